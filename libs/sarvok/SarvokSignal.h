@@ -1,0 +1,5 @@
+#pragma once
+
+#include "sarvok/SarvokCore.h"
+
+#define SARVOK_SIGNAL_ENTRIES(X)

@@ -1,0 +1,38 @@
+# A Wine prefix and an X display that belong to this checkout alone. Sourced by ./dev.
+
+export WINEPREFIX=$root/build/wine WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all} LC_ALL=C.UTF-8
+# No offers to download anything, no desktop shortcuts, and no crash dialog for a test to wait on.
+export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe,winedbg.exe=d'
+
+prepare_wine_prefix() {
+    [ -e "$WINEPREFIX/complete" ] && return
+    echo "Creating the Wine prefix (once)"
+    mkdir -p "$WINEPREFIX"
+    DISPLAY='' wineboot --init >/dev/null 2>&1
+    wineserver --wait
+    touch "$WINEPREFIX/complete"
+}
+
+stop_private_wine() {
+    wineserver --kill 2>/dev/null || true
+    wineserver --wait
+    kill "$display_server" 2>/dev/null || true
+}
+
+# Starts a display that nobody sees and a Wine server on it; both end with the script. SCREEN sets its size.
+start_private_wine() {
+    prepare_wine_prefix
+    exec 8>"$WINEPREFIX/in-use"
+    flock 8
+    local number
+    exec 7< <(exec Xvfb -displayfd 1 -screen 0 "${SCREEN:-1920x1200}x24" -nolisten tcp -noreset 2>/dev/null 8>&-)
+    display_server=$!
+    read -r -t 60 number <&7 || fail "the X server did not start"
+    export DISPLAY=:$number
+    trap stop_private_wine EXIT
+    # Wine's services would otherwise start with the first test and hold its output open.
+    wineserver --kill 2>/dev/null || true
+    wineserver --wait
+    wineserver --persistent </dev/null >/dev/null 2>&1 8>&-
+    wine cmd /c exit </dev/null >/dev/null 2>&1 8>&-
+}
