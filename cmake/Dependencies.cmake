@@ -37,3 +37,6 @@ target_link_libraries(googletest PUBLIC Threads::Threads)
 
 # Debian's own interpreter, which sees Debian's Python packages.
 set(KESTRIN_PYTHON /usr/bin/python3)
+
+set(KESTRIN_OPEN_SANS /usr/share/fonts/truetype/open-sans)
+set(KESTRIN_ICON_FONT /usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf)

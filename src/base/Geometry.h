@@ -24,6 +24,13 @@ struct TPointF {
     bool operator==(const TPointF&) const = default;
 };
 
+struct TPointD {
+    double X = 0;
+    double Y = 0;
+
+    bool operator==(const TPointD&) const = default;
+};
+
 struct TSize {
     int Width = 0;
     int Height = 0;
@@ -85,6 +92,7 @@ struct TRectOf {
 
 using TRect = TRectOf<int, TPoint>;
 using TRectF = TRectOf<float, TPointF>;
+using TRectD = TRectOf<double, TPointD>;
 
 constexpr TPointF ToPointF(TPoint p) {
     return {static_cast<float>(p.X), static_cast<float>(p.Y)};
