@@ -13,11 +13,14 @@ namespace {
 constexpr std::ptrdiff_t MostIdleFonts = 24;
 
 /// Every plug-in in the process shares the cache, and FreeType's faces take one caller at a time.
-constinit std::mutex CacheLock;
+std::mutex& CacheLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 /// Runs one call of a client. No exception may cross into the client's module.
 void Serve(const auto& action) noexcept {
-    const std::lock_guard lock(CacheLock);
+    const std::lock_guard lock(CacheLock());
     try {
         action();
     } catch (const std::exception&) {
