@@ -1,0 +1,148 @@
+#include "plugin/TestPlug.h"
+
+#include "plugin/frame/PlugHelper.h"
+#include "plugin/zones/ZoneState.h"
+
+#include <bit>
+
+namespace kestrin {
+
+namespace {
+
+constexpr TPlugInfo PlugInfo = {.InterfaceVersion = 1,
+                                .LongName = "Kolvi Tessivar",
+                                .ShortName = "Kestrin",
+                                .Flags = 0x04600070,
+                                .ParamCount = 0,
+                                .DefaultPolyphony = 0,
+                                .OutControllerCount = 0,
+                                .OutVoiceCount = ZoneCount};
+
+constexpr TStringView SettingsKey = u"Software\\Orvanta\\Shared\\Plugins\\Zestra Tessivar";
+constexpr double KeyPositionPerCent = 1.0 / (MappedKeyCount * 100);
+
+/// A host may well pass on the answer that it got for a refused note.
+bool IsVoice(int64_t handle) {
+    return handle != NoVoice && handle != 0;
+}
+
+} // namespace
+
+TTestPlug::TTestPlug(int64_t hostTag, THostInterface& host, TEditorFactory createEditor)
+    : TVeldZestraPlug(hostTag, host), FVoices(host) {
+    Info = &PlugInfo;
+    SeedFromClock(FRandom);
+    try {
+        if (createEditor) FEditor = createEditor(*this, {TString(SettingsKey), PlugHelper().ModulePath + u"Data\\"});
+        if (FEditor) FEditor->SelectMap(FZones.CurrentMap);
+        Dispatch(hmCreated, 0, 1);
+        TTestPlug::ShowLastInput();
+    } catch (...) {
+        CloseEditor();
+        throw;
+    }
+}
+
+TTestPlug::~TTestPlug() {
+    CloseEditor();
+}
+
+void TTestPlug::SaveState(TStream& stream) const {
+    SaveZoneState(stream, FZones);
+}
+
+bool TTestPlug::LoadState(TStream& stream) {
+    if (!LoadZoneState(stream, FZones)) return false;
+    if (FEditor) {
+        FEditor->UpdateZoneNames();
+        FEditor->SelectMap(FZones.CurrentMap);
+        FEditor->RepaintZones();
+    }
+    Dispatch(hmNamesChanged, 0, OutputNamesSection);
+    return true;
+}
+
+void TTestPlug::QueryName(int32_t section, int32_t index, int64_t, char* buffer) noexcept {
+    if (section != OutputNamesSection || index < 0 || index >= ZoneCount || !buffer) return;
+    Guarded([&] {
+        const std::string name = ToUTF8(FZones.GetZoneName(index), HostTextSize - 1);
+        buffer[name.copy(buffer, name.size())] = '\0';
+    });
+}
+
+float TTestPlug::GetVelocity(int64_t hostVoiceTag) const {
+    const auto bits = uint32_t(Host().HostVoiceQuery(hostVoiceTag, vmGetVelocity, 0, 0));
+    return std::min(std::bit_cast<float>(bits), 1.0f);
+}
+
+int64_t TTestPlug::StartVoice(TVoiceParams* params, int64_t hostVoiceTag) noexcept {
+    if (!params) return NoVoice;
+    return GuardedOr(NoVoice, [&] {
+        const double keyPosition = params->Sets[0].Pitch * KeyPositionPerCent;
+        const float velocity = GetVelocity(hostVoiceTag);
+        FLastInput[mcKey].store(float(keyPosition), std::memory_order_relaxed);
+        FLastInput[mcVelocity].store(velocity, std::memory_order_relaxed);
+        FNewInput.store(true, std::memory_order_release);
+
+        if (FZones.LearnMode) {
+            if (FEditor) FEditor->PostLearnedKey(float(keyPosition));
+            return NoVoice;
+        }
+        TSourceVoice* voice =
+            FVoices.Start(*params, hostVoiceTag, FZones, FZones.Weigh(keyPosition, velocity, FRandom));
+        return voice ? ToHandle(voice) : NoVoice;
+    });
+}
+
+void TTestPlug::ReleaseVoice(int64_t voice) noexcept {
+    if (IsVoice(voice)) FVoices.Release(*FromHandle<TSourceVoice>(voice));
+}
+
+void TTestPlug::EndVoice(int64_t voice) noexcept {
+    if (IsVoice(voice)) FVoices.End(*FromHandle<TSourceVoice>(voice));
+}
+
+int64_t TTestPlug::VoiceMessage(int64_t voice, int64_t id, int64_t value, int64_t flags) noexcept {
+    return IsVoice(voice) ? FVoices.ForwardToOutVoices(*FromHandle<TSourceVoice>(voice), id, value, flags) : 0;
+}
+
+void TTestPlug::RefreshOutVoices() noexcept {
+    FVoices.Refresh();
+}
+
+int64_t TTestPlug::OutVoiceMessage(int64_t outVoice, int32_t id, int64_t value, int64_t flags) noexcept {
+    return IsVoice(outVoice) ? FVoices.ForwardToSource(*FromHandle<TOutVoice>(outVoice), id, value, flags) : 0;
+}
+
+void TTestPlug::OutVoiceEnded(int64_t outVoice) noexcept {
+    if (IsVoice(outVoice)) FVoices.OutVoiceEnded(*FromHandle<TOutVoice>(outVoice));
+}
+
+void TTestPlug::BeginEdit() {
+    Host().HostNotifyEdit();
+}
+
+void TTestPlug::EndEdit() {
+    FZones.RebuildActiveZones();
+    Host().HostNotifyZones();
+    if (FEditor) FEditor->RepaintZones();
+}
+
+bool TTestPlug::RenameZone(int index, TPoint screenPosition) {
+    std::optional<TString> name = PromptText(screenPosition, "Title", FZones.GetZoneName(index));
+    if (!name) return false;
+    FZones.Zones[index].Name = std::move(*name);
+    if (FEditor) FEditor->UpdateZoneNames();
+    Dispatch(hmNamesChanged, 0, OutputNamesSection);
+    return true;
+}
+
+void TTestPlug::ShowLastInput() {
+    if (FEditor) FEditor->SetPlayPosition(FLastInput[FZones.CurrentMap]);
+}
+
+void TTestPlug::AnimationTick() {
+    if (FNewInput.exchange(false)) ShowLastInput();
+}
+
+} // namespace kestrin

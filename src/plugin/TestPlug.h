@@ -1,0 +1,60 @@
+#pragma once
+
+#include "base/Stream.h"
+#include "dsp/Random.h"
+#include "plugin/frame/VeldZestraPlug.h"
+#include "plugin/zones/Voices.h"
+
+namespace kestrin {
+
+/// Kestrin itself: splits each note of the host over up to 16 zones, each with an output of its own.
+///
+/// It has no lock. The host keeps its voice calls apart from each other, from a load and from what lies between
+/// `BeginEdit` and `EndEdit`. Created with `new`, freed with `DisposePlugin`.
+class TTestPlug : public TVeldZestraPlug, public IZoneOwner {
+public:
+    /// Without a factory the plug-in has no editor.
+    TTestPlug(int64_t hostTag, THostInterface& host, TEditorFactory createEditor = nullptr);
+
+    void SaveState(TStream& stream) const;
+    /// All or nothing. After a load that worked, the editor and the host are told.
+    bool LoadState(TStream& stream);
+
+    // For the host.
+    void QueryName(int32_t section, int32_t index, int64_t value, char* buffer) noexcept override;
+    int64_t StartVoice(TVoiceParams* params, int64_t hostVoiceTag) noexcept override;
+    void ReleaseVoice(int64_t voice) noexcept override;
+    void EndVoice(int64_t voice) noexcept override;
+    int64_t VoiceMessage(int64_t voice, int64_t id, int64_t value, int64_t flags) noexcept override;
+    void RefreshOutVoices() noexcept override;
+    int64_t OutVoiceMessage(int64_t outVoice, int32_t id, int64_t value, int64_t flags) noexcept override;
+    void OutVoiceEnded(int64_t outVoice) noexcept override;
+
+    // For the editor.
+    TZoneModel& Model() override { return FZones; }
+    void BeginEdit() override;
+    void EndEdit() override;
+    bool RenameZone(int index, TPoint screenPosition) override;
+    void ShowLastInput() override;
+    void SendHintToHost(TStringView text) override { TVeldZestraPlug::SendHintToHost(text); }
+    void ShowPitchHint(int value, int unitKind) override { TVeldZestraPlug::ShowPitchHint(value, unitKind); }
+    std::vector<THostMenuItem> GetHostMenu(int menuID) override { return TVeldZestraPlug::GetHostMenu(menuID); }
+    void ChooseHostMenuEntry(int menuID, int entry) override { Dispatch(hmMenuChoice, menuID, entry); }
+
+    void AnimationTick() override;
+
+protected:
+    ~TTestPlug() override;
+
+private:
+    float GetVelocity(int64_t hostVoiceTag) const;
+
+    TZoneSet FZones;
+    TVoiceRouter FVoices;
+    Tmt19937 FRandom;
+    /// The last note's key position and velocity, by `TMapChoice`: from the voice thread to the editor.
+    std::atomic<float> FLastInput[2] = {60.0f / MappedKeyCount, 1.0f};
+    std::atomic<bool> FNewInput = false;
+};
+
+} // namespace kestrin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "editor/Zones.h"
+
+#include <span>
+
+namespace kestrin {
+
+class Tmt19937;
+
+/// The response curve of both maps, (11^value - 1) / 10: 0 stays 0 and 1 stays 1.
+float ShapeMapValue(float value);
+
+/// A zone with both maps at their defaults.
+TKeyPart MakeUnusedZone(int index);
+
+/// The zones of a plug-in, and the rule by which they share a note.
+class TZoneSet : public TZoneModel {
+public:
+    using TLevels = std::array<float, ZoneCount>;
+
+    /// The first zone takes every note as it is; the others are unused.
+    TZoneSet();
+
+    /// Call it after any change to a map.
+    void RebuildActiveZones();
+    /// The indices of the zones in use, ascending.
+    std::span<const int> ActiveZones() const { return std::span(FActiveZones).first(FActiveCount); }
+
+    /// The level at which each zone plays a note: finite, and 0 for one that stays silent. Never allocates.
+    TLevels Weigh(double keyPosition, float velocity, Tmt19937& random) const;
+
+private:
+    void DrawRandomZone(TLevels& weights, Tmt19937& random) const;
+
+    std::array<int, ZoneCount> FActiveZones{};
+    int FActiveCount = 0;
+};
+
+} // namespace kestrin
