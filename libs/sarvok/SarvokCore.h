@@ -9,6 +9,8 @@ enum TVectorStatus : int {
     vsBadSize = -6,
     vsNullPointer = -8,
     vsNoMemory = -9,
+    vsBadFFTOrder = -15,
+    vsBadFFTScaling = -16,
 };
 
 /// A block aligned to 64 bytes, or null.

@@ -5,9 +5,15 @@
 
 namespace kestrin {
 
+namespace entry_types {
+#define KESTRIN_ENTRY_TYPE(name) using T##name = decltype(&name);
+SARVOK_ENTRIES(KESTRIN_ENTRY_TYPE)
+#undef KESTRIN_ENTRY_TYPE
+} // namespace entry_types
+
 /// One slot for each entry of the vector library.
 struct TVectorTable {
-#define KESTRIN_SLOT(name) decltype(&::name) name = nullptr;
+#define KESTRIN_SLOT(name) entry_types::T##name name = nullptr;
     SARVOK_ENTRIES(KESTRIN_SLOT)
 #undef KESTRIN_SLOT
 };

@@ -1,0 +1,88 @@
+#include "dsp/spectrum/FFTBankFFT.h"
+
+#include "base/Numbers.h"
+#include "base/VectorTable.h"
+
+#include <algorithm>
+#include <numbers>
+
+namespace kestrin {
+
+namespace {
+
+/// The bins of a packed spectrum between the two real ones.
+const TComplex32* InnerBins(const float* spectrum) {
+    return reinterpret_cast<const TComplex32*>(spectrum + 1);
+}
+
+} // namespace
+
+void TFFTBankFFT::FreeSpec() {
+    TFFT::FreeSpec();
+    ClearWindow();
+}
+
+double TFFTBankFFT::SetWindow(int length, TWindowFunction function, double parameter) {
+    FWindow.resize(std::clamp(length, 0, Size()));
+    FWindowLength = int(FWindow.size());
+    const double sum = FillWindow(FWindow, function, parameter);
+    FNormFactor = sum != 0 ? 1 / (sum * sum) : 0;
+    return sum * sum;
+}
+
+void TFFTBankFFT::ClearWindow() {
+    FWindow = std::vector<float>();
+    FWindowLength = -1;
+}
+
+void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequencies, float* work) const {
+    float* const spectrum = work;
+    float* const laterSpectrum = spectrum + Size();
+    float* const rest = laterSpectrum + Size();
+
+    // The source is read before anything is written, so a caller may let the results overlap it.
+    TransformWindowed(source, spectrum, rest);
+    if (frequencies) TransformWindowed(source + FPhaseHop, laterSpectrum, rest);
+    ComputePower(spectrum, power);
+    if (frequencies) RefineFrequencies(spectrum, laterSpectrum, frequencies, rest);
+}
+
+void TFFTBankFFT::TransformWindowed(const float* source, float* spectrum, float* work) const {
+    IPPFunctions.ippsMul_32f(FWindow.data(), source, spectrum, int(FWindow.size()));
+    std::fill(spectrum + FWindow.size(), spectrum + Size(), 0.0f);
+    Forward(spectrum, spectrum, work);
+}
+
+void TFFTBankFFT::ComputePower(const float* spectrum, float* power) const {
+    const int half = Size() / 2;
+    power[0] = spectrum[0] * spectrum[0];
+    IPPFunctions.ippsPowerSpectr_32fc(InnerBins(spectrum), power + 1, half - 1);
+    power[half] = spectrum[Size() - 1] * spectrum[Size() - 1];
+    IPPFunctions.ippsMulC_32f_I(float(double(FWindow.size()) * FNormFactor), power, half + 1);
+}
+
+void TFFTBankFFT::ComputePhases(const float* spectrum, float* phases, float* work) const {
+    const int half = Size() / 2;
+    IPPFunctions.ippsCplxToReal_32fc(InnerBins(spectrum), work, work + half, half - 1);
+    IPPFunctions.ippsAtan2_32f_A21(work + half, work, phases + 1, half - 1);
+}
+
+void TFFTBankFFT::RefineFrequencies(float* spectrum, const float* laterSpectrum, float* frequencies,
+                                    float* work) const {
+    float* const phases = frequencies;
+    float* const laterPhases = spectrum;
+    ComputePhases(spectrum, phases, work);
+    ComputePhases(laterSpectrum, laterPhases, work);
+
+    // A tone that lies above its bin advances further in phase during the hop than the bin itself would.
+    const int half = Size() / 2;
+    const double binsPerCycle = double(Size()) / std::max(FPhaseHop, 1);
+    for (int bin = 1; bin < half; ++bin) {
+        const double cycles = (double(laterPhases[bin]) - phases[bin]) / (2 * std::numbers::pi) - bin / binsPerCycle;
+        frequencies[bin] = float(bin + (cycles - Round(cycles)) * binsPerCycle);
+    }
+    frequencies[0] = 0;
+    frequencies[half] = float(half);
+}
+
+} // namespace kestrin

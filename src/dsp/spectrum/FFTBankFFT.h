@@ -1,0 +1,47 @@
+#pragma once
+
+#include "dsp/spectrum/FFT.h"
+#include "dsp/spectrum/WindowFunctions.h"
+
+namespace kestrin {
+
+/// One resolution of a `TFFTBank`: a single-precision transform with its analysis window.
+class TFFTBankFFT : public TFFT {
+public:
+    void FreeSpec() override;
+
+    /// The bins from 0 Hz to half the rate.
+    int BinCount() const { return Size() / 2 + 1; }
+
+    /// Answers the square of the window's sum. The window is at most as long as the transform.
+    double SetWindow(int length, TWindowFunction function, double parameter);
+    void ClearWindow();
+    /// -1 without a window.
+    int WindowLength() const { return FWindowLength; }
+
+    /// The low bins in which this member's own values count when it is merged with the next smaller one.
+    int BandLimit() const { return FBandLimit; }
+    void SetBandLimit(int bins) { FBandLimit = bins; }
+
+    /// How many values later the second transform, which refines the frequencies, starts.
+    int PhaseHop() const { return FPhaseHop; }
+    void SetPhaseHop(int hop) { FPhaseHop = hop; }
+
+    /// Writes the power of each bin and, unless `frequencies` is null, the frequency of what sounds in it, in bins.
+    /// `work` has room for two signals, followed by a third or by the transform's work memory, whichever is larger.
+    void AnalyzeBlock(const float* source, float* power, float* frequencies, float* work) const;
+
+private:
+    void TransformWindowed(const float* source, float* spectrum, float* work) const;
+    void ComputePower(const float* spectrum, float* power) const;
+    void ComputePhases(const float* spectrum, float* phases, float* work) const;
+    void RefineFrequencies(float* spectrum, const float* laterSpectrum, float* frequencies, float* work) const;
+
+    std::vector<float> FWindow;
+    int FWindowLength = -1;
+    double FNormFactor = 0;
+    int FBandLimit = 0;
+    int FPhaseHop = 0;
+};
+
+} // namespace kestrin
