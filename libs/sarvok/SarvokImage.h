@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sarvok/SarvokCore.h"
+
 #include <cstdint>
 
 /// The image entries of the vector library.
@@ -20,9 +22,6 @@ struct TImagePoint {
 struct TImageRect {
     int x, y, width, height;
 };
-
-/// An entry that does not answer isOk has written nothing.
-enum TImageStatus : int { isOk = 0, isBadArgument = -5, isBadSize = -6, isNullPointer = -8, isNoMemory = -9 };
 
 /// The Porter-Duff operators. The first six multiply each source by its constant alpha; the others take that as done.
 enum TCompositeKind : int {
@@ -54,75 +53,76 @@ constexpr int ImageDataBytes = 1;
 /// Four corners as {x, y}, in order around the shape, measured at pixel edges.
 using TImageQuad = double[4][2];
 
-using TImageCopy = TImageStatus(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size);
-using TImageArithmetic = TImageStatus(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale);
-using TImageComposite = TImageStatus(const uint8_t* first, int firstStep, uint8_t firstAlpha, const uint8_t* second,
-                                     int secondStep, uint8_t secondAlpha, uint8_t* dst, int dstStep, TImageSize size,
-                                     TCompositeKind kind);
-using TImageConstBorder = TImageStatus(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst, int dstStep,
-                                       TImageSize dstSize, int top, int left, const uint8_t* value);
-using TImageReplicateBorder = TImageStatus(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst,
-                                           int dstStep, TImageSize dstSize, int top, int left);
-using TImageBoxFilter = TImageStatus(uint8_t* pixels, int step, TImageSize size, TImageSize mask, TImagePoint anchor);
-using TImageResize = TImageStatus(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
-                                  uint8_t* dst, int dstStep, TImageRect dstRegion, double xFactor, double yFactor,
-                                  double xShift, double yShift, int interpolation, uint8_t* buffer);
-using TImageWarp = TImageStatus(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
-                                const TImageQuad srcQuad, uint8_t* dst, int dstStep, TImageRect dstRegion,
-                                const TImageQuad dstQuad, int interpolation);
+using TImageCopy = TVectorStatus(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size);
+using TImageArithmetic = TVectorStatus(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale);
+using TImageComposite = TVectorStatus(const uint8_t* first, int firstStep, uint8_t firstAlpha, const uint8_t* second,
+                                      int secondStep, uint8_t secondAlpha, uint8_t* dst, int dstStep, TImageSize size,
+                                      TCompositeKind kind);
+using TImageConstBorder = TVectorStatus(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst, int dstStep,
+                                        TImageSize dstSize, int top, int left, const uint8_t* value);
+using TImageReplicateBorder = TVectorStatus(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst,
+                                            int dstStep, TImageSize dstSize, int top, int left);
+using TImageBoxFilter = TVectorStatus(uint8_t* pixels, int step, TImageSize size, TImageSize mask, TImagePoint anchor);
+using TImageResize = TVectorStatus(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
+                                   uint8_t* dst, int dstStep, TImageRect dstRegion, double xFactor, double yFactor,
+                                   double xShift, double yShift, int interpolation, uint8_t* buffer);
+using TImageWarp = TVectorStatus(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
+                                 const TImageQuad srcQuad, uint8_t* dst, int dstStep, TImageRect dstRegion,
+                                 const TImageQuad dstQuad, int interpolation);
 
-extern "C" {
-
-TImageStatus ippiSet_8u_C3R(const uint8_t* value, uint8_t* dst, int dstStep, TImageSize size);
+KESTRIN_EXPORT TVectorStatus ippiSet_8u_C3R(const uint8_t* value, uint8_t* dst, int dstStep, TImageSize size);
 
 /// Copies between pixels of one size may overlap.
-TImageCopy ippiCopy_8u_C3R, ippiCopy_8u_C4R, ippiCopy_8u_C3AC4R, ippiCopy_8u_AC4C3R;
+KESTRIN_EXPORT TImageCopy ippiCopy_8u_C3R, ippiCopy_8u_C4R, ippiCopy_8u_C3AC4R, ippiCopy_8u_AC4C3R;
 /// Copies single bytes to every fourth byte from `dst` on.
-TImageCopy ippiCopy_8u_C1C4R;
+KESTRIN_EXPORT TImageCopy ippiCopy_8u_C1C4R;
 /// Copies bytes; the flags are a hint about caching and change no result.
-TImageStatus ippiCopyManaged_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size,
-                                    int flags);
+KESTRIN_EXPORT TVectorStatus ippiCopyManaged_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep,
+                                                    TImageSize size, int flags);
 
 /// Copies the source to (left, top) of the destination and fills the rest with a value, or with the nearest pixel.
-TImageConstBorder ippiCopyConstBorder_8u_C3R, ippiCopyConstBorder_8u_C4R;
-TImageReplicateBorder ippiCopyReplicateBorder_8u_C3R, ippiCopyReplicateBorder_8u_C4R;
+KESTRIN_EXPORT TImageConstBorder ippiCopyConstBorder_8u_C3R, ippiCopyConstBorder_8u_C4R;
+KESTRIN_EXPORT TImageReplicateBorder ippiCopyReplicateBorder_8u_C3R, ippiCopyReplicateBorder_8u_C4R;
 
 /// Combines every pixel with `value`, one byte for each channel.
-TImageArithmetic ippiAddC_8u_C3IRSfs, ippiAddC_8u_C4IRSfs, ippiSubC_8u_C3IRSfs, ippiSubC_8u_C4IRSfs,
+KESTRIN_EXPORT TImageArithmetic ippiAddC_8u_C3IRSfs, ippiAddC_8u_C4IRSfs, ippiSubC_8u_C3IRSfs, ippiSubC_8u_C4IRSfs,
     ippiMulC_8u_C3IRSfs;
 
 /// Multiplies the colour bytes by alpha / 255.
-TImageStatus ippiAlphaPremul_8u_AC4IR(uint8_t* pixels, int step, TImageSize size);
+KESTRIN_EXPORT TVectorStatus ippiAlphaPremul_8u_AC4IR(uint8_t* pixels, int step, TImageSize size);
 /// Composes two images of constant alpha, treating all bytes alike. The result may replace either source.
-TImageComposite ippiAlphaCompC_8u_C3R, ippiAlphaCompC_8u_C4R;
+KESTRIN_EXPORT TImageComposite ippiAlphaCompC_8u_C3R, ippiAlphaCompC_8u_C4R;
 
 /// Replaces each pixel by the mean of the mask whose anchor lies on it. Reads beyond the region as the mask reaches.
-TImageBoxFilter ippiFilterBox_8u_C3IR, ippiFilterBox_8u_C4IR;
-TImageStatus ippiFilterBoxBorderGetBufferSize(TImageSize size, TImageSize mask, int dataType, int channels, int* bytes);
+KESTRIN_EXPORT TImageBoxFilter ippiFilterBox_8u_C3IR, ippiFilterBox_8u_C4IR;
+KESTRIN_EXPORT TVectorStatus ippiFilterBoxBorderGetBufferSize(TImageSize size, TImageSize mask, int dataType,
+                                                              int channels, int* bytes);
 /// The box filter between two images, with the mask centred and a choice of border.
-TImageStatus ippiFilterBoxBorder_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size,
-                                        TImageSize mask, TImageBorder border, const uint8_t* value, uint8_t* buffer);
+KESTRIN_EXPORT TVectorStatus ippiFilterBoxBorder_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep,
+                                                        TImageSize size, TImageSize mask, TImageBorder border,
+                                                        const uint8_t* value, uint8_t* buffer);
 
-TImageStatus ippiResizeGetBufSize(TImageRect srcRegion, TImageRect dstRegion, int channels, int interpolation,
-                                  int* bytes);
+KESTRIN_EXPORT TVectorStatus ippiResizeGetBufSize(TImageRect srcRegion, TImageRect dstRegion, int channels,
+                                                  int interpolation, int* bytes);
 /// Maps source position p to p * factor + shift. Reads only the source region and writes only the destination region.
-TImageResize ippiResizeSqrPixel_8u_C1R, ippiResizeSqrPixel_8u_C3R, ippiResizeSqrPixel_8u_C4R;
+KESTRIN_EXPORT TImageResize ippiResizeSqrPixel_8u_C1R, ippiResizeSqrPixel_8u_C3R, ippiResizeSqrPixel_8u_C4R;
 
 /// Maps one quadrangle onto the other, within the two regions. The affine warp ignores the third corners.
-TImageWarp ippiWarpAffineQuad_8u_C4R, ippiWarpPerspectiveQuad_8u_C4R;
-}
+KESTRIN_EXPORT TImageWarp ippiWarpAffineQuad_8u_C4R, ippiWarpPerspectiveQuad_8u_C4R;
 
 } // namespace kestrin
 
 /// Calls X with the name of each image entry.
-#define SARVOK_IMAGE_ENTRIES(X)                                                                                        \
-    X(ippiSet_8u_C3R)                                                                                                  \
-    X(ippiCopy_8u_C3R) X(ippiCopy_8u_C4R) X(ippiCopy_8u_C1C4R) X(ippiCopy_8u_C3AC4R) X(ippiCopy_8u_AC4C3R)             \
-        X(ippiCopyManaged_8u_C1R) X(ippiAlphaPremul_8u_AC4IR) X(ippiAlphaCompC_8u_C3R) X(ippiAlphaCompC_8u_C4R)        \
-            X(ippiFilterBox_8u_C3IR) X(ippiFilterBox_8u_C4IR) X(ippiFilterBoxBorderGetBufferSize)                      \
-                X(ippiFilterBoxBorder_8u_C4R) X(ippiAddC_8u_C3IRSfs) X(ippiAddC_8u_C4IRSfs) X(ippiSubC_8u_C3IRSfs)     \
-                    X(ippiSubC_8u_C4IRSfs) X(ippiMulC_8u_C3IRSfs) X(ippiResizeSqrPixel_8u_C1R)                         \
-                        X(ippiResizeSqrPixel_8u_C3R) X(ippiResizeSqrPixel_8u_C4R) X(ippiResizeGetBufSize)              \
-                            X(ippiWarpAffineQuad_8u_C4R) X(ippiWarpPerspectiveQuad_8u_C4R)                             \
-                                X(ippiCopyConstBorder_8u_C3R) X(ippiCopyConstBorder_8u_C4R)                            \
-                                    X(ippiCopyReplicateBorder_8u_C3R) X(ippiCopyReplicateBorder_8u_C4R)
+// clang-format off
+#define SARVOK_IMAGE_ENTRIES(X) \
+    X(ippiSet_8u_C3R) X(ippiCopy_8u_C3R) X(ippiCopy_8u_C4R) \
+    X(ippiCopy_8u_C1C4R) X(ippiCopy_8u_C3AC4R) X(ippiCopy_8u_AC4C3R) \
+    X(ippiCopyManaged_8u_C1R) X(ippiAlphaPremul_8u_AC4IR) X(ippiAlphaCompC_8u_C3R) \
+    X(ippiAlphaCompC_8u_C4R) X(ippiFilterBox_8u_C3IR) X(ippiFilterBox_8u_C4IR) \
+    X(ippiFilterBoxBorderGetBufferSize) X(ippiFilterBoxBorder_8u_C4R) X(ippiAddC_8u_C3IRSfs) \
+    X(ippiAddC_8u_C4IRSfs) X(ippiSubC_8u_C3IRSfs) X(ippiSubC_8u_C4IRSfs) \
+    X(ippiMulC_8u_C3IRSfs) X(ippiResizeSqrPixel_8u_C1R) X(ippiResizeSqrPixel_8u_C3R) \
+    X(ippiResizeSqrPixel_8u_C4R) X(ippiResizeGetBufSize) X(ippiWarpAffineQuad_8u_C4R) \
+    X(ippiWarpPerspectiveQuad_8u_C4R) X(ippiCopyConstBorder_8u_C3R) X(ippiCopyConstBorder_8u_C4R) \
+    X(ippiCopyReplicateBorder_8u_C3R) X(ippiCopyReplicateBorder_8u_C4R)
+// clang-format on

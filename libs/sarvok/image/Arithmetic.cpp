@@ -10,8 +10,8 @@ namespace {
 
 /// Every byte has only 256 possible results, so any operation and scale is one table for each channel.
 template <int Channels, class TOperation>
-TImageStatus ApplyByTable(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale,
-                          TOperation operation) {
+TVectorStatus ApplyByTable(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale,
+                           TOperation operation) {
     const auto work = [=] {
         const double factor = std::ldexp(1.0, -std::clamp(scale, -16, 24));
         uint8_t results[Channels][256];
@@ -29,7 +29,7 @@ TImageStatus ApplyByTable(const uint8_t* value, uint8_t* pixels, int step, TImag
 }
 
 template <int Channels, bool Subtract>
-TImageStatus AddConstant(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale) {
+TVectorStatus AddConstant(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale) {
     using TOperation = std::conditional_t<Subtract, std::minus<int>, std::plus<int>>;
     if (scale != 0) return ApplyByTable<Channels>(value, pixels, step, size, scale, TOperation{});
     const auto work = [=] {
@@ -61,10 +61,10 @@ std::array<uint32_t, 2> CompositeWeights(TCompositeKind kind, uint8_t firstAlpha
             uint32_t(share[1] * (premultiplied ? 1 : b) * 32768 + 0.5)};
 }
 
-TImageStatus Composite(const uint8_t* first, int firstStep, uint8_t firstAlpha, const uint8_t* second, int secondStep,
-                       uint8_t secondAlpha, uint8_t* dst, int dstStep, TImageSize size, TCompositeKind kind,
-                       size_t channels) {
-    if (kind < ckOver || kind > ckPlusPremul) return isBadArgument;
+TVectorStatus Composite(const uint8_t* first, int firstStep, uint8_t firstAlpha, const uint8_t* second, int secondStep,
+                        uint8_t secondAlpha, uint8_t* dst, int dstStep, TImageSize size, TCompositeKind kind,
+                        size_t channels) {
+    if (kind < ckOver || kind > ckPlusPremul) return vsBadArgument;
     const auto work = [=] {
         const auto [firstWeight, secondWeight] = CompositeWeights(kind, firstAlpha, secondAlpha);
         const size_t bytes = channels * size.width;
@@ -80,7 +80,7 @@ TImageStatus Composite(const uint8_t* first, int firstStep, uint8_t firstAlpha, 
 
 } // namespace
 
-TImageStatus ippiAlphaPremul_8u_AC4IR(uint8_t* pixels, int step, TImageSize size) {
+TVectorStatus ippiAlphaPremul_8u_AC4IR(uint8_t* pixels, int step, TImageSize size) {
     const auto work = [=] {
         for (int y = 0; y < size.height; ++y) {
             uint8_t* pixel = Row(pixels, step, y);
@@ -91,35 +91,35 @@ TImageStatus ippiAlphaPremul_8u_AC4IR(uint8_t* pixels, int step, TImageSize size
     return Checked(size, work, pixels);
 }
 
-TImageStatus ippiAddC_8u_C3IRSfs(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale) {
+TVectorStatus ippiAddC_8u_C3IRSfs(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale) {
     return AddConstant<3, false>(value, pixels, step, size, scale);
 }
 
-TImageStatus ippiAddC_8u_C4IRSfs(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale) {
+TVectorStatus ippiAddC_8u_C4IRSfs(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale) {
     return AddConstant<4, false>(value, pixels, step, size, scale);
 }
 
-TImageStatus ippiSubC_8u_C3IRSfs(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale) {
+TVectorStatus ippiSubC_8u_C3IRSfs(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale) {
     return AddConstant<3, true>(value, pixels, step, size, scale);
 }
 
-TImageStatus ippiSubC_8u_C4IRSfs(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale) {
+TVectorStatus ippiSubC_8u_C4IRSfs(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale) {
     return AddConstant<4, true>(value, pixels, step, size, scale);
 }
 
-TImageStatus ippiMulC_8u_C3IRSfs(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale) {
+TVectorStatus ippiMulC_8u_C3IRSfs(const uint8_t* value, uint8_t* pixels, int step, TImageSize size, int scale) {
     return ApplyByTable<3>(value, pixels, step, size, scale, std::multiplies<int>{});
 }
 
-TImageStatus ippiAlphaCompC_8u_C3R(const uint8_t* first, int firstStep, uint8_t firstAlpha, const uint8_t* second,
-                                   int secondStep, uint8_t secondAlpha, uint8_t* dst, int dstStep, TImageSize size,
-                                   TCompositeKind kind) {
+TVectorStatus ippiAlphaCompC_8u_C3R(const uint8_t* first, int firstStep, uint8_t firstAlpha, const uint8_t* second,
+                                    int secondStep, uint8_t secondAlpha, uint8_t* dst, int dstStep, TImageSize size,
+                                    TCompositeKind kind) {
     return Composite(first, firstStep, firstAlpha, second, secondStep, secondAlpha, dst, dstStep, size, kind, 3);
 }
 
-TImageStatus ippiAlphaCompC_8u_C4R(const uint8_t* first, int firstStep, uint8_t firstAlpha, const uint8_t* second,
-                                   int secondStep, uint8_t secondAlpha, uint8_t* dst, int dstStep, TImageSize size,
-                                   TCompositeKind kind) {
+TVectorStatus ippiAlphaCompC_8u_C4R(const uint8_t* first, int firstStep, uint8_t firstAlpha, const uint8_t* second,
+                                    int secondStep, uint8_t secondAlpha, uint8_t* dst, int dstStep, TImageSize size,
+                                    TCompositeKind kind) {
     return Composite(first, firstStep, firstAlpha, second, secondStep, secondAlpha, dst, dstStep, size, kind, 4);
 }
 

@@ -58,9 +58,9 @@ void CopyFromMemory(const uint8_t* corner, int step, uint8_t* to, TPadded padded
 }
 
 template <int Channels>
-TImageStatus FilterInPlace(uint8_t* pixels, int step, TImageSize size, TImageSize mask, TImagePoint anchor) {
-    if (!IsUsable(size, mask, Channels)) return isBadSize;
-    if (anchor.x < 0 || anchor.x >= mask.width || anchor.y < 0 || anchor.y >= mask.height) return isBadArgument;
+TVectorStatus FilterInPlace(uint8_t* pixels, int step, TImageSize size, TImageSize mask, TImagePoint anchor) {
+    if (!IsUsable(size, mask, Channels)) return vsBadSize;
+    if (anchor.x < 0 || anchor.x >= mask.width || anchor.y < 0 || anchor.y >= mask.height) return vsBadArgument;
     const auto work = [&] {
         const TPadded padded(size, mask, Channels);
         std::vector<uint8_t> copy(padded.Bytes());
@@ -72,26 +72,26 @@ TImageStatus FilterInPlace(uint8_t* pixels, int step, TImageSize size, TImageSiz
 
 } // namespace
 
-TImageStatus ippiFilterBox_8u_C3IR(uint8_t* pixels, int step, TImageSize size, TImageSize mask, TImagePoint anchor) {
+TVectorStatus ippiFilterBox_8u_C3IR(uint8_t* pixels, int step, TImageSize size, TImageSize mask, TImagePoint anchor) {
     return FilterInPlace<3>(pixels, step, size, mask, anchor);
 }
 
-TImageStatus ippiFilterBox_8u_C4IR(uint8_t* pixels, int step, TImageSize size, TImageSize mask, TImagePoint anchor) {
+TVectorStatus ippiFilterBox_8u_C4IR(uint8_t* pixels, int step, TImageSize size, TImageSize mask, TImagePoint anchor) {
     return FilterInPlace<4>(pixels, step, size, mask, anchor);
 }
 
-TImageStatus ippiFilterBoxBorderGetBufferSize(TImageSize size, TImageSize mask, int dataType, int channels,
-                                              int* bytes) {
-    if (dataType != ImageDataBytes || channels < 1 || channels > 4) return isBadArgument;
-    if (!IsUsable(size, mask, channels)) return isBadSize;
+TVectorStatus ippiFilterBoxBorderGetBufferSize(TImageSize size, TImageSize mask, int dataType, int channels,
+                                               int* bytes) {
+    if (dataType != ImageDataBytes || channels < 1 || channels > 4) return vsBadArgument;
+    if (!IsUsable(size, mask, channels)) return vsBadSize;
     return Checked(
         size, [&] { *bytes = int(TPadded(size, mask, channels).Bytes()); }, bytes);
 }
 
-TImageStatus ippiFilterBoxBorder_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size,
-                                        TImageSize mask, TImageBorder border, const uint8_t* value, uint8_t* buffer) {
-    if (!IsUsable(size, mask, 4)) return isBadSize;
-    if (border != ibInMemory && border != ibReplicate && !(border == ibConstant && value)) return isBadArgument;
+TVectorStatus ippiFilterBoxBorder_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size,
+                                         TImageSize mask, TImageBorder border, const uint8_t* value, uint8_t* buffer) {
+    if (!IsUsable(size, mask, 4)) return vsBadSize;
+    if (border != ibInMemory && border != ibReplicate && !(border == ibConstant && value)) return vsBadArgument;
     const auto work = [&] {
         const TPadded padded(size, mask, 4);
         const int step = int(padded.step), top = (mask.height - 1) / 2, left = (mask.width - 1) / 2;

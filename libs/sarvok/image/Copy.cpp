@@ -7,7 +7,7 @@ namespace kestrin {
 using namespace image;
 namespace {
 
-TImageStatus MoveRows(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size, size_t pixelBytes) {
+TVectorStatus MoveRows(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size, size_t pixelBytes) {
     const auto work = [&] {
         // Within one image, rows go in the order that reads each before it is overwritten.
         const bool lastFirst = std::less<const uint8_t*>{}(src, dst) == (dstStep > 0) && srcStep == dstStep;
@@ -20,7 +20,7 @@ TImageStatus MoveRows(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
 }
 
 template <int SrcBytes, int DstBytes>
-TImageStatus Repack(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size) {
+TVectorStatus Repack(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size) {
     const auto work = [=] {
         for (int y = 0; y < size.height; ++y) {
             const uint8_t* from = Row(src, srcStep, y);
@@ -39,11 +39,11 @@ void FillPixels(uint8_t* dst, const uint8_t* value, int count) {
 
 /// Without a value the border repeats the nearest source pixel.
 template <int Bytes>
-TImageStatus CopyWithBorder(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst, int dstStep,
-                            TImageSize dstSize, int top, int left, const uint8_t* value) {
+TVectorStatus CopyWithBorder(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst, int dstStep,
+                             TImageSize dstSize, int top, int left, const uint8_t* value) {
     if (top < 0 || left < 0 || int64_t{left} + srcSize.width > dstSize.width ||
         int64_t{top} + srcSize.height > dstSize.height)
-        return isBadSize;
+        return vsBadSize;
     const auto work = [&] {
         const size_t rowBytes = size_t{Bytes} * srcSize.width;
         for (int y = 0; y < dstSize.height; ++y) {
@@ -65,7 +65,7 @@ TImageStatus CopyWithBorder(const uint8_t* src, int srcStep, TImageSize srcSize,
 
 } // namespace
 
-TImageStatus ippiSet_8u_C3R(const uint8_t* value, uint8_t* dst, int dstStep, TImageSize size) {
+TVectorStatus ippiSet_8u_C3R(const uint8_t* value, uint8_t* dst, int dstStep, TImageSize size) {
     const auto work = [&] {
         FillPixels<3>(dst, value, size.width);
         for (int y = 1; y < size.height; ++y) std::memmove(Row(dst, dstStep, y), dst, size_t{3} * size.width);
@@ -73,47 +73,47 @@ TImageStatus ippiSet_8u_C3R(const uint8_t* value, uint8_t* dst, int dstStep, TIm
     return Checked(size, work, value, dst);
 }
 
-TImageStatus ippiCopy_8u_C3R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size) {
+TVectorStatus ippiCopy_8u_C3R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size) {
     return MoveRows(src, srcStep, dst, dstStep, size, 3);
 }
 
-TImageStatus ippiCopy_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size) {
+TVectorStatus ippiCopy_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size) {
     return MoveRows(src, srcStep, dst, dstStep, size, 4);
 }
 
-TImageStatus ippiCopy_8u_C1C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size) {
+TVectorStatus ippiCopy_8u_C1C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size) {
     return Repack<1, 4>(src, srcStep, dst, dstStep, size);
 }
 
-TImageStatus ippiCopy_8u_C3AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size) {
+TVectorStatus ippiCopy_8u_C3AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size) {
     return Repack<3, 4>(src, srcStep, dst, dstStep, size);
 }
 
-TImageStatus ippiCopy_8u_AC4C3R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size) {
+TVectorStatus ippiCopy_8u_AC4C3R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size) {
     return Repack<4, 3>(src, srcStep, dst, dstStep, size);
 }
 
-TImageStatus ippiCopyManaged_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size, int) {
+TVectorStatus ippiCopyManaged_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, TImageSize size, int) {
     return MoveRows(src, srcStep, dst, dstStep, size, 1);
 }
 
-TImageStatus ippiCopyConstBorder_8u_C3R(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst, int dstStep,
-                                        TImageSize dstSize, int top, int left, const uint8_t* value) {
-    return value ? CopyWithBorder<3>(src, srcStep, srcSize, dst, dstStep, dstSize, top, left, value) : isNullPointer;
+TVectorStatus ippiCopyConstBorder_8u_C3R(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst, int dstStep,
+                                         TImageSize dstSize, int top, int left, const uint8_t* value) {
+    return value ? CopyWithBorder<3>(src, srcStep, srcSize, dst, dstStep, dstSize, top, left, value) : vsNullPointer;
 }
 
-TImageStatus ippiCopyConstBorder_8u_C4R(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst, int dstStep,
-                                        TImageSize dstSize, int top, int left, const uint8_t* value) {
-    return value ? CopyWithBorder<4>(src, srcStep, srcSize, dst, dstStep, dstSize, top, left, value) : isNullPointer;
+TVectorStatus ippiCopyConstBorder_8u_C4R(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst, int dstStep,
+                                         TImageSize dstSize, int top, int left, const uint8_t* value) {
+    return value ? CopyWithBorder<4>(src, srcStep, srcSize, dst, dstStep, dstSize, top, left, value) : vsNullPointer;
 }
 
-TImageStatus ippiCopyReplicateBorder_8u_C3R(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst,
-                                            int dstStep, TImageSize dstSize, int top, int left) {
+TVectorStatus ippiCopyReplicateBorder_8u_C3R(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst,
+                                             int dstStep, TImageSize dstSize, int top, int left) {
     return CopyWithBorder<3>(src, srcStep, srcSize, dst, dstStep, dstSize, top, left, nullptr);
 }
 
-TImageStatus ippiCopyReplicateBorder_8u_C4R(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst,
-                                            int dstStep, TImageSize dstSize, int top, int left) {
+TVectorStatus ippiCopyReplicateBorder_8u_C4R(const uint8_t* src, int srcStep, TImageSize srcSize, uint8_t* dst,
+                                             int dstStep, TImageSize dstSize, int top, int left) {
     return CopyWithBorder<4>(src, srcStep, srcSize, dst, dstStep, dstSize, top, left, nullptr);
 }
 

@@ -17,14 +17,14 @@ TByte* Row(TByte* first, int step, int y) {
 
 /// Runs `work` when the size is not empty and no pointer is null, and turns a lack of memory into a status.
 template <class TWork, class... TPointers>
-TImageStatus Checked(TImageSize size, TWork work, const TPointers*... pointers) {
-    if ((... || !pointers)) return isNullPointer;
-    if (size.width <= 0 || size.height <= 0) return isBadSize;
+TVectorStatus Checked(TImageSize size, TWork work, const TPointers*... pointers) {
+    if ((... || !pointers)) return vsNullPointer;
+    if (size.width <= 0 || size.height <= 0) return vsBadSize;
     try {
         work();
-        return isOk;
+        return vsOK;
     } catch (const std::bad_alloc&) {
-        return isNoMemory;
+        return vsNoMemory;
     }
 }
 

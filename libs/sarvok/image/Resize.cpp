@@ -107,10 +107,10 @@ void ResampleRow(const float* row, const TAxis& columns, uint8_t* dst) {
 }
 
 template <int Channels>
-TImageStatus Resize(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion, uint8_t* dst,
-                    int dstStep, TImageRect dstRegion, double xFactor, double yFactor, double xShift, double yShift,
-                    int interpolation, uint8_t* buffer) {
-    if (!IsKnown(interpolation) || !(xFactor > 1e-9 && yFactor > 1e-9)) return isBadArgument;
+TVectorStatus Resize(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion, uint8_t* dst,
+                     int dstStep, TImageRect dstRegion, double xFactor, double yFactor, double xShift, double yShift,
+                     int interpolation, uint8_t* buffer) {
+    if (!IsKnown(interpolation) || !(xFactor > 1e-9 && yFactor > 1e-9)) return vsBadArgument;
     const TImageRect from = Within(srcRegion, srcSize);
     const auto work = [&] {
         const TAxis columns(from.x, from.width, dstRegion.x, dstRegion.width, xFactor, xShift, interpolation);
@@ -134,32 +134,32 @@ TImageStatus Resize(const uint8_t* src, TImageSize srcSize, int srcStep, TImageR
 
 } // namespace
 
-TImageStatus ippiResizeGetBufSize(TImageRect srcRegion, TImageRect dstRegion, int channels, int interpolation,
-                                  int* bytes) {
-    if (!IsKnown(interpolation) || (channels != 1 && channels != 3 && channels != 4)) return isBadArgument;
+TVectorStatus ippiResizeGetBufSize(TImageRect srcRegion, TImageRect dstRegion, int channels, int interpolation,
+                                   int* bytes) {
+    if (!IsKnown(interpolation) || (channels != 1 && channels != 3 && channels != 4)) return vsBadArgument;
     if (srcRegion.width <= 0 || srcRegion.height <= 0 || BufferBytes(srcRegion.width, channels) > INT_MAX)
-        return isBadSize;
+        return vsBadSize;
     return Checked(
         {dstRegion.width, dstRegion.height}, [&] { *bytes = int(BufferBytes(srcRegion.width, channels)); }, bytes);
 }
 
-TImageStatus ippiResizeSqrPixel_8u_C1R(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
-                                       uint8_t* dst, int dstStep, TImageRect dstRegion, double xFactor, double yFactor,
-                                       double xShift, double yShift, int interpolation, uint8_t* buffer) {
+TVectorStatus ippiResizeSqrPixel_8u_C1R(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
+                                        uint8_t* dst, int dstStep, TImageRect dstRegion, double xFactor, double yFactor,
+                                        double xShift, double yShift, int interpolation, uint8_t* buffer) {
     return Resize<1>(src, srcSize, srcStep, srcRegion, dst, dstStep, dstRegion, xFactor, yFactor, xShift, yShift,
                      interpolation, buffer);
 }
 
-TImageStatus ippiResizeSqrPixel_8u_C3R(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
-                                       uint8_t* dst, int dstStep, TImageRect dstRegion, double xFactor, double yFactor,
-                                       double xShift, double yShift, int interpolation, uint8_t* buffer) {
+TVectorStatus ippiResizeSqrPixel_8u_C3R(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
+                                        uint8_t* dst, int dstStep, TImageRect dstRegion, double xFactor, double yFactor,
+                                        double xShift, double yShift, int interpolation, uint8_t* buffer) {
     return Resize<3>(src, srcSize, srcStep, srcRegion, dst, dstStep, dstRegion, xFactor, yFactor, xShift, yShift,
                      interpolation, buffer);
 }
 
-TImageStatus ippiResizeSqrPixel_8u_C4R(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
-                                       uint8_t* dst, int dstStep, TImageRect dstRegion, double xFactor, double yFactor,
-                                       double xShift, double yShift, int interpolation, uint8_t* buffer) {
+TVectorStatus ippiResizeSqrPixel_8u_C4R(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
+                                        uint8_t* dst, int dstStep, TImageRect dstRegion, double xFactor, double yFactor,
+                                        double xShift, double yShift, int interpolation, uint8_t* buffer) {
     return Resize<4>(src, srcSize, srcStep, srcRegion, dst, dstStep, dstRegion, xFactor, yFactor, xShift, yShift,
                      interpolation, buffer);
 }

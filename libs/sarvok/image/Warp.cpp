@@ -82,10 +82,10 @@ struct TSource {
     }
 };
 
-TImageStatus Warp(const TSource& source, const TImageQuad srcQuad, uint8_t* dst, int dstStep, TImageRect region,
-                  const TImageQuad dstQuad, int interpolation, bool perspective) {
+TVectorStatus Warp(const TSource& source, const TImageQuad srcQuad, uint8_t* dst, int dstStep, TImageRect region,
+                   const TImageQuad dstQuad, int interpolation, bool perspective) {
     const int filter = interpolation & ~ipSubpixelEdge;
-    if (filter != ipNearest && filter != ipLinear && filter != ipCubic) return isBadArgument;
+    if (filter != ipNearest && filter != ipLinear && filter != ipCubic) return vsBadArgument;
     const auto work = [&] {
         const TProjection toSquare = FromUnitSquare(dstQuad, perspective).Inverse();
         const TProjection toSource = FromUnitSquare(srcQuad, perspective);
@@ -103,16 +103,16 @@ TImageStatus Warp(const TSource& source, const TImageQuad srcQuad, uint8_t* dst,
 
 } // namespace
 
-TImageStatus ippiWarpAffineQuad_8u_C4R(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
-                                       const TImageQuad srcQuad, uint8_t* dst, int dstStep, TImageRect dstRegion,
-                                       const TImageQuad dstQuad, int interpolation) {
+TVectorStatus ippiWarpAffineQuad_8u_C4R(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
+                                        const TImageQuad srcQuad, uint8_t* dst, int dstStep, TImageRect dstRegion,
+                                        const TImageQuad dstQuad, int interpolation) {
     return Warp({src, srcStep, Within(srcRegion, srcSize)}, srcQuad, dst, dstStep, dstRegion, dstQuad, interpolation,
                 false);
 }
 
-TImageStatus ippiWarpPerspectiveQuad_8u_C4R(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
-                                            const TImageQuad srcQuad, uint8_t* dst, int dstStep, TImageRect dstRegion,
-                                            const TImageQuad dstQuad, int interpolation) {
+TVectorStatus ippiWarpPerspectiveQuad_8u_C4R(const uint8_t* src, TImageSize srcSize, int srcStep, TImageRect srcRegion,
+                                             const TImageQuad srcQuad, uint8_t* dst, int dstStep, TImageRect dstRegion,
+                                             const TImageQuad dstQuad, int interpolation) {
     return Warp({src, srcStep, Within(srcRegion, srcSize)}, srcQuad, dst, dstStep, dstRegion, dstQuad, interpolation,
                 true);
 }
