@@ -40,3 +40,4 @@ set(KESTRIN_PYTHON /usr/bin/python3)
 
 set(KESTRIN_OPEN_SANS /usr/share/fonts/truetype/open-sans)
 set(KESTRIN_ICON_FONT /usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf)
+set(KESTRIN_ICON_NAMES /usr/share/fonts-materialdesignicons-webfont/css/materialdesignicons.css)

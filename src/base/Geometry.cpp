@@ -43,6 +43,10 @@ bool VerticalStripBetween(TRect& strip, const TRect& a, const TRect& b) {
 
 } // namespace
 
+TRect Rounded(const TRectD& r) {
+    return {Round(r.Left), Round(r.Top), Round(r.Right), Round(r.Bottom)};
+}
+
 void ScaleRect(TRect& r, int multiplier, int divisor) {
     for (int* side : {&r.Left, &r.Top, &r.Right, &r.Bottom})
         *side = SaturateToInt(MulDiv64(*side, multiplier, divisor));

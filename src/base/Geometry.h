@@ -101,6 +101,17 @@ constexpr TRectF ToRectF(const TRect& r) {
     return {static_cast<float>(r.Left), static_cast<float>(r.Top), static_cast<float>(r.Right),
             static_cast<float>(r.Bottom)};
 }
+template <class T, class TCorner>
+constexpr TRectD ToRectD(const TRectOf<T, TCorner>& r) {
+    return {static_cast<double>(r.Left), static_cast<double>(r.Top), static_cast<double>(r.Right),
+            static_cast<double>(r.Bottom)};
+}
+
+/// Each edge to the nearest pixel.
+TRect Rounded(const TRectD& r);
+inline TRect Rounded(const TRectF& r) {
+    return Rounded(ToRectD(r));
+}
 
 // The same operations as plain functions, most of them in place.
 

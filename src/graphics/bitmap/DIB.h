@@ -6,11 +6,13 @@
 #include "forms/drawing/Graphic.h"
 #include "graphics/bitmap/DIBSharedImage.h"
 #include "graphics/drawing/DrawOptions.h"
+#include "graphics/paths/Gradients.h"
 #include "sarvok/SarvokImage.h"
+#include "tembrel/TembrelFonts.h"
 
 namespace kestrin {
 
-class TPathRenderer;
+class TQuickFont;
 
 /// The bitmap that every control, editor and dialog paints into. Portable; one thread uses a bitmap at a time.
 ///
@@ -282,14 +284,41 @@ public:
 
     // Paths and text
 
+    /// Lays the text out in `rect` and draws it, on 32 bits. An opacity above the full one strengthens the edges.
+    /// Returns the text's bounds when the flags ask for them, and else `rect`.
+    TRectD DrawTextF(const TQuickFont& font, const TString& text, const TRectD& rect, TTextFlags flags, TARGB color,
+                     int opacity = FullOpacity);
+    TRect DrawText(const TQuickFont& font, const TString& text, const TRect& rect, TTextFlags flags, TARGB color,
+                   int opacity = FullOpacity);
+
+    /// The path renderer, made on first use. It follows the pixels, the clip and the origin, and draws on 32 bits.
+    TPathRenderer& GetRenderer();
     void FreeRenderer();
     /// Makes the renderer's transform a plain shift to the drawing origin.
     void SyncRendererOrigin();
+    /// These two add to the transform, and end with a shift. `SyncRendererOrigin` undoes them.
+    void RendererScaleAround(double x, double y, double sx, double sy, double dx = 0, double dy = 0);
+    void RendererRotateAround(double x, double y, double angle, double dx = 0, double dy = 0);
+
+    /// These four fill the colour table of a paint; `BuildGradientTable` explains curves and shapes.
+    void SetRendererGradient(TABGR from, TABGR to, float curve, TGradientShape shape, TPaint paint);
+    /// The second ramp starts at the entry `split`.
+    void SetRendererGradient3(TABGR from, TABGR middle, TABGR to, int split, float firstCurve, float secondCurve,
+                              TGradientShape shape, TPaint paint);
+    /// Between two shades of one colour, each an amount added to red, green and blue.
+    void SetRendererAlphaRamp(TABGR color, float fromShade, float toShade, float curve, TGradientShape shape,
+                              TPaint paint);
+    /// The same, exponential, and flat up to the entry `split`.
+    void SetRendererAlphaRampSplit(TABGR color, float fromShade, float toShade, int split, float curve, TPaint paint);
+
+    /// A disc in the fill paint, with a ring of that width around it in the line paint.
+    void PathCircleWithRing(double x, double y, double radius, double width);
 
 private:
     class TSectionCanvas;
 
     void ImageChanged();
+    void CreateRenderer();
     void AttachRenderer();
     void CanvasChanging() { MakeUnique(false); }
     void UnbindCanvas();
