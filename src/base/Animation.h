@@ -2,9 +2,9 @@
 
 #include "base/Delegate.h"
 
-namespace kestrin {
-
 class IAnimTimer;
+
+namespace kestrin {
 
 // The one clock that all animations run on. Its handlers are called on the main thread, inside whatever message loop
 // is running, and may start and stop animations. Main thread only.
@@ -40,10 +40,6 @@ void SetSmoothingFactor(int factor);
 
 /// The share of the way to its target that a smoothed value goes at each tick.
 float SmoothingCoefficient();
-
-/// The user's "Fancy animations" level; 0 switches them off.
-int FancyAnimations();
-void SetFancyAnimations(int level);
 
 /// The milliseconds that `frames` + 1 display frames take: positive when the compositor says so, and negated when it
 /// is a guess from the refresh rate.

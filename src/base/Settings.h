@@ -29,9 +29,14 @@ public:
     void EraseSection(TStringView section);
 
 private:
+    /// A stored number comes as its decimal text.
+    std::optional<TString> ReadValue(TStringView section, TStringView name) const;
     TString PathOf(TStringView section) const;
 
     TString FKey;
 };
+
+/// A value that an installer left for all users, or nothing. `from32BitView` reads what 32-bit programs see.
+TString ReadMachineSetting(TStringView key, TStringView name, bool from32BitView);
 
 } // namespace kestrin

@@ -13,6 +13,10 @@ public:
     TSharedLibrary() = default;
     explicit TSharedLibrary(void* module) : FModule(module) {}
 
+    /// Loads the file without an error box and without disturbing the floating-point state; its own dependencies are
+    /// looked for beside it. Empty on failure.
+    static TSharedLibrary Load(TStringView path);
+
     explicit operator bool() const { return FModule != nullptr; }
     void* Handle() const { return FModule.get(); }
     void Unload() { FModule.reset(); }
@@ -49,11 +53,14 @@ TSharedFolders& SharedFolders();
 /// both mean "Name_x64.dll".
 TString ResolveSharedLibraryPath(TStringView name, bool is64 = true);
 
-/// Loads a library without an error box and without disturbing the floating-point state. Empty on failure.
+/// Resolves the name and loads the library. Empty on failure.
 TSharedLibrary LoadSharedLibrary(TStringView name, bool is64 = true);
 
 /// The folder of the module that holds this code, with a trailing backslash.
 TString GetModuleFolder();
+
+/// The folder of the running program, likewise.
+TString GetExecutableFolder();
 
 // What the installer left in the registry; empty where it left nothing.
 

@@ -10,6 +10,8 @@
 #define _WIN32_WINNT 0x0A00 // Declarations only: what Windows 7 lacks is bound at run time.
 #include <windows.h>
 
+#include <mmsystem.h> // Here, because it needs the "far" macro.
+
 // These macros would rename members of our own classes. Call the functions by their W names.
 #undef CreateFont
 #undef DeleteFile
@@ -84,6 +86,18 @@ HINSTANCE ThisModule();
 
 /// The full name of a module's file; of the program's when `module` is null.
 TString GetModulePath(HMODULE module);
+
+/// Keeps the system's "no disk" and "file not found" boxes from the calling thread while it lives.
+class TQuietErrors {
+public:
+    TQuietErrors() { SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &FOldMode); }
+    ~TQuietErrors() { SetThreadErrorMode(FOldMode, nullptr); }
+    TQuietErrors(const TQuietErrors&) = delete;
+    TQuietErrors& operator=(const TQuietErrors&) = delete;
+
+private:
+    DWORD FOldMode = 0;
+};
 
 struct TCloseHandle {
     void operator()(HANDLE handle) const { CloseHandle(handle); }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "base/SharedLibrary.h"
+
+namespace kestrin {
+
+/// Loads the library of fonts, worker threads and the animation timer, once. When it is missing the user is told and
+/// the answer is false.
+bool BindServicesLibrary();
+void ReleaseServicesLibrary();
+
+/// For looking up its entries; empty while it is not bound.
+const TSharedLibrary& ServicesLibrary();
+
+} // namespace kestrin
