@@ -48,6 +48,16 @@ inline constexpr TColor clSilver{0xC0C0C0};
 inline constexpr TColor clWhite{0xFFFFFF};
 inline constexpr TColor clRed{0x0000FF};
 
+// The system's standard scheme, as fixed values: what we draw does not follow the desktop's theme.
+inline constexpr TColor clWindow{0xFFFFFF};
+inline constexpr TColor clWindowText{0x000000};
+inline constexpr TColor clBtnFace{0xF0F0F0};
+inline constexpr TColor clMenu{0xF0F0F0};
+inline constexpr TColor clActiveCaption{0xD1B499};
+inline constexpr TColor clInactiveCaption{0xDBCDBF};
+inline constexpr TColor clCaptionText{0x000000};
+inline constexpr TColor clInactiveCaptionText{0x544E43};
+
 /// The same channels, fourth byte included, in another order.
 template <PackedColor TTo, PackedColor TFrom>
 constexpr TTo Reorder(TFrom color) {

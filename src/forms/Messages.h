@@ -52,7 +52,7 @@ enum : UINT {
     CM_CURSORCHANGED,
     CM_TEXTCHANGED,
     CM_SHOWHINTCHANGED,
-    CM_SHOWINGCHANGED, ///< The window is to be shown or hidden now.
+    CM_SHOWINGCHANGED, ///< The window is to be shown (`WParam` 1) or hidden now.
     CM_TABLETOPTIONSCHANGED,
     CM_PARENTCOLORCHANGED, ///< With `WParam` 1, `LParam` is the colour to take instead of the parent's.
     CM_PARENTFONTCHANGED,

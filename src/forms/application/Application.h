@@ -95,6 +95,7 @@ private:
     class TUtilityWindow;
 
     TPumpResult PumpMessage();
+    void FreeReleased();
 
     HWND FHandle = nullptr;
     TWeak<TWinControl> FUtilityWindow; ///< Owned as a component.

@@ -129,9 +129,7 @@ public:
 
     void WndProc(TMessage& message) override;
     void Dispatch(TMessage& message) override;
-    void SetParent(TWinControl* parent) override;
     void SetFocus() override;
-    void MouseWheelHandler(TMessage& message) override;
     void Paint() override;
 
 protected:
@@ -156,12 +154,15 @@ protected:
 
 private:
     HWND OwnerWindow() const;
+    bool HoldsFocus() const;
     void AddFrameStyles(TCreateParams& params) const;
     void ApplyLayering();
     void ApplyGlassFrame();
     void ApplyPosition();
     void SnapToWorkArea(WINDOWPOS& pos) const;
-    void HandleShowingChanged();
+    void HandleShowingChanged(bool show);
+    void HandleSized();
+    void MeasureFrame(RECT& rect) const;
     void HandleActivate(TMessage& message);
     bool HandleArrowKey(TKey key);
     void SetWindowFocus();

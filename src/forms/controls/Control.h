@@ -5,6 +5,7 @@
 #include "base/Color.h"
 #include "base/Component.h"
 #include "base/Delegate.h"
+#include "base/Errors.h"
 #include "forms/Messages.h"
 #include "forms/controls/ControlCanvas.h"
 #include "forms/controls/Layout.h"

@@ -47,6 +47,10 @@ private:
         TBitmap& FOwner;
     };
 
+    /// Replaces the pixels with white ones, and hands back the old bitmap.
+    TGDIHandle<HBITMAP> Allocate(int width, int height);
+    size_t PixelCount() const { return static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight); }
+
     TGDIHandle<HBITMAP> FBitmap;
     uint32_t* FPixels = nullptr; ///< Bottom row first.
     int FWidth = 0;

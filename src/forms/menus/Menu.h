@@ -21,13 +21,13 @@ public:
 
     /// Clicks the item whose live shortcut this is, and returns whether there was one. The handlers that opening
     /// the menu down to the item would run come first, as they are what keeps it up to date.
-    bool IsShortCut(TShortCut shortCut);
+    bool IsShortCut(TShortCut shortCut, TComponent* source = nullptr);
     /// Whether the click being handled now came from a shortcut key.
     static bool ClickedByShortCut();
 
 protected:
-    /// Lets the menu's user bring the items up to date before a shortcut is looked up.
-    virtual void PrepareForShortCut() {}
+    /// Lets the menu's user bring the items up to date before a shortcut that was pressed in `source` runs.
+    virtual void PrepareForShortCut([[maybe_unused]] TComponent* source) {}
 
 private:
     TMenuItem* FItems = nullptr; ///< Owned as a component.
@@ -62,7 +62,7 @@ public:
     void SetHelpContext(int context) { Items().SetHelpContext(context); }
 
 protected:
-    void PrepareForShortCut() override { DoPopup(); }
+    void PrepareForShortCut(TComponent* source) override;
 
 private:
     TWeak<TComponent> FPopupComponent;
