@@ -26,6 +26,7 @@
 #undef LoadImage
 #undef MessageBox
 #undef PlaySound
+#undef RegisterClipboardFormat
 #undef ReplaceFile
 #undef ReplaceText
 #undef TextOut
