@@ -43,7 +43,8 @@ TVectorStatus AddConstant(const uint8_t* value, uint8_t* pixels, int step, TImag
             for (; i + 16 <= bytes; i += 16) {
                 auto* block = reinterpret_cast<__m128i_u*>(row + i);
                 const __m128i term = _mm_loadu_si128(reinterpret_cast<const __m128i_u*>(pattern + i % Period));
-                *block = Subtract ? _mm_subs_epu8(*block, term) : _mm_adds_epu8(*block, term);
+                const __m128i before = _mm_loadu_si128(block);
+                _mm_storeu_si128(block, Subtract ? _mm_subs_epu8(before, term) : _mm_adds_epu8(before, term));
             }
             for (; i < bytes; ++i) row[i] = uint8_t(std::clamp(TOperation{}(row[i], pattern[i % Period]), 0, 255));
         }

@@ -41,7 +41,7 @@ public:
 
     // Size and format
 
-    bool Empty() const override { return FImage->Size() == 0; }
+    bool Empty() const override { return FWidth == 0; }
     int Width() const override { return FWidth; }
     int Height() const override { return FHeight; }
     TRect GetBoundsRect() const { return {0, 0, FWidth, FHeight}; }
@@ -100,9 +100,7 @@ public:
     uint8_t* GetBits() const { return GetScanLineFlushed(0); }
     uint8_t* GetScanLineFlushed(int y) const;
     uint8_t* ScanLine(int y) const { return PixelAddress(0, y); }
-    uint8_t* PixelAddress(int x, int y) const {
-        return FFirstPixel + (y + FOrigin.Y) * FStride + ptrdiff_t{x + FOrigin.X} * BytesPerPixel();
-    }
+    uint8_t* PixelAddress(int x, int y) const { return StoreRow(y) + ptrdiff_t{x + FOrigin.X} * BytesPerPixel(); }
     /// The colour at any depth, or `clNone` outside the pixels.
     TColor GetPixelColor(int x, int y) const;
 
@@ -324,8 +322,12 @@ private:
     void UnbindCanvas();
     /// Takes the clipboard or a graphic of another class; false for anything else.
     bool AssignForeign(TPersistent& source);
+    void MoveToOwnStore(bool heapOnly);
     TDIBFormat Format() const;
-    void FinishLoading(TDIBStore image);
+    /// The store, or a copy of the caller's memory.
+    TDIBStore Snapshot() const;
+    /// The first pixel of a row, left of the origin.
+    uint8_t* StoreRow(int y) const { return FFirstPixel + (y + FOrigin.Y) * FStride; }
     void WritePatternRow(const TPixelPattern& pattern, uint8_t* row, int count, int opacity);
 
     TDIBStore FImage = EmptySharedImage();

@@ -14,6 +14,11 @@ namespace kestrin {
 /// The colours of a bitmap of 8 bits or fewer, each 0x00RRGGBB.
 using TDIBColorTable = std::array<uint32_t, 256>;
 
+/// Turns a colour-table entry into an entry of a system palette, or back.
+constexpr uint32_t SwapRB(uint32_t color) {
+    return __builtin_bswap32(color) >> 8;
+}
+
 /// The 40-byte header that describes pixels in files, on the clipboard and to the system.
 struct TDIBInfoHeader {
     enum TCompression : uint32_t { None, RLE8, RLE4, BitFields };
