@@ -13,6 +13,11 @@ prepare_wine_prefix() {
     touch "$WINEPREFIX/complete"
 }
 
+# Y or N. Where it expects one in vain, Wine waits two seconds for every window that it hides.
+expect_window_manager() {
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$1" /f </dev/null >/dev/null 2>&1
+}
+
 stop_private_wine() {
     wineserver --kill 2>/dev/null || true
     wineserver --wait
@@ -34,5 +39,5 @@ start_private_wine() {
     wineserver --kill 2>/dev/null || true
     wineserver --wait
     wineserver --persistent </dev/null >/dev/null 2>&1 8>&-
-    wine cmd /c exit </dev/null >/dev/null 2>&1 8>&-
+    expect_window_manager N 8>&-
 }
