@@ -3,6 +3,7 @@
 #include "forms/drawing/Picture.h"
 #include "graphics/bitmap/DIBmp.h"
 #include "graphics/bitmap/ScratchPool.h"
+#include "graphics/display/DisplaySettings.h"
 #include "graphics/drawing/ColumnSpans.h"
 #include "graphics/drawing/PixelRows.h"
 #include "graphics/formats/SystemFormats.h"
@@ -33,6 +34,7 @@ void StartUpGraphics() {
     DIBmpGFXInit();
     DIBmpInit();
     RegisterSystemFormats();
+    LoadDisplaySettings();
     InitFontClient();
 }
 

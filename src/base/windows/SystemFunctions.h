@@ -20,7 +20,8 @@ struct TSystemFunctions {
     X(SetProcessDPIAware) X(IsProcessDPIAware) X(LogicalToPhysicalPoint) X(PhysicalToLogicalPoint) \
     X(GetPhysicalCursorPos) X(SetPhysicalCursorPos) X(UpdateLayeredWindowIndirect) X(SetThreadDpiAwarenessContext) \
     X(GetThreadDpiAwarenessContext) X(GetWindowDpiAwarenessContext) X(IsValidDpiAwarenessContext) \
-    X(EnableNonClientDpiScaling)
+    X(EnableNonClientDpiScaling) X(RegisterTouchHitTestingWindow) X(EvaluateProximityToRect) \
+    X(PackTouchHitTestingProximityEvaluation)
 #define KESTRIN_KERNEL_FUNCTIONS(X) \
     X(InitializeSRWLock) X(ReleaseSRWLockExclusive) X(ReleaseSRWLockShared) X(AcquireSRWLockExclusive) \
     X(AcquireSRWLockShared) X(TryAcquireSRWLockExclusive) X(TryAcquireSRWLockShared)

@@ -27,6 +27,7 @@ using TPixelPattern = std::array<uint32_t, 4>;
 enum TRoundCorner { rcTopLeft, rcTopRight, rcBottomLeft, rcBottomRight };
 using TRoundCorners = TFlags<TRoundCorner>;
 inline constexpr TRoundCorners AllCorners = {rcTopLeft, rcTopRight, rcBottomLeft, rcBottomRight};
+inline constexpr TRoundCorners TopCorners = {rcTopLeft, rcTopRight}, BottomCorners = {rcBottomLeft, rcBottomRight};
 
 enum TGradientOption {
     goInnerSteps,       ///< The two colours lie one row outside the rectangle.

@@ -1,0 +1,9 @@
+#include "graphics/display/DisplayScaling.h"
+
+namespace kestrin {
+
+TScreenMeasures MeasureScreen() {
+    return {.DesktopHeight = 2160};
+}
+
+} // namespace kestrin
