@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Geometry.h"
+#include "dsp/ValueTexts.h"
 #include "editor/Zones.h"
 
 #include <memory>
@@ -36,8 +37,7 @@ public:
     /// Calls `IPlugEditor::SetPlayPosition` with the last note's key position or velocity, by the current map.
     virtual void ShowLastInput() = 0;
     virtual void SendHintToHost(TStringView text) = 0;
-    /// Unit 0 is semitones.
-    virtual void ShowPitchHint(int value, int unitKind) = 0;
+    virtual void ShowPitchHint(int value, TPitchUnit unit) = 0;
 
     /// The host's entries for a control's menu, and the user's choice among them.
     virtual std::vector<THostMenuItem> GetHostMenu(int menuID) = 0;

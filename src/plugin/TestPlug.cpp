@@ -1,6 +1,6 @@
 #include "plugin/TestPlug.h"
 
-#include "plugin/frame/PlugHelper.h"
+#include "base/SharedLibrary.h"
 #include "plugin/zones/ZoneState.h"
 
 #include <bit>
@@ -33,7 +33,7 @@ TTestPlug::TTestPlug(int64_t hostTag, THostInterface& host, TEditorFactory creat
     Info = &PlugInfo;
     SeedFromClock(FRandom);
     try {
-        if (createEditor) FEditor = createEditor(*this, {TString(SettingsKey), PlugHelper().ModulePath + u"Data\\"});
+        if (createEditor) FEditor = createEditor(*this, {TString(SettingsKey), GetModuleFolder() + u"Data\\"});
         if (FEditor) FEditor->SelectMap(FZones.CurrentMap);
         Dispatch(hmCreated, 0, 1);
         TTestPlug::ShowLastInput();

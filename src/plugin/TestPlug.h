@@ -37,7 +37,7 @@ public:
     bool RenameZone(int index, TPoint screenPosition) override;
     void ShowLastInput() override;
     void SendHintToHost(TStringView text) override { TVeldZestraPlug::SendHintToHost(text); }
-    void ShowPitchHint(int value, int unitKind) override { TVeldZestraPlug::ShowPitchHint(value, unitKind); }
+    void ShowPitchHint(int value, TPitchUnit unit) override { TVeldZestraPlug::ShowPitchHint(value, unit); }
     std::vector<THostMenuItem> GetHostMenu(int menuID) override { return TVeldZestraPlug::GetHostMenu(menuID); }
     void ChooseHostMenuEntry(int menuID, int entry) override { Dispatch(hmMenuChoice, menuID, entry); }
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "base/Delegate.h"
-#include "base/Text.h"
 
+#include <cstdint>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace kestrin {
@@ -18,8 +17,6 @@ class TPlugHelper {
 public:
     /// The host's main window, as the newest instance was told it.
     intptr_t MainWindow = 0;
-    /// The folder of the library file, with a trailing backslash.
-    TString ModulePath;
     /// Runs on every animation tick while any editor is shown.
     TDelegate<void()> OnTrackHint;
 

@@ -4,7 +4,6 @@
 #include "base/Errors.h"
 #include "base/Numbers.h"
 #include "base/Progress.h"
-#include "dsp/ValueTexts.h"
 #include "plugin/frame/PlugHelper.h"
 
 #include <array>
@@ -122,8 +121,8 @@ void TVeldZestraPlug::SendStatusText(TStringView text) const {
     Dispatch(hmStatusText, 0, ToHandle(ToUTF8(text).c_str()));
 }
 
-void TVeldZestraPlug::ShowPitchHint(int value, int unitKind) {
-    SendHintToHost(PitchValueToText(float(value), unitKind, 0));
+void TVeldZestraPlug::ShowPitchHint(int value, TPitchUnit unit) {
+    SendHintToHost(PitchValueToText(float(value), unit, 0));
 }
 
 TString TVeldZestraPlug::GetDataFolderName() const {

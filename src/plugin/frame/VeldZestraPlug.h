@@ -32,8 +32,8 @@ public:
     int64_t Dispatch(THostMessage id, int64_t index = 0, int64_t value = 0) const;
 
     void SendStatusText(TStringView text) const;
-    /// Shows a whole number of semitones (unit 0), cents (1) or hertz (2).
-    void ShowPitchHint(int value, int unitKind);
+    /// Shows a whole number of semitones, cents or hertz as a hint.
+    void ShowPitchHint(int value, TPitchUnit unit);
     /// The entries that the host wants in the menu of that number.
     std::vector<THostMenuItem> GetHostMenu(int menuID) const;
     /// Has the host let the user edit a text, at that place on the screen. Nothing when the user cancels.

@@ -1,0 +1,49 @@
+#include "plugin/StartUp.h"
+
+#include "base/Errors.h"
+#include "base/StartUp.h"
+
+#include <iterator>
+#include <mutex>
+
+namespace kestrin {
+
+namespace {
+
+struct TLayer {
+    bool (*StartUp)();
+    void (*ShutDown)(); ///< Also runs after a start-up that failed half way.
+};
+
+/// The layers with process-wide state, lowest first.
+constexpr TLayer Layers[] = {
+    {StartUpBase, ShutDownBase},
+};
+
+std::mutex LayersLock;
+size_t LayersStarted = 0;
+int LayerUsers = 0;
+
+void ShutDownLayers() {
+    while (LayersStarted > 0) Guarded(Layers[--LayersStarted].ShutDown);
+}
+
+} // namespace
+
+bool AcquireLayers() noexcept {
+    const std::lock_guard lock(LayersLock);
+    while (LayersStarted < std::size(Layers)) {
+        if (GuardedOr(false, Layers[LayersStarted++].StartUp)) continue;
+        ShutDownLayers();
+        return false;
+    }
+    ++LayerUsers;
+    return true;
+}
+
+void ReleaseLayers() noexcept {
+    const std::lock_guard lock(LayersLock);
+    if (--LayerUsers == 0) ShutDownLayers();
+}
+
+} // namespace kestrin

@@ -1,0 +1,47 @@
+// The library's one export.
+
+#include "Export.h"
+#include "base/windows/IStreamToStream.h"
+#include "plugin/StartUp.h"
+#include "plugin/TestPlug.h"
+
+namespace kestrin {
+
+namespace {
+
+/// Makes the editor of each instance; null builds a plug-in without one.
+constexpr TEditorFactory EditorFactory = nullptr;
+
+/// The plug-in as a host holds it: it speaks to COM streams, and keeps the layers running.
+class THostedPlug final : public TTestPlug {
+public:
+    THostedPlug(int64_t hostTag, THostInterface& host) : TTestPlug(hostTag, host, EditorFactory) {}
+
+    void DisposePlugin() noexcept override {
+        TTestPlug::DisposePlugin();
+        ReleaseLayers();
+    }
+
+    void StreamState(IStream* source, int32_t save) noexcept override {
+        if (!source) return;
+        Guarded([&] {
+            TIStreamToStream stream(source);
+            if (save)
+                SaveState(stream);
+            else
+                LoadState(stream);
+        });
+    }
+};
+
+} // namespace
+
+/// Null when the plug-in cannot run, as when one of its libraries is missing.
+KESTRIN_EXPORT TZestraPlug* CreatePlugInstance(THostInterface* host, int64_t hostTag) noexcept {
+    if (!host || !AcquireLayers()) return nullptr;
+    TZestraPlug* plug = nullptr;
+    if (!Guarded([&] { plug = new THostedPlug(hostTag, *host); })) ReleaseLayers();
+    return plug;
+}
+
+} // namespace kestrin
