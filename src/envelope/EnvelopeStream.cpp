@@ -73,7 +73,7 @@ TMEnvPoints ReadPoints(TStream& stream, int version, TEnvelopeKind kind) {
         points.push_back({.Delta = std::max(ToFiniteSingle(stored.Delta), 0.0f),
                           .Value = ToFiniteSingle(stored.Value),
                           .Tension = ToFiniteSingle(stored.Tension),
-                          .Kind = stored.Shape.Kind,
+                          .Kind = stored.Shape.Kind == ckRemoved ? ckHold : stored.Shape.Kind, // The same shape.
                           .ArpBreak = stored.Shape.ArpBreak,
                           .Flags = stored.Shape.Flags});
     }
