@@ -84,6 +84,12 @@ function(kestrin_layer name)
     set_property(GLOBAL PROPERTY KESTRIN_LAYERS ${name} ${below})
 endfunction()
 
+# Makes a shared library the staged NAME_x64.dll.
+function(kestrin_stage_dll name)
+    target_sources(${name} PRIVATE "${PROJECT_SOURCE_DIR}/libs/RuntimeUnload.cpp")
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX _x64.dll RUNTIME_OUTPUT_DIRECTORY "${KESTRIN_STAGE}")
+endfunction()
+
 # One folder of libs/ as the staged NAME_x64.dll. Native programs link it directly.
 function(kestrin_shared_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" LINK)
@@ -94,7 +100,7 @@ function(kestrin_shared_library name)
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden)
     add_dependencies(runtime ${name})
     if(WIN32)
-        set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX _x64.dll RUNTIME_OUTPUT_DIRECTORY "${KESTRIN_STAGE}")
+        kestrin_stage_dll(${name})
     else()
         target_link_libraries(native_libraries INTERFACE ${name})
     endif()

@@ -28,10 +28,16 @@ TSharedLibrary LoadPlugLibrary(const TString& fileName) {
     return library;
 }
 
-/// "^.k" in front of a status text is a progress bar from "a" to "u".
+/// Hints carry marks: "^.k" is a progress bar from "a" to "u", "^^value^" a value or a shortcut that stands apart,
+/// and a caret with any other letter an icon.
 TString ReadableStatus(const TString& text) {
-    if (text.size() < 3 || !text.starts_with(u"^.")) return text;
-    return text.substr(3) + u" " + IntToStr((text[2] - u'a') * 100 / (u'u' - u'a')) + u"%";
+    if (text.size() < 2 || text[0] != u'^') return text;
+    if (text[1] == u'.' && text.size() > 2)
+        return text.substr(3) + u" " + IntToStr((text[2] - u'a') * 100 / (u'u' - u'a')) + u"%";
+    const size_t end = text.find(u'^', 2);
+    if (text[1] != u'^' || end == TString::npos) return ReadableStatus(text.substr(2));
+    const TString value = text.substr(2, end - 2), rest = ReadableStatus(text.substr(end + 1));
+    return rest.empty() ? value : rest + u"   [" + value + u"]";
 }
 
 } // namespace

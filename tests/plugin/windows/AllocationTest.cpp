@@ -6,7 +6,7 @@
 
 static std::atomic<int64_t> Allocations;
 
-void* operator new(size_t size) {
+[[gnu::noinline]] void* operator new(size_t size) {
     ++Allocations;
     if (void* block = std::malloc(size ? size : 1)) return block;
     throw std::bad_alloc();

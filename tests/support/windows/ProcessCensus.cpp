@@ -1,6 +1,6 @@
 #include "support/windows/ProcessCensus.h"
 
-#include "base/windows/Win32.h"
+#include "support/windows/Desktop.h"
 
 #include <tlhelp32.h>
 
@@ -8,8 +8,7 @@ namespace kestrin {
 
 namespace {
 
-// Wine answers GetProcessHandleCount and GetGuiResources with 0, so handles are counted by trying them.
-
+/// Wine answers GetProcessHandleCount with 0, so handles are counted by trying them.
 int CountKernelHandles() {
     int count = 0;
     DWORD flags;
@@ -17,11 +16,10 @@ int CountKernelHandles() {
     return count;
 }
 
-int CountGDIObjects() {
-    if (const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return int(count);
-    int count = 0;
-    for (uintptr_t handle = 1; handle < 0x4000; ++handle) count += GetObjectType(HGDIOBJ(handle)) != 0;
-    return count;
+int FindFreeThreadSlot() {
+    const DWORD slot = TlsAlloc();
+    TlsFree(slot);
+    return int(slot);
 }
 
 int CountThreads() {
@@ -33,26 +31,16 @@ int CountThreads() {
     return count;
 }
 
-int CountWindowsBelow(HWND parent) {
-    int count = 0;
-    for (HWND window = nullptr; (window = FindWindowExW(parent, window, nullptr, nullptr));) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == GetCurrentProcessId()) count += 1 + CountWindowsBelow(window);
-    }
-    return count;
-}
-
 } // namespace
 
 TProcessCensus TProcessCensus::Take() {
-    return {CountThreads(), CountKernelHandles(), CountGDIObjects(),
-            CountWindowsBelow(GetDesktopWindow()) + CountWindowsBelow(HWND_MESSAGE)};
+    return {CountThreads(), CountKernelHandles(), FindFreeThreadSlot(), CountGDIObjects(), CountWindows()};
 }
 
 void PrintTo(const TProcessCensus& census, std::ostream* out) {
-    *out << census.Threads << " threads, " << census.KernelHandles << " handles, " << census.GDIObjects
-         << " GDI objects, " << census.Windows << " windows";
+    *out << census.Threads << " threads, " << census.KernelHandles << " handles, thread slot "
+         << census.FirstFreeThreadSlot << " free, " << census.GDIObjects << " GDI objects, " << census.Windows
+         << " windows";
 }
 
 } // namespace kestrin

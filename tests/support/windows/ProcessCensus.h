@@ -8,6 +8,7 @@ namespace kestrin {
 struct TProcessCensus {
     int Threads = 0;
     int KernelHandles = 0;
+    int FirstFreeThreadSlot = 0;
     int GDIObjects = 0;
     int Windows = 0;
 

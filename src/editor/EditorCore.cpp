@@ -1,0 +1,64 @@
+#include "editor/EditorCore.h"
+
+namespace kestrin {
+
+TEditorCore::TEditorCore(IEditorSurface& surface, const TEditorEvents& events, TObject* sender)
+    : TEditorState(surface, events, sender) {
+    Undo.OnReload = Method<&TEditorCore::Reload>(this);
+}
+
+void TEditorCore::SetEnvelope(TCustomMEnvelope* envelope) {
+    Undo.ClearUndo();
+    AttachEnvelope(envelope);
+}
+
+void TEditorCore::AttachEnvelope(TCustomMEnvelope* envelope) {
+    Mouse.CancelDrag();
+    Document.TakeEnvelope(envelope);
+    if (Document.SampleMode()) return;
+
+    Document.RecalcState();
+    if (envelope) {
+        Settings.SnapKind = snapGrid;
+        if (Display.Style.ShowDefaultLine) Display.Style.DefaultLevel = envelope->GetDefaultValue();
+    }
+    Surface.Notify(snEnvelopeAttached);
+    Grids.UpdateTimeGrid();
+    View.UpdateScrollRanges();
+    View.ResetView();
+}
+
+void TEditorCore::Reload() {
+    AttachEnvelope(Document.Envelope());
+    Document.EndEdit(false);
+}
+
+void TEditorCore::EnvelopeChanged() {
+    if (!Document.HasEnvelope()) return;
+    Document.EndEdit(true);
+    if (Document.SampleMode()) Document.SampleMode()->EnvelopeChanged();
+}
+
+void TEditorCore::InsertPointsAtMarkers() {
+    EditEnvelope(u"insert point(s) at marker(s)", aeRedraw, [this](TCustomMEnvelope& envelope) {
+        for (const TLocator& marker : Markers.Locators()) {
+            const bool inRange = marker.Start >= envelope.MinTime() && marker.Start <= envelope.MaxLength();
+            if (marker.Style == msLine && !marker.Horizontal && inRange) envelope.AddPointAt(marker.Start);
+        }
+    });
+}
+
+void TEditorCore::SetFrozen(bool frozen) {
+    Mouse.CancelDrag();
+    Settings.Frozen = frozen;
+    Surface.SetDisplayCursor(frozen ? crCross : crDefault);
+    Document.Redraw();
+}
+
+void TEditorCore::ApplyColors() {
+    Surface.Notify(snColorsChanged);
+    Document.DoEvent(erDisplayChanged);
+    Document.Redraw();
+}
+
+} // namespace kestrin

@@ -1,0 +1,61 @@
+#include "editor/core/Document.h"
+
+#include "base/Errors.h"
+#include "envelope/MEnvelope.h"
+#include "envelope/MLFO.h"
+#include "envelope/MMap.h"
+
+namespace kestrin {
+
+void TEditorDocument::TakeEnvelope(TCustomMEnvelope* envelope) {
+    FEnvelope = envelope;
+    if (dynamic_cast<TMEnvelope*>(envelope)) FEnvKind = edEnvelope;
+    if (dynamic_cast<TMLFO*>(envelope)) FEnvKind = edLFO;
+    if (dynamic_cast<TMMap*>(envelope)) FEnvKind = edMap;
+}
+
+void TEditorDocument::RecalcState() {
+    if (FSampleMode || !FEnvelope) return;
+    FBipolar = FEnvelope->IsBipolar();
+    FTempoBased = FEnvelope->ModeFlags().Has(emTempoBased);
+    FLength = FEnvelope->MaxLength();
+}
+
+void TEditorDocument::SetSelection(double a, double b) {
+    const TSelection selection = a == b ? TSelection{} : TSelection{std::min(a, b), std::max(a, b)};
+    if (std::exchange(FSelection, selection) != selection) Redraw();
+}
+
+void TEditorDocument::BeginEdit(TMEUpdate flags) {
+    FEditStack.push_back(flags);
+    FModified |= flags.HasAny({MEUpdate_Waveform, MEUpdate_Format, MEUpdate_Regions});
+    FEvents.OnBeginUpdate(FSender, flags);
+}
+
+void TEditorDocument::EndEdit(bool redraw) {
+    if (FEditStack.empty()) return;
+    const TMEUpdate flags = FEditStack.back();
+    FEditStack.pop_back();
+    // The owner may hold a lock until it is told, so nothing may come between.
+    Guarded([&] {
+        if (flags.Has(MEUpdate_Points)) FSurface.Notify(snPointsEdited);
+        if (FSampleMode) FSampleMode->EditEnded(flags);
+    });
+    FEvents.OnEndUpdate(FSender, flags);
+    if (redraw) Redraw();
+}
+
+void TEditorDocument::Redraw() {
+    FSurface.InvalidateDisplay({0, 0, INT16_MAX, INT16_MAX});
+}
+
+TEditScope::TEditScope(TEditorDocument& document, TMEUpdate flags, bool redraw)
+    : FDocument(document), FOuterDepth(document.EditDepth()), FRedraw(redraw) {
+    document.BeginEdit(flags);
+}
+
+TEditScope::~TEditScope() {
+    while (FDocument.EditDepth() > FOuterDepth) Guarded([this] { FDocument.EndEdit(FRedraw); });
+}
+
+} // namespace kestrin

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "editor/core/Events.h"
+
+namespace kestrin {
+
+enum TSnapKind : int;
+enum TValueFormat : int;
+
+/// The editor's other half, as the pieces that both halves share see it. There is none until a sample is attached.
+class ISampleMode {
+public:
+    /// Snaps to anything but the grid.
+    virtual double SnapTime(double time, TSnapKind kind) const = 0;
+    /// The formats that count frames or hertz.
+    virtual TString FormatValue(TValueFormat format, double value, bool isLength) const = 0;
+
+    /// Before the owner hears of it.
+    virtual void EditEnded(TMEUpdate flags) = 0;
+    /// The attached envelope, which lies over the sample, was changed as a whole.
+    virtual void EnvelopeChanged() = 0;
+    /// While the view moves a coarser picture will do.
+    virtual void ViewMovingChanged(bool moving) = 0;
+
+protected:
+    ~ISampleMode() = default;
+};
+
+} // namespace kestrin

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "base/Stream.h"
+#include "editor/core/View.h"
+
+#include <chrono>
+#include <deque>
+
+namespace kestrin {
+
+enum TUndoFlag {
+    ufEnvelope = 0,
+    ufView = 3,    ///< With the selection.
+    ufQuiet = 12,  ///< The owner is not told that a change is coming.
+    ufMarker = 15, ///< Never offered as a step.
+};
+using TUndoFlags = TFlags<TUndoFlag>;
+
+/// One step of the history. Restoring it swaps what it holds with the editor's state, so it then holds the redo.
+struct TUndoItem {
+    struct TView {
+        TSelection Selection;
+        std::array<IAxisScroller::TSpan, 2> Ranges;
+    };
+
+    TString Name; ///< In lower case, as in "Undo move point".
+    TUndoFlags Flags;
+    std::chrono::system_clock::time_point Time = std::chrono::system_clock::now();
+    bool Redo = false;
+    std::optional<TBytes> Envelope;
+    std::optional<TView> View;
+};
+
+/// The editor's history. When it is full the oldest step makes room; the oldest of all only names the state that the
+/// history starts from.
+class TUndoRing {
+public:
+    /// Has the editor catch up with an envelope that was read back, and close the innermost edit bracket.
+    TDelegate<void()> OnReload;
+
+    TUndoRing(IEditorSurface& surface, TEditorDocument& document, TEditorView& view);
+
+    void SetUndoLevels(int count);
+    void ClearUndo();
+
+    /// Call these before the change, outside its bracket. They drop the steps that are undone.
+    void SaveUndo(TStringView name, TUndoFlags flags);
+    void SaveEnvelopeUndo(TStringView name, TUndoFlags flags = {}) {
+        SaveUndo(name, flags | TUndoFlags{ufEnvelope, ufView});
+    }
+
+    int UndoCount() const { return int(FUndoItems.size()); }
+    /// The number of steps that are undone.
+    int UndoBack() const { return FUndoBack; }
+    /// 0 is the newest; null beyond the oldest.
+    const TUndoItem* GetUndoItem(int back) const;
+    /// "2/3"
+    TString GetUndoLevelText() const { return IntToStr(FUndoBack + 1) + u"/" + IntToStr(UndoCount()); }
+    /// What `UndoToggle` and `UndoBackwards` would do, as in "Redo reset"; empty for nothing, or nothing different.
+    std::pair<TString, TString> GetUndoRedoNames() const;
+
+    /// Undoes or redoes until that many steps are undone, and says so in a hint.
+    void UndoTo(int level);
+    /// Undoes the newest step, or redoes one when any is undone.
+    void UndoToggle();
+    void UndoBackwards() { UndoTo(FUndoBack + 1); }
+
+private:
+    TUndoItem::TView CurrentView() const;
+    TBytes CurrentEnvelope() const;
+    void Restore(TUndoItem& item);
+
+    IEditorSurface& FSurface;
+    TEditorDocument& FDocument;
+    TEditorView& FView;
+    std::deque<TUndoItem> FUndoItems; ///< The newest first.
+    int FUndoLevels = 20;
+    int FUndoBack = 0;
+};
+
+} // namespace kestrin

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "editor/core/Grids.h"
+
+namespace kestrin {
+
+/// Keeps the viewport in step with the two scrollers, and the scrollers' limits with what is edited.
+class TEditorView {
+public:
+    using TSpan = IAxisScroller::TSpan;
+
+    TEditorView(IEditorSurface& surface, TEditorDocument& document, const TEditorSettings& settings,
+                TViewport& viewport, TEditorGrids& grids)
+        : FSurface(surface), FDocument(document), FSettings(settings), FViewport(viewport), FGrids(grids) {}
+
+    /// Whether the attached envelope asks for that scroller.
+    bool ScrollerShown(TAxis axis) const;
+    /// The axes along which the mouse may pan and zoom.
+    TAxes ScrollableAxes() const { return MovableAxes(FSettings.ShowPanels); }
+    TAxes GetWheelAxes() const { return MovableAxes(FSettings.WheelZoom); }
+
+    /// These move smoothly, and take their ends in either order.
+    void ZoomTo(double start, double end) { FSurface.Scroller(axTime).SetViewRange(start, end); }
+    void ZoomLevels(double low, double high) { FSurface.Scroller(axLevel).SetViewRange(-low, -high); }
+    void ZoomOutFull(TAxis axis);
+    /// Zooms while what lies at that place of the display stays there.
+    void ZoomAround(TAxis axis, double factor, TPoint position);
+    /// An envelope without a time scroller is always shown whole.
+    void ZoomFullEnvelope();
+
+    /// These two arrive at once.
+    void ResetView();
+    void JumpTo(TAxis axis, TSpan range);
+
+    /// The scroller position of a place on the display.
+    double PositionAt(TAxis axis, TPoint position) const;
+    /// The pixels over which the visible time is spread.
+    int TimeAxisWidth() const;
+
+    void ScrollerChanged(TAxis axis);
+    void UpdateScrollRanges();
+    /// After a change of the display's size, margins or scale.
+    void DisplayResized();
+
+    bool ViewMoving() const { return FViewMoving; }
+    void SetViewMoving(bool moving);
+
+private:
+    TAxes MovableAxes(bool allowed) const;
+    TSpan SettledRange(TAxis axis, int pixels);
+    void TimeScrollerChange();
+    void LevelScrollerChange();
+    void UpdateTimeLimits(const TCustomMEnvelope& envelope);
+    void UpdateLevelLimits(const TCustomMEnvelope& envelope);
+
+    IEditorSurface& FSurface;
+    TEditorDocument& FDocument;
+    const TEditorSettings& FSettings;
+    TViewport& FViewport;
+    TEditorGrids& FGrids;
+    bool FViewMoving = false;
+    bool FUpdatingRanges = false;
+};
+
+} // namespace kestrin

@@ -1,0 +1,43 @@
+#include "editor/display/DisplayPainter.h"
+
+#include "editor/display/CurvePainter.h"
+#include "editor/display/GridPainter.h"
+#include "editor/display/MarkerPainter.h"
+#include "graphics/text/Glyphs.h"
+
+namespace kestrin {
+
+void TEditorFonts::SetupFonts(const TViewport& viewport) {
+    if (Label.XSpacing != AutomaticSpacing) {
+        Label.SetName(u"Share-Regular.ttf");
+        Label.SetWeight(0.1f);
+        Label.SetAspect(0.85f);
+        Label.XSpacing = AutomaticSpacing;
+        Glyphs.SetName(GlyphFontPreset);
+    }
+    Label.SetHeight(float(viewport.Scale(11)));
+    Glyphs.SetHeight(float(viewport.Scale(16)));
+}
+
+void TDisplayPainter::Paint(TDIB& buffer) {
+    FFonts.SetupFonts(FEditor.Viewport);
+    const TPaintContext context{FEditor, Style, FFonts, buffer};
+    FContext = &context;
+    const TFinally done([this] { FContext = nullptr; });
+    const TEditorDocument& document = FEditor.Document;
+
+    DrawGrid(context);
+    document.Events().OnPaintGrid(document.Sender());
+    PaintMarkers(context, mlUnderCurves);
+    if (FEditor.Settings.ViewGradient) DrawBackground(context);
+    document.Events().OnPaintGhosts(document.Sender());
+    if (document.HasEnvelope()) TCurvePainter(context, *document.Envelope()).DrawEnvelope();
+    PaintSelection(context);
+    PaintMarkers(context, mlOverCurves);
+}
+
+void TDisplayPainter::DrawGhostEnvelope(const TCustomMEnvelope& envelope, TARGB color, bool thin) {
+    if (FContext) TCurvePainter(*FContext, envelope).DrawGhostEnvelope(color, thin);
+}
+
+} // namespace kestrin

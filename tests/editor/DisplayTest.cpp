@@ -1,0 +1,156 @@
+#include "envelope/Curves.h"
+#include "envelope/MEnvelope.h"
+#include "envelope/MLFO.h"
+#include "support/Pictures.h"
+#include "support/Test.h"
+#include "support/TestEditor.h"
+
+namespace kestrin {
+namespace {
+
+constexpr TARGB Green{0xFF00FF00};
+
+TOwned<TMMap> MakeEveryKind() {
+    auto map = MakeEnvelope({{0, 0.1f}});
+    for (int kind = 0; kind < CurveKindCount; ++kind) {
+        map->AppendPoint(1.0 / CurveKindCount, kind % 2 ? 0.15f : 0.9f, kind % 3 ? 0.7f : -0.7f);
+        map->Points().back().Kind = TCurveKind(kind);
+    }
+    map->Points()[ckSmooth + 1].Tension = 0;
+    map->SetDefaultValue(0);
+    map->Changed();
+    return map;
+}
+
+TOwned<TMEnvelope> MakeFlagged() {
+    auto envelope = MakeEnvelope<TMEnvelope>({{0, 0}, {0.3, 1, 0.3f}, {0.8, 0.5f, 0.2f}, {1.2, 0.8f}, {1.5, 0.5f}, {2.5, 0, 0.3f}});
+    envelope->SetDecayIndex(1);
+    for (const int index : {2, 3, 4}) envelope->Points()[index].ArpBreak = TArpBreak(index - 1);
+    envelope->SetLoop(2, 4);
+    return envelope;
+}
+
+TOwned<TMLFO> MakeLFO() {
+    auto lfo = MakeEnvelope<TMLFO>({{0.2, 0.5f}, {1, 1, 0.2f}, {1.6, 0.7f}});
+    lfo->SetSetting(lsSpeed, Round(LFOSpeedFromPeriod(0.2)));
+    lfo->SetSetting(lsTension, 40);
+    lfo->Changed();
+    return lfo;
+}
+
+TEST(Display, EveryCurveKindIsDrawnWhereItsFormulaRuns) {
+    for (int kind = 0; kind < CurveKindCount; ++kind) {
+        for (const float tension : {-0.8f, 0.3f, 0.8f}) {
+            const auto map = MakeEnvelope({{0, 0.1f}, {1, 0.9f, tension, TCurveKind(kind)}});
+            TTestEditor editor({300, 120});
+            editor.Core.Colors.SetCurveColor(Green);
+            editor.Core.SetEnvelope(map.get());
+            editor.Core.SetFrozen(true);
+            editor.Repaint();
+            const TViewport& view = editor.Core.Viewport;
+
+            for (int x = view.TimeToPixel(0) + 2; x < view.TimeToPixel(1) - 2; ++x) {
+                double top = 1e9, bottom = -1e9; // Of the formula, within 1.5 pixels of this column.
+                for (double dx = -1.5; dx <= 1.5; dx += 1.0 / 64) {
+                    const double y = view.LevelToRow(map->GetValueAt(view.PixelToTime(x) + dx * view.TimePerPixel()));
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+                int inked = 0;
+                for (int y = 0; y < view.Size.Height; ++y) {
+                    const TARGB pixel = editor.Screen.GetPixel(x, y);
+                    if (pixel.G() - pixel.R() < 90) continue;
+                    ++inked;
+                    ASSERT_TRUE(y >= top - 1.5 && y <= bottom + 1.5) << kind << " " << tension << " " << x << " " << y;
+                }
+                ASSERT_GT(inked, 0) << kind << " " << tension << " " << x;
+            }
+        }
+    }
+}
+
+TEST(Display, ScrolledPixelsMatchAFullRepaint) {
+    const auto ghost = MakeEnvelope({{0, 0}, {0.4, 1, 0.3f}, {0.4, 0.2f}, {1, 0.6f, -0.5f}});
+    const TOwned<TCustomMEnvelope> envelopes[] = {MakeEveryKind(), MakeFlagged(), MakeLFO()};
+    for (const auto& envelope : envelopes) {
+        for (const float scale : {1.0f, 2.0f}) {
+            TTestEditor editor({500, 150}, scale);
+            const auto paintGhost = [&](TObject*) { editor.Core.Display.DrawGhostEnvelope(*ghost, TARGB(0x102030), true); };
+            editor.OnPaintGhosts = Borrow(paintGhost);
+            editor.Core.Settings.ViewGradient = true;
+            editor.Core.SetEnvelope(envelope.get());
+            if (envelope->Kind() == ekMap) editor.UseKeyGrid();
+            IAxisScroller& scroller = editor.Scroller(axTime);
+            const double whole = scroller.Target().Length;
+            scroller.SetViewRange(0, whole / 4);
+            editor.Repaint();
+
+            for (double start = 0.01; start < 0.75; start += 0.023) {
+                scroller.ScrollTo(start * whole);
+                ASSERT_LT(editor.Repaint(), 500 * 150 / 4);
+                ASSERT_TRUE(editor.ScreenIsCurrent()) << envelope->Kind() << " " << scale << " " << start;
+            }
+        }
+    }
+}
+
+TEST(Display, ADragRepaintsOnlyBetweenTheNeighbours) {
+    const auto map = MakeEveryKind();
+    TTestEditor editor;
+    editor.Core.Settings.SlidePoints = false;
+    editor.Core.SetEnvelope(map.get());
+    const TPoint point = editor.At(map->GetPointTime(2), 0.15);
+    editor.Core.Mouse.MouseDown(mbLeft, {}, point);
+    editor.Repaint();
+    editor.Core.Mouse.MouseMove({}, point + TPoint{9, -20});
+    EXPECT_LT(editor.Repaint(), 925 * 240 / 4);
+    editor.Core.Mouse.MouseMove({}, point + TPoint{9, -20});
+    EXPECT_EQ(editor.Repaint(), 0);
+}
+
+TEST(Display, Gallery) {
+    const auto map = MakeEveryKind(), ghost = MakeEnvelope({{0, 0}, {0.4, 1, 0.3f}, {0.6, 1}, {0.6, 0.2f}, {1, 0}});
+    const auto flagged = MakeFlagged();
+    const auto lfo = MakeLFO();
+    constexpr TSize size{925, 170};
+    const std::function<void(TTestEditor&)> scenes[] = {
+        [&](TTestEditor& editor) {
+            editor.Core.Markers.SetPlayPosition(60 / 132.0);
+            editor.Core.Mouse.MouseDown(mbLeft, {}, editor.At(map->GetPointTime(2), 0.15));
+        },
+        [&](TTestEditor& editor) { editor.Core.View.ZoomTo(0.2, 0.75); },
+        [&](TTestEditor& editor) {
+            editor.Core.View.ZoomTo(0.3, 0.55);
+            editor.Core.SetFrozen(true);
+        },
+        [&](TTestEditor& editor) {
+            editor.Core.Pointer.HeldWheel = aiDecay;
+            editor.Core.Settings.ViewGradient = true;
+            editor.Core.SetEnvelope(flagged.get());
+        },
+        [&](TTestEditor& editor) { editor.Core.SetEnvelope(lfo.get()); },
+    };
+
+    TDIB sheet(size.Width, int(std::size(scenes)) * (size.Height + 4));
+    for (int i = 0; i < std::ssize(scenes); ++i) {
+        TTestEditor editor(size);
+        const auto paintGhost = [&](TObject*) { editor.Core.Display.DrawGhostEnvelope(*ghost, TARGB(0x0C1419), true); };
+        if (i < 3) {
+            editor.OnPaintGhosts = Borrow(paintGhost);
+            editor.Core.Colors.SetCurveColor(TARGB(0xFFFF8C70));
+            editor.Core.Display.Style.PointStyle = pointDarkCentre;
+            editor.Core.SetEnvelope(map.get());
+            editor.UseKeyGrid();
+        } else {
+            editor.Core.Colors.UseToolColors();
+            editor.Core.Display.Style.PointStyle = i == 3 ? pointOutlined : pointHollow;
+            editor.Core.Grids.SetGrid(axTime, {.Kind = gkTempo, .Value = vfTime});
+        }
+        scenes[i](editor);
+        editor.Repaint();
+        editor.Screen.CopyRectTo(sheet, 0, i * (size.Height + 4), editor.Screen.GetBoundsRect());
+    }
+    SavePicture(sheet, u"EditorDisplay");
+}
+
+} // namespace
+} // namespace kestrin

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "editor/EditorCore.h"
+#include "support/Envelopes.h"
+
+#include <functional>
+
+namespace kestrin {
+
+/// An editor on a bitmap instead of a window. Its scrollers arrive at once.
+class TTestEditor : public TEditorEvents, private IEditorSurface {
+    class TScroller final : public IAxisScroller {
+    public:
+        TScroller(TTestEditor& owner, TAxis axis) : FOwner(owner), FAxis(axis) {}
+
+        TSpan Target() const override { return FRange; }
+        TSpan Shown() const override { return FRange; }
+        TSpan MoveRange() const override { return FMoveRange; }
+        void SetLimits(TSpan limits, TSpan moveRange, double shortestLength) override;
+        void SetSteps(double, double) override {}
+        void ScrollTo(double start) override { Show({start, FRange.Length}); }
+        void SetViewRange(double a, double b) override { Show({std::min(a, b), std::abs(b - a)}); }
+        void ZoomAt(double factor, double anchor) override;
+        void StopSmoothing(bool) override {}
+        bool HasMouse() const override { return false; }
+
+    private:
+        void Show(TSpan range);
+
+        TTestEditor& FOwner;
+        TAxis FAxis;
+        TSpan FRange, FLimits{0, 1}, FMoveRange{0, 1};
+        double FShortest = 0;
+    };
+    TScroller FScrollers[2] = {{*this, axTime}, {*this, axLevel}};
+
+public:
+    explicit TTestEditor(TSize size = {925, 240}, float scale = 1);
+    virtual ~TTestEditor() = default;
+
+    /// The grids that the plug-in sets.
+    void UseKeyGrid();
+    void UseVelocityGrid();
+
+    TPoint At(double time, double level) const {
+        return {Core.Viewport.TimeToPixel(time), Core.Viewport.LevelToPixel(level)};
+    }
+    void Click(TPoint at, TMouseButton button = mbLeft, TShiftState shift = {}) { Drag(at, at, button, shift); }
+    void Drag(TPoint from, TPoint to, TMouseButton button = mbLeft, TShiftState shift = {});
+
+    /// Paints what is invalid, as a window would, and returns how many pixels that was.
+    int Repaint();
+    /// Whether the screen, once repainted, is what painting all of it anew gives.
+    bool ScreenIsCurrent();
+
+    IAxisScroller& Scroller(TAxis axis) override { return FScrollers[axis]; }
+
+    TEditorCore Core{*this, *this, nullptr};
+    TDIB Screen;
+    TString Hint;
+    int OpenBrackets = 0;
+    TCursor Cursor = crDefault;
+    TPoint Pointer;
+    bool CursorHidden = false;
+    bool Captured = false;
+    int ScrollerPans = 0;
+    std::function<void()> DuringPointMenu;
+
+private:
+    void Notify(TSurfaceNotice) override {}
+    void InvalidateDisplay(const TRect& area) override;
+    void ScrollDisplay(int dx) override;
+    void UpdateDisplay() override {}
+    void SetDisplayCursor(TCursor cursor) override { Cursor = cursor; }
+    void CaptureMouse(bool capture) override { Captured = capture; }
+    TPoint PointerPosition() const override { return Pointer; }
+    void MovePointerTo(TPoint position) override { Pointer = position; }
+    void RefreshMouseHover() override {}
+    bool IsRightAltDown() const override { return false; }
+    bool IsTouchScreen() const override { return false; }
+    void BeginHiddenDrag(TPoint position, TShiftState) override;
+    THiddenMove HiddenDragDelta(TPoint position) override;
+    void EndHiddenDrag(std::optional<TPoint> position) override;
+    void StartScrollerPan(TPoint) override { ++ScrollerPans; }
+    void HandToTimeScroller(TMouseButton, TShiftState) override {}
+    void OpenPointMenu(TPoint) override;
+
+    std::vector<TRect> FInvalid;
+    TPoint FHiddenAt;
+};
+
+} // namespace kestrin
