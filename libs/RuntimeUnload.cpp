@@ -1,28 +1,48 @@
-// Part of every DLL of ours. Each has its own copy of the POSIX thread runtime, which takes a thread-local slot and
-// two handles for the host's thread and gives them back only when that thread ends. A host that loads and unloads us
-// all day would run out of slots, so the runtime is told at unload that the thread has ended.
+// Part of every DLL of ours. Each has its own copy of the POSIX thread runtime, which was written to last as long as
+// the process: it never gives back its thread-local slot, its record of the host's thread or the lock on its keys. A
+// host that loads and unloads us all day would run out of slots, so all three are taken from it at unload.
 
 #include <array>
 #include <pthread.h>
 #include <windows.h>
 
 extern "C" const PIMAGE_TLS_CALLBACK __xl_f; // The runtime's hook for threads that come and go.
+extern "C" int __real_pthread_rwlock_wrlock(pthread_rwlock_t* lock);
 
 namespace {
 
-constexpr DWORD SlotCount = TLS_MINIMUM_AVAILABLE + 1024;
+bool WatchingLocks = false;
+pthread_rwlock_t* WatchedLock = nullptr;
 
-/// The lowest priority runs last, after every destructor that might still use the runtime.
-[[gnu::destructor(101)]] void ReleaseThreadRuntime() {
+pthread_rwlock_t* FindKeyLock() {
+    WatchingLocks = true;
+    if (pthread_key_t key; pthread_key_create(&key, nullptr) == 0) pthread_key_delete(key);
+    WatchingLocks = false;
+    return WatchedLock;
+}
+
+/// Tells the runtime that this thread has ended. The slot which that empties is the runtime's.
+void ReleaseThreadRecord() {
+    constexpr DWORD slotCount = TLS_MINIMUM_AVAILABLE + 1024;
     pthread_self();
-    std::array<bool, SlotCount> filled;
-    for (DWORD slot = 0; slot < SlotCount; ++slot) filled[slot] = TlsGetValue(slot) != nullptr;
-
+    std::array<bool, slotCount> filled;
+    for (DWORD slot = 0; slot < slotCount; ++slot) filled[slot] = TlsGetValue(slot) != nullptr;
     __xl_f(nullptr, DLL_THREAD_DETACH, nullptr);
-
-    // The runtime keeps its slot's number to itself: it is the one that has just been emptied.
-    for (DWORD slot = 0; slot < SlotCount; ++slot)
+    for (DWORD slot = 0; slot < slotCount; ++slot)
         if (filled[slot] && !TlsGetValue(slot)) TlsFree(slot);
 }
 
+/// The lowest priority runs last, after every destructor that might still use the runtime.
+[[gnu::destructor(101)]] void ReleaseThreadRuntime() {
+    pthread_rwlock_t* keyLock = FindKeyLock();
+    ReleaseThreadRecord();
+    if (keyLock) pthread_rwlock_destroy(keyLock);
+}
+
 } // namespace
+
+/// The linker sends the runtime's own calls here.
+extern "C" int __wrap_pthread_rwlock_wrlock(pthread_rwlock_t* lock) {
+    if (WatchingLocks) WatchedLock = lock;
+    return __real_pthread_rwlock_wrlock(lock);
+}

@@ -2,6 +2,9 @@
 
 #include "base/Errors.h"
 #include "base/StartUp.h"
+#include "controls/StartUp.h"
+#include "forms/StartUp.h"
+#include "graphics/StartUp.h"
 
 #include <iterator>
 #include <mutex>
@@ -15,9 +18,18 @@ struct TLayer {
     void (*ShutDown)(); ///< Also runs after a start-up that failed half way.
 };
 
+template <void (*StartUp)()>
+bool UnlessItThrows() {
+    StartUp();
+    return true;
+}
+
 /// The layers with process-wide state, lowest first.
 constexpr TLayer Layers[] = {
     {StartUpBase, ShutDownBase},
+    {UnlessItThrows<StartUpForms>, ShutDownForms},
+    {UnlessItThrows<StartUpGraphics>, ShutDownGraphics},
+    {UnlessItThrows<StartUpControls>, ShutDownControls},
 };
 
 std::mutex LayersLock;
