@@ -2,17 +2,22 @@
 
 #include "controls/core/HiddenDrag.h"
 #include "controls/core/RepeatTimer.h"
+#include "graphics/cursors/windows/QuickCursors.h"
+#include "graphics/cursors/windows/WaitCursor.h"
 #include "graphics/display/DisplaySettings.h"
 
 namespace kestrin {
 
 void StartUpControls() {
     ReadSharedSettings();
+    InitCursors();
 }
 
 void ShutDownControls() {
     EndHiddenDrag();
     FreeRepeatTimer();
+    DoneWaitCursor();
+    DoneCursors();
 }
 
 } // namespace kestrin

@@ -23,14 +23,14 @@ public:
 private:
     static constexpr UINT RunMessage = WM_USER;
 
-    bool HandleMessage(UINT message, WPARAM, LPARAM) {
+    TMessageAnswer HandleMessage(UINT message, WPARAM, LPARAM) {
         std::unique_lock lock(FMutex);
-        if (message != RunMessage || FWaiting.empty()) return false;
+        if (message != RunMessage || FWaiting.empty()) return {};
         const auto function = std::move(FWaiting.front());
         FWaiting.pop_front();
         lock.unlock();
         function();
-        return true;
+        return 0;
     }
 
     const DWORD FThread = GetCurrentThreadId();

@@ -4,12 +4,14 @@
 
 namespace kestrin {
 
-TMessageWindow::TMessageWindow(TStringView className, THandler handler) : FClassName(className), FHandler(handler) {
+TMessageWindow::TMessageWindow(TStringView className, THandler handler, const TWindowKind& kind)
+    : FClassName(className), FHandler(handler) {
     // The class names no code of ours, so one that is left over from an earlier load does no harm.
     const WNDCLASSW windowClass{
         .lpfnWndProc = DefWindowProcW, .hInstance = ThisModule(), .lpszClassName = Wide(FClassName)};
     RegisterClassW(&windowClass);
-    FHandle = CreateWindowExW(0, Wide(FClassName), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ThisModule(), nullptr);
+    FHandle = CreateWindowExW(kind.ExStyle, Wide(FClassName), L"", kind.Style, 0, 0, 0, 0, kind.Owner, nullptr,
+                              ThisModule(), nullptr);
     if (!FHandle) throw EError(u"A message window could not be created.");
     SetWindowLongPtrW(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure));
@@ -25,8 +27,8 @@ TMessageWindow::~TMessageWindow() {
 
 LRESULT TMessageWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const THandler handler = reinterpret_cast<TMessageWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))->FHandler;
-    const bool handled = GuardedOr(true, [&] { return handler(message, wParam, lParam); });
-    return handled ? 0 : DefWindowProcW(window, message, wParam, lParam);
+    const TMessageAnswer answer = GuardedOr(TMessageAnswer(0), [&] { return handler(message, wParam, lParam); });
+    return answer ? *answer : DefWindowProcW(window, message, wParam, lParam);
 }
 
 } // namespace kestrin

@@ -5,14 +5,24 @@
 
 namespace kestrin {
 
-/// A hidden window that brings messages to the thread that made it, through whatever loop that thread runs.
+/// What makes a plain window more than a hidden one.
+struct TWindowKind {
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    HWND Owner = HWND_MESSAGE;
+};
+
+/// A handler's result; nothing leaves the message to the system.
+using TMessageAnswer = std::optional<LRESULT>;
+
+/// A window that brings messages to the thread that made it, through whatever loop that thread runs.
 class TMessageWindow {
 public:
-    /// Answers true when it has handled the message. It may destroy the window object, and it may throw.
-    using THandler = TDelegate<bool(UINT message, WPARAM wParam, LPARAM lParam)>;
+    /// It may destroy the window object, and it may throw.
+    using THandler = TDelegate<TMessageAnswer(UINT message, WPARAM wParam, LPARAM lParam)>;
 
     /// Throws EError when the system has no window to give.
-    TMessageWindow(TStringView className, THandler handler);
+    TMessageWindow(TStringView className, THandler handler, const TWindowKind& kind = {});
 
     /// Any thread, as long as the handler is not running on another. The class goes with its last window.
     ~TMessageWindow();

@@ -2,7 +2,6 @@
 
 #include "base/Animation.h"
 #include "base/Numbers.h"
-#include "base/windows/MessageWindow.h"
 #include "base/windows/SystemFunctions.h"
 #include "tembrel/TembrelTimer.h"
 
@@ -129,10 +128,10 @@ void TQuickCustomTimer::RemoveParasite(TQuickTimerParasite* parasite) {
     if (const int index = FParasites.IndexOf(parasite); index >= 0) FParasites.Delete(index);
 }
 
-bool TQuickCustomTimer::HandleTickMessage(UINT message, WPARAM timer, LPARAM missed) {
-    if (message != TimerTickMessage) return false;
+TMessageAnswer TQuickCustomTimer::HandleTickMessage(UINT message, WPARAM timer, LPARAM missed) {
+    if (message != TimerTickMessage) return {};
     static_cast<TQuickCustomTimer*>(reinterpret_cast<TQuickBaseTimer*>(timer))->DeliverTick(static_cast<int>(missed));
-    return true;
+    return 0;
 }
 
 void TQuickCustomTimer::Tick() {

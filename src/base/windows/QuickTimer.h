@@ -2,6 +2,7 @@
 
 #include "base/Component.h"
 #include "base/QuickLists.h"
+#include "base/windows/MessageWindow.h"
 #include "base/windows/WinTools.h"
 
 #include <atomic>
@@ -106,7 +107,7 @@ protected:
 private:
     enum class TTickKind { Plain, Coalescing, Video };
 
-    static bool HandleTickMessage(UINT message, WPARAM timer, LPARAM missed);
+    static TMessageAnswer HandleTickMessage(UINT message, WPARAM timer, LPARAM missed);
     void Tick();
     void AimAtVerticalBlank();
 

@@ -18,9 +18,10 @@ public:
 private:
     static constexpr UINT RingMessage = WM_USER;
 
-    bool HandleMessage(UINT message, WPARAM, LPARAM) {
-        if (message == RingMessage) FAnswer();
-        return message == RingMessage;
+    TMessageAnswer HandleMessage(UINT message, WPARAM, LPARAM) {
+        if (message != RingMessage) return {};
+        FAnswer();
+        return 0;
     }
 
     TDelegate<void()> FAnswer;
