@@ -82,13 +82,14 @@ bool PromptForText(HWND owner, TPoint position, const TString& caption, TString&
 
 TString ChooseStateFile(HWND owner, bool save) {
     wchar_t fileName[4 * MAX_PATH] = {};
-    OPENFILENAMEW dialog{.lStructSize = sizeof dialog,
-                         .hwndOwner = owner,
-                         .lpstrFilter = L"Plug-in states\0*.state\0All files\0*.*\0",
-                         .lpstrFile = fileName,
-                         .nMaxFile = DWORD(std::size(fileName)),
-                         .Flags = DWORD(OFN_NOCHANGEDIR | OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST)),
-                         .lpstrDefExt = L"state"};
+    OPENFILENAMEW dialog{
+        .lStructSize = sizeof dialog,
+        .hwndOwner = owner,
+        .lpstrFilter = L"Plug-in states\0*.state\0All files\0*.*\0",
+        .lpstrFile = fileName,
+        .nMaxFile = DWORD(std::size(fileName)),
+        .Flags = DWORD(OFN_NOCHANGEDIR | OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST)),
+        .lpstrDefExt = L"state"};
     return (save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog)) ? FromWide(fileName) : TString();
 }
 

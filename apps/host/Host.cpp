@@ -188,7 +188,9 @@ int32_t THost::HostPromptText(int32_t x, int32_t y, const char* caption, char* b
 }
 
 int64_t THost::HostStartOutVoice(TVoiceParams* params, int64_t output, int64_t outVoice) {
-    return GuardedOr(NoVoice, [&] { return ToHandle(&FOutVoices.emplace_back(TOutVoice{params, int(output), outVoice})); });
+    return GuardedOr(NoVoice, [&] {
+        return ToHandle(&FOutVoices.emplace_back(TOutVoice{params, int(output), outVoice}));
+    });
 }
 
 void THost::HostReleaseOutVoice(int64_t hostTag) {

@@ -196,7 +196,8 @@ TPoint THostWindow::SizeAround(TPoint editorSize) const {
 
 void THostWindow::LimitSize(MINMAXINFO& sizes) const {
     const std::optional<TSizeLimits> limits = FHost->EditorLimits();
-    sizes.ptMinTrackSize = ToPOINT(SizeAround(limits ? TPoint{limits->MinWidth, limits->MinHeight} : SizeWithoutEditor));
+    sizes.ptMinTrackSize =
+        ToPOINT(SizeAround(limits ? TPoint{limits->MinWidth, limits->MinHeight} : SizeWithoutEditor));
     if (limits) sizes.ptMaxTrackSize = ToPOINT(SizeAround({limits->MaxWidth, limits->MaxHeight}));
 }
 

@@ -23,7 +23,8 @@ TOwned<TMMap> MakeEveryKind() {
 }
 
 TOwned<TMEnvelope> MakeFlagged() {
-    auto envelope = MakeEnvelope<TMEnvelope>({{0, 0}, {0.3, 1, 0.3f}, {0.8, 0.5f, 0.2f}, {1.2, 0.8f}, {1.5, 0.5f}, {2.5, 0, 0.3f}});
+    auto envelope =
+        MakeEnvelope<TMEnvelope>({{0, 0}, {0.3, 1, 0.3f}, {0.8, 0.5f, 0.2f}, {1.2, 0.8f}, {1.5, 0.5f}, {2.5, 0, 0.3f}});
     envelope->SetDecayIndex(1);
     for (const int index : {2, 3, 4}) envelope->Points()[index].ArpBreak = TArpBreak(index - 1);
     envelope->SetLoop(2, 4);
@@ -74,7 +75,9 @@ TEST(Display, ScrolledPixelsMatchAFullRepaint) {
     for (const auto& envelope : envelopes) {
         for (const float scale : {1.0f, 2.0f}) {
             TTestEditor editor({500, 150}, scale);
-            const auto paintGhost = [&](TObject*) { editor.Core.Display.DrawGhostEnvelope(*ghost, TARGB(0x102030), true); };
+            const auto paintGhost = [&](TObject*) {
+                editor.Core.Display.DrawGhostEnvelope(*ghost, TARGB(0x102030), true);
+            };
             editor.OnPaintGhosts = Borrow(paintGhost);
             editor.Core.Settings.ViewGradient = true;
             editor.Core.SetEnvelope(envelope.get());

@@ -161,7 +161,8 @@ TEST_F(Mouse, GesturesPinchPanAndZoomOut) {
     Core.Navigator.Gesture({igiTwoFingerTap});
     EXPECT_EQ(Shown(axTime).Length, 1);
 
-    Core.Navigator.Gesture({.GestureID = igiPressAndTap, .Location = middle, .Flags = {gfBegin, gfEnd}, .TapLocation = Editor.At(1, 1)});
+    Core.Navigator.Gesture(
+        {.GestureID = igiPressAndTap, .Location = middle, .Flags = {gfBegin, gfEnd}, .TapLocation = Editor.At(1, 1)});
     EXPECT_NEAR(Shown(axTime).Start, 0.5, 0.002);
     EXPECT_NEAR(Shown(axLevel).Length, 0.5, 0.005);
     EXPECT_TRUE(Core.Editable());
@@ -198,7 +199,8 @@ TEST_F(Mouse, AnLFOsWaveIsDraggedInsideABracket) {
 /// Whatever the user and the host do, in any order: a map stays a map, the brackets balance, and repainting only what
 /// was invalidated gives the whole picture.
 TEST(RandomUse, KeepsMapsWholeAndTheScreenCurrent) {
-    const TOwned<TMMap> maps[] = {MakeEnvelope({{0, 0}, {1, 1}}), MakeEnvelope({{0, 1}, {0.5, 0, 0, ckSmooth}, {1, 1}})};
+    const TOwned<TMMap> maps[] = {MakeEnvelope({{0, 0}, {1, 1}}),
+                                  MakeEnvelope({{0, 1}, {0.5, 0, 0, ckSmooth}, {1, 1}})};
     const auto loaded = MakeEnvelope({{0, 0.5f}, {1, 0.5f}});
     TTestEditor editor({260, 90});
     TEditorCore& core = editor.Core;

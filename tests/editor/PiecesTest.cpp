@@ -124,8 +124,9 @@ TEST_F(Pieces, ValuesAreWrittenInTheirAxisFormat) {
     EXPECT_EQ(Core.Texts.FormatValue(axTime, 5.5, true), u"001:01:048");
 
     const std::tuple<TValueFormat, double, TString> cases[] = {
-        {vfPercent, 0.25, u"-50%"},    {vfNumber, 7, u"1.00"},          {vfPanning, 0.375, u"25% left"},
-        {vfPanning, 0.5, u"Centered"}, {vfDecibels, 0.75, u"-6.02dB  0.50"}, {vfFrequency, 1, u""}};
+        {vfPercent, 0.25, u"-50%"},           {vfNumber, 7, u"1.00"},
+        {vfPanning, 0.375, u"25% left"},      {vfPanning, 0.5, u"Centered"},
+        {vfDecibels, 0.75, u"-6.02dB  0.50"}, {vfFrequency, 1, u""}};
     for (const auto& [format, value, text] : cases) {
         Core.Grids.SetGrid(axLevel, {.Value = format});
         EXPECT_EQ(Core.Texts.FormatValue(axLevel, value), text);

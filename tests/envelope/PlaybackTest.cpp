@@ -159,7 +159,8 @@ TEST(Map, ASampledTableFoldsItsLevelEnds) {
     map->Changed();
     EXPECT_EQ(map->FirstIndex(), 2);
     EXPECT_EQ(map->Table().size(), 5u);
-    for (const double x : {-1.0, 0.1, 0.3, 0.6, 0.9, 2.0}) EXPECT_NEAR(map->GetValueAt(x), Clamp(2 * x - 0.5, 0, 1), 1e-6);
+    for (const double x : {-1.0, 0.1, 0.3, 0.6, 0.9, 2.0})
+        EXPECT_NEAR(map->GetValueAt(x), Clamp(2 * x - 0.5, 0, 1), 1e-6);
 }
 
 TEST(Map, ResetsToItsDefaultShapeAlsoAsAClone) {

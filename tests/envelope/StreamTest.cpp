@@ -70,10 +70,9 @@ TEST(EnvelopeStream, ReadsOldVersions) {
 
 TEST(EnvelopeStream, AForeignOrDamagedStreamChangesNothing) {
     const TBytes good = BytesOf(*MakeRichEnvelope());
-    std::vector<TBytes> bad = {Patched(good, 0, ekLFO),     Patched(good, 4, 4),
-                               Patched(good, 8, -1),        Patched(good, 8, MaxInt),
-                               Patched(good, 8, 0),         Patched(good, 12, double(INFINITY)),
-                               Patched(good, 20, 1e300),    Patched(good, 28, NAN)};
+    std::vector<TBytes> bad = {Patched(good, 0, ekLFO),  Patched(good, 4, 4),   Patched(good, 8, -1),
+                               Patched(good, 8, MaxInt), Patched(good, 8, 0),   Patched(good, 12, double(INFINITY)),
+                               Patched(good, 20, 1e300), Patched(good, 28, NAN)};
     for (size_t size = 0; size < good.size(); ++size) bad.emplace_back(good.begin(), good.begin() + size);
 
     const auto envelope = MakeEnvelope<TMEnvelope>({{0, 0.3f}});

@@ -29,7 +29,8 @@ private:
     const TEditorGrids& FGrids;
 };
 
-/// The key on whose column a position of a key axis lies. One that was snapped to a key may fall a rounding error short.
+/// The key on whose column a position of a key axis lies. One that was snapped to a key may fall a rounding error
+/// short.
 int KeyAtPosition(double position, double keyWidth);
 
 } // namespace kestrin

@@ -62,8 +62,8 @@ int HaloStrength(double pixels) {
 
 TEditorGrids::TEditorGrids(IEditorSurface& surface, TEditorDocument& document, TEditorSettings& settings,
                            const TViewport& viewport)
-    : FSurface(surface), FDocument(document), FSettings(settings), FViewport(viewport),
-      FGrids{MakeGrid({}), MakeGrid({})} {}
+    : FSurface(surface), FDocument(document), FSettings(settings),
+      FViewport(viewport), FGrids{MakeGrid({}), MakeGrid({})} {}
 
 void TEditorGrids::SetGrid(TAxis axis, const TGridSetup& setup) {
     const TEditorGrid old = std::exchange(FGrids[axis], MakeGrid(setup));

@@ -23,7 +23,8 @@ void TUndoRing::ClearUndo() {
 void TUndoRing::SaveUndo(TStringView name, TUndoFlags flags) {
     if (!flags.Has(ufQuiet)) FDocument.DoEvent(erBeforeChange);
     const TUndoItem* newest = GetUndoItem(0);
-    if (flags == ufView && newest && newest->Flags == ufView && newest->View->Selection == FDocument.Selection()) return;
+    if (flags == ufView && newest && newest->Flags == ufView && newest->View->Selection == FDocument.Selection())
+        return;
 
     TUndoItem item{TString(name), flags};
     if (flags.Has(ufEnvelope) && FDocument.HasEnvelope()) item.Envelope = CurrentEnvelope();

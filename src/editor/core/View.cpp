@@ -16,7 +16,8 @@ void SetStepsFor(IAxisScroller& scroller, double length) {
 } // namespace
 
 bool TEditorView::ScrollerShown(TAxis axis) const {
-    return FDocument.HasEnvelope() && FDocument.Envelope()->Caps().Has(axis == axTime ? ecTimeScroller : ecLevelScroller);
+    return FDocument.HasEnvelope() &&
+           FDocument.Envelope()->Caps().Has(axis == axTime ? ecTimeScroller : ecLevelScroller);
 }
 
 TAxes TEditorView::MovableAxes(bool allowed) const {

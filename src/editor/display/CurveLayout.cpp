@@ -36,7 +36,8 @@ void FadeCrowds(TMEnvVisPoints& points) {
 
 /// Curves that are symmetrical or stepped carry their handle on the straight line between the points.
 bool HandleLiesOnCurve(TCurveKind kind) {
-    return kind != ckDoubleCurve && kind != ckDoubleCurve2 && kind != ckDoubleCurve3 && (kind < ckStairs || kind > ckWave);
+    return kind != ckDoubleCurve && kind != ckDoubleCurve2 && kind != ckDoubleCurve3 &&
+           (kind < ckStairs || kind > ckWave);
 }
 
 bool LooksTheSame(const TMEnvPoint& a, const TMEnvPoint& b) {
@@ -67,7 +68,8 @@ TMEnvVisPoints LayOutPoints(const TEditorState& editor, const TCustomMEnvelope& 
         time += double(point.Delta) * preview.TimeFactor;
         TMEnvVisPoint& place = places[i];
         place.X = viewport.TimeToColumn(time);
-        place.Y = viewport.LevelToRow(Clamp<double>(point.Value + preview.Lift, envelope.MinValue(), envelope.MaxValue()));
+        place.Y =
+            viewport.LevelToRow(Clamp<double>(point.Value + preview.Lift, envelope.MinValue(), envelope.MaxValue()));
 
         if (i == 0 || point.Kind == ckHold) continue;
         const TMEnvVisPoint& from = places[i - 1];

@@ -77,8 +77,9 @@ void TCurvePainter::RenderEnvelopeCurve(int index, TInk ink) {
     for (int x = first; x <= last; ++x) {
         // Each column reaches from the value at its left edge to that at its right.
         const bool arrived = x + 1 >= to.X || rise == 0;
-        const auto [low, high] =
-            arrived ? std::pair(1.0, 1.0) : ShapeRange(point, (x + 1 - from.X + EnvelopeEpsilon) / width, width, samples);
+        const auto [low, high] = arrived
+                                     ? std::pair(1.0, 1.0)
+                                     : ShapeRange(point, (x + 1 - from.X + EnvelopeEpsilon) / width, width, samples);
         const double a = from.Y + low * rise, b = from.Y + high * rise;
         if (FWave) FWave->DrawLFOColumns(x + 1, (a + b) / 2);
         span.AdvanceBy(float(a), float(b), FHalfWidth);

@@ -103,8 +103,8 @@ private:
             if (IsBlackKey(key) ? !roomForSharps : !roomForNaturals && PitchClass(key) != 0) continue;
             TRect cell{columns[i].Position, 0, columns[i + 1].Position, bottom};
             if (!roomForNaturals) cell.Left += FViewport.Scale(3);
-            FBuffer.DrawText(font, KeyName(key), cell, (roomForNaturals ? tfCenter : tfLeft) | tfBottom, ToARGB(clWhite),
-                             opacity);
+            FBuffer.DrawText(font, KeyName(key), cell, (roomForNaturals ? tfCenter : tfLeft) | tfBottom,
+                             ToARGB(clWhite), opacity);
         }
     }
 

@@ -65,7 +65,8 @@ public:
         TMEnvPoint& point = Envelope().Points()[index];
         // The curve follows the hand, so a falling segment bends the other way.
         const double direction = Envelope().Points()[index - 1].Value > point.Value ? -1 : 1;
-        const double change = direction * Travel(FEditor.Surface.HiddenDragDelta(position)) / (shift.Has(ssCtrl) ? 20 : 1);
+        const double change =
+            direction * Travel(FEditor.Surface.HiddenDragDelta(position)) / (shift.Has(ssCtrl) ? 20 : 1);
         pointer.NewPointTension = float(Clamp(pointer.NewPointTension + change, -1, 1));
         pointer.NewPointKind = point.Kind;
 

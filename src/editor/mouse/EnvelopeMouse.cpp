@@ -23,7 +23,8 @@ void TEnvelopeMouse::HitTestPoint(TPoint position) {
 
     double nearest = FEditor.Viewport.Scale(FEditor.Surface.IsTouchScreen() ? FingerReach : MouseReach);
     const auto offer = [&](int index, THotKind kind, std::optional<TPoint> place) {
-        const double distance = place ? std::hypot(double(place->X) - position.X, double(place->Y) - position.Y) : nearest;
+        const double distance =
+            place ? std::hypot(double(place->X) - position.X, double(place->Y) - position.Y) : nearest;
         if (distance >= nearest) return;
         nearest = distance;
         pointer.HotPoint = index;
@@ -232,7 +233,8 @@ void TEnvelopeMouse::MouseUp(TShiftState shift) {
     // The cursor comes back on the handle, wherever the bend has taken that.
     if (const int bent = FEditor.Pointer.Dragged(hkTension); FEditor.Document.HasPoint(bent))
         FEditor.Surface.EndHiddenDrag(LayOutPoints(FEditor, Envelope())[bent].HandlePixel());
-    if (const std::shared_ptr<TDrag> drag = std::move(FDrag); drag && FEditor.Document.HasEnvelope()) drag->Finish(shift);
+    if (const std::shared_ptr<TDrag> drag = std::move(FDrag); drag && FEditor.Document.HasEnvelope())
+        drag->Finish(shift);
 
     const bool edited = FEditor.Pointer.Dragging;
     CancelDrag();

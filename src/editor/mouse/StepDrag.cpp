@@ -36,7 +36,8 @@ public:
         const bool keepsEveryStep = FEditor.Settings.SnapToGrid && shift.Has(ssCtrl);
         if (FStepMax < 0 || keepsEveryStep) return;
         const TEditScope edit(FEditor.Document, MEUpdate_Points);
-        Envelope().Decimate(FEditor.Settings.IsSnapping(shift) ? EnvelopeEpsilon : FreehandTolerance, FStepMin, FStepMax);
+        Envelope().Decimate(FEditor.Settings.IsSnapping(shift) ? EnvelopeEpsilon : FreehandTolerance, FStepMin,
+                            FStepMax);
     }
 
 private:

@@ -27,17 +27,24 @@ struct TRawHost {
     std::array<void*, 42> Slots{};
 
     TRawHost() {
-        Put(0, +[](TRawHost* self, int64_t, int32_t id) { return self->Messages.push_back(id), int64_t{0}; });
-        for (const int slot : {2, 7, 8}) Put(slot, +[] {});
-        Put(5, +[](TRawHost* self, int64_t tag) { self->HandedBack.push_back(tag); });
-        Put(6, +[] { return int64_t{std::bit_cast<uint32_t>(0.5f)}; });
-        Put(38, +[](TRawHost* self, const TParams* params, int64_t output, int64_t voice) {
-            self->OutParams = params;
-            self->Output = output;
-            self->OutVoice = voice;
-            return int64_t{99};
-        });
-        Put(39, +[](TRawHost* self, int64_t tag) { self->Released.push_back(tag); });
+        Put(
+            0, +[](TRawHost* self, int64_t, int32_t id) { return self->Messages.push_back(id), int64_t{0}; });
+        for (const int slot : {2, 7, 8})
+            Put(
+                slot, +[] {});
+        Put(
+            5, +[](TRawHost* self, int64_t tag) { self->HandedBack.push_back(tag); });
+        Put(
+            6, +[] { return int64_t{std::bit_cast<uint32_t>(0.5f)}; });
+        Put(
+            38, +[](TRawHost* self, const TParams* params, int64_t output, int64_t voice) {
+                self->OutParams = params;
+                self->Output = output;
+                self->OutVoice = voice;
+                return int64_t{99};
+            });
+        Put(
+            39, +[](TRawHost* self, int64_t tag) { self->Released.push_back(tag); });
     }
 
     void Put(int slot, auto* function) { Slots[slot] = reinterpret_cast<void*>(function); }
