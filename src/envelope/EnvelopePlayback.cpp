@@ -124,6 +124,15 @@ void TCustomMEnvelope::AdvanceScan(TMEnvPlayState& state, double step) const {
 }
 
 float TCustomMEnvelope::GetValueAt(double time) const {
+    // Every note asks this of every map, so the plain case goes straight to its segment.
+    if (time >= 0 && !FPoints.empty() && FPoints[0].Delta == 0) {
+        int index = 1;
+        for (; index < PointCount() && time >= FPoints[index].Delta; ++index) time -= FPoints[index].Delta;
+        const float from = GetPointValue(index - 1);
+        const float rise = index < PointCount() ? GetPointValue(index) - from : 0;
+        return rise == 0 ? from : float(from + SegmentShape(FPoints[index], time / FPoints[index].Delta) * rise);
+    }
+
     TMEnvPlayState state;
     StartScanState(state);
     AdvanceScan(state, time);

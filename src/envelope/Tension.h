@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cmath>
+#include "dsp/FastExp.h"
 
 namespace kestrin {
 
@@ -12,8 +12,8 @@ struct TTensionCurve {
 
     double ValueAt(double x) const {
         if (Tension == 0) return x;
-        if (Tension > 0) return 1 - (std::exp((1 - x) * LogAbsTension) - 1) * InvAbsTension;
-        return (std::exp(x * LogAbsTension) - 1) * InvAbsTension;
+        if (Tension > 0) return 1 - (FastExp((1 - x) * LogAbsTension) - 1) * InvAbsTension;
+        return (FastExp(x * LogAbsTension) - 1) * InvAbsTension;
     }
 };
 

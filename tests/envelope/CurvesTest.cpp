@@ -66,6 +66,11 @@ TEST(Curves, SmoothSegmentsMeetWithoutAKink) {
     EXPECT_NEAR(before, after, 1e-5);
 }
 
+TEST(Curves, TheirExponentialIsAsGoodAsTheLibrarys) {
+    for (double x = -705; x < 705; x += 0.173) EXPECT_NEAR(FastExp(x) / std::exp(x), 1, 1e-14) << x;
+    EXPECT_TRUE(std::isnan(FastExp(NAN)));
+}
+
 TEST(Curves, TensionTextsCountSteps) {
     EXPECT_EQ(GetTensionText({.Tension = -0.45f}), u"45.00%");
     EXPECT_EQ(GetTensionText({.Kind = ckPulse}), u"1001 steps / 0.00%");

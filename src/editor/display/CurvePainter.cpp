@@ -7,7 +7,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int BoldCoverage = 1;
 /// A span takes this many columns to forget where its segment began, so drawing starts that far outside the clip.
 constexpr int RunUp = 3;
 
@@ -38,21 +37,28 @@ TCurvePainter::TCurvePainter(const TPaintContext& context, const TCustomMEnvelop
 
 void TCurvePainter::DrawEnvelope() {
     if (FPlaces.empty()) return;
-    const TEditorColors& colors = FContext.Editor.Colors;
-    const bool editable = FContext.Editor.Editable();
     if (const auto* lfo = dynamic_cast<const TMLFO*>(&FEnvelope)) FWave.emplace(FContext, *lfo);
 
     DrawFlags(FContext, FEnvelope, FPlaces);
     for (int i = 1; i < FEnvelope.PointCount(); ++i) {
-        const TEmphasis emphasis = InHeldStage(FEnvelope, i, FPointer.HeldWheel) ? emphasisHeldStage
-                                   : i == FPointer.Dragged(hkTension)            ? emphasisDragged
-                                                                                 : emphasisNone;
-        const TARGB color = colors.SegmentColor(emphasis, FEnvelope.Enabled());
-        RenderEnvelopeCurve(i, {color, FEnvelope.Enabled() ? ColorScaleRGB(color, colors.FillStrength) : TARGB()});
-        if (editable) DrawHandle(i, color);
+        const TARGB color = SegmentColor(i);
+        const TARGB fill = ColorScaleRGB(color, FContext.Editor.Colors.FillStrength);
+        RenderEnvelopeCurve(i, {color, FEnvelope.Enabled() ? fill : TARGB()});
     }
     if (FWave) FWave->DrawLFOColumns(FContext.Clip().Right, FPlaces.back().Y);
-    for (int i = 0; editable && i < FEnvelope.PointCount(); ++i) DrawPoint(i);
+    FContext.Areas.Flush();
+    DrawLine();
+
+    if (!FContext.Editor.Editable()) return;
+    for (int i = 1; i < FEnvelope.PointCount(); ++i) DrawHandle(i);
+    for (int i = 0; i < FEnvelope.PointCount(); ++i) DrawPoint(i);
+}
+
+TARGB TCurvePainter::SegmentColor(int index) const {
+    const TEmphasis emphasis = InHeldStage(FEnvelope, index, FPointer.HeldWheel) ? emphasisHeldStage
+                               : index == FPointer.Dragged(hkTension)            ? emphasisDragged
+                                                                                 : emphasisNone;
+    return FContext.Editor.Colors.SegmentColor(emphasis, FEnvelope.Enabled());
 }
 
 void TCurvePainter::DrawGhostEnvelope(TARGB color, bool thin) {
@@ -60,6 +66,7 @@ void TCurvePainter::DrawGhostEnvelope(TARGB color, bool thin) {
     FHalfWidth = thin ? 0 : std::max(FHalfWidth / 2 - 0.25f, 0.0f);
     DrawFlags(FContext, FEnvelope, FPlaces);
     for (int i = 1; i < FEnvelope.PointCount(); ++i) RenderEnvelopeCurve(i, {color});
+    DrawLine();
 }
 
 void TCurvePainter::RenderEnvelopeCurve(int index, TInk ink) {
@@ -73,6 +80,12 @@ void TCurvePainter::RenderEnvelopeCurve(int index, TInk ink) {
     const int last = std::min(to.Pixel().X, FContext.Clip().Right + RunUp);
     TAAColumnSpan span;
     span.AdvanceBy(float(from.Y), float(from.Y), 0, spRestart);
+
+    if (FThinGhost && rise == 0 && !FContext.Editor.Document.Events().OnAdjustColumn) {
+        const int start = std::exchange(FFirstColumn, false) ? first : first + 1;
+        if (start <= last) FContext.Areas.Add(start, GhostArea(span), ink.Line, last - start + 1);
+        return;
+    }
 
     for (int x = first; x <= last; ++x) {
         // Each column reaches from the value at its left edge to that at its right.
@@ -104,18 +117,25 @@ TCurvePainter::TInk TCurvePainter::Adjusted(int x, TInk ink) const {
 }
 
 void TCurvePainter::DrawColumn(int x, const TAAColumnSpan& span, TInk ink, bool isNew) {
-    TDIB& buffer = FContext.Buffer;
     if (isNew && ink.Fill.Value != 0)
         FillColumn(x, std::max(span.PrevLow, span.Low), std::min(span.PrevHigh, span.High), ink.Fill);
 
-    if (!FThinGhost) {
-        DrawAAVSpan(buffer, x, span.PrevLow, span.Low, span.PrevHigh, span.High, ink.Line, BoldCoverage, FullOpacity);
-    } else if (isNew) {
-        const auto top = [this](float y) { return std::min(y, FDefaultY) + 1; };
-        const auto bottom = [this](float y) { return std::max(y, FDefaultY) + 1; };
-        const TPixelOpScope adding(buffer, pxAdd);
-        DrawAAVSpan(buffer, x, top(span.PrevLow), top(span.Low), bottom(span.PrevHigh), bottom(span.High), ink.Line,
-                    BoldCoverage, FullOpacity);
+    if (!FThinGhost)
+        FLine.push_back({x, {span.PrevLow, span.Low, span.PrevHigh, span.High}, ink.Line});
+    else if (isNew)
+        FContext.Areas.Add(x, GhostArea(span), ink.Line);
+}
+
+TSpanEdges TCurvePainter::GhostArea(const TAAColumnSpan& span) const {
+    const auto top = [this](float y) { return std::min(y, FDefaultY) + 1; };
+    const auto bottom = [this](float y) { return std::max(y, FDefaultY) + 1; };
+    return {top(span.PrevLow), top(span.Low), bottom(span.PrevHigh), bottom(span.High)};
+}
+
+void TCurvePainter::DrawLine() {
+    for (const auto& [x, edges, color] : FLine) {
+        DrawAAVSpan(FContext.Buffer, x, edges.TopFrom, edges.TopTo, edges.BottomFrom, edges.BottomTo, color,
+                    CurveCoverage, FullOpacity);
     }
 }
 
@@ -125,11 +145,10 @@ void TCurvePainter::FillColumn(int x, float top, float bottom, TARGB color) {
     if (!above && bottom < FDefaultY) return;
     const float from = above ? std::min(top + 0.5f, FDefaultY) : FDefaultY;
     const float to = above ? FDefaultY : std::max(bottom - 0.5f, FDefaultY);
-    const TPixelOpScope adding(FContext.Buffer, pxAdd);
-    DrawAAVSpan(FContext.Buffer, x, from, from, to, to, color, BoldCoverage, FullOpacity);
+    FContext.Areas.Add(x, {from, from, to, to}, color);
 }
 
-void TCurvePainter::DrawHandle(int index, TARGB color) {
+void TCurvePainter::DrawHandle(int index) {
     const TMEnvVisPoint &from = FPlaces[index - 1], &to = FPlaces[index];
     if (!to.Handle) return;
     const auto [x, y] = *to.Handle;
@@ -143,7 +162,8 @@ void TCurvePainter::DrawHandle(int index, TARGB color) {
     const bool dragged = index == FPointer.Dragged(hkTension);
     const float tension = std::min(std::abs(FEnvelope.Points()[index].Tension), 1.0f);
     const float radius = (dragged ? tension * 1.9f + 2.5f : 3.5f) * FScale + 0.5f;
-    FContext.Buffer.FillAACircle(float(x), float(y), dragged ? 0 : radius - FScale, radius, color, opacity);
+    FContext.Buffer.FillAACircle(float(x), float(y), dragged ? 0 : radius - FScale, radius, SegmentColor(index),
+                                 opacity);
 }
 
 void TCurvePainter::DrawPoint(int index) {

@@ -21,11 +21,21 @@ private:
         TARGB Fill; ///< 0 for none.
     };
 
+    struct TLineColumn {
+        int X;
+        TSpanEdges Edges;
+        TARGB Color;
+    };
+
+    TARGB SegmentColor(int index) const;
+    /// These two add the areas, and collect the line for `DrawLine`.
     void RenderEnvelopeCurve(int index, TInk ink);
     void RenderJump(int x, float fromY, float toY, TInk ink);
     void DrawColumn(int x, const TAAColumnSpan& span, TInk ink, bool isNew);
     void FillColumn(int x, float top, float bottom, TARGB color);
-    void DrawHandle(int index, TARGB color);
+    TSpanEdges GhostArea(const TAAColumnSpan& span) const;
+    void DrawLine();
+    void DrawHandle(int index);
     void DrawPoint(int index);
     TInk Adjusted(int x, TInk ink) const;
 
@@ -40,6 +50,7 @@ private:
     /// Later segments start in the column where the one before ended, and must not fill it a second time.
     bool FFirstColumn = true;
     std::optional<TLFOWavePainter> FWave;
+    std::vector<TLineColumn> FLine;
 };
 
 } // namespace kestrin

@@ -21,7 +21,8 @@ void TEditorFonts::SetupFonts(const TViewport& viewport) {
 
 void TDisplayPainter::Paint(TDIB& buffer) {
     FFonts.SetupFonts(FEditor.Viewport);
-    const TPaintContext context{FEditor, Style, FFonts, buffer};
+    TSpanAdder areas(buffer, CurveCoverage);
+    const TPaintContext context{FEditor, Style, FFonts, buffer, areas};
     FContext = &context;
     const TFinally done([this] { FContext = nullptr; });
     const TEditorDocument& document = FEditor.Document;
@@ -32,6 +33,7 @@ void TDisplayPainter::Paint(TDIB& buffer) {
     if (FEditor.Settings.ViewGradient) DrawBackground(context);
     document.Events().OnPaintGhosts(document.Sender());
     if (document.HasEnvelope()) TCurvePainter(context, *document.Envelope()).DrawEnvelope();
+    areas.Flush();
     PaintSelection(context);
     PaintMarkers(context, mlOverCurves);
 }

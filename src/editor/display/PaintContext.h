@@ -1,10 +1,13 @@
 #pragma once
 
 #include "editor/core/EditorState.h"
-#include "graphics/bitmap/DIB.h"
+#include "graphics/drawing/SpanAdder.h"
 #include "graphics/text/QuickFont.h"
 
 namespace kestrin {
+
+/// Which of the `AACoverageCurves` the curves are drawn with.
+inline constexpr int CurveCoverage = 1;
 
 enum TPointStyle { pointOutlined, pointHollow, pointDarkCentre };
 
@@ -35,6 +38,8 @@ struct TPaintContext {
     const TDisplayStyle& Style;
     TEditorFonts& Fonts;
     TDIB& Buffer;
+    /// Collects the areas under the ghosts and the curve, which the curve's line then goes over.
+    TSpanAdder& Areas;
 
     const TViewport& Viewport() const { return Editor.Viewport; }
     TRect Clip() const { return Buffer.GetClipRect(); }

@@ -40,20 +40,14 @@ void TAAColumnSpan::AdvanceBy(float a, float b, float halfWidth, TSpanOptions op
 void DrawAAVSpan(TDIB& bitmap, int x, float topFrom, float topTo, float bottomFrom, float bottomTo, TARGB color,
                  int curve, int opacity) {
     if (!IsTrueColor(bitmap) || x >= bitmap.GetClipRect().Right) return;
-    if (topFrom > topTo) std::swap(topFrom, topTo);
-    if (bottomFrom < bottomTo) std::swap(bottomFrom, bottomTo);
-    TRect rows{x, RoundDown(topFrom), x + 1, std::min(RoundUp(bottomFrom), MaxInt - 1) + 1};
+    const TSpanCoverage span({topFrom, topTo, bottomFrom, bottomTo}, curve);
+    TRect rows{x, span.Top(), x + 1, span.Bottom()};
     if (!bitmap.ClipRect(rows)) return;
 
-    const auto& weights = AACoverageCurves[Clamp(curve, 0, 3)];
-    const float inSlope = 256 / (topTo - topFrom + 1), outSlope = 1 / (bottomTo - bottomFrom - 1);
     const TPixelWriter writer(bitmap, color);
     opacity = Clamp(opacity, 0, FullOpacity);
-    for (int y = rows.Top; y < rows.Bottom; ++y) {
-        const float fadeIn = Clamp((float(y) - topFrom + 1) * inSlope, 0, 256);
-        const float fadeOut = Clamp((float(y) - bottomTo) * outSlope + 1, 0, 1);
-        writer.Blend(bitmap.PixelAddress(x, y), opacity * weights[Round(fadeIn * fadeOut)] >> 8);
-    }
+    for (int y = rows.Top; y < rows.Bottom; ++y)
+        writer.Blend(bitmap.PixelAddress(x, y), opacity * span.WeightAt(y) >> 8);
 }
 
 } // namespace kestrin

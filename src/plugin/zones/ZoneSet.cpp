@@ -1,9 +1,8 @@
 #include "plugin/zones/ZoneSet.h"
 
 #include "dsp/Constants.h"
+#include "dsp/FastExp.h"
 #include "dsp/Random.h"
-
-#include <cmath>
 
 namespace kestrin {
 
@@ -31,7 +30,7 @@ float WeightAt(const TMMap& map, double input) {
 
 float ShapeMapValue(float value) {
     if (value == 0 || value == 1) return value;
-    return float((std::exp(double(value * Ln11)) - 1) * 0.1f);
+    return float((FastExp(double(value * Ln11)) - 1) * 0.1f);
 }
 
 TKeyPart MakeUnusedZone(int index) {
