@@ -125,11 +125,12 @@ TEST(Frames, Gallery) {
         font.SetHeight(metrics.ScaleF(11));
         TDIB sheet(8 * 112 * scale, 13 * 32 * scale);
         sheet.FillRect(sheet.GetBoundsRect(), ToARGB(Panel));
-        const auto show = [&](int place, int number, TBtnFrameShape shape) {
+        const auto show = [&](int place, int number, TBtnFrameShape shape, bool tall = false) {
             shape.Metrics = &metrics;
             shape.BackColor = Panel;
             for (const int down : {0, 1}) {
                 TRect rect = TRect::Bounds(place % 8 * 112 + 4 + down * 52, place / 8 * 32 + 4, 48, 24);
+                if (tall) rect = rect.Inflated(-14, 3);
                 ScaleRect(rect, scale, 1);
                 shape.Rect = ToRectF(rect);
                 shape.Level = static_cast<float>(down);
@@ -147,8 +148,10 @@ TEST(Frames, Gallery) {
                   .Corners = SameCorners(BC_Rounded_Light),
                   .Style = style});
             const auto corner = static_cast<TBtnCornerStyle>(i);
+            const bool tall =
+                corner == BC_Rounded_Full_V || corner == BC_Arrow_In_V || (corner >= BC_Arrow_Out_V && i % 2);
             const TBtnCorners slanted = {corner, BC_Square, corner, BC_Square};
-            show(40 + i, i, {.Color = Face, .Corners = corner >= BC_Skew_H ? slanted : SameCorners(corner)});
+            show(40 + i, i, {.Color = Face, .Corners = corner >= BC_Skew_H ? slanted : SameCorners(corner)}, tall);
             if (i <= bsOpaqueDoubleAlt)
                 show(80 + i, i, {.Color = Face, .BorderStyleEx = BorderStyleToEx(static_cast<TQuickBorderStyle>(i))});
         }

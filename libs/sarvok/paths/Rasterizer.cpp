@@ -10,8 +10,11 @@
 namespace kestrin::paths {
 namespace {
 
-/// FreeType counts points and pixel columns in 16 bits.
+/// FreeType counts points in 16 bits.
 constexpr int OutlineLimit = 32000;
+/// Where `long` has 32 bits, FreeType never reaches the end of a line of 32768 pixels. A box and its margins are less.
+constexpr int LargestBox = 16384;
+constexpr int UncutMargin = 4096;
 constexpr double UnitsPerPixel = 64;
 /// Beyond this a coordinate is taken for the result of a division by zero.
 constexpr double Farthest = 1e30;
@@ -61,7 +64,7 @@ void TRasterizer::Fill(const TPolygons& polygons, const TTransform& transform, c
 void TRasterizer::FillBox(const TPolygons& polygons, const TTransform& transform, const TPixelBox& box,
                           TSpanPainter& painter) {
     const int width = box.Right - box.Left, height = box.Bottom - box.Top;
-    if (std::max(width, height) > OutlineLimit || !BuildOutline(polygons, transform, box)) {
+    if (std::max(width, height) > LargestBox || !BuildOutline(polygons, transform, box)) {
         // Each half has less of the polygons in it.
         if (width == 1 && height == 1) return;
         TPixelBox first = box, second = box;
@@ -97,7 +100,7 @@ bool TRasterizer::BuildOutline(const TPolygons& polygons, const TTransform& tran
     const TVector size{static_cast<double>(box.Right - box.Left), static_cast<double>(box.Bottom - box.Top)};
     // Cutting a line moves it by a rounding error, so that a repaint under another clip could differ from its
     // surroundings. A small outline is therefore cut only where its coordinates would overflow.
-    const double margin = polygons.Points().size() <= OutlineLimit / 2 ? OutlineLimit : 0;
+    const double margin = polygons.Points().size() <= OutlineLimit / 2 ? UncutMargin : 0;
     const TVector low{-margin, -margin}, high = size + TVector{margin, margin};
     const auto toUnits = [&](double value, double limit) {
         return static_cast<FT_Pos>((std::clamp(value, -margin, limit) + margin) * UnitsPerPixel + 0.5) -

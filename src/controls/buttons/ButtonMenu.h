@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/Color.h"
+#include "base/Delegate.h"
 #include "base/Geometry.h"
 
 #include <optional>
@@ -36,5 +37,8 @@ public:
 protected:
     ~IButtonMenu() = default;
 };
+
+/// Closes the menu that is open, and answers whether there was one. The menus fill it in at start-up.
+inline constinit TDelegate<bool()> CloseOpenMenu;
 
 } // namespace kestrin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "controls/buttons/QuickBtn.h"
+
+namespace kestrin {
+
+enum TSysCommand : uint8_t {
+    scNone,
+    scSystemMenu, ///< A double click closes the form.
+    scMinimize,   ///< Minimizes the application, when that owns the form.
+    scMaximize,
+    scCaptionize, ///< The right button does it without the animation.
+    scHelp,
+    scClose,
+    scModalOk,
+};
+
+/// What the caption buttons need of a form that draws its own frame.
+class IFramedForm {
+public:
+    virtual void ToggleMaximized() = 0;
+    virtual void ToggleCaptionized(bool animate) = 0;
+
+protected:
+    ~IFramedForm() = default;
+};
+
+/// A button that gives a window command to the form that owns it, and then clicks. It does not stay down.
+class TSysBtn : public TQuickBtn {
+public:
+    explicit TSysBtn(TComponent* owner);
+
+    TSysCommand SysCommand() const { return FSysCommand; }
+    void SetSysCommand(TSysCommand command);
+
+    void Click() override;
+    void DblClick() override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+private:
+    void RunCommand(TSysCommand command, bool animate = true);
+
+    TSysCommand FSysCommand = scSystemMenu;
+};
+
+} // namespace kestrin
