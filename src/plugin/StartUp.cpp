@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/StartUp.h"
 #include "controls/StartUp.h"
+#include "forms/Busy.h"
 #include "forms/StartUp.h"
 #include "graphics/StartUp.h"
 
@@ -40,6 +41,11 @@ void ShutDownLayers() {
     while (LayersStarted > 0) Guarded(Layers[--LayersStarted].ShutDown);
 }
 
+void ShutDownIfUnused() {
+    const std::lock_guard lock(LayersLock);
+    if (LayerUsers == 0) ShutDownLayers();
+}
+
 } // namespace
 
 bool AcquireLayers() noexcept {
@@ -55,7 +61,7 @@ bool AcquireLayers() noexcept {
 
 void ReleaseLayers() noexcept {
     const std::lock_guard lock(LayersLock);
-    if (--LayerUsers == 0) ShutDownLayers();
+    if (--LayerUsers == 0 && !PutOffWhileBusy(ShutDownIfUnused)) ShutDownLayers();
 }
 
 } // namespace kestrin

@@ -120,18 +120,23 @@ bool BlockGesturesIfNeeded(TWinControl& window) {
 }
 
 void TouchHitTest(TWinControl& window, TMessage& message) {
+    const TRect whole = GetLocalRect(window).Moved(window.ClientOrigin());
+    TouchHitTest(window, {&whole, GetQuickFlags(window).HasAll({qfSolid, qfTouchTarget}) ? 1u : 0u}, message);
+}
+
+void TouchHitTest(TWinControl& window, std::span<const TRect> ownAreas, TMessage& message) {
     if (!SystemFunctions.EvaluateProximityToRect || !SystemFunctions.PackTouchHitTestingProximityEvaluation) return;
     const auto* finger = message.LParamAs<const TOUCH_HIT_TESTING_INPUT>();
     TOUCH_HIT_TESTING_PROXIMITY_EVALUATION best{TOUCH_HIT_TESTING_PROXIMITY_FARTHEST, finger->point};
-    const auto consider = [&](const TControl& control, const TRect& rect) {
-        const RECT onScreen = ToRECT(rect.Moved(control.ClientOrigin()));
+    const auto consider = [&](const TRect& rect) {
+        const RECT onScreen = ToRECT(rect);
         TOUCH_HIT_TESTING_PROXIMITY_EVALUATION nearness{};
         if (SystemFunctions.EvaluateProximityToRect(&onScreen, finger, &nearness) && nearness.score <= best.score)
             best = nearness;
     };
-    if (GetQuickFlags(window).HasAll({qfSolid, qfTouchTarget})) consider(window, GetLocalRect(window));
+    for (const TRect& area : ownAreas) consider(area);
     for (const TControl* child : window.GraphicControls())
-        if (IsTouchTarget(*child)) consider(*child, child->ClientRect());
+        if (IsTouchTarget(*child)) consider(child->ClientRect().Moved(child->ClientOrigin()));
     message.Result = SystemFunctions.PackTouchHitTestingProximityEvaluation(finger, &best);
 }
 

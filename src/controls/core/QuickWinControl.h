@@ -44,6 +44,8 @@ bool BlockGesturesIfNeeded(TWinControl& window);
 
 /// Serves WM_TOUCHHITTESTING: finds the touch target nearest to the finger, the window itself included.
 void TouchHitTest(TWinControl& window, TMessage& message);
+/// The same for a window of which only these parts, given on the screen, are targets.
+void TouchHitTest(TWinControl& window, std::span<const TRect> ownAreas, TMessage& message);
 
 /// Lets a paint root draw over its child windows, and no other; registers the window for touch hit testing.
 void ApplyQuickWindowState(TWinControl& window, TQuickFlags flags);

@@ -1,6 +1,7 @@
 // A form's life, its focus, and its showing and closing.
 #include "forms/application/Form.h"
 
+#include "forms/Busy.h"
 #include "forms/application/Application.h"
 #include "forms/application/DisabledWindows.h"
 #include "forms/application/Screen.h"
@@ -206,6 +207,7 @@ void TCustomForm::SetModalResult(TModalResult result) {
 
 TModalResult TCustomForm::ShowModal() {
     if (Visible() || FModal || !IsTopLevel()) throw EError(u"Only a hidden top-level form can be shown modally");
+    const TBusyScope busy;
     if (const HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
     ReleaseCapture();
 

@@ -181,6 +181,13 @@ bool TWinControl::CanAutoSize(int& width, int& height) {
     return true;
 }
 
+void TWinControl::ShiftAnchors(int width, int height) {
+    for (int i = 0; i < ControlCount(); ++i) {
+        Controls(i)->FHorizontalRule.ParentSize += width;
+        Controls(i)->FVerticalRule.ParentSize += height;
+    }
+}
+
 void TWinControl::ScaleBy(int m, int d) {
     if (m != d && m > 0 && d > 0) ChangeScale(m, d);
 }

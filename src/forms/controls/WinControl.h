@@ -102,6 +102,8 @@ public:
     virtual void AdjustClientRect(TRect& rect);
     /// The box around the visible children and their margins; (MaxInt, MaxInt, 0, 0) without any.
     virtual TRect GetControlExtents() const;
+    /// Has the children's anchors measure from a parent that is this much larger: for a frame that grows around them.
+    void ShiftAnchors(int width, int height);
     /// Scales the control and everything in it by `m` / `d`.
     void ScaleBy(int m, int d);
 

@@ -1,5 +1,6 @@
 #include "forms/controls/WindowProcedure.h"
 
+#include "forms/Busy.h"
 #include "forms/application/Application.h"
 
 #include <map>
@@ -81,6 +82,7 @@ void TWindowProcedure::ShutDown() {
 }
 
 LRESULT CALLBACK TWindowProcedure::Receive(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+    const TBusyScope busy;
     TWeak<TWinControl> control = FindControl(window);
     TMessage message{msg, wParam, lParam};
     ++Depth;
