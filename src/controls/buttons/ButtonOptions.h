@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/Flags.h"
+#include "controls/core/HighlightOptions.h"
 
 namespace kestrin {
 
@@ -76,8 +77,6 @@ enum TFXType : uint8_t {
     FX_Color,        ///< Only the caption and the arrow.
     FX_HRasterBlend, ///< A band of the pressed glyph wipes downward.
 };
-enum TFXWhen : uint8_t { FX_OnPress, FX_OnOver, FX_OnDemand };
-enum TFXBlink : uint8_t { FX_NoBlink, FX_BlinkOnPress, FX_BlinkOnOver };
 
 /// The level of an effect that is fully on.
 inline constexpr int FullFXLevel = 12288;

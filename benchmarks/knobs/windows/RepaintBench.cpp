@@ -1,0 +1,22 @@
+#include "controls/knobs/VectorWheel.h"
+#include "support/Benchmark.h"
+#include "support/windows/Sheet.h"
+
+namespace kestrin {
+
+TEST(Knobs, MovingOneOfFifty) {
+    TSheet sheet(600, 300);
+    TVectorWheel* knob = nullptr;
+    for (int i = 0; i < 50; ++i) {
+        knob = sheet.Add<TVectorWheel>({i % 10 * 60 + 8, i / 10 * 60 + 8, 44, 44});
+        knob->SetMax(32);
+    }
+    sheet.Load();
+    const auto moveOne = [&] {
+        knob->SetValue(knob->Value() % 32 + 1);
+        sheet.Root().Update();
+    };
+    PrintRatio("One knob of 50 / the whole window", 0.1, moveOne, [&] { sheet.Root().Repaint(); });
+}
+
+} // namespace kestrin
