@@ -1,7 +1,7 @@
 #include "controls/buttons/SysBtn.h"
 
+#include "controls/forms/CustomWPForm.h"
 #include "forms/application/Application.h"
-#include "forms/application/Form.h"
 #include "forms/controls/Mouse.h"
 
 namespace kestrin {
@@ -16,10 +16,10 @@ void TSysBtn::SetSysCommand(TSysCommand command) {
     ControlStyle().Set(csDoubleClicks, command == scSystemMenu);
 }
 
-void TSysBtn::RunCommand(TSysCommand command, bool animate) {
-    if (auto* framed = dynamic_cast<IFramedForm*>(Owner())) {
-        if (command == scMaximize) return framed->ToggleMaximized();
-        if (command == scCaptionize) return framed->ToggleCaptionized(animate);
+void TSysBtn::RunCommand(TSysCommand command, bool keepRightEdge) {
+    if (auto* framed = dynamic_cast<TCustomWPForm*>(Owner())) {
+        if (command == scMaximize) return framed->SetMaximized(!framed->Maximized());
+        if (command == scCaptionize) return framed->ApplyCaptionized(!framed->Captionized(), keepRightEdge);
     }
     auto* form = dynamic_cast<TCustomForm*>(Owner());
     if (!form) return;

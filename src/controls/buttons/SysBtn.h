@@ -9,20 +9,10 @@ enum TSysCommand : uint8_t {
     scSystemMenu, ///< A double click closes the form.
     scMinimize,   ///< Minimizes the application, when that owns the form.
     scMaximize,
-    scCaptionize, ///< The right button does it without the animation.
+    scCaptionize, ///< The form keeps its right edge in place, or with the right button its left one.
     scHelp,
     scClose,
     scModalOk,
-};
-
-/// What the caption buttons need of a form that draws its own frame.
-class IFramedForm {
-public:
-    virtual void ToggleMaximized() = 0;
-    virtual void ToggleCaptionized(bool animate) = 0;
-
-protected:
-    ~IFramedForm() = default;
 };
 
 /// A button that gives a window command to the form that owns it, and then clicks. It does not stay down.
@@ -38,7 +28,7 @@ public:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
-    void RunCommand(TSysCommand command, bool animate = true);
+    void RunCommand(TSysCommand command, bool keepRightEdge = true);
 
     TSysCommand FSysCommand = scSystemMenu;
 };

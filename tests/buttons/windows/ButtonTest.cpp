@@ -1,6 +1,6 @@
 #include "controls/buttons/CheckBox.h"
 #include "controls/buttons/SysBtn.h"
-#include "forms/application/Form.h"
+#include "controls/forms/VectorForm.h"
 #include "forms/menus/Menu.h"
 #include "graphics/bitmap/DIBmp.h"
 #include "support/ManualClock.h"
@@ -198,6 +198,24 @@ TEST(SysBtn, CommandsTheFormThatOwnsIt) {
     button->SetSysCommand(scClose);
     button->Click();
     EXPECT_FALSE(form->Visible());
+}
+
+TEST(SysBtn, TogglesTheStatesOfAFramedForm) {
+    const auto form = Make<TVectorForm>(nullptr);
+    auto* button = Own<TSysBtn>(form.get());
+    button->SetParent(form.get());
+    form->SetBounds(100, 100, 300, 200);
+    form->SetMinMax({100, 80, MaxInt, MaxInt});
+    form->CaptionSize = {100, 24};
+    form->Show();
+    for (const TSysCommand command : {scMaximize, scCaptionize}) {
+        button->SetSysCommand(command);
+        for (const bool on : {true, false}) {
+            button->Click();
+            EXPECT_EQ(form->Maximized(), on && command == scMaximize);
+            EXPECT_EQ(form->Captionized(), on && command == scCaptionize);
+        }
+    }
 }
 
 } // namespace
