@@ -10,6 +10,8 @@
 
 namespace kestrin {
 
+class TControl;
+
 // The two small interfaces through which a plug-in and its editor know each other. Everything runs on the main
 // thread unless it says otherwise.
 
@@ -31,7 +33,7 @@ public:
     virtual void EndEdit() = 0;
 
     /// Has the host ask for the zone's new name, at that place on the screen. When the user confirms one, it is stored,
-    /// the editor and the host are told, and the result is true.
+    /// the editor and the host are told, and the result is true. The plug-in and its editor may be gone by then.
     virtual bool RenameZone(int index, TPoint screenPosition) = 0;
 
     /// Calls `IPlugEditor::SetPlayPosition` with the last note's key position or velocity, by the current map.
@@ -70,6 +72,7 @@ public:
     virtual void RenderPicture(std::span<uint8_t> pixels, TPoint size) = 0;
     /// Offers a navigation command of the host to an open popup menu; true when there was one to take it.
     virtual bool ForwardKeyToMenu(int command, int amount) = 0;
+    virtual bool OwnsControl(const TControl& control) const = 0;
 
     virtual void UpdateZoneNames() = 0;
     /// Sets the map selector and shows the current zone anew. Called once after creation, and after a state is loaded.

@@ -4,8 +4,10 @@
 #include "base/StartUp.h"
 #include "controls/StartUp.h"
 #include "forms/Busy.h"
+#include "editor/StartUp.h"
 #include "forms/StartUp.h"
 #include "graphics/StartUp.h"
+#include "plugin/windows/HostHooks.h"
 
 #include <iterator>
 #include <mutex>
@@ -31,6 +33,8 @@ constexpr TLayer Layers[] = {
     {UnlessItThrows<StartUpForms>, ShutDownForms},
     {UnlessItThrows<StartUpGraphics>, ShutDownGraphics},
     {UnlessItThrows<StartUpControls>, ShutDownControls},
+    {UnlessItThrows<StartUpEditor>, ShutDownEditor},
+    {UnlessItThrows<StartUpHostHooks>, ShutDownHostHooks},
 };
 
 std::mutex LayersLock;

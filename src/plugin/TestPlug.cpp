@@ -33,7 +33,9 @@ TTestPlug::TTestPlug(int64_t hostTag, THostInterface& host, TEditorFactory creat
     Info = &PlugInfo;
     SeedFromClock(FRandom);
     try {
-        if (createEditor) FEditor = createEditor(*this, {TString(SettingsKey), GetModuleFolder() + u"Data\\"});
+        // Where there can be no windows the zones still play.
+        if (createEditor)
+            Guarded([&] { FEditor = createEditor(*this, {TString(SettingsKey), GetModuleFolder() + u"Data\\"}); });
         if (FEditor) FEditor->SelectMap(FZones.CurrentMap);
         Dispatch(hmCreated, 0, 1);
         TTestPlug::ShowLastInput();
@@ -129,8 +131,10 @@ void TTestPlug::EndEdit() {
 }
 
 bool TTestPlug::RenameZone(int index, TPoint screenPosition) {
+    // The host goes on working while its prompt is open, and may dispose of us.
+    const TWeak<TObject> alive(&FLifetime);
     std::optional<TString> name = PromptText(screenPosition, "Title", FZones.GetZoneName(index));
-    if (!name) return false;
+    if (!name || !alive) return false;
     FZones.Zones[index].Name = std::move(*name);
     if (FEditor) FEditor->UpdateZoneNames();
     Dispatch(hmNamesChanged, 0, OutputNamesSection);

@@ -49,6 +49,7 @@ protected:
 private:
     float GetVelocity(int64_t hostVoiceTag) const;
 
+    TObject FLifetime; ///< For weak pointers to watch.
     TZoneSet FZones;
     TVoiceRouter FVoices;
     Tmt19937 FRandom;

@@ -29,6 +29,7 @@ public:
     THostInterface& Host() const { return FHost; }
     /// Null in a plug-in without one.
     IPlugEditor* Editor() const { return FEditor.get(); }
+    bool OwnsControl(const TControl& control) const { return FEditor && FEditor->OwnsControl(control); }
     int64_t Dispatch(THostMessage id, int64_t index = 0, int64_t value = 0) const;
 
     void SendStatusText(TStringView text) const;

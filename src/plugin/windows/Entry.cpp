@@ -2,6 +2,9 @@
 
 #include "Export.h"
 #include "base/windows/IStreamToStream.h"
+#include "editor/windows/PlugWindow.h"
+#include "forms/application/Application.h"
+#include "forms/controls/WindowProcedure.h"
 #include "plugin/StartUp.h"
 #include "plugin/TestPlug.h"
 
@@ -9,17 +12,25 @@ namespace kestrin {
 
 namespace {
 
-/// Makes the editor of each instance; null builds a plug-in without one.
-constexpr TEditorFactory EditorFactory = nullptr;
+/// Keeps this library in memory until the process ends, whatever the host does.
+void StayLoaded() {
+    HMODULE module;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCWSTR>(ThisModule()), &module);
+}
 
 /// The plug-in as a host holds it: it speaks to COM streams, and keeps the layers running.
 class THostedPlug final : public TTestPlug {
 public:
-    THostedPlug(int64_t hostTag, THostInterface& host) : TTestPlug(hostTag, host, EditorFactory) {}
+    THostedPlug(int64_t hostTag, THostInterface& host) : TTestPlug(hostTag, host, CreatePlugWindow) {}
 
     void DisposePlugin() noexcept override {
         TTestPlug::DisposePlugin();
-        ReleaseLayers();
+        // From inside one of our menus or dialogs, the code that opened it is still to return. It needs the layers.
+        if (TWindowProcedure::IsRunning())
+            StayLoaded();
+        else
+            ReleaseLayers();
     }
 
     void StreamState(IStream* source, int32_t save) noexcept override {
@@ -39,6 +50,7 @@ public:
 /// Null when the plug-in cannot run, as when one of its libraries is missing.
 KESTRIN_EXPORT TZestraPlug* CreatePlugInstance(THostInterface* host, int64_t hostTag) noexcept {
     if (!host || !AcquireLayers()) return nullptr;
+    Application().SetHandle(reinterpret_cast<HWND>(host->ApplicationWindow));
     TZestraPlug* plug = nullptr;
     if (!Guarded([&] { plug = new THostedPlug(hostTag, *host); })) ReleaseLayers();
     return plug;

@@ -1,0 +1,178 @@
+#include "editor/windows/FrameControls.h"
+
+#include "controls/buttons/CheckBox.h"
+#include "controls/core/PaintRoots.h"
+#include "forms/Building.h"
+#include "graphics/bitmap/DIB.h"
+#include "graphics/text/Glyphs.h"
+
+namespace kestrin {
+
+namespace {
+
+constexpr int BarHeight = 26;
+constexpr TSize SidePanelSize{296, 43};
+constexpr TPlacement BarButtonPlace{3, 2, 28, BarHeight - 4};
+constexpr int BarButtonGap = 2;
+constexpr int SmallestDisplay = 8;
+/// A switch that is on.
+constexpr TColor LitColor{0x5CB8FF};
+
+template <class T>
+T* AddControl(TWinControl& frame, TWinControl& parent, TStringView name, TPlacement place) {
+    T* control = Own<T>(&frame);
+    control->SetName(name);
+    control->SetParent(&parent);
+    control->SetBounds(place.Left, place.Top, place.Width, place.Height);
+    return control;
+}
+
+void PaintPanel(TObject* sender) {
+    const auto& panel = static_cast<TWPControl&>(*sender);
+    if (TDIB* bitmap = panel.DIB()) {
+        const TARGB color = ToARGB(panel.Color());
+        bitmap->FrameAndFill(panel.ClientRect(), ColorAddValue(color, 16), color, FullOpacity,
+                             panel.Metrics().LineWidth());
+    }
+}
+
+TWPControl* AddPanel(TWinControl& frame, TStringView name, TSize size) {
+    auto* panel = AddControl<TWPControl>(frame, frame, name, {0, 0, size.Width, size.Height});
+    panel->SetNoFlicker(true);
+    panel->OnPaint = [](TObject* sender) { PaintPanel(sender); };
+    return panel;
+}
+
+TQuickScroller* AddScroller(TWinControl& frame, TStringView name, TTrackBarOrientation orientation) {
+    auto* scroller = AddControl<TQuickScroller>(frame, frame, name, {0, 0, 100, 100});
+    scroller->SetOrientation(orientation);
+    scroller->SetOptions({nbCanSelect, nbSlideKnob});
+    scroller->SetStyle(ssSoberOpaque);
+    scroller->SetBtnStyle(FS_SoberFlat);
+    scroller->SetArrowsWidth(20);
+    scroller->SetSmoothingTime(-300);
+    scroller->SetInertiaTime(1500);
+    scroller->SetHint(u"|Drag to scroll, drag an end to zoom");
+    return scroller;
+}
+
+TQuickBtn* AddBarButton(TWinControl& frame, TWinControl& bar, TStringView name, TGlyphChar glyph, TStringView hint) {
+    auto* button = AddControl<TQuickBtn>(frame, bar, name, BarButtonPlace);
+    button->SetStyle(FS_SoberPlainFadeIn);
+    button->SetBorderStyle(bsNone);
+    button->SetAllCorners(BC_Rounded_Light);
+    button->SetOptions({tbTransparent, tbNoAutoMargins});
+    button->SetFXType(FX_Blend);
+    button->NeedQuickFont().SetName(GlyphFontPreset);
+    button->SetCaption(GlyphText(glyph));
+    button->SetHint(u"|" + TString(hint));
+    return button;
+}
+
+void SetFontColor(TQuickGraphicControl& control, TColor color) {
+    if (TQuickFont* font = control.QuickFont()) font->SetColor(color);
+}
+
+void ColorPanel(TWPControl& panel, TColor dark, TColor light) {
+    constexpr intptr_t dimTag = 1;
+    panel.SetColor(dark);
+    for (TControl* child : panel.GraphicControls()) {
+        if (auto* box = dynamic_cast<TVectorCheckBox*>(child)) {
+            box->SetCheckOnColor(ColorAddValue(light, 20));
+            box->SetCheckOffColor(ColorAddValue(light, -60));
+        }
+        if (auto* control = dynamic_cast<TQuickGraphicControl*>(child))
+            SetFontColor(*control, control->Tag == dimTag ? BlendColors(light, dark, 80) : ColorAddValue(light, 4));
+    }
+}
+
+} // namespace
+
+void TFrameControls::CreateControls(TWinControl& frame) {
+    EnvVisual = AddControl<TQuickPaintBox>(frame, frame, u"EnvVisual", {0, 0, 100, 100});
+    EnvVisual->SetQuickFlags(EnvVisual->QuickFlags() | TQuickFlags{qfNoFlicker, qfKeepDC, qfClipByRects});
+    EnvVisual->Touch().InteractiveGestures = {igZoom, igPan, igTwoFingerTap, igPressAndTap};
+
+    TimeScroller = AddScroller(frame, u"TimeScroller", trHorizontal);
+    LevelScroller = AddScroller(frame, u"LevelScroller", trVertical);
+    LevelScroller->SetLimits(-1, 0, 0);
+    LevelScroller->SetViewRange(-1, 0, false, {});
+
+    EnvPanel = AddPanel(frame, u"EnvPanel", SidePanelSize);
+    LFOPanel = AddPanel(frame, u"LFOPanel", SidePanelSize);
+    GlobalPanel = AddPanel(frame, u"GlobalPanel", {100, BarHeight});
+
+    TWinControl& bar = *GlobalPanel;
+    MenuBtn = AddBarButton(frame, bar, u"MenuBtn", gcOptions, u"Options");
+    UndoBtn = AddBarButton(frame, bar, u"UndoBtn", gcUndo, u"Undo / redo (right-click for the history)");
+    FreezeBtn = AddBarButton(frame, bar, u"FreezeBtn", gcFreeze, u"Freeze: lock the curve and hide its points");
+    StepBtn = AddBarButton(frame, bar, u"StepBtn", gcStepEditing, u"Step editing: left button draws, right button erases");
+    SnapBtn = AddBarButton(frame, bar, u"SnapBtn", gcSnap, u"^dSnap to grid");
+    SlideBtn = AddBarButton(frame, bar, u"SlideBtn", gcSlide, u"Slide succeeding points");
+    for (TQuickBtn* command : {MenuBtn, UndoBtn}) command->SetStayDown(false);
+    UndoBtn->SetLeft(MenuBtn->BoundsRect().Right + BarButtonGap);
+    MenuBtn->SetPopupButton(mbLeft);
+    MenuBtn->SetPopupAlign(Popup_Bottom);
+    SlideBtn->SetDown(true);
+}
+
+void TFrameControls::ArrangeControls(TWinControl& frame, const TEditorState& editor) const {
+    const TLayoutUpdate update(frame);
+    const TDispMetrics& metrics = GetControlMetrics(frame);
+    const int gap = metrics.LineWidth(), width = frame.Width(), height = frame.Height();
+    const bool panels = editor.Settings.ShowPanels;
+    const TEditedKind kind = editor.Document.EnvKind();
+    TRect display{0, 0, width, height};
+
+    int barLeft = 0;
+    const int sideTop = height - EnvPanel->Height();
+    for (const auto& [panel, shown] : {std::pair(EnvPanel, kind == edEnvelope && PanelBits.Has(pbEnvPanel)),
+                                       std::pair(LFOPanel, kind == edLFO && PanelBits.Has(pbLFOPanel))}) {
+        panel->SetVisible(panels && shown);
+        panel->SetBounds(0, sideTop, panel->Width(), EnvPanel->Height());
+        if (panel->Visible()) barLeft = panel->Width() + gap;
+    }
+
+    const int barTop = height - GlobalPanel->Height();
+    GlobalPanel->SetVisible(panels && PanelBits.Has(pbGlobalPanel));
+    GlobalPanel->SetBoundsRect({barLeft, barTop, std::max(width, barLeft), height});
+    if (GlobalPanel->Visible()) display.Bottom = barTop - gap;
+
+    // The scrollers draw the gaps around them as their own borders.
+    TimeScroller->SetVisible(panels && editor.View.ScrollerShown(axTime));
+    TimeScroller->SetBoundsRect({barLeft - gap, sideTop - gap, width + gap, barTop});
+    if (TimeScroller->Visible() || barLeft > 0) display.Bottom = sideTop - gap;
+    LevelScroller->SetVisible(panels && editor.View.ScrollerShown(axLevel));
+    LevelScroller->SetBounds(width + gap - TimeScroller->Height(), -gap, TimeScroller->Height(), display.Bottom + 2 * gap);
+    if (LevelScroller->Visible()) display.Right = LevelScroller->Left();
+    EnvVisual->SetBounds(0, 0, std::max(display.Right, SmallestDisplay), std::max(display.Bottom, SmallestDisplay));
+
+    // So that a pan keeps pace with the pointer.
+    TimeScroller->SetMoveSpeed(2.0f / float(EnvVisual->Width()));
+    LevelScroller->SetMoveSpeed(2.0f / float(EnvVisual->Height()));
+
+    StepBtn->SetVisible(editor.Grids[axLevel].HasStep);
+    int right = GlobalPanel->Width() - MenuBtn->Left();
+    for (TQuickBtn* button : {SlideBtn, SnapBtn, StepBtn, FreezeBtn}) {
+        if (!button->Visible() || button->Parent() != GlobalPanel) continue;
+        button->SetLeft(right - button->Width());
+        right = button->Left() - metrics.Scale(BarButtonGap);
+    }
+}
+
+void TFrameControls::ColorControls(TWinControl& frame, const TEditorColors& colors) const {
+    const TColor dark = colors.Dark(), light = colors.Light();
+    for (TQuickScroller* scroller : {TimeScroller, LevelScroller}) {
+        scroller->SetColor(dark);
+        scroller->NeedQuickFont().SetColor(ColorAddValue(dark, 160));
+    }
+    for (TWPControl* panel : {EnvPanel, LFOPanel, GlobalPanel}) ColorPanel(*panel, dark, light);
+    SetFontColor(*MenuBtn, ColorAddValue(light, 16));
+    for (TQuickBtn* button : {MenuBtn, UndoBtn, FreezeBtn, StepBtn, SnapBtn, SlideBtn}) button->SetColor(LitColor);
+
+    TShadeColors shades;
+    shades.Init(dark, 86);
+    frame.SetColor(shades.Shade(-1.2f));
+}
+
+} // namespace kestrin

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "controls/buttons/QuickBtn.h"
+#include "controls/forms/WPControl.h"
+#include "controls/scrollers/QuickScroller.h"
+#include "controls/simple/QuickPaintBox.h"
+#include "editor/core/EditorState.h"
+
+namespace kestrin {
+
+class TPopupMenu;
+
+/// Which of the controls around the display an owner allows.
+enum TPanelBit { pbEnvPanel = 0, pbLFOPanel = 1, pbGlobalPanel = 3, pbEditVolSel = 4 };
+using TPanelBits = TFlags<TPanelBit, uint8_t>;
+
+/// The controls of an editor frame, which owns them, and how they look and lie.
+///
+///     +--------------------------------------+---------------+
+///     | EnvVisual                            | LevelScroller |
+///     +----------------------+---------------+---------------+
+///     | EnvPanel or LFOPanel | TimeScroller                  |
+///     |                      | GlobalPanel, with the buttons |
+///     +----------------------+-------------------------------+
+struct TFrameControls {
+    TQuickPaintBox* EnvVisual = nullptr;
+    TQuickScroller* TimeScroller = nullptr;
+    TQuickScroller* LevelScroller = nullptr;
+    TWPControl* EnvPanel = nullptr;
+    TWPControl* LFOPanel = nullptr;
+    TWPControl* GlobalPanel = nullptr;
+    TQuickBtn* MenuBtn = nullptr;
+    TQuickBtn* UndoBtn = nullptr;
+    TQuickBtn* FreezeBtn = nullptr;
+    TQuickBtn* StepBtn = nullptr;
+    TQuickBtn* SnapBtn = nullptr;
+    TQuickBtn* SlideBtn = nullptr;
+    TPopupMenu* PointMenu = nullptr;
+
+    TPanelBits PanelBits{pbEnvPanel, pbLFOPanel, pbGlobalPanel, pbEditVolSel};
+
+    /// Makes the controls at their sizes for 96 PPI, without handlers.
+    void CreateControls(TWinControl& frame);
+    /// Shows what the edited envelope calls for, and gives the display the rest.
+    void ArrangeControls(TWinControl& frame, const TEditorState& editor) const;
+    /// The frame's own colour shows in the gaps between the controls.
+    void ColorControls(TWinControl& frame, const TEditorColors& colors) const;
+};
+
+} // namespace kestrin

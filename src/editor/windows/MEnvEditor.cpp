@@ -1,0 +1,193 @@
+#include "editor/windows/MEnvEditor.h"
+
+#include "controls/core/PaintRoots.h"
+#include "editor/windows/SettingsSaver.h"
+#include "forms/controls/ControlTools.h"
+
+namespace kestrin {
+
+namespace {
+
+constexpr UINT OpenMenuMessage = WM_USER + 333;
+
+int WheelScrollLines() {
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    return int(Clamp(lines, 1u, 20u)); // "A page at a time" is the largest number.
+}
+
+bool IsOver(const TControl& control, TPoint screenPos) {
+    return control.Visible() && control.ClientRect().Contains(control.ScreenToClient(screenPos));
+}
+
+} // namespace
+
+TMEnvEditor::TMEnvEditor(TComponent* owner) : TWPFrame(owner) {
+    SetQuickFlags(QuickFlags() | TQuickFlags{qfNoFlicker, qfKeepDC});
+}
+
+void TMEnvEditor::Build() {
+    TWPFrame::Build();
+    SetSize(400, 200);
+    CreateControls(*this);
+    FSurface.OnNotice = Method<&TMEnvEditor::CatchUp>(this);
+    ConnectDisplay();
+    ConnectBar();
+    ColorControls(*this, FCore.Colors);
+}
+
+void TMEnvEditor::Loaded() {
+    TWPFrame::Loaded();
+    LayoutPanels();
+}
+
+void TMEnvEditor::BeforeDestruction() {
+    // The controls go before the pieces do, and must not be asked for anything on their way out.
+    FCore.Mouse.CancelDrag();
+    FCore.Document.TakeEnvelope(nullptr);
+    TimeScroller->OnChange = LevelScroller->OnChange = nullptr;
+    TWPFrame::BeforeDestruction();
+}
+
+void TMEnvEditor::ConnectDisplay() {
+    EnvVisual->OnPaint = [this](TObject*) {
+        if (TDIB* bitmap = EnvVisual->DIB()) FCore.Display.Paint(*bitmap);
+    };
+    EnvVisual->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+        FCore.Mouse.MouseDown(button, shift, {x, y});
+    };
+    EnvVisual->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) { FCore.Mouse.MouseMove(shift, {x, y}); };
+    EnvVisual->OnMouseUp = [this](TObject*, TMouseButton, TShiftState shift, int, int) { FCore.Mouse.MouseUp(shift); };
+    EnvVisual->OnMouseLeave = [this](TObject*) {
+        if (!FCore.Pointer.Dragging && !IsDestroying()) FCore.Document.ShowHint({});
+    };
+    EnvVisual->OnGesture = [this](TObject*, const TGestureEventInfo& gesture, bool& handled) {
+        handled = FCore.Navigator.Gesture(gesture);
+    };
+    // The right button edits here, so the host must not take it for a wish for its own menu.
+    EnvVisual->OnContextPopup = [](TObject*, TPoint, bool& handled) { handled = true; };
+
+    TimeScroller->OnChange = [this](TObject*) { FCore.View.ScrollerChanged(axTime); };
+    LevelScroller->OnChange = [this](TObject*) { FCore.View.ScrollerChanged(axLevel); };
+    TimeScroller->OnRelease = [this](TObject*) { FCore.View.SetViewMoving(false); };
+}
+
+void TMEnvEditor::ConnectBar() {
+    for (TQuickBtn* button : {SlideBtn, SnapBtn, StepBtn}) button->OnClick = Method<&TMEnvEditor::SwitchClick>(this);
+    FreezeBtn->OnClick = [this](TObject*) { FCore.SetFrozen(FreezeBtn->Down()); };
+    UndoBtn->OnClick = [this](TObject*) { FCore.Undo.UndoToggle(); };
+    GlobalPanel->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+        if (button == mbMiddle) HandOverMouseButton(*GlobalPanel, *TimeScroller, button, shift, x, y);
+    };
+}
+
+void TMEnvEditor::SwitchClick(TObject*) {
+    FCore.Settings.SlidePoints = SlideBtn->Down();
+    FCore.Settings.SnapToGrid = SnapBtn->Down();
+    FCore.Settings.StepEditing = StepBtn->Down();
+}
+
+void TMEnvEditor::CatchUp(TSurfaceNotice notice) {
+    switch (notice) {
+    case snEnvelopeAttached: return LayoutPanels();
+    case snTimeGridKindChanged: return UpdateTransparency();
+    case snColorsChanged: return ColorControls(*this, FCore.Colors);
+    case snPressedWhileFrozen: return FreezeBtn->FlashFX(false);
+    case snPointsEdited:
+    case snTimeGridUpdated: return;
+    }
+}
+
+/// Without a grid, and without an owner who paints one, what lies behind an embedded frame is the background.
+void TMEnvEditor::UpdateTransparency() {
+    const bool transparent = FCore.Grids[axTime].Kind == gkNone && !OnPaintGrid && FStyle == MES_Embedded;
+    if (transparent == Transparent()) return;
+    EnvVisual->SetTransparent(transparent);
+    SetQuickFlags(QuickFlags().With({qfTransparent, qfNoOwnPaint}, transparent));
+    InvalidatePaintList(*this);
+    InvalidateParentPaintList(*this);
+    InvalidateOutside(*this);
+}
+
+void TMEnvEditor::SetFrameStyle(TMEStyle style) {
+    InvalidateOutside(*this);
+    FStyle = style;
+    InvalidateParentPaintList(*this);
+    InvalidateOutside(*this);
+    LayoutPanels();
+}
+
+void TMEnvEditor::UseToolColors() {
+    FCore.Colors.UseToolColors();
+    FCore.ApplyColors();
+}
+
+void TMEnvEditor::LayoutPanels() {
+    if (IsLoading() || IsDestroying()) return;
+    ArrangeControls(*this, FCore);
+    FCore.Viewport.Size = {EnvVisual->Width(), EnvVisual->Height()};
+    FCore.Viewport.DisplayScale = Metrics().ScaleFactor();
+    FCore.View.DisplayResized();
+}
+
+void TMEnvEditor::LoadSaveSettings(bool save) {
+    if (FCore.Settings.RegKey.empty()) return;
+    Guarded([&] {
+        TQuickRegIniFile ini(FCore.Settings.RegKey);
+        FCore.Settings.LoadSave(ini, save);
+        SaveLoadControls({SlideBtn, SnapBtn, StepBtn, FreezeBtn}, ini, EnvironmentSection, save);
+    });
+    if (save) return;
+    FCore.Document.Redraw();
+    FCore.Document.DoEvent(erDisplayChanged);
+}
+
+void TMEnvEditor::OpenMenuAt(int index, bool deferred) {
+    if (deferred)
+        PostMessageW(Handle(), OpenMenuMessage, WPARAM(index), 0);
+    else
+        MenuBtn->OpenPopup(true);
+}
+
+void TMEnvEditor::Paint() {
+    if (TDIB* bitmap = DIB()) bitmap->FillRect(bitmap->GetClipRect(), ToARGB(Color()));
+}
+
+TRect TMEnvEditor::GetRect_Outside() const {
+    return GetLocalRect(*this).Inflated(FStyle == MES_Alone ? Metrics().LineWidth() : 0);
+}
+
+TRect TMEnvEditor::GetRect_Opacity() const {
+    return Transparent() ? TRect{} : GetRect_Outside();
+}
+
+void TMEnvEditor::Resize() {
+    TWPFrame::Resize();
+    LayoutPanels();
+}
+
+void TMEnvEditor::ChangeScale(int m, int d) {
+    TWPFrame::ChangeScale(m, d);
+    ScaleRect(FCore.Viewport.VisMargins, m, d);
+    LayoutPanels();
+}
+
+bool TMEnvEditor::DoMouseWheel(TShiftState shift, int delta, TPoint screenPos) {
+    if (!IsOver(*EnvVisual, screenPos) && !IsOver(*TimeScroller, screenPos)) return false;
+    FCore.Navigator.Wheel(EnvVisual->ScreenToClient(screenPos), shift, double(delta) / WHEEL_DELTA * WheelScrollLines());
+    return true;
+}
+
+void TMEnvEditor::Dispatch(TMessage& message) {
+    if (message.Msg == OpenMenuMessage) return OpenMenuAt(int(message.WParam), false);
+    const bool enabledChanged = message.Msg == CM_ENABLEDCHANGED;
+    TWPFrame::Dispatch(message);
+    if (enabledChanged) EnabledChanged();
+}
+
+void TMEnvEditor::EnabledChanged() {
+    FCore.Display.Style.Disabled = !Enabled();
+    FCore.Document.Redraw();
+}
+
+} // namespace kestrin

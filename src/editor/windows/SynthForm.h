@@ -1,0 +1,75 @@
+#pragma once
+
+#include "controls/buttons/CheckBox.h"
+#include "controls/selectors/CellSelector.h"
+#include "controls/simple/QuickLabel.h"
+#include "controls/sliders/VectorSlider.h"
+#include "editor/PlugEditor.h"
+#include "editor/windows/MEnvEditor.h"
+#include "forms/application/Form.h"
+
+namespace kestrin {
+
+/// The plug-in's window: the zones, the map of the current one, and its switches. The form itself is never shown. It
+/// lends `SynthPanel` to the host, and receives the notes of manual mapping.
+class TSynthEditorForm : public TForm {
+public:
+    /// Posted from any thread; `wParam` holds the bits of a key position, a float.
+    static constexpr UINT ManualMapMessage = WM_USER + 333;
+
+    TWPControlForm* SynthPanel = nullptr;
+    TPaintBoxSelector* PartSelect = nullptr;
+    TQuickLabel* PartNameLabel = nullptr;
+    TPaintBoxSelector* EnvSelect = nullptr;
+    TMEnvEditor* MEnvEditor = nullptr;
+    TQuickLabel* KeyOfsLabel = nullptr;
+    TVectorSlider* KeyOfsSlider = nullptr;
+    TVectorCheckBox* AbsVelBox = nullptr;
+    TVectorCheckBox* RandModeBox = nullptr;
+    TQuickBtn* ManualMapBtn = nullptr;
+
+    /// Shows nothing until `SelectMap`.
+    TSynthEditorForm(TComponent* owner, IZoneOwner& plug, const TEditorPlaces& places);
+
+    IZoneOwner& Plug() const { return FPlug; }
+    TEditorLimits Limits() const;
+
+    void UpdateZoneNames();
+    /// Shows the zones as they are now. Manual mapping ends without touching them.
+    void SelectMap(TMapChoice map);
+
+    void Dispatch(TMessage& message) override;
+
+protected:
+    void Build() override;
+    void DoCreate() override;
+    void DoDestroy() override;
+
+private:
+    TZoneModel& Model() const { return FPlug.Model(); }
+    TKeyPart& CurrentZone() const { return Model().Zones[Model().CurrentZone]; }
+
+    // The looks, in SynthLayout.cpp.
+    void BuildZoneRow();
+    void BuildBottomBar();
+    TQuickLabel* AddLabel(const TString& name, TPlacement place, TStringView font, TColor color, const TString& caption);
+    TPaintBoxSelector* AddSelector(const TString& name, TPlacement place, int cells, const TString& hint);
+    TVectorCheckBox* AddCheckBox(const TString& name, const TString& caption, const TString& hint);
+    void ShowZoneColor(TARGB color);
+    void PartSelectPaintCell(TObject*, int cell, float selected, const TRect& rect);
+    void EnvSelectPaintCell(TObject*, int cell, float selected, const TRect& rect);
+    void PaintOtherZones(TObject*);
+
+    void SetUpEditor();
+    void PartSelectChange(TObject* = nullptr);
+    void EnvSelectChange(TObject* = nullptr);
+    void KeyOfsSliderChange(TObject* sender);
+    void PartNameLabelClick(TObject*);
+    void ManualMapBtnClick(TObject*);
+    void ManualMapInput(float position);
+
+    IZoneOwner& FPlug;
+    const TEditorPlaces FPlaces;
+};
+
+} // namespace kestrin
