@@ -3,6 +3,7 @@
 #include "controls/core/CustomSelector.h"
 #include "controls/forms/CustomWPForm.h"
 #include "controls/scrollers/QuickScroller.h"
+#include "controls/sliders/TrackSlider.h"
 
 namespace kestrin {
 
@@ -40,12 +41,14 @@ void SetRestoredBounds(TCustomForm& form, const TRect& bounds) {
 std::optional<int> ValueOf(TControl* control) {
     if (const auto* selector = dynamic_cast<TCustomSelector*>(control)) return selector->Value();
     if (const auto* scroller = dynamic_cast<TQuickScroller*>(control)) return Round(scroller->Position());
+    if (const auto* slider = dynamic_cast<TTrackSlider*>(control)) return slider->Position();
     return std::nullopt;
 }
 
 void SetValueOf(TControl* control, int value) {
     if (auto* selector = dynamic_cast<TCustomSelector*>(control)) return selector->SetValueEx(value, true);
     if (auto* scroller = dynamic_cast<TQuickScroller*>(control)) return scroller->SetPositionEx(value, true);
+    if (auto* slider = dynamic_cast<TTrackSlider*>(control)) return slider->SetPosition(value);
 }
 
 } // namespace
@@ -84,7 +87,10 @@ void SaveFormPlacement(TCustomForm& form, TQuickRegIniFile& ini, TStringView sec
     const TString key = SectionOf(form, section);
     const auto* framed = dynamic_cast<TCustomWPForm*>(&form);
     const bool captionized = framed && framed->Captionized();
-    ini.WriteInteger(key, u"State", form.WindowState() == wsMaximized ? stMaximized : captionized ? stCaptionized : stNormal);
+    ini.WriteInteger(key, u"State",
+                     form.WindowState() == wsMaximized ? stMaximized
+                     : captionized                     ? stCaptionized
+                                                       : stNormal);
 
     const TRect bounds = NormalBoundsOf(form);
     if (parts.Has(ppPosition)) {
@@ -97,7 +103,8 @@ void SaveFormPlacement(TCustomForm& form, TQuickRegIniFile& ini, TStringView sec
     }
 }
 
-void SaveLoadControls(std::initializer_list<TControl*> controls, TQuickRegIniFile& ini, TStringView section, bool save) {
+void SaveLoadControls(std::initializer_list<TControl*> controls, TQuickRegIniFile& ini, TStringView section,
+                      bool save) {
     for (TControl* control : controls) {
         if (save) {
             if (const std::optional<int> value = ValueOf(control)) ini.WriteInteger(section, control->Name(), *value);

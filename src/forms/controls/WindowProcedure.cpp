@@ -81,10 +81,6 @@ void TWindowProcedure::ShutDown() {
     Classes().clear();
 }
 
-bool TWindowProcedure::IsRunning() {
-    return Depth > 0;
-}
-
 LRESULT CALLBACK TWindowProcedure::Receive(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
     const TBusyScope busy;
     TWeak<TWinControl> control = FindControl(window);

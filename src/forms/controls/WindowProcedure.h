@@ -13,8 +13,6 @@ struct TWindowProcedure {
     static void Detach(TWinControl& control);
     /// Destroys the windows that are left and unregisters the classes.
     static void ShutDown();
-    /// Whether a message to one of our windows is being handled further up the stack.
-    static bool IsRunning();
 
 private:
     static LRESULT CALLBACK Receive(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;

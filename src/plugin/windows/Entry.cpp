@@ -4,20 +4,12 @@
 #include "base/windows/IStreamToStream.h"
 #include "editor/windows/PlugWindow.h"
 #include "forms/application/Application.h"
-#include "forms/controls/WindowProcedure.h"
 #include "plugin/StartUp.h"
 #include "plugin/TestPlug.h"
 
 namespace kestrin {
 
 namespace {
-
-/// Keeps this library in memory until the process ends, whatever the host does.
-void StayLoaded() {
-    HMODULE module;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                       reinterpret_cast<LPCWSTR>(ThisModule()), &module);
-}
 
 /// The plug-in as a host holds it: it speaks to COM streams, and keeps the layers running.
 class THostedPlug final : public TTestPlug {
@@ -26,11 +18,7 @@ public:
 
     void DisposePlugin() noexcept override {
         TTestPlug::DisposePlugin();
-        // From inside one of our menus or dialogs, the code that opened it is still to return. It needs the layers.
-        if (TWindowProcedure::IsRunning())
-            StayLoaded();
-        else
-            ReleaseLayers();
+        ReleaseLayers();
     }
 
     void StreamState(IStream* source, int32_t save) noexcept override {
