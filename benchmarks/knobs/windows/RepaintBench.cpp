@@ -16,7 +16,14 @@ TEST(Knobs, MovingOneOfFifty) {
         knob->SetValue(knob->Value() % 32 + 1);
         sheet.Root().Update();
     };
-    PrintRatio("One knob of 50 / the whole window", 0.1, moveOne, [&] { sheet.Root().Repaint(); });
+    // What the system charges for any painting at all.
+    const auto touchBackground = [&] {
+        sheet.Root().InvalidateRect({0, 0, 2, 2});
+        sheet.Root().Update();
+    };
+    const auto repaintAll = [&] { sheet.Root().Repaint(); };
+    PrintRatio("One knob of 50 / the whole window", 0.1, moveOne, repaintAll);
+    PrintRatio("A speck of background / the whole window", 0, touchBackground, repaintAll);
 }
 
 } // namespace kestrin

@@ -61,6 +61,24 @@ TEST(PictureFormats, PNGBringsItsDensityAndIsPremultiplied) {
     EXPECT_EQ(bitmap.GetPixel(3, 6), TARGB(0)); // The bottom row is clear.
 }
 
+TEST(Resampling, AgreesWithImageMagick) {
+    TDIB source;
+    source.LoadFromFile(Fixture(u"soft.png"));
+    const auto expectLike = [&](TStringView name, TSize size, int filter, int margin) {
+        TDIB result(size.Width, size.Height, 24);
+        source.StretchRectTo(result, source.GetBoundsRect(), result.GetBoundsRect(), size.Width / 13.0,
+                             size.Height / 7.0, 0, 0, filter);
+        const TBytes ours = PixelsOf(result), theirs = *ReadFileBytes(Fixture(name));
+        const TRect compared = result.GetBoundsRect().Inflated(-margin);
+        for (int i = 0; i < std::ssize(ours); ++i) {
+            if (!compared.Contains({i / 4 % size.Width, i / 4 / size.Width})) continue;
+            ASSERT_NEAR(ours[i], theirs[i], 1) << ToUTF8(name) << " at " << i;
+        }
+    };
+    expectLike(u"doubled.bgra", {26, 14}, ipLanczos, 5); // The two treat the edge differently.
+    expectLike(u"shrunk.bgra", {5, 3}, ipSuper, 0);
+}
+
 TEST(PictureFormats, RunsAndDeltasStayInsideThePicture) {
     const TBytes runs = {3, 0x12, 0, 2, 1, 1, 200, 0x33, 0, 0, 0, 3, 0x45, 0x60, 0, 2, 0, 99, 1, 0x77};
     TBytes rest(16 * 4);

@@ -28,4 +28,8 @@ picture png48:deep.png "${flat[@]}"
 picture png:palette.png "${flat[@]}" -colors 4 -depth 8 -type Palette
 picture png:grey.png "${flat[@]}" -colorspace Gray -depth 4 -define png:color-type=0 -define png:bit-depth=4
 picture jpg:photo.jpg "${flat[@]}" -quality 100 -sampling-factor 1x1
+# Away from black and white, where a filter that overshoots would be cut off between its two passes.
+picture png24:soft.png "${flat[@]}" +level 25%,75%
+convert soft.png -filter Lanczos -resize 26x14! -depth 8 bgra:doubled.bgra
+convert soft.png -scale 5x3! -alpha opaque -depth 8 bgra:shrunk.bgra
 touch done
