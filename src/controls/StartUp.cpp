@@ -2,6 +2,7 @@
 
 #include "controls/core/HiddenDrag.h"
 #include "controls/core/RepeatTimer.h"
+#include "controls/menus/MenuDefaults.h"
 #include "graphics/cursors/windows/QuickCursors.h"
 #include "graphics/cursors/windows/WaitCursor.h"
 #include "graphics/display/DisplaySettings.h"
@@ -11,9 +12,11 @@ namespace kestrin {
 void StartUpControls() {
     ReadSharedSettings();
     InitCursors();
+    StartUpMenus();
 }
 
 void ShutDownControls() {
+    ShutDownMenus();
     EndHiddenDrag();
     FreeRepeatTimer();
     DoneWaitCursor();

@@ -125,6 +125,8 @@ public:
     TTrackBarOrientation Orientation() const { return FOrientation; }
     void SetOrientation(TTrackBarOrientation orientation);
     bool IsVertical() const { return FOrientation == trVertical; }
+    /// In pixels, between the arrows.
+    int TrackLength() const { return FTrackLen; }
     int ArrowsWidth() const { return FArrowsWidth; }
     void SetArrowsWidth(int width);
     /// Between positions and pixels along the track. Without any travel, all pixels stand for `MoveMin`.
