@@ -59,6 +59,7 @@ void TWPControl::CreateParams(TCreateParams& params) {
 }
 
 void TWPControl::Dispatch(TMessage& message) {
+    const TWeak<TWPControl> alive(this);
     switch (message.Msg) {
     case WM_ERASEBKGND: message.Result = 1; return;
     case WM_NCCALCSIZE: {
@@ -69,10 +70,12 @@ void TWPControl::Dispatch(TMessage& message) {
     case WM_NCPAINT:
         if (FWindowBorder != TRect{}) FPainter.PaintNCBorder(message.WParamAs<HRGN__>(), 1, Color());
         return;
-    case WM_WINDOWPOSCHANGING: CarryAttachedForms(*message.LParamAs<WINDOWPOS>()); break;
+    case WM_WINDOWPOSCHANGED:
+        // No sooner, or the forms would be held inside the old size.
+        if (message.LParam) CarryAttachedForms(*message.LParamAs<WINDOWPOS>());
+        break;
     }
-    const TWeak<TWPControl> alive(this);
-    TExtraQuickCustomControl::Dispatch(message);
+    if (alive) TExtraQuickCustomControl::Dispatch(message);
     if (alive && message.Msg == WM_MOVE) OnMove(this);
 }
 
