@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -9,6 +10,18 @@
 namespace kestrin {
 
 using TRecursiveLock = std::recursive_mutex;
+
+/// A lock for process-wide state that is rarely contended. Unlike a mutex it needs no constructor and no destructor.
+class TStaticLock {
+public:
+    void lock() {
+        while (FHeld.test_and_set(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void unlock() { FHeld.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag FHeld;
+};
 
 /// A flag that threads can wait for. Unless it is `manualReset`, a successful wait clears it.
 class TEvent {

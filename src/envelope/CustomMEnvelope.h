@@ -40,6 +40,15 @@ enum TEnvelopeMode : uint8_t {
 };
 using TEnvelopeModes = TFlags<TEnvelopeMode, uint8_t>;
 
+enum class TEnvelopeSmoothing { AttackRelease, Convolution };
+
+enum class TSampleLevelOption {
+    KeepLevel,    ///< Scale the peak to 1 only when it is higher.
+    Signed,       ///< Follow the waveform itself, with silence at 0.5.
+    SmoothPoints, ///< Join the points with smooth curves.
+};
+using TSampleLevelOptions = TFlags<TSampleLevelOption>;
+
 /// The maximum length of an envelope that has none.
 inline constexpr double UnlimitedLength = 2147483647.0;
 
@@ -223,12 +232,13 @@ public:
     /// stay. A negative `start` means everywhere. Reports progress.
     void Decimate(double threshold, double start, double end);
 
-    /// Renders the curve at one value a millisecond, filters that and turns it back into points. Mode 0 runs an
-    /// attack/release smoother both ways; mode 1 convolves with the impulse.
-    void SmoothFrom(int mode, double time1, double split1, double time2, double split2, double offset,
+    /// Renders the curve at one value a millisecond, filters that and turns it back into points. `time1` and `time2`
+    /// are the attack and the release in milliseconds, and each split is the share of the pass that runs forward. A
+    /// convolution needs only `impulse`, in mono floats. A positive offset delays the curve.
+    void SmoothFrom(TEnvelopeSmoothing mode, double time1, double split1, double time2, double split2, double offset,
                     TWAVSample* impulse, double decimateThreshold);
-    /// Rebuilds the envelope from the level of a sample.
-    void FromSampleLevel(const TWAVSample& sample, double attackMs, double releaseMs, int flags);
+    /// Rebuilds the envelope from the level of a sample, in beats when the sample has a tempo. Reports progress.
+    void FromSampleLevel(const TWAVSample& sample, double attackMs, double releaseMs, TSampleLevelOptions options);
 
 protected:
     static constexpr double BipolarOffset = 0.5;

@@ -1,10 +1,11 @@
 #include "plugin/StartUp.h"
 
+#include "audio/StartUp.h"
 #include "base/Errors.h"
 #include "base/StartUp.h"
 #include "controls/StartUp.h"
-#include "forms/Busy.h"
 #include "editor/StartUp.h"
+#include "forms/Busy.h"
 #include "forms/StartUp.h"
 #include "graphics/StartUp.h"
 #include "plugin/windows/HostHooks.h"
@@ -30,6 +31,7 @@ bool UnlessItThrows() {
 /// The layers with process-wide state, lowest first.
 constexpr TLayer Layers[] = {
     {StartUpBase, ShutDownBase},
+    {UnlessItThrows<StartUpAudio>, ShutDownAudio},
     {UnlessItThrows<StartUpForms>, ShutDownForms},
     {UnlessItThrows<StartUpGraphics>, ShutDownGraphics},
     {UnlessItThrows<StartUpControls>, ShutDownControls},

@@ -1,8 +1,10 @@
 #include "plugin/windows/HostHooks.h"
 
+#include "audio/Hooks.h"
 #include "forms/application/Application.h"
 #include "forms/controls/Control.h"
 #include "forms/controls/Mouse.h"
+#include "graphics/cursors/windows/WaitCursor.h"
 #include "plugin/frame/PlugHelper.h"
 #include "plugin/frame/VeldZestraPlug.h"
 
@@ -37,9 +39,12 @@ void StartUpHostHooks() {
     application.OnHint = [](TObject*) { PlugHelperShowHint(); };
     application.OnIdle = [](TObject*, bool&) { PlugHelperHostQuery(); };
     PlugHelper().OnTrackHint = [] { PlugHelperTrackHint(); };
+    AudioHooks.BeginWaitCursor = [] { BeginWaitCursor(); };
+    AudioHooks.EndWaitCursor = [] { EndWaitCursor(); };
 }
 
 void ShutDownHostHooks() {
+    AudioHooks.BeginWaitCursor = AudioHooks.EndWaitCursor = nullptr;
     PlugHelper().OnTrackHint = nullptr;
     TApplication& application = Application();
     application.OnIdle = nullptr;

@@ -1,0 +1,7 @@
+#include "LoadedSample.h"
+#include "audio/formats/AIFFReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace kestrin;
+    return TryLoader([&](TWAVSample& sample) { return LoadAIFFFromMemory(sample, {data, size}); });
+}

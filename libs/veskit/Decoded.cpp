@@ -1,0 +1,74 @@
+#include "veskit/Codecs.h"
+
+#include <algorithm>
+
+namespace kestrin::veskit {
+
+namespace {
+
+constexpr int64_t MaxValues = INT32_MAX / sizeof(float);
+
+/// A header is believed as far as its file could hold that many values, compressed this well.
+constexpr int64_t LikelyValuesPerByte = 32;
+
+constexpr int64_t FramesPerReport = 65536;
+
+std::optional<std::string_view> TagValue(std::string_view tag, std::string_view prefix) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    if (!std::ranges::equal(tag.substr(0, prefix.size()), prefix, {}, upper)) return {};
+    return tag.substr(prefix.size());
+}
+
+} // namespace
+
+TDecoded::~TDecoded() {
+    std::ranges::for_each(FChannels, std::free);
+}
+
+bool TDecoded::Begin(int channels, int64_t rate, int64_t expectedFrames) {
+    if (!FChannels.empty() || channels < 1 || rate < 1 || rate > INT32_MAX) return false;
+    FChannels.resize(channels);
+    FRate = int(rate);
+    if (FMaxSeconds > 0) FFrameLimit = int64_t(std::min(double(FMaxSeconds) * FRate, double(INT32_MAX)));
+    FExpected = std::clamp<int64_t>(expectedFrames, 0, std::min<int64_t>(FFrameLimit, INT32_MAX));
+    return true;
+}
+
+bool TDecoded::Reserve(int64_t frames) {
+    const int64_t channels = std::ssize(FChannels), most = MaxValues / channels;
+    if (frames <= FCapacity) return true;
+    if (frames > most) return false;
+    const int64_t likely = std::min(FExpected, FFileSize * LikelyValuesPerByte / channels);
+    const int64_t capacity = std::min(likely >= frames ? likely : frames + frames / 2, most);
+    for (float*& channel : FChannels) {
+        void* grown = std::realloc(channel, capacity * sizeof(float));
+        if (!grown) return false;
+        channel = static_cast<float*>(grown);
+    }
+    FCapacity = capacity;
+    return true;
+}
+
+void TDecoded::Advance(int64_t frames) {
+    const bool due = (FFrames + frames) / FramesPerReport > FFrames / FramesPerReport;
+    FFrames += frames;
+    if (due && FProgress) FProgress(FContext, int32_t(FFrames), int32_t(std::max(FExpected, FFrames)));
+}
+
+void TDecoded::OfferTag(std::string_view tag) {
+    if (!FTitle) FTitle = TagValue(tag, "TITLE=");
+    if (!FComment) FComment = TagValue(tag, "COMMENT=");
+    if (!FComment) FComment = TagValue(tag, "DESCRIPTION=");
+}
+
+void TDecoded::Describe(TVeskitInfo& info) {
+    info.SampleRate = FRate;
+    info.Channels = int32_t(FChannels.size());
+    info.Data = FChannels.data();
+    info.Title = FTitle ? FTitle->c_str() : nullptr;
+    info.Comment = FComment ? FComment->c_str() : nullptr;
+    info.Frames = FFrames;
+    info.Storage = this;
+}
+
+} // namespace kestrin::veskit

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "base/Delegate.h"
+#include "base/Text.h"
+
+namespace kestrin {
+
+class TElastiqueResampleSourceInputProvider;
+class TMemoryStream;
+class TResampleSource;
+
+/// What this layer asks of those above it. Start-up fills in what it has; an empty hook does nothing.
+struct TAudioHooks {
+    /// A counted pair around work that waits for the disk.
+    TDelegate<void()> BeginWaitCursor, EndWaitCursor;
+
+    /// Message boxes: one for the user, from "title|text", and one for a programmer's slip.
+    TDelegate<void(const TString& titleAndText)> ShowError;
+    TDelegate<void(const TString& text)> ShowDebugMessage;
+
+    /// The clipboard, by the system's format numbers. Writing replaces all that it held, and is false when refused.
+    TDelegate<bool(unsigned format)> ClipboardHasFormat;
+    TDelegate<void(unsigned format, TMemoryStream& data)> ReadClipboard;
+    TDelegate<bool(unsigned format, const TMemoryStream& data)> WriteClipboard;
+
+    /// The handle of the window that owns the system's dialogs.
+    TDelegate<void*()> ApplicationWindow;
+
+    /// A source of the stretch library that pulls its input from `provider`, or null. The caller releases it.
+    TDelegate<TResampleSource*(TElastiqueResampleSourceInputProvider& provider, int channels, float sourceRate,
+                               float outputRate)>
+        CreateResampleSource;
+};
+
+inline constinit TAudioHooks AudioHooks;
+
+} // namespace kestrin

@@ -1,0 +1,141 @@
+#include "audio/resampling/Interpolator.h"
+
+#include "base/Processor.h"
+#include "base/VectorTable.h"
+
+#include <array>
+#include <tuple>
+
+namespace kestrin {
+
+namespace {
+
+/// `s(k)` is the value k frames after the point's own.
+float Linear(auto s, float x) {
+    return s(0) + x * (s(1) - s(0));
+}
+
+/// The six-point, fifth-order Hermite polynomial, about the middle of the interval.
+float Hermite(auto s, float x) {
+    const float e1 = s(0) + s(1), e2 = s(-1) + s(2), e3 = s(-2) + s(3);
+    const float o1 = s(0) - s(1), o2 = s(-1) - s(2), o3 = s(-2) - s(3);
+    const float c5 = -1 / 24.f * o3 + 5 / 24.f * o2 - 5 / 12.f * o1;
+    const float c4 = 1 / 48.f * e3 - 1 / 16.f * e2 + 1 / 24.f * e1;
+    const float c3 = 5 / 48.f * o3 - 11 / 16.f * o2 + 37 / 24.f * o1;
+    const float c2 = -5 / 96.f * e3 + 13 / 32.f * e2 - 17 / 48.f * e1;
+    const float c1 = -3 / 128.f * o3 + 61 / 384.f * o2 - 87 / 64.f * o1;
+    const float c0 = 3 / 256.f * e3 - 25 / 256.f * e2 + 75 / 128.f * e1;
+    const float z = x - 0.5f;
+    return ((((c5 * z + c4) * z + c3) * z + c2) * z + c1) * z + c0;
+}
+
+/// The weighted sum of each channel, gathered in lanes so that it vectorises.
+template <int Channels, class T>
+void WeightedSums(const T* frames, const float* weights, int count, float* sums) {
+    constexpr int Lanes = 8;
+    std::array<float, Lanes * Channels> lanes{};
+    int i = 0;
+    for (; i + Lanes <= count; i += Lanes)
+        for (int k = 0; k < Lanes * Channels; ++k)
+            lanes[k] += float(frames[i * Channels + k]) * weights[i + k / Channels];
+    for (int c = 0; c < Channels; ++c) {
+        float sum = 0;
+        for (int lane = 0; lane < Lanes; ++lane) sum += lanes[lane * Channels + c];
+        for (int rest = i; rest < count; ++rest) sum += float(frames[rest * Channels + c]) * weights[rest];
+        sums[c] = sum * LoadValue(T{1});
+    }
+}
+
+/// The distance from the nearest frame, never quite 0: the sinc divides by it.
+double OffsetFromNearest(double fraction) {
+    return fraction > 0.5 ? std::min(fraction - 1, -1e-25) : std::max(fraction, 1e-25);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void RunWithAvx2(auto body) {
+    body();
+}
+
+} // namespace
+
+void TInterpolator::TRotations::Setup(double step, int halfLength) {
+    const size_t size = 2 * halfLength + 1;
+    if (step == Step && size == Sin.size()) return;
+    Sin.resize(size);
+    Cos.resize(size);
+    Step = step;
+    const double stepSin = std::sin(step), stepCos = std::cos(step);
+    double sine = 0, cosine = 1;
+    for (int k = 0; k <= halfLength; ++k) {
+        Sin[halfLength - k] = float(-sine);
+        Sin[halfLength + k] = float(sine);
+        Cos[halfLength - k] = Cos[halfLength + k] = float(cosine);
+        std::tie(sine, cosine) = std::pair(sine * stepCos + cosine * stepSin, cosine * stepCos - sine * stepSin);
+    }
+}
+
+void TInterpolator::Setup(int halfLength, double cutoff) {
+    if (halfLength >= MinSincHalfLength) {
+        FWindow.Setup(Pi / halfLength, halfLength);
+        FSinc.Setup(Pi * cutoff, halfLength);
+    }
+    FHalfLength = halfLength;
+}
+
+// Every tap needs the window and the sine at its distance from the point. Both follow from the angle-difference rules,
+// the tables and four sines a point, so that no tap depends on another. Distances are taken from the nearest frame,
+// which keeps the one tap that divides by almost nothing exact.
+template <class T, int Channels>
+void TInterpolator::RunSinc(std::span<const TInterpolationPoint> points, float* target) const {
+    struct TAngles {
+        double WindowSin, WindowCos, SincSin, SincCos;
+    };
+    std::array<TAngles, MaxPoints> angles{};
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double x = OffsetFromNearest(points[i].Fraction);
+        angles[i] = {FWindow.Step * x, FWindow.Step * x + Pi / 2, FSinc.Step * x, FSinc.Step * x + Pi / 2};
+    }
+    auto* const sines = reinterpret_cast<double*>(angles.data());
+    IPPFunctions.ippsSin_64f_A50(sines, sines, 4 * int(points.size()));
+
+    const int taps = 2 * FHalfLength;
+    std::array<float, 2 * MaxHalfLength> weights;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const auto x = float(OffsetFromNearest(points[i].Fraction));
+        const int row = x < 0 ? 0 : 1, firstTap = row - FHalfLength;
+        const float *wSin = &FWindow.Sin[row], *wCos = &FWindow.Cos[row], *sSin = &FSinc.Sin[row],
+                    *sCos = &FSinc.Cos[row];
+        const auto windowSin = float(angles[i].WindowSin), windowCos = float(angles[i].WindowCos);
+        const auto sincSin = float(angles[i].SincSin / Pi), sincCos = float(angles[i].SincCos / Pi);
+        for (int k = 0; k < taps; ++k) {
+            const float w = windowCos * wCos[k] + windowSin * wSin[k];
+            const float blackman = 0.18f + w * (0.5f + 0.32f * w);
+            weights[k] = blackman * (sincSin * sCos[k] - sincCos * sSin[k]) / (x - float(firstTap + k));
+        }
+        const T* first = static_cast<const T*>(points[i].Frame) - (FHalfLength - 1) * Channels;
+        WeightedSums<Channels>(first, weights.data(), taps, target + i * Channels);
+    }
+}
+
+template <class T, int Channels>
+void TInterpolator::RunKernel(std::span<const TInterpolationPoint> points, float* target) const {
+    if (IsSinc()) {
+        const auto sinc = [&] { RunSinc<T, Channels>(points, target); };
+        return ProcessorFeatures().AVX2 ? RunWithAvx2(sinc) : sinc();
+    }
+    for (const TInterpolationPoint& point : points) {
+        for (int c = 0; c < Channels; ++c) {
+            const auto s = [&](int k) { return LoadValue(static_cast<const T*>(point.Frame)[k * Channels + c]); };
+            *target++ = FHalfLength == 1 ? Linear(s, float(point.Fraction)) : Hermite(s, float(point.Fraction));
+        }
+    }
+}
+
+void TInterpolator::Run(std::span<const TInterpolationPoint> points, int channels, TSampleFormat format,
+                        float* target) const {
+    static constexpr decltype(&TInterpolator::RunKernel<float, 1>) Kernels[2][2] = {
+        {&TInterpolator::RunKernel<int16_t, 1>, &TInterpolator::RunKernel<float, 1>},
+        {&TInterpolator::RunKernel<int16_t, 2>, &TInterpolator::RunKernel<float, 2>}};
+    if (!points.empty()) (this->*Kernels[channels - 1][int(format)])(points, target);
+}
+
+} // namespace kestrin

@@ -1,0 +1,58 @@
+#include "Fixtures.h"
+#include "audio/formats/codecs/AudioConversion.h"
+
+namespace kestrin {
+
+using enum TConversionResult;
+
+namespace {
+
+/// Copies whole blocks of 100 bytes, as many at a time as it is allowed.
+struct TBlockCodec : TCodecStream {
+    size_t MostBlocks;
+
+    explicit TBlockCodec(size_t mostBlocks) : MostBlocks(mostBlocks) {}
+    void Announce(const TLoopPoint&) override {}
+    std::optional<TStep> Convert(TByteView input, bool, bool) override {
+        const size_t used = std::min(input.size() / 100, MostBlocks) * 100;
+        return TStep{used, input.first(used)};
+    }
+};
+
+} // namespace
+
+TEST(AudioConversion, GoesOnFromWhereTheCodecStoppedAndNeverSpins) {
+    const TSignal noise = Noise(50010);
+    const TByteView source(reinterpret_cast<const uint8_t*>(noise.data()), 200040);
+    TSampleBuffer target;
+    for (TBlockCodec codec : {TBlockCodec(1000), TBlockCodec(7)}) {
+        EXPECT_EQ(FeedCodec(codec, source, target), OK);
+        EXPECT_TRUE(std::ranges::equal(target.Bytes(), source.first(200000)));
+    }
+    TBlockCodec stuck(0);
+    EXPECT_EQ(FeedCodec(stuck, source, target), Failed);
+    EXPECT_EQ(target.Size(), 0u);
+}
+
+TEST(AudioConversion, GuessesWhetherThirtyTwoBitsAreFloats) {
+    const auto converted = [](auto value) {
+        TSampleBuffer target;
+        ConvertAudioFormat({reinterpret_cast<const uint8_t*>(&value), 4}, target,
+                           TWaveFormat::Linear(TWaveFormat::PCM, 1, 8000, 32),
+                           TWaveFormat::Linear(TWaveFormat::IEEEFloat, 1, 8000, 32));
+        return target.As<float>()[0];
+    };
+    EXPECT_EQ(converted(16384.0f), 0.5f);
+    EXPECT_EQ(converted(0x60000000), 0.75f);
+    EXPECT_EQ(converted(-256), -0x1p-23f) << "as a float, a small negative integer is no number";
+}
+
+TEST(AudioConversion, LoopPointsAreCutAndMerged) {
+    TTestSample sample(TSignal(10000));
+    sample.Regions() = {{100}, {1000}, {5000, 5100}, {9900}};
+    EXPECT_EQ(
+        CollectLoopPoints(sample),
+        (std::vector<TLoopPoint>{{0, 320, 0, 220}, {780, 440, 220, 220}, {4780, 540, 220, 220}, {9680, 320, 220, 0}}));
+}
+
+} // namespace kestrin
