@@ -153,6 +153,26 @@ void ExpectInsideClaims(const TSampleRows<TStyle>& rows, TSize size) {
     }
 }
 
+/// A repaint goes through a scratch bitmap, which others have used and whose origin depends on what was invalid.
+template <class TStyle>
+void ExpectTheSameAnywhere(const TSampleRows<TStyle>& rows, TSize size) {
+    constexpr TPoint Far{317, 61};
+    const TRect area{0, 0, size.Width, size.Height};
+    TDIB used(Far.X + size.Width, Far.Y + size.Height), moved(size.Width, size.Height);
+    used.MoveOrigin(Far.X, Far.Y);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        for (size_t column = 0; column < rows[row].size(); ++column) {
+            TDIB fresh(size.Width, size.Height);
+            for (TDIB* bitmap : {&fresh, &used}) {
+                bitmap->FillRect(area, ToARGB(Background));
+                Paint(*bitmap, rows[row][column], size, 96, 0.5f);
+            }
+            used.CopyRectTo(moved, 0, 0, area);
+            EXPECT_EQ(CountDifferences(fresh, moved), 0) << row << ", " << column;
+        }
+    }
+}
+
 constexpr TSize KnobSize{45, 45}, Upright{37, 79}, Lying{63, 35};
 
 TEST(PaintersGallery, Sheets) {
@@ -167,6 +187,12 @@ TEST(Painters, EveryStyleStaysInsideWhatItClaims) {
     ExpectInsideClaims(KnobSamples(), KnobSize);
     ExpectInsideClaims(SliderSamples(trVertical), Upright);
     ExpectInsideClaims(SliderSamples(trHorizontal), Lying);
+}
+
+TEST(Painters, EveryStyleLooksTheSameAnywhereInAUsedBitmap) {
+    ExpectTheSameAnywhere(KnobSamples(), KnobSize);
+    ExpectTheSameAnywhere(SliderSamples(trVertical), Upright);
+    ExpectTheSameAnywhere(SliderSamples(trHorizontal), Lying);
 }
 
 TEST(Painters, RedStaysRed) {

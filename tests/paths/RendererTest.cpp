@@ -107,6 +107,27 @@ TEST_F(Renderer, FollowsTheOriginTheClipAndNewPixels) {
     EXPECT_EQ(InkBounds(Bitmap), (TRect{10, 10, 30, 20}));
 }
 
+// Otherwise a control that is repainted alone differs from the same control painted with its window.
+TEST_F(Renderer, AGradientDoesNotDependOnTheOrigin) {
+    const auto paint = [](TDIB& bitmap, int size) {
+        TPathRenderer& renderer = bitmap.GetRenderer();
+        bitmap.SetRendererGradient(Red, White, 0, gsPlain, ptFill);
+        renderer.NoLine();
+        renderer.SetRadialGradient(20.5, 3, size, 0, 1.5, ptFill);
+        renderer.Rectangle(0, 0, 100, 50);
+        renderer.SetLinearGradient(0.5, 50.5, size % 3 * 10.5, 50.5 + size, ptFill);
+        renderer.Rectangle(0, 50, 100, 100);
+    };
+    TDIB large(1100, 500), moved(100, 100);
+    large.MoveOrigin(997, 391);
+    for (int size = 10; size < 40; ++size) {
+        paint(Bitmap, size);
+        paint(large, size);
+        large.CopyRectTo(moved, 0, 0, moved.GetBoundsRect());
+        EXPECT_EQ(CountDifferences(Bitmap, moved), 0) << size;
+    }
+}
+
 TEST_F(Renderer, GradientTablesHaveTheirEndsAndCurves) {
     const TGradientTable& table = R.GradientTable(ptFill);
     Bitmap.SetRendererGradient({}, White, 0, gsPlain, ptFill);

@@ -9,7 +9,10 @@ namespace {
 
 using TKind = TPaintSource::TKind;
 
-constexpr float LastEntry = GradientSize - 1;
+constexpr double LastEntry = GradientSize - 1;
+/// Positions on the ramp carry a rounding error that depends on the origin, and a shape must look the same wherever it
+/// is drawn. So they are doubles, and those halfway between two entries, which round sizes often give, all go up.
+constexpr double RoundingBias = 0.5 + 1e-7;
 
 std::uint32_t Premultiply(std::uint32_t pixel) {
     return ScalePixel(pixel | OpaqueAlpha, pixel >> 24);
@@ -55,7 +58,7 @@ TSpanPainter::TSpanPainter(const TPixelBuffer& buffer, const TPaintSource& paint
                        .Then(transform.Inverse())
                        .Then(paint.ToRamp)
                        .Then(TTransform::Scaling(scale, scale));
-    FRampStart = static_cast<float>(paint.RampStart * scale);
+    FRampStart = paint.RampStart * scale;
 }
 
 void TSpanPainter::Paint(int x, int y, int count, unsigned coverage) {
@@ -65,7 +68,7 @@ void TSpanPainter::Paint(int x, int y, int count, unsigned coverage) {
     if (!FRampIsReady) PrepareRamp();
     if (FPaint.Kind == TKind::Linear && FPixelToRamp.XAxis.X == 0) {
         const TVector position = FPixelToRamp.Apply({0, static_cast<double>(y)});
-        return PaintColor(pixels, RampColor(static_cast<float>(position.X)), coverage);
+        return PaintColor(pixels, RampColor(position.X), coverage);
     }
     if (coverage == 255 && FRampIsOpaque && FMode == bmNormal) return SampleGradient(x, y, pixels);
 
@@ -100,25 +103,25 @@ void TSpanPainter::PaintColors(std::span<std::uint32_t> pixels, const std::uint3
 
 void TSpanPainter::SampleGradient(int x, int y, std::span<std::uint32_t> colors) const {
     const TVector rowStart = FPixelToRamp.Apply({0, static_cast<double>(y)});
-    const auto u = static_cast<float>(rowStart.X), du = static_cast<float>(FPixelToRamp.XAxis.X);
-    const auto v = static_cast<float>(rowStart.Y), dv = static_cast<float>(FPixelToRamp.XAxis.Y);
-    auto column = static_cast<float>(x);
+    const double u = rowStart.X, du = FPixelToRamp.XAxis.X;
+    const double v = rowStart.Y, dv = FPixelToRamp.XAxis.Y;
+    double column = x;
     if (FPaint.Kind == TKind::Linear) {
         for (std::uint32_t& color : colors) color = RampColor(u + du * column++);
         return;
     }
     for (std::uint32_t& color : colors) {
-        const float across = u + du * column, down = v + dv * column;
+        const double across = u + du * column, down = v + dv * column;
         color = RampColor(std::sqrt(across * across + down * down) - FRampStart);
         ++column;
     }
 }
 
-std::uint32_t TSpanPainter::RampColor(float index) const {
+std::uint32_t TSpanPainter::RampColor(double index) const {
     // In this order a gradient without extent, whose positions are not numbers, shows its last colour.
     index = index < LastEntry ? index : LastEntry;
     index = index > 0 ? index : 0;
-    return FRamp[static_cast<int>(index + 0.5f)];
+    return FRamp[static_cast<int>(index + RoundingBias)];
 }
 
 void TSpanPainter::PrepareRamp() {

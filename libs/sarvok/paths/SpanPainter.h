@@ -40,7 +40,7 @@ private:
     void PaintColor(std::span<std::uint32_t> pixels, std::uint32_t color, unsigned coverage) const;
     void PaintColors(std::span<std::uint32_t> pixels, const std::uint32_t* colors, unsigned coverage) const;
     void SampleGradient(int x, int y, std::span<std::uint32_t> colors) const;
-    std::uint32_t RampColor(float index) const;
+    std::uint32_t RampColor(double index) const;
     void PrepareRamp();
 
     const TPixelBuffer& FBuffer;
@@ -50,7 +50,7 @@ private:
 
     /// From a pixel's numbers to the ramp, scaled to table entries.
     TTransform FPixelToRamp;
-    float FRampStart = 0;
+    double FRampStart = 0;
     bool FRampIsReady = false;
     bool FRampIsOpaque = false;
     std::array<std::uint32_t, GradientSize> FRamp; // Premultiplied; filled for the first span.

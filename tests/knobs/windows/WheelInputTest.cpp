@@ -1,6 +1,7 @@
 #include "controls/core/HiddenDrag.h"
 #include "controls/knobs/VectorWheel.h"
 #include "controls/sliders/VectorSlider.h"
+#include "dsp/Random.h"
 #include "graphics/touch/windows/TouchEngine.h"
 #include "support/ManualClock.h"
 #include "support/Test.h"
@@ -189,13 +190,14 @@ TEST_F(Wheels, WhatIsRepaintedMatchesAFreshPainting) {
     TVectorWheel* knob = AddKnob(wwRulerPauses);
     auto* slider = Add<TVectorSlider>({10, 10, 29, 130}, wwInvalidateHandle);
     Sheet.Load();
-    for (int round = 0; round < 12; ++round) {
+    for (const int round : {1, 2, 3, 4, 5, 6, 7, 8, 68, 171, 382, 580}) {
+        SharedRandom().Seed(round);
         knob->RandomizeStyle();
-        knob->SetValue(round * 17);
+        knob->SetValue(round * 17 % 200);
         slider->SetValue(round * 47 % 200);
         EXPECT_TRUE(Clock.Settle());
         PumpMessages();
-        ASSERT_EQ(Difference(*Screenshot(Sheet.Root().Handle()), *Sheet.Render()), TRect{});
+        EXPECT_EQ(Difference(*Screenshot(Sheet.Root().Handle()), *Sheet.Render()), TRect{}) << round;
     }
 }
 
