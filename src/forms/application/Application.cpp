@@ -1,5 +1,6 @@
 #include "forms/application/Application.h"
 
+#include "forms/Busy.h"
 #include "forms/application/DisabledWindows.h"
 #include "forms/application/Form.h"
 #include "forms/controls/ControlTools.h"
@@ -143,6 +144,7 @@ void TApplication::DoShowOwnedPopups_Alt(bool show) {
 // Services
 
 int TApplication::MessageBox(const TString& text, const TString& caption, UINT flags) {
+    const TBusyScope busy;
     const HWND owner = DialogOwner();
     const TDisabledWindows disabled(owner);
     return MessageBoxW(owner, Wide(text), Wide(caption), flags);

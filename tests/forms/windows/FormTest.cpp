@@ -1,3 +1,4 @@
+#include "forms/Busy.h"
 #include "forms/windows/Probes.h"
 
 namespace kestrin {
@@ -91,6 +92,21 @@ TEST_F(Forms, AModalLoopEndsWithTheProgramTheFormOrItsWindow) {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0)) DispatchMessageW(&message);
     EXPECT_EQ(message.wParam, 7u);
+}
+
+TEST_F(Forms, AShutDownWaitsUntilTheModalLoopHasReturned) {
+    static int shutDowns;
+    shutDowns = 0;
+    EXPECT_FALSE(PutOffWhileBusy([] { ++shutDowns; }));
+    auto dialog = Make<TDialog>(nullptr);
+    TScript script;
+    script.Then([&] {
+        EXPECT_TRUE(PutOffWhileBusy([] { ++shutDowns; }));
+        dialog.reset();
+        EXPECT_EQ(shutDowns, 0);
+    });
+    dialog->ShowModal();
+    EXPECT_EQ(shutDowns, 1);
 }
 
 TEST_F(Forms, SurviveTheHostsDestroyingTheirWindow) {

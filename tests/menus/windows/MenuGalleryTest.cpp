@@ -1,4 +1,4 @@
-#include "controls/menus/MenuDefaults.h"
+#include "controls/core/PaintEngine.h"
 #include "controls/menus/NewMenu.h"
 #include "controls/menus/QuickPopupMenuWindow.h"
 #include "graphics/text/Glyphs.h"
@@ -34,7 +34,7 @@ void FillWithEveryKind(TMenuItem& items) {
 TEST(MenuGallery, OpenMenus) {
     for (const bool dark : {false, true}) {
         TManualClock clock;
-        TSheet sheet(440, 280);
+        TSheet sheet(440, 360);
         auto* menu = Own<TQuickPopupMenu>(&sheet.Root());
         FillWithEveryKind(*menu->Items().Add(u"Edit"));
         for (const char16_t* caption : {u"View", u"-", u"Tools"}) menu->Items().Add(caption);
@@ -55,8 +55,13 @@ TEST(MenuGallery, OpenMenus) {
         TScript script;
         script.Then([&] { clock.Settle(); }).Then([&] {
             EXPECT_EQ(menu->Windows().size(), 2u);
-            SavePicture(*Screenshot(sheet.Root().ClientRect().Moved(sheet.Root().ClientOrigin())),
-                        dark ? u"MenusDark" : u"Menus", 2);
+            const TOwned<TDIB> picture = sheet.Render();
+            EXPECT_EQ(Screenshot(sheet.Root().Handle())->GetPixelColor(15, 28), picture->GetPixelColor(15, 28));
+            for (TQuickPopupMenuWindow* window : menu->Windows()) {
+                const TPoint at = sheet.Root().ScreenToClient(window->ClientOrigin());
+                PaintWindowToDIB(*window, *picture, at.X, at.Y);
+            }
+            SavePicture(*picture, dark ? u"MenusDark" : u"Menus", 2);
             CloseQuickMenu();
         });
         bar->Perform(TNewMenu::OpenMenuMessage, 0);

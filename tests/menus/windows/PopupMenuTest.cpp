@@ -1,3 +1,4 @@
+#include "controls/buttons/QuickBtn.h"
 #include "controls/menus/MenuDefaults.h"
 #include "controls/menus/NewMenu.h"
 #include "controls/menus/QuickPopupMenuWindow.h"
@@ -215,6 +216,32 @@ TEST_F(PopupMenu, AnyHandlerMayFreeIt) {
         PumpMessages();
         EXPECT_FALSE(menu);
     }
+}
+
+TEST_F(PopupMenu, OpensBelowItsButtonAndGoesWithItsOwner) {
+    auto* panel = Sheet.Add<TPlainPanel>({0, 0, 300, 100});
+    auto* button = Sheet.Add<TQuickBtn>({10, 10, 80, 20}, panel);
+    panel->InsertComponent(Menu);
+    button->SetStyle(FS_Sober);
+    button->SetPopupMenu(Menu);
+    button->SetPopupButton(mbLeft);
+    button->SetPopupAlign(Popup_Bottom);
+    const TRect face = button->ClientRect().Moved(button->ClientOrigin());
+
+    Script.Until(IsQuickMenuOpen).Then([] { ReleaseMouse(); }).Then([&] {
+        EXPECT_TRUE(button->Down());
+        EXPECT_NEAR(Level(0).Top(), face.Bottom, 2);
+        ClickMouse(face.Center());
+    });
+    MoveMouse(face.Center());
+    PressMouse();
+    EXPECT_EQ(Log, "closed ");
+    EXPECT_FALSE(button->Down());
+
+    Script.Until(IsQuickMenuOpen).Then([&] { panel->Free(); });
+    PressMouse();
+    ReleaseMouse();
+    EXPECT_EQ(Log, "closed ") << "An owner that is going hears nothing more";
 }
 
 TEST_F(PopupMenu, AnotherMenuTakesItsPlace) {

@@ -26,6 +26,7 @@ protected:
         THXBaseVectorForm::Build();
         SetBounds(300, 300, 388, 290);
         SetCaption(u"Stretch");
+        NewCaption->SetTextLeft(24);
         Corner = Add<TPlainPanel>(this, u"Corner", {328, 270, 50, 14});
         Corner->SetColor(clGray);
         Corner->SetAnchors({akRight, akBottom});
