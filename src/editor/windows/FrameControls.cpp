@@ -106,7 +106,8 @@ void TFrameControls::CreateControls(TWinControl& frame) {
     MenuBtn = AddBarButton(frame, bar, u"MenuBtn", gcOptions, u"Options");
     UndoBtn = AddBarButton(frame, bar, u"UndoBtn", gcUndo, u"Undo / redo (right-click for the history)");
     FreezeBtn = AddBarButton(frame, bar, u"FreezeBtn", gcFreeze, u"Freeze: lock the curve and hide its points");
-    StepBtn = AddBarButton(frame, bar, u"StepBtn", gcStepEditing, u"Step editing: left button draws, right button erases");
+    StepBtn =
+        AddBarButton(frame, bar, u"StepBtn", gcStepEditing, u"Step editing: left button draws, right button erases");
     SnapBtn = AddBarButton(frame, bar, u"SnapBtn", gcSnap, u"^dSnap to grid");
     SlideBtn = AddBarButton(frame, bar, u"SlideBtn", gcSlide, u"Slide succeeding points");
     for (TQuickBtn* command : {MenuBtn, UndoBtn}) command->SetStayDown(false);
@@ -143,7 +144,8 @@ void TFrameControls::ArrangeControls(TWinControl& frame, const TEditorState& edi
     TimeScroller->SetBoundsRect({barLeft - gap, sideTop - gap, width + gap, barTop});
     if (TimeScroller->Visible() || barLeft > 0) display.Bottom = sideTop - gap;
     LevelScroller->SetVisible(panels && editor.View.ScrollerShown(axLevel));
-    LevelScroller->SetBounds(width + gap - TimeScroller->Height(), -gap, TimeScroller->Height(), display.Bottom + 2 * gap);
+    LevelScroller->SetBounds(width + gap - TimeScroller->Height(), -gap, TimeScroller->Height(),
+                             display.Bottom + 2 * gap);
     if (LevelScroller->Visible()) display.Right = LevelScroller->Left();
     EnvVisual->SetBounds(0, 0, std::max(display.Right, SmallestDisplay), std::max(display.Bottom, SmallestDisplay));
 

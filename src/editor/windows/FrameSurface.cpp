@@ -26,7 +26,8 @@ void TFrameSurface::TAxisScroller::SetSteps(double line, double page) {
 }
 
 void TFrameSurface::InvalidateDisplay(const TRect& area) {
-    if (const TRect visible = area.Clipped(GetLocalRect(Display())); !visible.IsEmpty()) Display().InvalidateRect(visible);
+    if (const TRect visible = area.Clipped(GetLocalRect(Display())); !visible.IsEmpty())
+        Display().InvalidateRect(visible);
 }
 
 void TFrameSurface::ScrollDisplay(int dx) {

@@ -11,7 +11,8 @@ public:
 
     /// The controls need not exist yet.
     explicit TFrameSurface(const TFrameControls& controls)
-        : FControls(controls), FScrollers{TAxisScroller(controls.TimeScroller), TAxisScroller(controls.LevelScroller)} {}
+        : FControls(controls), FScrollers{TAxisScroller(controls.TimeScroller), TAxisScroller(controls.LevelScroller)} {
+    }
 
     IAxisScroller& Scroller(TAxis axis) override { return FScrollers[axis]; }
     void Notify(TSurfaceNotice notice) override { OnNotice(notice); }

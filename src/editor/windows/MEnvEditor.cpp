@@ -56,7 +56,9 @@ void TMEnvEditor::ConnectDisplay() {
     EnvVisual->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
         FCore.Mouse.MouseDown(button, shift, {x, y});
     };
-    EnvVisual->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) { FCore.Mouse.MouseMove(shift, {x, y}); };
+    EnvVisual->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) {
+        FCore.Mouse.MouseMove(shift, {x, y});
+    };
     EnvVisual->OnMouseUp = [this](TObject*, TMouseButton, TShiftState shift, int, int) { FCore.Mouse.MouseUp(shift); };
     EnvVisual->OnMouseLeave = [this](TObject*) {
         if (!FCore.Pointer.Dragging && !IsDestroying()) FCore.Document.ShowHint({});
@@ -174,7 +176,8 @@ void TMEnvEditor::ChangeScale(int m, int d) {
 
 bool TMEnvEditor::DoMouseWheel(TShiftState shift, int delta, TPoint screenPos) {
     if (!IsOver(*EnvVisual, screenPos) && !IsOver(*TimeScroller, screenPos)) return false;
-    FCore.Navigator.Wheel(EnvVisual->ScreenToClient(screenPos), shift, double(delta) / WHEEL_DELTA * WheelScrollLines());
+    FCore.Navigator.Wheel(EnvVisual->ScreenToClient(screenPos), shift,
+                          double(delta) / WHEEL_DELTA * WheelScrollLines());
     return true;
 }
 

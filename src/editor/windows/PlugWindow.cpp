@@ -13,7 +13,8 @@ namespace {
 class TPlugWindow final : public IPlugEditor {
 public:
     TPlugWindow(IZoneOwner& owner, const TEditorPlaces& places)
-        : FForm(Make<TSynthEditorForm>(nullptr, owner, places)), FPanel(*FForm->SynthPanel), FMailbox(FForm->Handle()) {}
+        : FForm(Make<TSynthEditorForm>(nullptr, owner, places)), FPanel(*FForm->SynthPanel), FMailbox(FForm->Handle()) {
+    }
 
     intptr_t PlaceInWindow(intptr_t parentWindow) override {
         if (parentWindow)

@@ -52,7 +52,8 @@ private:
     // The looks, in SynthLayout.cpp.
     void BuildZoneRow();
     void BuildBottomBar();
-    TQuickLabel* AddLabel(const TString& name, TPlacement place, TStringView font, TColor color, const TString& caption);
+    TQuickLabel* AddLabel(const TString& name, TPlacement place, TStringView font, TColor color,
+                          const TString& caption);
     TPaintBoxSelector* AddSelector(const TString& name, TPlacement place, int cells, const TString& hint);
     TVectorCheckBox* AddCheckBox(const TString& name, const TString& caption, const TString& hint);
     void ShowZoneColor(TARGB color);

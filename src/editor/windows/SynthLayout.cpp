@@ -65,7 +65,8 @@ void TSynthEditorForm::Build() {
 }
 
 void TSynthEditorForm::BuildZoneRow() {
-    PartSelect = AddSelector(u"PartSelect", {Margin - 2, ZoneRowTop, ZoneCount * 32, RowHeight}, ZoneCount, u"|Current zone");
+    PartSelect =
+        AddSelector(u"PartSelect", {Margin - 2, ZoneRowTop, ZoneCount * 32, RowHeight}, ZoneCount, u"|Current zone");
     PartSelect->SetOptions(PartSelect->Options().With(seCanSlide));
     PartSelect->OnPaintCell = Method<&TSynthEditorForm::PartSelectPaintCell>(this);
 
@@ -84,8 +85,10 @@ void TSynthEditorForm::BuildBottomBar() {
     titlePanel->SetStyle(VB_Plain);
     titlePanel->SetColor(BarColor);
 
-    TQuickLabel* classLabel = AddLabel(u"ClassLabel", {16, BarRowTop, 48, RowHeight}, u"P_NormalLight", DimTextColor, u"Kolvi");
-    TQuickLabel* titleLabel = AddLabel(u"TitleLabel", {64, BarRowTop, 110, RowHeight}, u"P_NormalBold", TextColor, u"Tessivar");
+    TQuickLabel* classLabel =
+        AddLabel(u"ClassLabel", {16, BarRowTop, 48, RowHeight}, u"P_NormalLight", DimTextColor, u"Kolvi");
+    TQuickLabel* titleLabel =
+        AddLabel(u"TitleLabel", {64, BarRowTop, 110, RowHeight}, u"P_NormalBold", TextColor, u"Tessivar");
     for (TQuickLabel* label : {classLabel, titleLabel}) {
         label->QuickFont()->SetHeight(19);
         label->SetEnabled(false);
@@ -97,8 +100,13 @@ void TSynthEditorForm::BuildBottomBar() {
     KeyOfsSlider->SetOrientation(trHorizontal);
     KeyOfsSlider->SetOptions({wwCentered, wwPause, wwSmoothing});
     KeyOfsSlider->SetVectorOptions({vwFillRail, vwSnapRuler, vwSnapHandle, vwAutoRailColor});
-    KeyOfsSlider->SetStyle({.PauseStepStyle = VSPS_None, .HandleStyle = VSH_Flat, .PointerStyle = VSP_ColorLine,
-                            .HandleColor = TColor(0x8F887E), .HandleSize = 15, .RailSize = 3, .RailPressedSize = 3,
+    KeyOfsSlider->SetStyle({.PauseStepStyle = VSPS_None,
+                            .HandleStyle = VSH_Flat,
+                            .PointerStyle = VSP_ColorLine,
+                            .HandleColor = TColor(0x8F887E),
+                            .HandleSize = 15,
+                            .RailSize = 3,
+                            .RailPressedSize = 3,
                             .HandleSizeAspect = 1.4f});
     KeyOfsSlider->SetMin(-48);
     KeyOfsSlider->SetMax(48);
@@ -110,7 +118,8 @@ void TSynthEditorForm::BuildBottomBar() {
     AbsVelBox = AddCheckBox(u"AbsVelBox", u"Absolute", u"|Override volume");
     RandModeBox = AddCheckBox(u"RandModeBox", u"Random", u"|Mapping output = probability");
 
-    ManualMapBtn = Add<TQuickBtn>(SynthPanel, u"ManualMapBtn", {RightEdge + 2 - 176, BarRowTop - 1, 176, RowHeight + 2});
+    ManualMapBtn =
+        Add<TQuickBtn>(SynthPanel, u"ManualMapBtn", {RightEdge + 2 - 176, BarRowTop - 1, 176, RowHeight + 2});
     ManualMapBtn->SetStyle(FS_Pad);
     ManualMapBtn->SetOptions({tbTransparent, tbTextCenterUpper});
     ManualMapBtn->SetAllCorners(BC_Rounded_Light);
@@ -138,7 +147,8 @@ TQuickLabel* TSynthEditorForm::AddLabel(const TString& name, TPlacement place, T
     return label;
 }
 
-TPaintBoxSelector* TSynthEditorForm::AddSelector(const TString& name, TPlacement place, int cells, const TString& hint) {
+TPaintBoxSelector* TSynthEditorForm::AddSelector(const TString& name, TPlacement place, int cells,
+                                                 const TString& hint) {
     auto* selector = Add<TPaintBoxSelector>(SynthPanel, name, place);
     selector->SetOptions({seEndless, seAltOrder, seMustFit});
     selector->SetNumCols(cells);
