@@ -18,6 +18,14 @@ TBytes PixelsOf(const TDIB& bitmap) {
     return {copy.GetBits(), copy.GetBits() + copy.GetSize()};
 }
 
+/// ImageMagick's reading, in which a picture without alpha is opaque: its own alpha there is not always 255.
+TBytes ExpectedPixels(const TString& fileName, int depth) {
+    TBytes pixels = ReadFileBytes(fileName).value_or(TBytes{});
+    if (depth < 32)
+        for (size_t alpha = 3; alpha < pixels.size(); alpha += 4) pixels[alpha] = 0xFF;
+    return pixels;
+}
+
 TBytes DIBData(const TDIBInfoHeader& header, const TBytes& rest) {
     TMemoryStream stream;
     stream.WriteValue<TDIBInfoHeader>(header);
@@ -42,7 +50,7 @@ TEST(PictureFormats, FilesReadAsImageMagickReadsThemAndSurviveSaving) {
         bitmap.SetPremultiplied(false);
         bitmap.LoadFromFile(Fixture(name));
         EXPECT_EQ(bitmap.BitCount(), depth);
-        EXPECT_EQ(PixelsOf(bitmap), ReadFileBytes(Fixture(name + u".bgra")));
+        EXPECT_EQ(PixelsOf(bitmap), ExpectedPixels(Fixture(name + u".bgra"), depth));
 
         bitmap.SaveToFile(folder + u"saved.dib");
         again.LoadFromFile(folder + u"saved.dib");
