@@ -1,3 +1,4 @@
+#include "editor/display/CurveLayout.h"
 #include "envelope/Curves.h"
 #include "envelope/MEnvelope.h"
 #include "envelope/MLFO.h"
@@ -108,6 +109,35 @@ TEST(Display, ADragRepaintsOnlyBetweenTheNeighbours) {
     EXPECT_LT(editor.Repaint(), 925 * 240 / 4);
     editor.Core.Mouse.MouseMove({}, point + TPoint{9, -20});
     EXPECT_EQ(editor.Repaint(), 0);
+}
+
+TEST(Display, AnIdleEditorRepaintsNothingAndASelectionOnlyItsColumns) {
+    const auto map = MakeEveryKind();
+    TTestEditor editor;
+    TEditorCore& core = editor.Core;
+    core.SetEnvelope(map.get());
+    editor.UseKeyGrid();
+    core.Markers.SetPlayPosition(0.5);
+    editor.Repaint();
+
+    // Hovering, a release without a press, and a host that sends the same play position again.
+    const TMEnvVisPoints places = LayOutPoints(core, *map);
+    for (const TPoint at : {TPoint{5, 5}, places[3].Pixel(), places[2].HandlePixel().value()})
+        core.Mouse.MouseMove({}, at);
+    core.Mouse.MouseUp({});
+    core.Markers.SetPlayPosition(0.5);
+    core.View.UpdateScrollRanges();
+    core.View.SetSelection(-1, -1);
+    EXPECT_EQ(editor.Repaint(), 0);
+
+    const int columns = editor.At(0.5, 0).X - editor.At(0.25, 0).X, height = editor.Screen.Height();
+    core.View.SetSelection(0.5, 0.25);
+    EXPECT_EQ(editor.Repaint(), columns * height);
+    core.View.SetSelection(0.25, 0.5);
+    EXPECT_EQ(editor.Repaint(), 0);
+    core.View.SetSelection(0.25, 0.25);
+    EXPECT_EQ(editor.Repaint(), columns * height);
+    EXPECT_TRUE(editor.ScreenIsCurrent());
 }
 
 TEST(Display, Gallery) {
