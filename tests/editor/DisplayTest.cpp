@@ -140,6 +140,45 @@ TEST(Display, AnIdleEditorRepaintsNothingAndASelectionOnlyItsColumns) {
     EXPECT_TRUE(editor.ScreenIsCurrent());
 }
 
+/// The plug-in's two maps and a tool's bipolar envelope on a tempo grid, at twice the size.
+TEST(Display, ScaledGallery) {
+    const auto keys = MakeEnvelope({{0, 0}, {36 / 132.0, 0}, {48 / 132.0, 1, 0.4f}, {84 / 132.0, 1}, {1, 0, -0.3f}});
+    const auto velocities = MakeEnvelope({{0, 0}, {0.5, 0.5f, 0.3f}, {0.8, 1, -0.5f}, {1, 1}});
+    const auto bipolar = MakeEnvelope<TMEnvelope>({{0, 0.5f}, {1, 1, 0.5f}, {3, 0.2f, -0.4f}, {6, 0.7f}, {8, 0.5f}});
+    bipolar->SetModeFlags(emTempoBased);
+    bipolar->SetBipolar(true);
+    constexpr TSize size{925, 170};
+    constexpr float scale = 2;
+
+    TDIB sheet(Round(size.Width * scale), 3 * Round((size.Height + 4) * scale));
+    for (int i = 0; i < 3; ++i) {
+        TTestEditor editor({Round(size.Width * scale), Round(size.Height * scale)}, scale);
+        TEditorCore& core = editor.Core;
+        core.Colors.SetCurveColor(TARGB(0xFFFF8C70));
+        core.Display.Style.PointStyle = pointDarkCentre;
+        if (i == 0) {
+            core.SetEnvelope(keys.get());
+            editor.UseKeyGrid();
+            core.View.ZoomTo(24 / 132.0, 60 / 132.0);
+            core.Markers.SetPlayPosition(50.5 / 132);
+        } else if (i == 1) {
+            core.SetEnvelope(velocities.get());
+            editor.UseVelocityGrid();
+            core.Settings.SnapToGrid = true;
+            core.Mouse.MouseDown(mbLeft, {}, editor.At(0.5, 0.5));
+        } else {
+            core.Colors.UseToolColors();
+            core.Settings.ViewGradient = true;
+            core.Grids.SetGrid(axTime, {.Kind = gkTempo, .Value = vfTime, .Flag = true});
+            core.SetEnvelope(bipolar.get());
+            core.View.ZoomTo(0, 8);
+        }
+        editor.Repaint();
+        editor.Screen.CopyRectTo(sheet, 0, i * Round((size.Height + 4) * scale), editor.Screen.GetBoundsRect());
+    }
+    SavePicture(sheet, u"EditorDisplayScaled");
+}
+
 TEST(Display, Gallery) {
     const auto map = MakeEveryKind(), ghost = MakeEnvelope({{0, 0}, {0.4, 1, 0.3f}, {0.6, 1}, {0.6, 0.2f}, {1, 0}});
     const auto flagged = MakeFlagged();
