@@ -74,7 +74,7 @@ TEST(Display, ScrolledPixelsMatchAFullRepaint) {
     const auto ghost = MakeEnvelope({{0, 0}, {0.4, 1, 0.3f}, {0.4, 0.2f}, {1, 0.6f, -0.5f}});
     const TOwned<TCustomMEnvelope> envelopes[] = {MakeEveryKind(), MakeFlagged(), MakeLFO()};
     for (const auto& envelope : envelopes) {
-        for (const float scale : {1.0f, 2.0f}) {
+        for (const float scale : {1.0f, 1.5f, 2.0f}) {
             TTestEditor editor({500, 150}, scale);
             const auto paintGhost = [&](TObject*) {
                 editor.Core.Display.DrawGhostEnvelope(*ghost, TARGB(0x102030), true);
