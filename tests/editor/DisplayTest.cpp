@@ -42,9 +42,9 @@ TOwned<TMLFO> MakeLFO() {
 
 TEST(Display, EveryCurveKindIsDrawnWhereItsFormulaRuns) {
     for (int kind = 0; kind < CurveKindCount; ++kind) {
-        for (const float tension : {-0.8f, 0.3f, 0.8f}) {
+        for (const auto& [tension, scale] : {std::pair(-0.8f, 1.0f), {0.3f, 1.0f}, {0.8f, 1.0f}, {0.8f, 2.0f}}) {
             const auto map = MakeEnvelope({{0, 0.1f}, {1, 0.9f, tension, TCurveKind(kind)}});
-            TTestEditor editor({300, 120});
+            TTestEditor editor({300, 120}, scale);
             editor.Core.Colors.SetCurveColor(Green);
             editor.Core.SetEnvelope(map.get());
             editor.Core.SetFrozen(true);
@@ -62,7 +62,8 @@ TEST(Display, EveryCurveKindIsDrawnWhereItsFormulaRuns) {
                     const TARGB pixel = editor.Screen.GetPixel(x, y);
                     if (pixel.G() - pixel.R() < 90) continue;
                     ++inked;
-                    ASSERT_TRUE(y >= top - 1.5 && y <= bottom + 1.5) << kind << " " << tension << " " << x << " " << y;
+                    ASSERT_TRUE(y >= top - 1.5 && y <= bottom + 1.5)
+                        << kind << " " << tension << " " << scale << " " << x << " " << y;
                 }
                 ASSERT_GT(inked, 0) << kind << " " << tension << " " << x;
             }
