@@ -4,6 +4,7 @@
 #include "support/Test.h"
 #include "support/TestEditor.h"
 
+#include <functional>
 #include <random>
 
 namespace kestrin {
@@ -65,6 +66,31 @@ TEST_F(Mouse, KeysBindADraggedPointAndItsNeighbourStopsIt) {
     Core.Mouse.MouseMove({}, start + by);
     EXPECT_EQ(Point(1), start + by);
     Core.Mouse.MouseUp({});
+}
+
+TEST_F(Mouse, ADragEndsWithItsEnvelopeAndNeverOutlivesItsPoint) {
+    const auto before = Make<TMMap>(), other = MakeEnvelope({{0, 1}, {1, 0}});
+    before->Assign(*Map);
+    const float tension = Map->Points()[1].Tension;
+    // Each comes while a segment is bent, and leaves a segment of that index behind.
+    const std::pair<std::function<void()>, std::function<bool()>> interruptions[] = {
+        {[&] { Core.Undo.UndoToggle(); }, [&] { return Map->Points()[1].Tension == tension; }},
+        {[&] { Core.SetEnvelope(other.get()); }, [&] { return other->Points()[1].Tension == 0; }},
+        // A state loaded into the map behind the editor's back.
+        {[&] { Map->Assign(*other), Map->Changed(); }, [&] { return Map->PointCount() == 2; }},
+    };
+    for (const auto& [interrupt, isUntouched] : interruptions) {
+        Core.SetEnvelope(Map.get());
+        const TPoint handle = Handle(1);
+        Core.Mouse.MouseDown(mbLeft, {}, handle);
+        Core.Mouse.MouseMove({}, handle - TPoint{0, 30});
+        interrupt();
+        Core.Mouse.MouseMove({}, handle - TPoint{0, 90});
+        Core.Mouse.MouseUp({});
+        EXPECT_TRUE(isUntouched());
+        EXPECT_EQ(Core.Pointer.HotPoint, -1);
+        Map->Assign(*before);
+    }
 }
 
 TEST_F(Mouse, AHandleBendsTheCurveTowardsTheHand) {
