@@ -180,6 +180,52 @@ TEST(Display, ScaledGallery) {
     SavePicture(sheet, u"EditorDisplayScaled");
 }
 
+/// Where drawing is hardest: steps drawn on the grid while the button is held, a segment seen through a magnifier,
+/// a crowd of points, and an LFO whose wave is being dragged.
+TEST(Display, EdgeGallery) {
+    const auto steps = MakeEnvelope({{0, 0}, {1, 0}});
+    const auto curve = MakeEnvelope({{0, 0}, {0.5, 1, 0.9f}, {1, 0}});
+    const auto crowd = MakeEnvelope({{0, 0}});
+    for (int i = 1; i <= 40; ++i) crowd->AppendPoint(0.01 / 40, i % 2 ? 0.3f : 0.7f, 0);
+    crowd->AppendPoint(0.5, 1, 0);
+    crowd->AppendPoint(0.49, 0.2f, 0);
+    const auto lfo = MakeLFO();
+    constexpr TSize size{925, 170};
+    const std::function<void(TTestEditor&)> scenes[] = {
+        [&](TTestEditor& editor) {
+            editor.Core.SetEnvelope(steps.get());
+            editor.UseVelocityGrid();
+            editor.Core.Settings.StepEditing = editor.Core.Settings.SnapToGrid = true;
+            editor.Core.Grids.SetGrid(axTime, {.Step = 1.0 / 16, .MajorCount = 4});
+            editor.Core.Mouse.MouseDown(mbLeft, {}, editor.At(0.1, 0.2));
+            for (int i = 0; i <= 20; ++i) editor.Core.Mouse.MouseMove({}, editor.At(0.1 + i * 0.04, 0.2 + i * 0.035));
+        },
+        [&](TTestEditor& editor) {
+            editor.Core.SetEnvelope(curve.get());
+            editor.Core.Grids.SetGrid(axTime, {.Step = 1.0 / 64, .MajorCount = 4, .Adaptive = gaStep});
+            editor.Core.View.ZoomTo(0.49, 0.5005);
+            editor.Core.View.ZoomLevels(0.9, 1.01);
+        },
+        [&](TTestEditor& editor) { editor.Core.SetEnvelope(crowd.get()); },
+        [&](TTestEditor& editor) {
+            editor.Core.SetEnvelope(lfo.get());
+            editor.Core.Mouse.MouseDown(mbLeft, {}, editor.At(1.3, 0.2));
+            editor.Core.Mouse.MouseMove({}, editor.At(1.35, 0.2));
+        },
+    };
+
+    TDIB sheet(size.Width, int(std::size(scenes)) * (size.Height + 4));
+    for (int i = 0; i < std::ssize(scenes); ++i) {
+        TTestEditor editor(size);
+        editor.Core.Colors.SetCurveColor(TARGB(0xFFFF8C70));
+        editor.Core.Display.Style.PointStyle = pointDarkCentre;
+        scenes[i](editor);
+        editor.Repaint();
+        editor.Screen.CopyRectTo(sheet, 0, i * (size.Height + 4), editor.Screen.GetBoundsRect());
+    }
+    SavePicture(sheet, u"EditorDisplayEdges");
+}
+
 TEST(Display, Gallery) {
     const auto map = MakeEveryKind(), ghost = MakeEnvelope({{0, 0}, {0.4, 1, 0.3f}, {0.6, 1}, {0.6, 0.2f}, {1, 0}});
     const auto flagged = MakeFlagged();
