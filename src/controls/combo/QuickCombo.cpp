@@ -1,5 +1,7 @@
 #include "controls/combo/QuickCombo.h"
 
+#include "controls/combo/ComboMenu.h"
+
 #include "controls/core/ControlRoutines.h"
 #include "controls/dialogs/NameEdit.h"
 #include "forms/application/Application.h"
@@ -8,36 +10,11 @@ namespace kestrin {
 
 namespace {
 
-/// All combos share one menu, as only one can be open.
-TWeak<TQuickPopupMenu> ComboMenu;
-TWeak<TQuickMenuItem> ItemBeingFilled;
-
-TQuickPopupMenu& NeedComboMenu() {
-    if (!ComboMenu) {
-        auto* menu = Own<TQuickPopupMenu>(&Application());
-        menu->SetAutoHotkeys(maManual);
-        menu->SetAutoLineReduction(maManual);
-        menu->SetOptions(menu->Options() | TQuickPopupOptions{poHideGutter, poHideSubArrows});
-        ComboMenu = menu;
-    }
-    return *ComboMenu;
-}
-
 TString DoubledAmpersands(TStringView text) {
     return ReplaceAll(text, u"&", u"&&");
 }
 
 } // namespace
-
-TQuickMenuItem* ComboItemBeingFilled() {
-    return ItemBeingFilled.Get();
-}
-
-void FreeComboMenu() {
-    if (TQuickPopupMenu* menu = ComboMenu.Get()) menu->Free();
-    ComboMenu = nullptr;
-    ItemBeingFilled = nullptr;
-}
 
 TQuickCombo::TQuickCombo(TComponent* owner) : TCustomQuickBtn(owner) {
     SetOptions(Options() | TTransBtnOptions{tbShowPressed, tbOnOver, tbBorder, tbDownArrow});
@@ -47,7 +24,7 @@ TQuickCombo::TQuickCombo(TComponent* owner) : TCustomQuickBtn(owner) {
 
 void TQuickCombo::BeforeDestruction() {
     // An item of the shared menu may still point at this combo.
-    if (ComboMenu && ComboMenu->PopupComponent() == this) ComboMenu->Items().Clear();
+    if (TQuickPopupMenu* menu = SharedComboMenu(); menu && menu->PopupComponent() == this) menu->Items().Clear();
     TCustomQuickBtn::BeforeDestruction();
 }
 
@@ -126,7 +103,7 @@ void TQuickCombo::DescribeItem(TQuickMenuItem& item, int index) {
     if (index >= 0 && index < static_cast<int>(FHints.size())) item.SetHint(FHints[static_cast<size_t>(index)]);
     item.SetDefault(index == GetItemIndex());
     if (!OnGetItemFlags) return;
-    ItemBeingFilled = &item;
+    SetComboItemBeingFilled(&item);
     TCIFlags flags;
     OnGetItemFlags(this, index, flags);
     if (flags.Has(CIDisabled)) item.SetEnabled(false);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/buttons/QuickBtn.h"
+#include "controls/dialogs/IconGlyphFont.h"
 #include "controls/dialogs/NameEdit.h"
 #include "controls/forms/HXBaseVectorForm.h"
 #include "controls/menus/QuickPopupMenu.h"
@@ -80,9 +81,5 @@ private:
     int FSavedIcon = 0;
     int FColorItemSize = 14;
 };
-
-/// The glyph font of the icon menu, made on first use; freed at shutdown.
-TQuickFont& IconGlyphFont();
-void FreeNameEditResources();
 
 } // namespace kestrin

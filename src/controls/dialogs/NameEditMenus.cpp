@@ -36,8 +36,6 @@ constexpr int FirstPaletteItem = FirstRecentItem + TNameHistory::Length;
 /// Random picks come from here on: the two oldest recent colours and the palette.
 constexpr int FirstRandomItem = 10;
 
-std::unique_ptr<TQuickFont> GlyphFont;
-
 std::mt19937& Random() {
     static std::mt19937 random(static_cast<unsigned>(GetTickCount()));
     return random;
@@ -65,18 +63,6 @@ TMenuItem& ItemOf(TObject* sender) {
 }
 
 } // namespace
-
-TQuickFont& IconGlyphFont() {
-    if (!GlyphFont) {
-        GlyphFont = std::make_unique<TQuickFont>();
-        GlyphFont->SetFileName(GlyphFontFile);
-    }
-    return *GlyphFont;
-}
-
-void FreeNameEditResources() {
-    GlyphFont.reset();
-}
 
 // The colour menu
 

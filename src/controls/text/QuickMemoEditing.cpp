@@ -6,6 +6,7 @@
 #include "base/Numbers.h"
 #include "base/windows/Win32.h"
 #include "controls/menus/QuickPopupMenu.h"
+#include "controls/text/CaretBitmap.h"
 #include "forms/Messages.h"
 #include "forms/application/Clipboard.h"
 
@@ -17,10 +18,6 @@
 namespace kestrin {
 
 namespace {
-
-/// The shape of every field's system caret: invisible, since the field paints its own. It is there for magnifiers
-/// and input methods, which follow it.
-HBITMAP CaretBitmap = nullptr;
 
 enum TContextItem {
     ciUndo,
@@ -50,11 +47,6 @@ bool IsNumericalChar(char16_t c) {
 }
 
 } // namespace
-
-void FreeCaretBitmap() {
-    if (CaretBitmap) DeleteObject(CaretBitmap);
-    CaretBitmap = nullptr;
-}
 
 // Changes
 
@@ -159,11 +151,7 @@ void TQuickCustomMemo::CaretFocusChanged(bool focused) {
         RestartBlink();
         InvalidateContent();
         if (FCurrentAccess != qmViewOnly && HandleAllocated()) {
-            if (!CaretBitmap) {
-                const uint16_t bits[1] = {};
-                CaretBitmap = CreateBitmap(1, 1, 1, 1, bits);
-            }
-            CreateCaret(WindowHandle(), CaretBitmap, 1, 1);
+            CreateCaret(WindowHandle(), SharedCaretBitmap(), 1, 1);
             FSystemCaretShown = false;
             PlaceSystemCaret();
         }
