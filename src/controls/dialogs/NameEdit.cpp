@@ -69,7 +69,7 @@ void TNameEditForm::Build() {
     OkBtn->SetHint(u"|Accept");
     OkBtn->SetColor(TColor{42495});
     OkBtn->SetCaption(GlyphText(gcCheck));
-    OkBtn->NeedQuickFont().SetFileName(GlyphFontFile);
+    OkBtn->NeedQuickFont().SetName(GlyphFontPreset);
     OkBtn->QuickFont()->SetHeight(20);
     OkBtn->QuickFont()->SetColor(GlyphColor);
     OkBtn->SetStyle(FS_SoberOutlineTransparent);
@@ -82,6 +82,8 @@ void TNameEditForm::Build() {
     OkBtn->SetSysCommand(scModalOk);
     CloseBtn->SetAlign(alLeft);
     CloseBtn->SetMargins({0, 1, 3, 1});
+    // A prompt is modal: it is neither minimized, maximized nor rolled up.
+    for (TSysBtn* button : {MaxBtn, MinBtn, CaptionizeBtn}) button->SetVisible(false);
 
     IconBtn = Add<TSysBtn>(this, u"IconBtn", {0, 26, 29, 29});
     IconBtn->SetAlign(alLeft);
@@ -298,7 +300,7 @@ void Arrange(TNameEditForm& form, int& x, int& y, const TPromptValues& values, i
     form.SearchLabel->SetVisible(flags & fbSearch);
     form.IconBtn->SetVisible(values.Icon != NoNameIcon);
     if (form.IconBtn->Visible()) {
-        form.IconBtn->QuickFont()->SetFileName(GlyphFontFile);
+        form.IconBtn->QuickFont()->SetName(GlyphFontPreset);
         form.BuildIconMenu();
     }
     form.SetIcon(values.Icon == NoNameIcon ? 0 : values.Icon);

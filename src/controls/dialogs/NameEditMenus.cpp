@@ -171,7 +171,7 @@ void TNameEditForm::MeasureColorItem(TObject* sender, TCanvas&, int& width, int&
     }
 }
 
-void TNameEditForm::DrawColorItem(TObject* sender, TCanvas&, const TRect& rect, TOwnerDrawState state) {
+void TNameEditForm::DrawColorItem(TObject* sender, TCanvas&, const TRect&, TOwnerDrawState state) {
     TQuickPopupMenuWindow* window = CurrentMenuWindow();
     TDIB* bitmap = window ? window->DIB() : nullptr;
     if (!bitmap) return;
@@ -179,7 +179,8 @@ void TNameEditForm::DrawColorItem(TObject* sender, TCanvas&, const TRect& rect, 
     const TARGB frame = ToARGB(look.FrameColor);
     const bool hot = state.Has(odSelected);
     const intptr_t tag = ItemOf(sender).Tag;
-    TRect r = rect;
+    // The whole row, so that no highlight shows around the swatch.
+    TRect r = window->ItemRect(ItemOf(sender));
     bitmap->FillRect(r, frame);
     if (tag < 0) {
         r.Right -= 2;
