@@ -20,6 +20,7 @@ TQuickCombo::TQuickCombo(TComponent* owner) : TCustomQuickBtn(owner) {
     SetOptions(Options() | TTransBtnOptions{tbShowPressed, tbOnOver, tbBorder, tbDownArrow});
     SetOptions2({});
     SetStyle(FS_Glass);
+    SetDefaultValue(NoDefault); // A button's is 0; a combo has none until it is given one.
 }
 
 void TQuickCombo::BeforeDestruction() {

@@ -331,7 +331,7 @@ void Arrange(TNameEditForm& form, int& x, int& y, const TPromptValues& values, i
         button->SetWidth(button->Visible() ? Round(0.85 * button->Height()) : 0);
 
     TNewCaption& caption = *form.NewCaption;
-    const int captionLeft = caption.Margins().Left - 2;
+    const int captionLeft = std::max(caption.Margins().Left - 2, 0);
     const int captionTop = named ? edit.Top() + edit.Height() - 1
                                  : form.Color1Btn->Top() + form.Color1Btn->Height() - caption.Height() + 1;
     const int captionWidth =
