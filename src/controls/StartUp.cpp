@@ -1,8 +1,11 @@
 #include "controls/StartUp.h"
 
+#include "controls/combo/QuickCombo.h"
 #include "controls/core/HiddenDrag.h"
 #include "controls/core/RepeatTimer.h"
+#include "controls/dialogs/IconGlyphFont.h"
 #include "controls/menus/MenuDefaults.h"
+#include "controls/text/QuickMemo.h"
 #include "graphics/cursors/windows/QuickCursors.h"
 #include "graphics/cursors/windows/WaitCursor.h"
 #include "graphics/display/DisplaySettings.h"
@@ -16,6 +19,9 @@ void StartUpControls() {
 }
 
 void ShutDownControls() {
+    FreeComboMenu();
+    FreeNameEditResources();
+    FreeCaretBitmap();
     ShutDownMenus();
     EndHiddenDrag();
     FreeRepeatTimer();

@@ -23,8 +23,8 @@ struct TNameHistory {
     static constexpr int Length = 10;
 
     /// The most recent come first. Black marks an empty place in both.
-    std::array<TColor, Length> RecentColors;
-    std::array<TNameColor, Length> RecentNames;
+    std::array<TColor, Length> RecentColors{};
+    std::array<TNameColor, Length> RecentNames{};
     /// A text file with one "name,colour,icon" on each line; empty for none.
     TString PresetsFileName;
 
@@ -34,6 +34,9 @@ struct TNameHistory {
     /// Nothing when the file cannot be read.
     std::vector<TNameColor> ReadPresets() const;
 };
+
+/// One preset for each line of "name,colour,icon"; a colour or icon that is no number reads as 0.
+std::vector<TNameColor> ParseNamePresets(TStringView text);
 
 TNameHistory& NameHistory();
 /// At shutdown.

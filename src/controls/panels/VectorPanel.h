@@ -173,7 +173,7 @@ protected:
     void AfterConstruction() override;
     void BeforeDestruction() override;
     void CreateWnd() override;
-    void SetDisabledLevel(float level) override;
+    void SetDisabledLevel(float level);
 
     TColor FFocusColor = clNone; ///< Of the glow.
 

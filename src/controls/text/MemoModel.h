@@ -3,6 +3,8 @@
 
 #include "base/Text.h"
 
+#include <limits>
+
 namespace kestrin {
 
 /// A text with its caret and selection. Places lie between characters, from 0 before the first.

@@ -118,6 +118,7 @@ public:
 protected:
     void ScrollerMoved(TNumBar& scroller) override;
     bool CanMovePixels() const override;
+    void BeforeDestruction() override;
 
 private:
     /// A selection that the mouse is making.
@@ -128,7 +129,8 @@ private:
 
     bool Has(TQuickMemoOption option) const { return FOptions.Has(option); }
     bool IsEditable() const { return FCurrentAccess == qmFull; }
-    void Edit(const TDelegate<void()>& change);
+    template <class TChange>
+    void Edit(TChange change);
 
     TTextFlags TextFlags() const;
     void SettingsChanged();
@@ -156,6 +158,8 @@ private:
     std::optional<int> KeyTarget(TKey key, TShiftState shift) const;
     int PlaceRowsAway(int rows) const;
     void SelectionMoved(TTextRange old);
+    TString DisplayText(bool forPaint) const;
+    void MouseSelect(int x, int y);
 
     void BuildContextMenu();
     void UpdateContextMenu(TObject*);
@@ -165,6 +169,7 @@ private:
     TMemoModel FModel;
     TMemoLayout FLayout;
     int FUpdateCount = 0;
+    bool FLayingOut = false; ///< Setting the scroll ranges realigns, which lays out again.
 
     TQuickMemoOptions FOptions = qmSingleLine;
     TQuickMemoAccessMode FAccessMode = qmFull;
@@ -175,9 +180,10 @@ private:
     int FRowHeight = 1;
 
     std::optional<TPointF> FCaretPos; ///< In the content; none unless the text is editable.
+    float FLastCaretX = 0;            ///< Where vertical moves aim.
     float FCaretWidth = 1;
     int FCaretAlpha = 0;
-    uint32_t FCaretStartTick = 0;
+    uint32_t FBlinkMs = 0; ///< Since the caret last began to blink, by the animation clock.
     bool FSystemCaretShown = false;
 
     std::optional<TMouseSelection> FMouseSelection;
