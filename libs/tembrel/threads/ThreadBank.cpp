@@ -14,7 +14,16 @@ class TThreadBank final : public IThreadBank {
 public:
     TThreadBank() {
         for (unsigned i = 0; i < std::max(std::thread::hardware_concurrency(), 1u); ++i)
-            FThreads.emplace_back([this](std::stop_token stop) { Work(stop); });
+            FThreads.emplace_back([this] { Work(); });
+    }
+
+    ~TThreadBank() {
+        {
+            const std::scoped_lock lock(FMutex);
+            FStopping = true;
+        }
+        FChanged.notify_all();
+        for (std::thread& thread : FThreads) thread.join();
     }
 
     void Release() override { TShared<TThreadBank>::Release(); }
@@ -43,10 +52,14 @@ public:
     }
 
 private:
-    void Work(std::stop_token stop) {
+    void Work() {
         _mm_setcsr(_MM_MASK_MASK | _MM_FLUSH_ZERO_ON | _MM_DENORMALS_ZERO_ON);
         std::unique_lock lock(FMutex);
-        while (FChanged.wait(lock, stop, [this] { return !FOpenJobs.empty(); })) RunNextSlot(*FOpenJobs.front(), lock);
+        for (;;) {
+            FChanged.wait(lock, [this] { return FStopping || !FOpenJobs.empty(); });
+            if (FStopping) return;
+            RunNextSlot(*FOpenJobs.front(), lock);
+        }
     }
 
     void RunNextSlot(TThreadBankJob& job, std::unique_lock<std::mutex>& lock) {
@@ -60,9 +73,10 @@ private:
     }
 
     std::mutex FMutex;
-    std::condition_variable_any FChanged;
+    std::condition_variable FChanged;
+    bool FStopping = false;
     std::vector<TThreadBankJob*> FOpenJobs; // Those with slots that nobody has taken.
-    std::vector<std::jthread> FThreads;     // Last, so that they end first.
+    std::vector<std::thread> FThreads;
 };
 
 } // namespace
