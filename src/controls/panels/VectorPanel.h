@@ -173,7 +173,7 @@ protected:
     void AfterConstruction() override;
     void BeforeDestruction() override;
     void CreateWnd() override;
-    void SetDisabledLevel(float level);
+    void ShowDisabledAnimTick() override;
 
     TColor FFocusColor = clNone; ///< Of the glow.
 
