@@ -1,6 +1,9 @@
 #include "support/Benchmark.h"
 #include "support/TestEditor.h"
 
+#include <cstdio>
+#include <string>
+
 namespace kestrin {
 
 TEST(Display, AMapWithFifteenGhosts) {
@@ -44,6 +47,23 @@ TEST(Display, AMapWithFifteenGhosts) {
             editor.Repaint();
         },
         repaint);
+
+    // What the window is asked to repaint, as a share of the display.
+    const auto printShare = [&](std::string_view title, int pixels) {
+        const double share = double(pixels) / (all.Width() * all.Height());
+        if (!IsUntimed()) std::printf("%-72s %7.2fx\n", std::string(title).c_str(), share);
+        return share;
+    };
+    core.Mouse.MouseMove({}, point + TPoint{++move % 2, 20});
+    EXPECT_LT(printShare("pixels repainted after a move of a dragged point / the display", editor.Repaint()), 0.3);
+    core.Mouse.MouseUp({});
+    core.Markers.SetPlayPosition(0.5);
+    editor.Repaint();
+    for (int i = 0; i < 100; ++i) {
+        core.Mouse.MouseMove({}, point + TPoint{i, i % 7});
+        core.Markers.SetPlayPosition(0.5);
+    }
+    EXPECT_EQ(printShare("pixels repainted while the pointer hovers / the display", editor.Repaint()), 0);
 }
 
 } // namespace kestrin

@@ -14,6 +14,7 @@ void TEditorCore::SetEnvelope(TCustomMEnvelope* envelope) {
 
 void TEditorCore::AttachEnvelope(TCustomMEnvelope* envelope) {
     Mouse.CancelDrag();
+    Pointer.MenuPoint = -1;
     Document.TakeEnvelope(envelope);
     if (Document.SampleMode()) return;
 

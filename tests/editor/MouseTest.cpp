@@ -1,9 +1,11 @@
 #include "editor/display/CurveLayout.h"
+#include "envelope/MEnvelope.h"
 #include "envelope/MLFO.h"
 #include "support/ManualClock.h"
 #include "support/Test.h"
 #include "support/TestEditor.h"
 
+#include <functional>
 #include <random>
 
 namespace kestrin {
@@ -65,6 +67,31 @@ TEST_F(Mouse, KeysBindADraggedPointAndItsNeighbourStopsIt) {
     Core.Mouse.MouseMove({}, start + by);
     EXPECT_EQ(Point(1), start + by);
     Core.Mouse.MouseUp({});
+}
+
+TEST_F(Mouse, ADragEndsWithItsEnvelopeAndNeverOutlivesItsPoint) {
+    const auto before = Make<TMMap>(), other = MakeEnvelope({{0, 1}, {1, 0}});
+    before->Assign(*Map);
+    const float tension = Map->Points()[1].Tension;
+    // Each comes while a segment is bent, and leaves a segment of that index behind.
+    const std::pair<std::function<void()>, std::function<bool()>> interruptions[] = {
+        {[&] { Core.Undo.UndoToggle(); }, [&] { return Map->Points()[1].Tension == tension; }},
+        {[&] { Core.SetEnvelope(other.get()); }, [&] { return other->Points()[1].Tension == 0; }},
+        // A state loaded into the map behind the editor's back.
+        {[&] { Map->Assign(*other), Map->Changed(); }, [&] { return Map->PointCount() == 2; }},
+    };
+    for (const auto& [interrupt, isUntouched] : interruptions) {
+        Core.SetEnvelope(Map.get());
+        const TPoint handle = Handle(1);
+        Core.Mouse.MouseDown(mbLeft, {}, handle);
+        Core.Mouse.MouseMove({}, handle - TPoint{0, 30});
+        interrupt();
+        Core.Mouse.MouseMove({}, handle - TPoint{0, 90});
+        Core.Mouse.MouseUp({});
+        EXPECT_TRUE(isUntouched());
+        EXPECT_EQ(Core.Pointer.HotPoint, -1);
+        Map->Assign(*before);
+    }
 }
 
 TEST_F(Mouse, AHandleBendsTheCurveTowardsTheHand) {
@@ -239,6 +266,65 @@ TEST(RandomUse, KeepsMapsWholeAndTheScreenCurrent) {
         for (const TMEnvPoint& point : map.Points())
             ASSERT_TRUE(point.Value >= 0 && point.Value <= 1 && point.Kind < CurveKindCount) << step;
         ASSERT_TRUE(editor.ScreenIsCurrent()) << step;
+    }
+}
+
+/// The same for envelopes and LFOs, with fingers, the wheel and a held ADSR knob as well, at a scale that rounds.
+TEST(RandomUse, NoKindOfEnvelopeComesApart) {
+    const auto adsr = MakeEnvelope<TMEnvelope>({{0, 0}, {0.3, 1, 0.3f}, {0.8, 0.5f, 0.2f}, {1.2, 0.8f}, {2, 0}});
+    adsr->SetDecayIndex(1);
+    adsr->SetLoop(2, 3);
+    const auto lfo = MakeEnvelope<TMLFO>({{0.2, 0.5f}, {1, 1, 0.2f}, {1.6, 0.7f}});
+    lfo->SetSetting(lsSpeed, Round(LFOSpeedFromPeriod(0.2)));
+    const auto map = MakeEnvelope({{0, 1}, {0.5, 0, 0, ckPulse}, {1, 1}});
+    TCustomMEnvelope* const envelopes[] = {adsr.get(), lfo.get(), map.get()};
+    TTestEditor editor({260, 90}, 1.5f);
+    TEditorCore& core = editor.Core;
+    core.SetEnvelope(adsr.get());
+    std::minstd_rand random(7);
+    const auto below = [&](int count) { return int(random() % count); };
+    const auto keys = [&] { return TShiftState::FromBits(below(3) ? 0 : random() & 0x1C7); };
+    const auto anywhere = [&] { return TPoint{below(300) - 20, below(130) - 20}; };
+    const auto place = [&] {
+        const TMEnvVisPoints points = LayOutPoints(core, *core.Document.Envelope());
+        const TMEnvVisPoint& point = points[below(int(points.size()))];
+        return below(2) ? anywhere() : below(2) ? point.Pixel() : point.HandlePixel().value_or(anywhere());
+    };
+    const auto gesture = [&] {
+        const TGestureID ids[] = {igiPan, igiZoom, igiPressAndTap, igiTwoFingerTap, igiRotate};
+        const TGestureFlags flags = below(3) == 0 ? TGestureFlags(gfBegin) : below(3) ? TGestureFlags() : gfEnd;
+        return TGestureEventInfo{ids[below(5)], anywhere(), flags, 0, {}, below(200) - 20, anywhere()};
+    };
+
+    for (int step = 0; step < 6000; ++step) {
+        switch (below(40)) {
+        case 0: core.Undo.UndoToggle(); break;
+        case 1: core.Undo.UndoBackwards(); break;
+        case 2: below(2) ? core.SetEnvelope(envelopes[below(3)]) : core.Reload(); break;
+        // The buttons and the knob that set these redraw.
+        case 3:
+            core.Settings.StepEditing = below(2), core.Settings.SnapToGrid = below(2), core.Document.Redraw();
+            break;
+        case 4:
+            core.Pointer.HeldWheel = below(2) ? std::nullopt : std::optional(TADSRIndex(below(4)));
+            core.Document.Redraw();
+            break;
+        case 5: core.SetFrozen(below(8) == 0); break;
+        case 6: core.Navigator.Wheel(place(), keys(), below(40) - 15); break;
+        case 7 ... 8: core.Navigator.Gesture(gesture()); break;
+        case 9: core.Pointer.NewPointKind = TCurveKind(below(CurveKindCount)); break;
+        case 10 ... 16: core.Mouse.MouseDown(TMouseButton(below(5) / 2), keys(), place()); break;
+        case 17 ... 21: core.Mouse.MouseUp(keys()); break;
+        default: core.Mouse.MouseMove(keys(), place());
+        }
+        ASSERT_EQ(editor.OpenBrackets, 0) << step;
+        const TCustomMEnvelope& envelope = *core.Document.Envelope();
+        for (int i = 0; i < envelope.PointCount(); ++i) {
+            const TMEnvPoint& point = envelope.Points()[i];
+            ASSERT_TRUE(point.Delta >= 0 && point.Kind < CurveKindCount) << step;
+            ASSERT_TRUE(point.Value >= envelope.MinValue() && point.Value <= envelope.MaxValue()) << step;
+        }
+        ASSERT_TRUE(step % 16 != 0 || editor.ScreenIsCurrent()) << step;
     }
 }
 

@@ -55,11 +55,19 @@ TEST_F(Pieces, UndoTogglesAndGoesBackwards) {
     EXPECT_EQ(Level(), 0.5f);
 
     Core.Undo.UndoTo(99);
+    EXPECT_EQ(Editor.Hint, u"^^Level 3/3^Undone cut");
     EXPECT_EQ(Level(), 0);
     Core.Undo.UndoTo(1);
     EXPECT_EQ(Level(), 0.25f);
     SetLevel(u"other", 1);
     EXPECT_EQ(Core.Undo.UndoCount(), 3);
+
+    // Selecting the same range again is not a step of its own.
+    for (const double end : {0.5, 0.5, 0.75}) {
+        Core.Undo.SaveUndo(u"select", ufView);
+        Core.View.SetSelection(0.25, end);
+    }
+    EXPECT_EQ(Core.Undo.UndoCount(), 5);
     EXPECT_EQ(Editor.OpenBrackets, 0);
 }
 

@@ -73,6 +73,8 @@ public:
 
     /// Whether nobody could see an animation.
     bool IsNotShowing() const;
+    /// How far the disabled look has faded in, from 0 to 1.
+    float ShowDisabledLevel() const { return FShowDisabledLevel; }
 
     void Paint() override {}
 

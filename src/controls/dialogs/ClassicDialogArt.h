@@ -8,6 +8,8 @@ namespace kestrin {
 
 /// A child dialog that leaves room for one row below the standard controls.
 const void* FavoritesDialogTemplate();
+/// In bytes.
+size_t FavoritesDialogTemplateSize();
 
 enum TFavoriteButton { fbAdd, fbRemove };
 

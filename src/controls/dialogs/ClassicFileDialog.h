@@ -22,6 +22,8 @@ public:
     void CreateControls();
     TString TypedName() const;
     void SetTypedName(const TString& name);
+    /// The favourites as the user has left them, most recent first.
+    const TFolderList& EditedFavorites() const;
 
 private:
     static UINT_PTR CALLBACK Hook(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
@@ -44,6 +46,7 @@ private:
 
     TWeak<TFavOpenDialog> FOwner;
     HWND FPanel = nullptr; ///< The child dialog that the system makes from our template.
+    TFolderList FFavorites;
 };
 
 } // namespace kestrin

@@ -47,6 +47,8 @@ protected:
     /// Shows the dialog once, in whichever form the system offers.
     bool ShowOnce();
     TString FixExtension(TStringView name, TExtensionRule rule);
+    /// Whether the classic dialog is shown now.
+    bool ShowsClassic() const { return FClassic != nullptr; }
     /// What stands in the file name box, while the dialog is shown.
     TString TypedName() const;
     void SetTypedName(const TString& name);

@@ -29,7 +29,9 @@ private:
     TComPtr<IFileDialog> FDialog;
     TComPtr<IFileDialogCustomize> FCustomize; ///< Null where the dialog takes no controls.
     DWORD FEventsCookie = 0;
-    DWORD FNextId = FirstFavoriteId;
+    DWORD FNextId = FirstFavoriteId; ///< After the last item.
+    DWORD FLastFavoriteId = 0;       ///< Below `FirstFavoriteId` while there is none.
+    DWORD FAddRemoveId = 0;
 };
 
 } // namespace kestrin

@@ -214,6 +214,7 @@ private:
     bool IsScroller(const TControl* control) const;
 
     void PaintFace(TDIB& bitmap) const;
+    void PaintDecoration(TDIB& bitmap) const;
     TARGB BorderColor(float focus) const;
     void PaintCaptionTab(TDIB& bitmap, TARGB outline) const;
     void PaintCaption(TDIB& bitmap, TARGB outline) const;

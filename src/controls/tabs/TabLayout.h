@@ -61,11 +61,11 @@ struct TTabPlace {
 struct TTabRow {
     TTabSelectorStyle Style = tsNormal;
     TTabSelectorOptions Options;
-    int Height = 0;
+    int Height = 0; ///< The client height, and one line more with `tsConnectToPanel`.
     int TextSpacing = 0;
-    int Gap = 0;       ///< Negative where neighbours share their border.
-    bool Sharp = true; ///< The tabs lie so close that slanted ones meet with sharp corners.
-    float LineWidth = 1;
+    int Gap = 0;         ///< Negative where neighbours share their border.
+    bool Sharp = true;   ///< The tabs lie so close that slanted ones meet with sharp corners.
+    float LineWidth = 1; ///< Of the tabs' own metrics.
     int ClientWidth = 0;
     int MaxWidth = 0;
 };

@@ -21,9 +21,9 @@ void TEditorDocument::RecalcState() {
     FLength = FEnvelope->MaxLength();
 }
 
-void TEditorDocument::SetSelection(double a, double b) {
+bool TEditorDocument::SetSelection(double a, double b) {
     const TSelection selection = a == b ? TSelection{} : TSelection{std::min(a, b), std::max(a, b)};
-    if (std::exchange(FSelection, selection) != selection) Redraw();
+    return std::exchange(FSelection, selection) != selection;
 }
 
 void TEditorDocument::BeginEdit(TMEUpdate flags) {

@@ -51,8 +51,9 @@ public:
     void RecalcState();
 
     TSelection Selection() const { return FSelection; }
-    /// In either order; equal ends select nothing.
-    void SetSelection(double a, double b);
+    /// In either order; equal ends select nothing. Only stores it: `TEditorView::SetSelection` also repaints. Returns
+    /// whether it changed.
+    bool SetSelection(double a, double b);
 
     /// The sample has changed since it was loaded or saved.
     bool Modified() const { return FModified; }

@@ -44,8 +44,9 @@ std::pair<TString, TString> TUndoRing::GetUndoRedoNames() const {
         if (!item || item->Flags.Has(ufMarker)) return {};
         return (item->Redo ? u"Redo " : u"Undo ") + item->Name;
     };
-    const bool canGoFurther = FUndoBack > 0 && FUndoBack < UndoCount() - 1;
-    return {title(GetUndoItem(std::max(FUndoBack - 1, 0))), canGoFurther ? title(GetUndoItem(FUndoBack)) : u""};
+    const TUndoItem* next = GetUndoItem(std::max(FUndoBack - 1, 0));
+    const bool canGoFurther = (FUndoBack > 0 || (next && next->Redo)) && FUndoBack < UndoCount() - 1;
+    return {title(next), canGoFurther ? title(GetUndoItem(FUndoBack)) : u""};
 }
 
 void TUndoRing::UndoToggle() {
@@ -92,7 +93,7 @@ void TUndoRing::Restore(TUndoItem& item) {
         OnReload();
     }
     if (view) {
-        FDocument.SetSelection(view->Selection.Start, view->Selection.End);
+        FView.SetSelection(view->Selection.Start, view->Selection.End);
         for (const TAxis axis : {axTime, axLevel}) FView.JumpTo(axis, view->Ranges[axis]);
     }
     item.Redo = !item.Redo;

@@ -25,6 +25,28 @@ TAxes TEditorView::MovableAxes(bool allowed) const {
     return TAxes(axTime).With(axLevel, !FDocument.SampleMode());
 }
 
+void TEditorView::ZoomTo(double start, double end) {
+    start == -1 ? ZoomOutFull(axTime) : FSurface.Scroller(axTime).SetViewRange(start, end);
+}
+
+void TEditorView::ZoomLevels(double low, double high) {
+    low == -1 ? ZoomOutFull(axLevel) : FSurface.Scroller(axLevel).SetViewRange(-low, -high);
+}
+
+void TEditorView::SetSelection(double a, double b) {
+    const TRect before = GetSelectionRect();
+    if (!FDocument.SetSelection(a, b)) return;
+    for (const TRect& area : {before, GetSelectionRect()})
+        if (!area.IsEmpty()) FSurface.InvalidateDisplay(area);
+}
+
+TRect TEditorView::GetSelectionRect() const {
+    const TSelection selection = FDocument.Selection();
+    if (!selection.Exists()) return {};
+    const int left = FViewport.TimeToPixel(selection.Start);
+    return {left, 0, std::max(FViewport.TimeToPixel(selection.End), left + 1), FViewport.Size.Height};
+}
+
 void TEditorView::ZoomOutFull(TAxis axis) {
     IAxisScroller& scroller = FSurface.Scroller(axis);
     scroller.SetViewRange(scroller.MoveRange().Start, scroller.MoveRange().End());

@@ -19,9 +19,10 @@ public:
     TAxes ScrollableAxes() const { return MovableAxes(FSettings.ShowPanels); }
     TAxes GetWheelAxes() const { return MovableAxes(FSettings.WheelZoom); }
 
-    /// These move smoothly, and take their ends in either order.
-    void ZoomTo(double start, double end) { FSurface.Scroller(axTime).SetViewRange(start, end); }
-    void ZoomLevels(double low, double high) { FSurface.Scroller(axLevel).SetViewRange(-low, -high); }
+    /// These move smoothly, and take their ends in either order. A first end of -1 shows all that the scroller's
+    /// track stands for.
+    void ZoomTo(double start, double end);
+    void ZoomLevels(double low, double high);
     void ZoomOutFull(TAxis axis);
     /// Zooms while what lies at that place of the display stays there.
     void ZoomAround(TAxis axis, double factor, TPoint position);
@@ -41,6 +42,11 @@ public:
     void UpdateScrollRanges();
     /// After a change of the display's size, margins or scale.
     void DisplayResized();
+
+    /// Repaints only the columns that change.
+    void SetSelection(double a, double b);
+    /// The selected columns, at least one wide, over the whole height; empty without a selection.
+    TRect GetSelectionRect() const;
 
     bool ViewMoving() const { return FViewMoving; }
     void SetViewMoving(bool moving);

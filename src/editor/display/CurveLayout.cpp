@@ -136,6 +136,13 @@ void TRepaintChanges::InvalidateDifference(const TPicture& after) {
     while (head < shared && same(head, head)) ++head;
     if (head == oldCount && head == newCount) return;
     while (head + tail < shared && same(oldCount - 1 - tail, newCount - 1 - tail)) ++tail;
+    // The segment that ends at a point, with its handle, lies to the point's left. So the first point on the right
+    // that stayed in its place bounds the change, whatever its segment has become.
+    const auto samePlace = [](const TMEnvVisPoint& a, const TMEnvVisPoint& b) {
+        return a.X == b.X && a.Y == b.Y && a.Alpha == b.Alpha;
+    };
+    if (head + tail < shared && samePlace(FBefore.Places[oldCount - 1 - tail], after.Places[newCount - 1 - tail]))
+        ++tail;
 
     // From the last point that stayed on the left to the first that stayed on the right.
     const int reach = FEditor.Viewport.Scale(PointReach) + 1;

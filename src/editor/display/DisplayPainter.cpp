@@ -11,7 +11,6 @@ void TEditorFonts::SetupFonts(const TViewport& viewport) {
     if (Label.XSpacing != AutomaticSpacing) {
         Label.SetName(u"Share-Regular.ttf");
         Label.SetWeight(0.1f);
-        Label.SetAspect(0.85f);
         Label.XSpacing = AutomaticSpacing;
         Glyphs.SetName(GlyphFontPreset);
     }

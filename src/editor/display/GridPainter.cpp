@@ -94,7 +94,8 @@ private:
         TQuickFont& font = FContext.Fonts.Label;
         const double keyWidth = FViewport.TimeToPixelsF(FTime.LineStep);
         const bool roomForSharps = keyWidth >= font.MeasureText(u"G#8").Width;
-        const bool roomForNaturals = keyWidth >= font.MeasureText(u"G8").Width - 1;
+        // E and F, and B and C, stand side by side without a sharp between them.
+        const bool roomForNaturals = keyWidth >= font.MeasureText(u"G8").Width + FViewport.Scale(3);
         const int bottom = FViewport.DrawingArea().Bottom - FViewport.Scale(2);
 
         for (size_t i = 0; i + 1 < columns.size(); ++i) {

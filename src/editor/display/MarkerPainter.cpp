@@ -37,10 +37,10 @@ void PaintMarkers(const TPaintContext& context, TMarkerLayer layer) {
 }
 
 void PaintSelection(const TPaintContext& context) {
-    const TSelection selection = context.Editor.Document.Selection();
-    if (!selection.Exists()) return;
-    TRect rect = context.Column(context.Viewport().TimeToPixel(selection.Start));
-    rect.Right = std::max(context.Viewport().TimeToPixel(selection.End), rect.Right);
+    TRect rect = context.Editor.View.GetSelectionRect();
+    if (rect.IsEmpty()) return;
+    rect.Top = context.Clip().Top;
+    rect.Bottom = context.Clip().Bottom;
     context.Buffer.ShiftRectColor(rect, TEditorColors::SelectionTint, Neutral);
 }
 

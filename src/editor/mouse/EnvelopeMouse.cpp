@@ -112,8 +112,11 @@ void TEnvelopeMouse::PressOnLFO(const TPress& press) {
         FEditor.Surface.SetDisplayCursor(crSizeWE);
         StartDrag(press, DragLFOPhase(FEditor, press.Position.X));
     } else if (auto* lfo = dynamic_cast<TMLFO*>(&Envelope())) {
-        const TEditScope edit(FEditor.Document, MEUpdate_Points, true);
-        lfo->SetPhase(0);
+        {
+            const TEditScope edit(FEditor.Document, MEUpdate_Points, true);
+            lfo->SetPhase(0);
+        }
+        FEditor.Surface.UpdateDisplay();
     }
 }
 
@@ -146,7 +149,10 @@ void TEnvelopeMouse::AddPoint(const TPress& press) {
     FEditor.Surface.MovePointerTo(place);
     if (!onCurve) FEditor.Surface.SetDisplayCursor(crEditorPoint);
     StartDrag(press, onCurve ? nullptr : DragPoint(FEditor, FNavigator, place.X));
-    if (onCurve) MouseUp(press.Shift);
+    if (!onCurve) return;
+    // Nothing more will happen to it, so it shows at once.
+    FEditor.Surface.UpdateDisplay();
+    MouseUp(press.Shift);
 }
 
 void TEnvelopeMouse::PressOnPoint(const TPress& press) {

@@ -15,8 +15,10 @@ constexpr TSize SidePanelSize{296, 43};
 constexpr TPlacement BarButtonPlace{3, 2, 28, BarHeight - 4};
 constexpr int BarButtonGap = 2;
 constexpr int SmallestDisplay = 8;
-/// A switch that is on.
+/// The glyph of a switch that is on.
 constexpr TColor LitColor{0x5CB8FF};
+/// How far a pressed or lit button stands out of the bar.
+constexpr int RaisedBy = 44;
 
 template <class T>
 T* AddControl(TWinControl& frame, TWinControl& parent, TStringView name, TPlacement place) {
@@ -170,11 +172,18 @@ void TFrameControls::ColorControls(TWinControl& frame, const TEditorColors& colo
     }
     for (TWPControl* panel : {EnvPanel, LFOPanel, GlobalPanel}) ColorPanel(*panel, dark, light);
     SetFontColor(*MenuBtn, ColorAddValue(light, 16));
-    for (TQuickBtn* button : {MenuBtn, UndoBtn, FreezeBtn, StepBtn, SnapBtn, SlideBtn}) button->SetColor(LitColor);
+    for (TQuickBtn* button : {MenuBtn, UndoBtn, FreezeBtn, StepBtn, SnapBtn, SlideBtn})
+        button->SetColor(ColorAddValue(dark, RaisedBy));
+    ShowSwitchStates(colors);
 
     TShadeColors shades;
     shades.Init(dark, 86);
     frame.SetColor(shades.Shade(-1.2f));
+}
+
+void TFrameControls::ShowSwitchStates(const TEditorColors& colors) const {
+    for (TQuickBtn* button : {FreezeBtn, StepBtn, SnapBtn, SlideBtn})
+        SetFontColor(*button, button->Down() ? LitColor : ColorAddValue(colors.Light(), 4));
 }
 
 } // namespace kestrin

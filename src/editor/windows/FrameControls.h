@@ -45,6 +45,8 @@ struct TFrameControls {
     void ArrangeControls(TWinControl& frame, const TEditorState& editor) const;
     /// The frame's own colour shows in the gaps between the controls.
     void ColorControls(TWinControl& frame, const TEditorColors& colors) const;
+    /// A switch that is on has a lit glyph on a raised face.
+    void ShowSwitchStates(const TEditorColors& colors) const;
 };
 
 } // namespace kestrin

@@ -76,7 +76,10 @@ void TMEnvEditor::ConnectDisplay() {
 
 void TMEnvEditor::ConnectBar() {
     for (TQuickBtn* button : {SlideBtn, SnapBtn, StepBtn}) button->OnClick = Method<&TMEnvEditor::SwitchClick>(this);
-    FreezeBtn->OnClick = [this](TObject*) { FCore.SetFrozen(FreezeBtn->Down()); };
+    FreezeBtn->OnClick = [this](TObject*) {
+        FCore.SetFrozen(FreezeBtn->Down());
+        ShowSwitchStates(FCore.Colors);
+    };
     UndoBtn->OnClick = [this](TObject*) { FCore.Undo.UndoToggle(); };
     GlobalPanel->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
         if (button == mbMiddle) HandOverMouseButton(*GlobalPanel, *TimeScroller, button, shift, x, y);
@@ -87,6 +90,7 @@ void TMEnvEditor::SwitchClick(TObject*) {
     FCore.Settings.SlidePoints = SlideBtn->Down();
     FCore.Settings.SnapToGrid = SnapBtn->Down();
     FCore.Settings.StepEditing = StepBtn->Down();
+    ShowSwitchStates(FCore.Colors);
 }
 
 void TMEnvEditor::CatchUp(TSurfaceNotice notice) {

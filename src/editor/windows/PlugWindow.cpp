@@ -1,6 +1,7 @@
 #include "editor/windows/PlugWindow.h"
 
 #include "controls/core/PaintEngine.h"
+#include "controls/menus/QuickPopupMenu.h"
 #include "editor/windows/SynthForm.h"
 #include "graphics/bitmap/ScratchPool.h"
 
@@ -35,7 +36,7 @@ public:
         scratch->CopyRectTo(*picture, 0, 0, picture->GetBoundsRect());
     }
 
-    bool ForwardKeyToMenu(int, int) override { return false; }
+    bool ForwardKeyToMenu(int command, int amount) override { return ForwardKeyToQuickMenu(command, amount) != 0; }
 
     bool OwnsControl(const TControl& control) const override { return FPanel.ContainsControl(&control); }
 

@@ -124,8 +124,9 @@ void TSynthEditorForm::BuildBottomBar() {
     ManualMapBtn->SetOptions({tbTransparent, tbTextCenterUpper});
     ManualMapBtn->SetAllCorners(BC_Rounded_Light);
     ManualMapBtn->SetFXType(FX_Blend);
-    ManualMapBtn->SetColor(PanelColor);
-    ManualMapBtn->SetExtraColor(MappingColor);
+    // A pad shows its colour when lit, and its extra colour when not.
+    ManualMapBtn->SetColor(MappingColor);
+    ManualMapBtn->SetExtraColor(ColorAddValue(BarColor, 24));
     ManualMapBtn->NeedQuickFont().SetName(u"P_Large");
     ManualMapBtn->QuickFont()->SetColor(TextColor);
     ManualMapBtn->SetCaption(u"Manual mapping");

@@ -1,0 +1,224 @@
+#include "base/FileNames.h"
+#include "base/Files.h"
+#include "controls/dialogs/ClassicFileDialog.h"
+#include "controls/dialogs/FavOpenDialog.h"
+#include "support/Folders.h"
+#include "support/Pictures.h"
+#include "support/Test.h"
+#include "support/windows/Desktop.h"
+#include "support/windows/Sheet.h"
+
+namespace kestrin {
+namespace {
+
+const TString FavoritesKey = u"Software\\Kestrin Tests\\Favorite dirs";
+
+HWND FindShown(const std::function<bool(HWND)>& wanted) {
+    struct TSearch {
+        const std::function<bool(HWND)>& Wanted;
+        HWND Found = nullptr;
+    } search{wanted};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<TSearch*>(data);
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (IsWindowVisible(window) && std::wstring_view(kind) == L"#32770" && search.Wanted(window))
+                search.Found = window;
+            return !search.Found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+HWND FindChild(HWND parent, int id) {
+    struct TSearch {
+        int Id;
+        HWND Found = nullptr;
+    } search{id};
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<TSearch*>(data);
+            if (GetDlgCtrlID(window) == search.Id) search.Found = window;
+            return !search.Found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+TRect WindowRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return ToRect(rect);
+}
+
+bool IsQuestion(HWND window) {
+    return GetDlgItem(window, IDYES) != nullptr;
+}
+
+HWND FileDialog() {
+    return FindShown([](HWND window) { return !IsQuestion(window); });
+}
+
+HWND Question() {
+    return FindShown(IsQuestion);
+}
+
+void WriteFile(const TString& name) {
+    const HANDLE file = CreateFileW(Wide(name), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+}
+
+class FileDialogs : public testing::TestWithParam<bool> {
+protected:
+    FileDialogs() { ForceClassicFileDialogs(GetParam()); }
+    ~FileDialogs() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Kestrin Tests"); }
+
+    TOwned<TFavSaveDialog> SaveDialog() {
+        auto dialog = Make<TFavSaveDialog>(nullptr);
+        dialog->Filter = u"Waves (*.wav)|*.wav|MP3 (*.mp3)|*.mp3";
+        dialog->DefaultExt = u".wav";
+        dialog->Options = {ofOverwritePrompt, ofHideReadOnly, ofEnableSizing};
+        dialog->FileName = Folder + u"take1";
+        return dialog;
+    }
+
+    const TString Folder = FreshFolder();
+};
+
+TEST_P(FileDialogs, ASavedNameGetsItsExtensionBeforeTheOverwriteQuestion) {
+    const auto dialog = SaveDialog();
+    {
+        TScript script;
+        script.Until([] { return FileDialog() != nullptr; }).Then([] { TypeKey(VK_RETURN); });
+        ASSERT_TRUE(dialog->Execute());
+    }
+    EXPECT_TRUE(SameText(dialog->FileName, Folder + u"take1.wav")) << ToUTF8(dialog->FileName);
+    EXPECT_EQ(dialog->FilterIndex, 1);
+
+    // The final name exists now: "No" shows the dialog again, and cancelling it saves nothing.
+    WriteFile(Folder + u"take1.wav");
+    dialog->FileName = Folder + u"take1";
+    bool asked = false;
+    {
+        TScript script;
+        script.Until([] { return FileDialog() != nullptr; })
+            .Then([] { TypeKey(VK_RETURN); })
+            .Until([] { return Question() != nullptr; })
+            .Then([&asked] {
+                asked = true;
+                TypeKey(TKey('N'));
+            })
+            .Until([] { return FileDialog() != nullptr && !Question(); })
+            .Then([] { TypeKey(VK_ESCAPE); });
+        EXPECT_FALSE(dialog->Execute());
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(dialog->Options.Has(ofOverwritePrompt));
+
+    dialog->FileName = Folder + u"take1";
+    {
+        TScript script;
+        script.Until([] { return FileDialog() != nullptr; })
+            .Then([] { TypeKey(VK_RETURN); })
+            .Until([] { return Question() != nullptr; })
+            .Then([] { TypeKey(TKey('Y')); });
+        EXPECT_TRUE(dialog->Execute());
+    }
+    EXPECT_TRUE(SameText(dialog->FileName, Folder + u"take1.wav"));
+}
+
+TEST_P(FileDialogs, TheFavouritesShowInTheDialogAndKeepTheirEdits) {
+    const auto dialog = SaveDialog();
+    dialog->SetFavorites({Folder, u"C:\\windows"});
+    HWND combo = nullptr;
+    int items = -1;
+    {
+        TScript script;
+        script.Until([] { return FileDialog() != nullptr; }).Then([&] {
+            const HWND shown = FileDialog();
+            if (GetParam()) {
+                combo = FindChild(shown, TClassicFileDialog::idFavorites);
+                items = combo ? static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0)) : -1;
+                // The picture, for people to look at.
+                PumpMessages();
+                SavePicture(*Screenshot(WindowRect(shown)), u"ClassicSaveDialog");
+                // Removing the selected, first favourite.
+                SendMessageW(FindChild(shown, TClassicFileDialog::idRemoveFavorite), BM_CLICK, 0, 0);
+            } else {
+                PumpMessages();
+                SavePicture(*Screenshot(WindowRect(shown)), u"ItemSaveDialog");
+            }
+            TypeKey(VK_ESCAPE);
+        });
+        EXPECT_FALSE(dialog->Execute());
+    }
+    if (GetParam()) {
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(items, 2);
+        EXPECT_EQ(dialog->Favorites(), TFolderList{u"C:\\windows"});
+    } else {
+        EXPECT_EQ(dialog->Favorites().size(), 2u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ItemAndClassic, FileDialogs, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Classic" : "Item"; });
+
+TEST(FavoriteRegistry, AllStoredFoldersAreReadAndAssociatedDialogsShareThem) {
+    const auto first = Make<TFavOpenDialog>(nullptr);
+    auto second = Make<TFavOpenDialog>(nullptr);
+    first->SetAssociated(second.get());
+    first->SetAssociated(first.get());
+    EXPECT_EQ(first->Associated(), second.get());
+
+    TFolderList many;
+    for (int i = 0; i < 20; ++i) many.push_back(u"C:\\Take " + IntToStr(i));
+    first->SetFavorites(many);
+    EXPECT_EQ(first->Favorites().size(), 16u);
+    EXPECT_EQ(second->Favorites(), first->Favorites());
+
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, Wide(FavoritesKey), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    const DWORD count = 20;
+    RegSetValueExW(key, L"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), sizeof count);
+    for (int i = 0; i < 20; ++i)
+        RegSetValueExW(key, Wide(IntToStr(i)), 0, REG_SZ, reinterpret_cast<const BYTE*>(Wide(many[i])),
+                       static_cast<DWORD>((many[i].size() + 1) * 2));
+    // A count that promises more values than there are reads those that exist.
+    const DWORD boastful = 0x7FFFFFFF;
+    HKEY other = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Kestrin Tests\\Boastful", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                    &other, nullptr);
+    RegSetValueExW(other, L"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&boastful), sizeof boastful);
+    RegSetValueExW(other, L"0", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"D:\\Only"), 16);
+    RegCloseKey(other);
+    RegCloseKey(key);
+
+    first->FavFromRegistry(HKEY_CURRENT_USER, FavoritesKey);
+    EXPECT_EQ(first->Favorites(), many);
+    // Copying keeps to the limit.
+    EXPECT_EQ(second->Favorites(), TFolderList(many.begin(), many.begin() + 16));
+    first->FavFromRegistry(HKEY_CURRENT_USER, u"Software\\Kestrin Tests\\Missing");
+    EXPECT_EQ(first->Favorites(), many);
+    first->FavFromRegistry(HKEY_CURRENT_USER, u"Software\\Kestrin Tests\\Boastful");
+    EXPECT_EQ(first->Favorites(), TFolderList{u"D:\\Only"});
+
+    first->SetFavorites({u"E:\\Kept"});
+    first->FavToRegistry(HKEY_CURRENT_USER, FavoritesKey);
+    second->FavFromRegistry(HKEY_CURRENT_USER, FavoritesKey);
+    EXPECT_EQ(second->Favorites(), TFolderList{u"E:\\Kept"});
+
+    second.reset();
+    EXPECT_EQ(first->Associated(), nullptr);
+    first->SetFavorites({u"F:\\Alone"});
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Kestrin Tests");
+}
+
+} // namespace
+} // namespace kestrin

@@ -1,0 +1,315 @@
+// The staged library's editor in a window of a foreign host, worked with the system's own mouse.
+
+#include "base/Object.h"
+#include "base/Settings.h"
+#include "graphics/bitmap/DIB.h"
+#include "support/Folders.h"
+#include "support/Pictures.h"
+#include "support/Test.h"
+#include "support/TestHost.h"
+#include "support/windows/Desktop.h"
+#include "support/windows/ProcessCensus.h"
+#include "support/windows/Sheet.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace kestrin {
+namespace {
+
+// Where a user finds things on the panel at 96 PPI, as the form lays it out.
+constexpr TPoint ZoneCell(int zone) {
+    return {22 + 32 * zone, 27};
+}
+constexpr TPoint VelocityCell{899, 27};
+constexpr TPoint ManualMapButton{855, 360};
+constexpr TPoint UndoButton{55, 311};
+constexpr TPoint StepButton{855, 311};
+constexpr TPoint TransposeSlider{478, 360};
+constexpr TPoint AbsoluteBox{701, 360};
+
+/// The display's inside, where a map's ends are drawn.
+constexpr TRect MapArea{15, 61, 926, 272};
+
+constexpr TPoint MapPoint(double time, double level) {
+    return {MapArea.Left + int(time * MapArea.Width()), MapArea.Bottom - int(level * MapArea.Height())};
+}
+
+constexpr double Shaped(double level) {
+    return (std::pow(11.0, level) - 1) / 10;
+}
+
+/// The library loaded as a host loads it, once for each of these.
+class TStagedPlug {
+public:
+    void Create() {
+        const auto create = reinterpret_cast<TZestraPlug* (*)(THostInterface*, int64_t)>(
+            reinterpret_cast<void*>(GetProcAddress(FModule, "CreatePlugInstance")));
+        Host.Plug = create ? create(&Host, 7) : nullptr;
+    }
+    ~TStagedPlug() {
+        Dispose();
+        FreeLibrary(FModule);
+    }
+    explicit TStagedPlug(bool create = true) {
+        if (create) Create();
+    }
+    TStagedPlug(const TStagedPlug&) = delete;
+    TStagedPlug& operator=(const TStagedPlug&) = delete;
+
+    TZestraPlug* Plug() const { return Host.Plug; }
+    void Dispose() {
+        if (Plug()) std::exchange(Host.Plug, nullptr)->DisposePlugin();
+    }
+
+    /// Puts the editor into the window, and answers the panel's.
+    HWND Show(HWND parent) {
+        Plug()->HandleHostMessage(0, 0, ToHandle(parent));
+        PumpMessages();
+        return reinterpret_cast<HWND>(Plug()->EditorHandle);
+    }
+
+    /// What message 35 draws, into a buffer with room to spare that must stay untouched.
+    TOwned<TDIB> Picture(int maxWidth = 2000, int maxHeight = 1200) {
+        constexpr uint8_t untouched = 0xA5;
+        constexpr size_t spare = 4096;
+        std::vector<uint8_t> bytes(size_t(3) * maxWidth * maxHeight + spare, untouched);
+        TEditorPicture record{bytes.data(), maxWidth, maxHeight, 0, 0, 0};
+        Plug()->HandleHostMessage(35, 0, ToHandle(&record));
+        const size_t drawn = size_t(3) * record.Width * record.Height;
+        EXPECT_LE(drawn + spare, bytes.size());
+        EXPECT_TRUE(std::all_of(bytes.begin() + std::ptrdiff_t(drawn), bytes.end(),
+                                [](uint8_t byte) { return byte == untouched; }));
+        TOwned<TDIB> picture = TDIB::CreateSized(std::max(record.Width, 1), std::max(record.Height, 1), 32, true);
+        for (int y = 0; y < record.Height; ++y)
+            for (int x = 0; x < record.Width; ++x) {
+                const uint8_t* pixel = &bytes[3 * (size_t(record.Height - 1 - y) * record.Width + x)];
+                picture->SetPixel(x, y, TARGB(0xFF000000u | pixel[2] << 16 | pixel[1] << 8 | pixel[0]));
+            }
+        return picture;
+    }
+
+    TTestHost Host;
+
+private:
+    HMODULE FModule = LoadLibraryW(Wide(StageFolder() + u"ZestraPlug_x64.dll"));
+};
+
+class EditorWindow : public testing::Test {
+protected:
+    EditorWindow() {
+        // Each test starts as a new user would.
+        TQuickRegIniFile().EraseSection(u"Software\\Orvanta\\Shared\\Plugins\\Zestra Tessivar");
+        MoveMouse({0, 0});
+        Staged.Create();
+        Panel = Staged.Show(Window.Handle());
+        PumpMessages();
+    }
+
+    TPoint OnScreen(TPoint panelPoint) const {
+        POINT point{panelPoint.X, panelPoint.Y};
+        ClientToScreen(Panel, &point);
+        return {point.x, point.y};
+    }
+    void Click(TPoint panelPoint, TMouseButton button = mbLeft) {
+        ClickMouse(OnScreen(panelPoint), button);
+        PumpMessages();
+    }
+
+    /// Plays the keys while manual mapping is on, and ends it.
+    void MapKeys(std::initializer_list<int> keys) {
+        Click(ManualMapButton);
+        for (const int key : keys) EXPECT_TRUE(Host().Play(float(100 * key)).empty()) << key;
+        PumpMessages();
+        Click(ManualMapButton);
+    }
+
+    TTestHost& Host() { return Staged.Host; }
+    float LevelOf(int key, float velocity) {
+        const std::vector<TPlayed> played = Host().Play(float(100 * key), 1, velocity);
+        return played.size() == 1 ? played[0].Level : -1;
+    }
+
+    THostWindow Window{{60, 60, 1060, 560}};
+    TStagedPlug Staged{false};
+    HWND Panel = nullptr;
+};
+
+TEST_F(EditorWindow, ManualMappingSplitsTheKeyboardAtThePlayedKeys) {
+    ASSERT_TRUE(Panel);
+    MapKeys({48, 60, 72});
+    EXPECT_EQ(Host().EditDepth, 0);
+    for (const auto& [key, output] : {std::pair{0, 0}, {47, 0}, {48, 1}, {59, 1}, {60, 2}, {71, 2}, {72, 3}, {131, 3}})
+        EXPECT_EQ(Host().OutputsOfKey(key), std::vector{output}) << key;
+    SavePicture(*Staged.Picture(), u"PlugWindowMapped");
+}
+
+TEST_F(EditorWindow, AVelocityPointIsAddedUndoneAndRedone) {
+    MapKeys({72});
+    Click(ZoneCell(0));
+    Click(VelocityCell);
+    Click(StepButton);
+    ASSERT_EQ(LevelOf(48, 0.5f), 1);
+
+    Click(MapPoint(0.5, 0.5), mbRight);
+    EXPECT_NEAR(LevelOf(48, 0.5f), Shaped(0.5), 1e-5);
+    SavePicture(*Staged.Picture(), u"PlugWindowVelocity");
+    Click(UndoButton);
+    EXPECT_NEAR(LevelOf(48, 0.5f), 1, 1e-6);
+    Click(UndoButton);
+    EXPECT_NEAR(LevelOf(48, 0.5f), Shaped(0.5), 1e-5);
+    EXPECT_EQ(Host().EditDepth, 0);
+    EXPECT_GT(Host().EditCount, 3);
+
+    // Without a sample the editor has no use for keys, and the host plays notes with them.
+    const int before = Window.Received(WM_KEYDOWN);
+    TypeKey(TKey('Z'));
+    TypeKey(TKey(VK_DELETE));
+    EXPECT_EQ(Window.Received(WM_KEYDOWN), before + 2);
+    EXPECT_NEAR(LevelOf(48, 0.5f), Shaped(0.5), 1e-5);
+}
+
+TEST_F(EditorWindow, TransposesBySemitonesAndSwitchesTheLevel) {
+    const auto pitchBecomes = [&](float pitch) {
+        return PumpUntil([&] { return Host().Play(6000).at(0).Pitch == pitch; });
+    };
+    // The wheel turns a horizontal slider the way that it scrolls: away from you is to the left.
+    MoveMouse(OnScreen(TransposeSlider));
+    TurnWheel(-WHEEL_DELTA);
+    EXPECT_TRUE(pitchBecomes(6100)) << Host().Play(6000).at(0).Pitch;
+    for (int notch = 0; notch < 3; ++notch) TurnWheel(WHEEL_DELTA);
+    EXPECT_TRUE(pitchBecomes(5800)) << Host().Play(6000).at(0).Pitch;
+
+    Click(VelocityCell);
+    const float scaled = Host().Play(6000, 0.5f).at(0).Level;
+    Click(AbsoluteBox);
+    const float replaced = Host().Play(6000, 0.5f).at(0).Level;
+    EXPECT_NE(replaced, scaled);
+    Click(AbsoluteBox);
+    EXPECT_EQ(Host().Play(6000, 0.5f).at(0).Level, scaled) << replaced;
+    EXPECT_EQ(Host().EditDepth, 0);
+}
+
+TEST_F(EditorWindow, PictureIsWhatTheScreenShowsAndFitsItsBuffer) {
+    SavePicture(*Staged.Picture(), u"PlugWindowFresh");
+    Click(ManualMapButton);
+    Host().Play(6000);
+    PumpMessages();
+    SavePicture(*Staged.Picture(), u"PlugWindowMapping");
+    Click(ManualMapButton);
+
+    // Until the buttons have faded.
+    EXPECT_TRUE(PumpUntil([&] { return Difference(*Screenshot(Panel), *Staged.Picture()) == TRect{}; }));
+    const TOwned<TDIB> picture = Staged.Picture();
+    ASSERT_EQ(picture->Width(), 941);
+    ASSERT_EQ(picture->Height(), 388);
+    SavePicture(*picture, u"PlugWindow");
+
+    const TOwned<TDIB> corner = Staged.Picture(101, 37);
+    ASSERT_EQ(corner->Width(), 101);
+    ASSERT_EQ(corner->Height(), 37);
+    EXPECT_EQ(corner->GetPixelColor(100, 36), picture->GetPixelColor(100, 36));
+
+    uint8_t pixel[3] = {1, 2, 3};
+    TEditorPicture drawnAlready{pixel, 1, 1, 0, 5, 5};
+    Staged.Plug()->HandleHostMessage(35, 0, ToHandle(&drawnAlready));
+    EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 6);
+}
+
+TEST_F(EditorWindow, TakesNotesFromAnotherThreadWhileEdited) {
+    MapKeys({66});
+    std::atomic<bool> stop = false;
+    std::atomic<int> notes = 0;
+    std::thread player([&] {
+        while (!stop) {
+            if (Host().Play(float(100 * (notes % 128))).size() != 1) ADD_FAILURE() << "a note got lost";
+            ++notes;
+        }
+    });
+    Click(VelocityCell);
+    for (int round = 0; round < 6; ++round) {
+        DragMouse(OnScreen(MapPoint(0.1 * round, 0.9)), OnScreen(MapPoint(0.1 * round + 0.3, 0.6)), 8);
+        Click(UndoButton);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return notes > 100; }));
+    stop = true;
+    player.join();
+    EXPECT_EQ(Host().EditDepth, 0);
+    EXPECT_TRUE(Host().OutVoices.empty());
+}
+
+TEST_F(EditorWindow, GoesAwayWhileShownOrInTheMiddleOfADrag) {
+    TStagedPlug second;
+    THostWindow secondWindow({120, 120, 1120, 620});
+    ASSERT_TRUE(second.Show(secondWindow.Handle()));
+    Click(VelocityCell);
+    Click(StepButton);
+
+    MoveMouse(OnScreen(MapPoint(0, 1)));
+    PressMouse();
+    MoveMouse(OnScreen(MapPoint(0.2, 0.7)));
+    EXPECT_EQ(Host().EditDepth, 0); // A drag opens a bracket for each of its steps.
+    Staged.Dispose();
+    MoveMouse(OnScreen(MapPoint(0.4, 0.5)));
+    ReleaseMouse();
+    PumpMessages();
+    EXPECT_EQ(Host().EditDepth, 0);
+
+    EXPECT_EQ(second.Host.OutputsOfKey(60), std::vector{0});
+    second.Dispose();
+    PumpMessages();
+}
+
+TEST(EditorWindowRounds, LeaveNothingBehind) {
+    THostWindow window;
+    const auto round = [&] {
+        TStagedPlug staged;
+        ASSERT_TRUE(staged.Show(window.Handle()));
+        staged.Host.Play(6000);
+        staged.Plug()->HandleHostMessage(0, 0, 0);
+        staged.Dispose();
+        PumpMessages();
+    };
+    // The system keeps a few things of its own after the first rounds.
+    for (int i = 0; i < 5; ++i) round();
+    const TProcessCensus before = TProcessCensus::Take();
+    for (int i = 0; i < 100; ++i) round();
+    // Now and then the system opens a handle of its own for good; a leak would be one a round.
+    TProcessCensus after = TProcessCensus::Take();
+    EXPECT_LE(std::abs(after.KernelHandles - before.KernelHandles), 2);
+    after.KernelHandles = before.KernelHandles;
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(GetModuleHandleW(L"ZestraPlug_x64.dll"));
+}
+
+TEST(EditorWindowScales, FillTheSizesThatTheHostIsOffered) {
+    const TStringView scaleSetting = u"Main PPI";
+    const TFinally restore([&] { TQuickRegIniFile().DeleteValue(GeneralSettingsKey, scaleSetting); });
+    for (const int ppi : {96, 144, 192}) {
+        TQuickRegIniFile().WriteInteger(GeneralSettingsKey, scaleSetting, ppi);
+        THostWindow window({0, 0, 1900, 1100});
+        TStagedPlug staged;
+        const HWND panel = staged.Show(window.Handle());
+        ASSERT_TRUE(panel);
+        TSizeLimits limits{};
+        TSizeSteps steps{};
+        staged.Plug()->HandleHostMessage(5, ToHandle(&limits), ToHandle(&steps));
+        const double scale = ppi / 96.0;
+        EXPECT_NEAR(limits.MinWidth, 941 * scale, 1) << ppi;
+        EXPECT_NEAR(limits.MinHeight, 253 * scale, 1) << ppi;
+        EXPECT_NEAR(limits.MaxHeight, 523 * scale, 1) << ppi;
+        EXPECT_NEAR(steps.ExtraSize, 135 * scale, 1) << ppi;
+        for (const int height : {limits.MinHeight, limits.MaxHeight}) {
+            MoveWindow(panel, 0, 0, limits.MaxWidth, height, true);
+            PumpMessages();
+            const TOwned<TDIB> picture = staged.Picture();
+            EXPECT_EQ(picture->Height(), height);
+            SavePicture(*picture, u"PlugWindow" + IntToStr(ppi) + u"x" + IntToStr(height));
+        }
+    }
+}
+
+} // namespace
+} // namespace kestrin
