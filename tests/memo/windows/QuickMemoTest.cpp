@@ -1,5 +1,6 @@
 #include "controls/text/QuickMemo.h"
 #include "forms/application/Clipboard.h"
+#include "forms/menus/Menu.h"
 #include "support/Ink.h"
 #include "support/ManualClock.h"
 #include "support/Test.h"
@@ -235,6 +236,48 @@ TEST_F(QuickMemoTest, TheCaretBlinksOnlyWhileFocused) {
     Focus(*Other);
     Clock.Tick(40, 16);
     EXPECT_EQ(caretInk(), 0);
+}
+
+TEST_F(QuickMemoTest, CtrlAndTheWheelZoomWithinLimitsKeepingTheLineUnderThePointer) {
+    TString text;
+    for (int i = 0; i < 40; ++i) text += u"line " + IntToStr(i) + u'\r';
+    Memo->SetText(text);
+    Memo->SetVPos(200);
+    const int line = Memo->CharIndexAt(20, 60);
+    const int top = Round(Memo->GetCharPos(line).Top) - Memo->VPos();
+    MoveMouse(Memo->ClientToScreen({20, 60 - Memo->RowHeight() / 2}));
+    PressKey(VK_CONTROL);
+    TurnWheel(120);
+    ReleaseKey(VK_CONTROL);
+    EXPECT_EQ(Memo->QuickFont()->Height(), 15);
+    EXPECT_NEAR(Round(Memo->GetCharPos(line).Top) - Memo->VPos(), top, Memo->RowHeight());
+    for (const auto& [step, expected] : {std::pair{-100, 8}, std::pair{100, 32}}) {
+        Memo->Zoom(step, {20, 20});
+        EXPECT_EQ(Memo->QuickFont()->Height(), expected);
+    }
+    Edit->Zoom(5, {0, 0});
+    EXPECT_EQ(Edit->QuickFont()->Height(), 14);
+}
+
+TEST_F(QuickMemoTest, TheContextMenuOffersWhatTheFieldAllows) {
+    const auto shown = [](TQuickCustomMemo& field) {
+        TPopupMenu* menu = field.GetPopupMenu();
+        menu->DoPopup();
+        std::string items;
+        for (TMenuItem* item : menu->Items().Items())
+            if (item->Visible() && !item->IsLine()) items += ToUTF8(item->Caption()) + (item->Enabled() ? " " : "- ");
+        return items;
+    };
+    Clipboard().SetAsText(u"x");
+    Edit->SetText(u"abc");
+    EXPECT_EQ(shown(*Edit), "Undo- Cut- Copy- Paste Clear- Select all Character map ");
+    Memo->SetText(u"abc");
+    Memo->SelectAll();
+    EXPECT_EQ(shown(*Memo), "Undo- Cut Copy Paste Clear Select all Character map Edit Zoom in Zoom out ");
+    Memo->SetOptions({qmWordBreak, qmPassword});
+    EXPECT_EQ(shown(*Memo), "Undo- Cut- Copy- Paste Clear- Select all Character map Edit Zoom in Zoom out ");
+    Memo->SetAccessMode(qmReadOnly);
+    EXPECT_EQ(shown(*Memo), "Undo- Cut- Copy- Paste- Clear- Select all Zoom in Zoom out ");
 }
 
 TEST_F(QuickMemoTest, Pictures) {
