@@ -95,8 +95,10 @@ void TQuickCombo::FillMenu(TMenuItem& parent, TNotifyEvent onClick) {
                              .Values = indices,
                              .OnClick = onClick,
                              .OnCreate = [this](TMenuItem& item) {
-                                 if (item.OnClick)
-                                     DescribeItem(static_cast<TQuickMenuItem&>(item), static_cast<int>(item.Tag));
+                                 const int index = static_cast<int>(item.Tag);
+                                 if (item.OnClick && FEntries.HasIndex(index) &&
+                                     !TComboEntries::IsSeparator(FEntries.Lines[static_cast<size_t>(index)]))
+                                     DescribeItem(static_cast<TQuickMenuItem&>(item), index);
                              }});
 }
 

@@ -63,6 +63,24 @@ TEST_F(Combo, TheMenuShowsTheEntriesAndAChoiceSetsTheValue) {
     EXPECT_EQ(Changes, 1);
 }
 
+TEST_F(Combo, TheOwnerSetsTheStateOfEachItem) {
+    std::vector<int> asked;
+    C->OnGetItemFlags = [&asked](TObject*, int index, TCIFlags& flags) {
+        asked.push_back(index);
+        if (index == 3) flags = {CIDisabled, CIChecked};
+        if (index == 4) flags = CIHidden;
+    };
+    const auto root = Make<TQuickMenuItem>(nullptr);
+    C->FillMenu(*root, {});
+    EXPECT_EQ(asked, (std::vector<int>{})); // Items without a click handler are not asked about.
+    C->FillMenu(*root, [](TObject*) {});
+    EXPECT_EQ(asked, (std::vector<int>{0, 2, 3, 4}));
+    EXPECT_FALSE(root->Item(5 + 3)->Enabled());
+    EXPECT_TRUE(root->Item(5 + 3)->Checked());
+    EXPECT_FALSE(root->Item(5 + 4)->Visible());
+    EXPECT_EQ(ComboItemBeingFilled(), root->Item(5 + 4));
+}
+
 TEST_F(Combo, TheWheelAndTheExtraButtonsGoRound) {
     MoveMouse(Middle());
     TurnWheel(120);

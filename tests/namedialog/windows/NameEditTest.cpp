@@ -164,6 +164,28 @@ TEST_F(NamePrompt, AClickedIconIsKept) {
     EXPECT_EQ(icon, 5);
 }
 
+TEST_F(NamePrompt, ARecentNameIsPickedFromThePresetsMenu) {
+    NameHistory().RememberName({u"Strings", TColor{0x4080C0}, 239});
+    TString name = u"New";
+    TColor color{0x00FF00};
+    TColor second{};
+    int icon = 1;
+    WhenOpen([](TNameEditForm& form) {
+        ASSERT_TRUE(form.MenuBtn->Visible());
+        ClickMouse(form.MenuBtn->ClientToScreen(form.MenuBtn->ClientRect().Center()));
+    });
+    Script.Until([] { return OpenPrompt() && !OpenPrompt()->PresetsMenu->Windows().empty(); }).Then([] {
+        TQuickPopupMenu& menu = *OpenPrompt()->PresetsMenu;
+        EXPECT_EQ(menu.Items().Item(0)->Caption(), u"Strings");
+        TQuickPopupMenuWindow& window = *menu.RootWindow();
+        ClickMouse(window.ClientToScreen(window.ItemRect(*menu.Items().Item(0)).Center()));
+    });
+    EXPECT_TRUE(EditNameEx(300, 300, u"Part", name, color, second, icon, 0, nePresets));
+    EXPECT_EQ(name, u"Strings");
+    EXPECT_EQ(color, TColor{0x4080C0});
+    EXPECT_EQ(icon, 239);
+}
+
 TEST_F(NamePrompt, Pictures) {
     TString name = u"Lead synth";
     TColor color{0x2080E0};
