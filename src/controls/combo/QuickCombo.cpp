@@ -25,7 +25,12 @@ TQuickCombo::TQuickCombo(TComponent* owner) : TCustomQuickBtn(owner) {
 
 void TQuickCombo::BeforeDestruction() {
     // An item of the shared menu may still point at this combo.
-    if (TQuickPopupMenu* menu = SharedComboMenu(); menu && menu->PopupComponent() == this) menu->Items().Clear();
+    // The shared menu's items may still call this combo. They are only cut off, not freed: one of them may be
+    // running the very click that frees the combo.
+    if (TQuickPopupMenu* menu = SharedComboMenu(); menu && menu->PopupComponent() == this) {
+        for (TMenuItem* item : menu->Items().Items()) item->OnClick = nullptr;
+        menu->OnOpenWindow = nullptr;
+    }
     TCustomQuickBtn::BeforeDestruction();
 }
 

@@ -81,6 +81,18 @@ TEST_F(Combo, TheOwnerSetsTheStateOfEachItem) {
     EXPECT_EQ(ComboItemBeingFilled(), root->Item(5 + 4));
 }
 
+TEST_F(Combo, MayBeFreedByTheChoiceFromItsMenu) {
+    TWeak<TQuickCombo> combo = C;
+    C->OnChange = [](TObject* sender) { static_cast<TComponent*>(sender)->Free(); };
+    Script.Until([] { return Menu() != nullptr; }).Then([] {
+        TQuickPopupMenuWindow& window = *Menu()->RootWindow();
+        ClickMouse(window.ClientToScreen(window.ItemRect(*Menu()->Items().Item(2)).Center()));
+    });
+    ClickMouse(Middle());
+    PumpMessages();
+    EXPECT_FALSE(combo);
+}
+
 TEST_F(Combo, TheWheelAndTheExtraButtonsGoRound) {
     MoveMouse(Middle());
     TurnWheel(120);
