@@ -280,6 +280,22 @@ TEST_F(QuickMemoTest, TheContextMenuOffersWhatTheFieldAllows) {
     EXPECT_EQ(shown(*Memo), "Undo- Cut- Copy- Paste- Clear- Select all Zoom in Zoom out ");
 }
 
+TEST_F(QuickMemoTest, ScrollingEqualsAFullRepaint) {
+    TString text;
+    for (int i = 0; i < 300; ++i) text += u"line " + IntToStr(i) + (i % 7 == 3 ? u" \uE5A0dimmed" : u"") + u'\r';
+    Memo->SetText(text);
+    Memo->SetStyle(psPaintBg);
+    Focus(*Memo);
+    Memo->SelectAll();
+    PumpMessages();
+    for (int position : {37, 380, 1999, 1200, 5}) {
+        Memo->ScrollTo(trVertical, position, {});
+        Memo->Update();
+        PumpMessages();
+        ASSERT_EQ(Difference(*Screenshot(Sheet.Root().Handle()), *Sheet.Render()), TRect{}) << position;
+    }
+}
+
 TEST_F(QuickMemoTest, Pictures) {
     Edit->SetText(u"A single line");
     Edit->SetStyle(psPaintBg);
@@ -298,6 +314,52 @@ TEST_F(QuickMemoTest, Pictures) {
     Sheet.Save(u"Memo", 2);
     const TOwned<TDIB> picture = Sheet.Render();
     EXPECT_GT(InkArea(*picture), 100);
+}
+
+TEST(QuickMemoStyles, Pictures) {
+    TManualClock clock;
+    TSheet sheet(460, 250);
+    struct TSample {
+        TQuickCustomMemo* Field;
+        TStringView Label;
+    };
+    const auto add = [&sheet](TQuickCustomMemo* field, TStringView text, TStringView label, int x, int y) {
+        field->NeedQuickFont().SetName(u"P_Normal");
+        field->QuickFont()->SetColor(TColor{0xE0E0E0});
+        field->SetColor(TColor{0x302C28});
+        field->SetText(text);
+        sheet.Label(x, y - 14, label);
+        return field;
+    };
+    auto* sober = add(sheet.Add<TQuickEdit>({10, 20, 200, 22}), u"Sober", u"psSober", 10, 20);
+    sober->SetStyle(psSober);
+    auto* password = add(sheet.Add<TQuickEdit>({240, 20, 200, 22}), u"secret word", u"qmPassword", 240, 20);
+    password->SetOptions({qmSingleLine, qmPassword});
+    password->SetStyle(psSober);
+    auto* readOnly = add(sheet.Add<TQuickMemo>({10, 70, 200, 80}),
+                         u"A read-only memo shows its selection fainter, and no caret.", u"qmReadOnly", 10, 70);
+    readOnly->SetStyle(psSober);
+    readOnly->SetAccessMode(qmReadOnly);
+    readOnly->SetSelColor(TARGB{0xFF0080FF});
+    auto* fading = add(sheet.Add<TQuickMemo>({240, 70, 200, 80}),
+                       u"The rows of the margins fade into the background at the top and the bottom of a view that "
+                       u"is scrolled.",
+                       u"qmVFadeOut", 240, 70);
+    fading->SetStyle(psSober);
+    fading->SetOptions({qmWordBreak, qmVFadeOut, qmFillWidth});
+    fading->SetTextMargins({4, 6});
+    fading->SetAccessMode(qmViewOnly);
+    auto* centred = add(sheet.Add<TQuickEdit>({10, 190, 200, 22}), u"centred", u"taCenter", 10, 190);
+    centred->SetAlignment(taCenter);
+    centred->SetStyle(psSoberFocus);
+    auto* numeric = add(sheet.Add<TQuickEdit>({240, 190, 200, 22}), u"-12.75", u"qmNumerical", 240, 190);
+    numeric->SetOptions({qmSingleLine, qmNumerical});
+    numeric->SetAlignment(taRightJustify);
+    numeric->SetStyle(psSober);
+    sheet.Load();
+    readOnly->SelectAll();
+    fading->SetVPos(8);
+    sheet.Save(u"MemoStyles", 2);
 }
 
 } // namespace
