@@ -186,6 +186,39 @@ TEST_F(NamePrompt, ARecentNameIsPickedFromThePresetsMenu) {
     EXPECT_EQ(icon, 239);
 }
 
+TEST_F(NamePrompt, TheSystemColourDialogOpensByTheMiddleButtonAndCancelKeepsTheColour) {
+    TString name = u"Pad";
+    TColor color{0x2080E0};
+    TColor second{};
+    int icon = NoNameIcon;
+    const auto systemDialog = [] {
+        HWND found = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM result) {
+                wchar_t name[16] = {};
+                GetClassNameW(window, name, 16);
+                if (std::wstring_view(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    };
+    WhenOpen([](TNameEditForm& form) {
+        ClickMouse(form.Color1Btn->ClientToScreen(form.Color1Btn->ClientRect().Center()), mbMiddle);
+    });
+    Script.Until([&] { return systemDialog() != nullptr; })
+        .Then([&] { PostMessageW(systemDialog(), WM_COMMAND, IDCANCEL, 0); })
+        .Until([&] { return systemDialog() == nullptr; })
+        .Then([] {
+            EXPECT_EQ(OpenPrompt()->ColorOf(1), TColor{0x2080E0});
+            TypeKey(VK_RETURN);
+        });
+    EXPECT_TRUE(EditNameEx(300, 300, u"Part", name, color, second, icon));
+    EXPECT_EQ(color, TColor{0x2080E0});
+}
+
 TEST_F(NamePrompt, Pictures) {
     TString name = u"Lead synth";
     TColor color{0x2080E0};
