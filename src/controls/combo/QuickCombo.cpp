@@ -25,7 +25,12 @@ TQuickCombo::TQuickCombo(TComponent* owner) : TCustomQuickBtn(owner) {
 
 void TQuickCombo::BeforeDestruction() {
     // An item of the shared menu may still point at this combo.
-    if (TQuickPopupMenu* menu = SharedComboMenu(); menu && menu->PopupComponent() == this) menu->Items().Clear();
+    // The shared menu's items may still call this combo. They are only cut off, not freed: one of them may be
+    // running the very click that frees the combo.
+    if (TQuickPopupMenu* menu = SharedComboMenu(); menu && menu->PopupComponent() == this) {
+        for (TMenuItem* item : menu->Items().Items()) item->OnClick = nullptr;
+        menu->OnOpenWindow = nullptr;
+    }
     TCustomQuickBtn::BeforeDestruction();
 }
 
@@ -95,8 +100,10 @@ void TQuickCombo::FillMenu(TMenuItem& parent, TNotifyEvent onClick) {
                              .Values = indices,
                              .OnClick = onClick,
                              .OnCreate = [this](TMenuItem& item) {
-                                 if (item.OnClick)
-                                     DescribeItem(static_cast<TQuickMenuItem&>(item), static_cast<int>(item.Tag));
+                                 const int index = static_cast<int>(item.Tag);
+                                 if (item.OnClick && FEntries.HasIndex(index) &&
+                                     !TComboEntries::IsSeparator(FEntries.Lines[static_cast<size_t>(index)]))
+                                     DescribeItem(static_cast<TQuickMenuItem&>(item), index);
                              }});
 }
 

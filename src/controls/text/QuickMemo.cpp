@@ -230,6 +230,9 @@ void TQuickCustomMemo::ScrollerMoved(TNumBar& scroller) {
 // Painting
 
 TTextSlice TQuickCustomMemo::VisibleText(int top, int bottom) {
+    // Without anything that changes the painted text, the layout's own is it, and need not be copied.
+    const bool plain = !OnGetDisplayText && !(Has(qmSingleLine) && Has(qmNumerical));
+    if (plain) return FLayout.GetVisibleText(FLayout.Text(), top, bottom);
     return FLayout.GetVisibleText(DisplayText(true), top, bottom);
 }
 
