@@ -3,6 +3,26 @@
 #include "controls/keyboards/MIDIKeyboard.h"
 
 namespace kestrin {
+namespace {
+
+/// Adds the parts of `rect` outside `hole`.
+void SubtractRect(const TRect& rect, const TRect& hole, std::vector<TRect>& pieces) {
+    if (!rect.Intersects(hole)) {
+        pieces.push_back(rect);
+        return;
+    }
+    const TRect middle{rect.Left, std::max(rect.Top, hole.Top), rect.Right, std::min(rect.Bottom, hole.Bottom)};
+    const TRect parts[] = {
+        {rect.Left, rect.Top, rect.Right, middle.Top},
+        {rect.Left, middle.Bottom, rect.Right, rect.Bottom},
+        {rect.Left, middle.Top, std::max(rect.Left, hole.Left), middle.Bottom},
+        {std::min(rect.Right, hole.Right), middle.Top, rect.Right, middle.Bottom},
+    };
+    for (const TRect& part : parts)
+        if (!part.IsEmpty()) pieces.push_back(part);
+}
+
+} // namespace
 
 const TKeyLayout& TKbDIBmpList::Layout() const {
     FLayout.Orientation = Orientation();
@@ -71,24 +91,21 @@ void TKbDIBmpList::DrawOctaves(TQuickMIDIKb_Visual& keyboard, int offset, int or
 void TKbDIBmpList::DrawKey(TDIB& target, int key, int offset, int origin, int state) const {
     const TKeyLayout& layout = Layout();
     const int pitchClass = PitchClass(key);
-    const TRect& source = layout.KeyRects[pitchClass];
     const TRect place = layout.KeyRect(key, offset, origin);
-    const TPoint shift = target.Origin();
-    HDC dc = target.GetDC();
-    if (!dc) return;
-    const int saved = SaveDC(dc);
-    const TRect clip = target.GetClipRect().Moved(shift);
-    IntersectClipRect(dc, clip.Left, clip.Top, clip.Right, clip.Bottom);
+    const TPoint toGlyph{layout.KeyRects[pitchClass].Left + state * layout.CellWidth - place.Left,
+                         layout.KeyRects[pitchClass].Top - place.Top};
+    std::vector<TRect> pieces{place};
     if (!IsBlackKey(pitchClass)) {
+        // A white key is drawn around the black keys beside it, which lie over it.
         for (const int neighbour : {pitchClass - 1, pitchClass + 1}) {
             if (neighbour < 0 || neighbour > 10 || !IsBlackKey(neighbour)) continue;
-            const TRect black = layout.KeyRect(key - pitchClass + neighbour, offset, origin).Moved(shift);
-            ExcludeClipRect(dc, black.Left, black.Top, black.Right, black.Bottom);
+            const TRect black = layout.KeyRect(key - pitchClass + neighbour, offset, origin);
+            std::vector<TRect> rest;
+            for (const TRect& piece : pieces) SubtractRect(piece, black, rest);
+            pieces = std::move(rest);
         }
     }
-    const TRect glyphPart = source.Moved(state * layout.CellWidth, 0);
-    static_cast<const TDIB&>(Glyph()).DrawToDC(dc, place.Left + shift.X, place.Top + shift.Y, glyphPart);
-    RestoreDC(dc, saved);
+    for (const TRect& piece : pieces) Glyph().CopyRectTo(target, piece.Left, piece.Top, piece.Moved(toGlyph));
 }
 
 } // namespace kestrin

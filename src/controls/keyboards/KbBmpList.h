@@ -50,7 +50,7 @@ public:
     TRect GetKeyRect(int key, int offset, int origin) const override;
     int KeyAtPoint(int x, int y, int& velocity) const override;
 
-    /// One key in state 0 (released) or 1 (pressed), never over the black keys beside a white one.
+    /// One key in state 0 (released) or 1 (pressed) into the bitmap, never over the black keys beside a white one.
     void DrawKey(TDIB& target, int key, int offset, int origin, int state) const;
 
 protected:

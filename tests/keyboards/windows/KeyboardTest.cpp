@@ -1,5 +1,6 @@
 #include "controls/keyboards/VectorMIDIKb.h"
 #include "controls/panels/VectorPanel.h"
+#include "support/Pictures.h"
 #include "support/Test.h"
 #include "support/windows/Sheet.h"
 
@@ -144,6 +145,54 @@ TEST(VectorKeyboard, TheGutterEditsTheLayerAndRightClicksTheMiddleNote) {
     keyboard->SetLayerKey(0, 0);
     keyboard->SetLayerKey(1, 131);
     EXPECT_EQ(keyboard->LayerMaxKey(), 256);
+}
+
+/// Released keys white and black, pressed ones orange and red.
+void PaintGlyph(TKbDIBmpList& list) {
+    auto glyph = Make<TDIBmp>();
+    glyph->SetSizeAndDepth(2 * 91, 25, 32);
+    for (int state = 0; state < 2; ++state)
+        for (const int black : {0, 1})
+            for (int i = 0; i < 12; ++i)
+                if (IsBlackKey(i) == bool(black))
+                    glyph->FillRect(list.KeyRects()[i].Moved(state * 91, 0),
+                                    black ? (state ? TARGB{0xFFC00000} : TARGB{0xFF000000})
+                                          : (state ? TARGB{0xFFFF9000} : TARGB{0xFFFFFFFF}));
+    list.SetGlyph(glyph.get());
+}
+
+TEST(GlyphKeyboard, PressedWhiteKeysStayBehindTheBlackOnesAndAFreedListIsForgotten) {
+    TSheet sheet(400, 60);
+    auto list = Make<TKbDIBmpList>(nullptr);
+    list->SetDefaultWidth(91);
+    list->SetDefaultHeight(25);
+    list->SetStandardKeys(13, 8, 17, 1, 1);
+    PaintGlyph(*list);
+    // A new glyph makes itself one cell; the cell is an octave.
+    list->SetDefaultWidth(91);
+    list->SetDefaultHeight(25);
+    auto* keyboard = sheet.Add<TQuickMIDIKb>({8, 8, 300, 25});
+    keyboard->SetKbBmpList(list.get());
+    keyboard->SetMinKey(12);
+    sheet.Load();
+    keyboard->AddPressed(14);
+    keyboard->AddPressed(18);
+    TOwned<TDIB> picture = sheet.Render();
+    SavePicture(*picture, u"GlyphKeyboard", 3);
+    const TPoint origin{8, 8};
+    const auto at = [&](int x, int y) { return picture->GetPixel(origin.X + x, origin.Y + y).Value & 0xFFFFFF; };
+    EXPECT_EQ(at(12, 5), 0x000000u);  // C#, over the pressed D
+    EXPECT_EQ(at(20, 5), 0xFF9000u);  // D
+    EXPECT_EQ(at(14, 20), 0xFF9000u); // D, below the black keys
+    EXPECT_EQ(at(50, 5), 0xC00000u);  // F#
+    EXPECT_EQ(at(5, 5), 0xFFFFFFu);   // C
+
+    int velocity = 0;
+    EXPECT_EQ(keyboard->KeyAtPoint(-20, 5, velocity), 12);
+    list.reset();
+    EXPECT_EQ(keyboard->KbBmpList(), nullptr);
+    EXPECT_EQ(keyboard->GetKeyRect(14), TRect{});
+    sheet.Render();
 }
 
 TEST(VectorKeyboard, APanelScrollsTheKeysIntoView) {
