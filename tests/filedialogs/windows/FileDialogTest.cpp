@@ -77,8 +77,15 @@ protected:
     FileDialogs() { ForceClassicFileDialogs(GetParam()); }
     ~FileDialogs() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Kestrin Tests"); }
 
-    TOwned<TFavSaveDialog> SaveDialog() {
-        auto dialog = Make<TFavSaveDialog>(nullptr);
+    /// Shows what the file name box holds.
+    class TSaveDialogProbe : public TFavSaveDialog {
+    public:
+        using TFavSaveDialog::TFavSaveDialog;
+        TString TypedNameForTest() const { return TypedName(); }
+    };
+
+    TOwned<TSaveDialogProbe> SaveDialog() {
+        auto dialog = Make<TSaveDialogProbe>(nullptr);
         dialog->Filter = u"Waves (*.wav)|*.wav|MP3 (*.mp3)|*.mp3";
         dialog->DefaultExt = u".wav";
         dialog->Options = {ofOverwritePrompt, ofHideReadOnly, ofEnableSizing};
@@ -89,11 +96,36 @@ protected:
     const TString Folder = FreshFolder();
 };
 
+/// The first box that takes text: the file name.
+void FocusNameBox(HWND dialog) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (!IsWindowVisible(window) || _wcsicmp(kind, L"Edit") != 0) return TRUE;
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    if (found) SetFocus(found);
+}
+
+void TypeText(std::string_view text) {
+    for (const char letter : text) TypeKey(TKey(std::toupper(static_cast<unsigned char>(letter))));
+}
+
 TEST_P(FileDialogs, ASavedNameGetsItsExtensionBeforeTheOverwriteQuestion) {
     const auto dialog = SaveDialog();
+    dialog->FileName = Folder;
     {
         TScript script;
-        script.Until([] { return FileDialog() != nullptr; }).Then([] { TypeKey(VK_RETURN); });
+        script.Until([] { return FileDialog() != nullptr; }).Then([] {
+            FocusNameBox(FileDialog());
+            TypeText("take1");
+            TypeKey(VK_RETURN);
+        });
         ASSERT_TRUE(dialog->Execute());
     }
     EXPECT_TRUE(SameText(dialog->FileName, Folder + u"take1.wav")) << ToUTF8(dialog->FileName);
@@ -129,6 +161,54 @@ TEST_P(FileDialogs, ASavedNameGetsItsExtensionBeforeTheOverwriteQuestion) {
         EXPECT_TRUE(dialog->Execute());
     }
     EXPECT_TRUE(SameText(dialog->FileName, Folder + u"take1.wav"));
+}
+
+/// Chooses a type as the user would, in the box that lists it.
+bool ChooseType(HWND dialog, const wchar_t* type) {
+    struct TSearch {
+        const wchar_t* Type;
+        HWND Found = nullptr;
+    } search{type};
+    EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<TSearch*>(data);
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (_wcsicmp(kind, L"ComboBox") == 0 &&
+                SendMessageW(window, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(search.Type)) != CB_ERR)
+                search.Found = window;
+            return !search.Found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.Found) return false;
+    const auto index = SendMessageW(search.Found, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(type));
+    SendMessageW(search.Found, CB_SETCURSEL, index, 0);
+    // Dialogs listen for one or the other.
+    for (const WORD notification : {CBN_SELCHANGE, CBN_SELENDOK})
+        SendMessageW(GetParent(search.Found), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(search.Found), notification),
+                     LPARAM(search.Found));
+    return true;
+}
+
+TEST_P(FileDialogs, ChoosingATypeChangesTheExtensionOfTheTypedName) {
+    const auto dialog = SaveDialog();
+    bool chosen = false;
+    TString shown;
+    {
+        TScript script;
+        script.Until([] { return FileDialog() != nullptr; }).Then([&] {
+            chosen = ChooseType(FileDialog(), L"MP3 (*.mp3)");
+            PumpMessages();
+            shown = dialog->TypedNameForTest();
+            TypeKey(VK_RETURN);
+        });
+        EXPECT_TRUE(dialog->Execute());
+    }
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(shown, u"take1.mp3");
+    EXPECT_EQ(dialog->FilterIndex, 2);
+    EXPECT_TRUE(SameText(dialog->FileName, Folder + u"take1.mp3")) << ToUTF8(dialog->FileName);
 }
 
 TEST_P(FileDialogs, TheFavouritesShowInTheDialogAndKeepTheirEdits) {
