@@ -8,6 +8,8 @@
 #include "support/windows/Desktop.h"
 #include "support/windows/Sheet.h"
 
+#include <commctrl.h>
+
 namespace kestrin {
 namespace {
 
@@ -243,6 +245,51 @@ TEST_P(FileDialogs, TheFavouritesShowInTheDialogAndKeepTheirEdits) {
     } else {
         EXPECT_EQ(dialog->Favorites().size(), 2u);
     }
+}
+
+/// Where the dialog shows its added controls: a tool bar whose button opens the menu.
+std::optional<TPoint> MenuButton(HWND dialog) {
+    HWND bar = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t kind[32] = {};
+            GetClassNameW(window, kind, 32);
+            wchar_t parent[32] = {};
+            GetClassNameW(GetParent(window), parent, 32);
+            if (std::wstring_view(kind) != L"ToolbarWindow32" || std::wstring_view(parent) != L"FloatNotifySink")
+                return TRUE;
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&bar));
+    RECT rect{};
+    if (!bar || !SendMessageW(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rect))) return std::nullopt;
+    MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return TPoint{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+TEST(ItemDialogMenu, TheLastItemAddsTheShownFolder) {
+    ForceClassicFileDialogs(false);
+    const TString folder = FreshFolder();
+    const auto dialog = Make<TFavOpenDialog>(nullptr);
+    dialog->Filter = u"Waves (*.wav)|*.wav";
+    dialog->InitialDir = folder;
+    dialog->SetFavorites({u"C:\\windows"});
+    {
+        TScript script;
+        script.Until([] { return FileDialog() && MenuButton(FileDialog()); })
+            .Then([] { ClickMouse(*MenuButton(FileDialog())); })
+            .Then([] {
+                // The separator is not enabled, so the last item is one step up from the top.
+                TypeKey(VK_UP);
+                TypeKey(VK_RETURN);
+            })
+            .Then([] { TypeKey(VK_ESCAPE); });
+        EXPECT_FALSE(dialog->Execute());
+    }
+    ASSERT_EQ(dialog->Favorites().size(), 2u);
+    EXPECT_TRUE(SameText(dialog->Favorites()[1], WithoutTrailingBackslash(folder))) << ToUTF8(dialog->Favorites()[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(ItemAndClassic, FileDialogs, testing::Bool(),
