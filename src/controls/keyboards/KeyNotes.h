@@ -41,7 +41,7 @@ struct TNotePair {
 };
 
 using TKeyNoteEvent = TDelegate<void(int key, int velocity)>;
-using TKeyEvent = TDelegate<void(int key)>;
+using TKeyChangeEvent = TDelegate<void(int key)>;
 
 /// Main thread only, as the control that holds it.
 class TKeyNotes {
@@ -49,7 +49,7 @@ public:
     TKeyNoteEvent OnNoteOn;
     TKeyNoteEvent OnNoteOff;
     /// A key is to be drawn anew.
-    TKeyEvent OnKeyChanged;
+    TKeyChangeEvent OnKeyChanged;
 
     int MinKey = 0;
     int MaxKey = 127;

@@ -36,7 +36,10 @@ int BorderLines(TQuickBorderStyle style) {
 
 } // namespace
 
-TQuickScrollBoxScroller::TQuickScrollBoxScroller(TComponent* owner) : TNumBar(owner) {}
+TQuickScrollBoxScroller::TQuickScrollBoxScroller(TComponent* owner) : TNumBar(owner) {
+    Touch().SetParentTabletOptions(false);
+    Touch().SetTabletOptions({toTouchUIForceOff, toFlickFallbackKeys});
+}
 
 void TQuickScrollBoxScroller::Dispatch(TMessage& message) {
     if (message.Msg == WM_CONTEXTMENU) return;
@@ -873,6 +876,15 @@ void TCustomVectorPanel::Dispatch(TMessage& message) {
         TExtraQuickCustomControl::Dispatch(message);
         if (!IsDestroying()) FocusChanged(false);
         return;
+    case WM_TOUCHHITTESTING: {
+        // Fingers find the panel itself only by its caption, unless it is a solid target.
+        TRect own = GetClientRect();
+        if (!(QuickFlags().Has(qfSolid) && QuickFlags().Has(qfTouchTarget)))
+            own = {FCaptionRect.Left, FCaptionRect.Top, ClientWidth(), FCaptionRect.Bottom};
+        const std::span<const TRect> areas = own.IsEmpty() ? std::span<const TRect>() : std::span<const TRect>(&own, 1);
+        TouchHitTest(*this, areas, message);
+        return;
+    }
     case WM_GESTURENOTIFY:
         for (const TTrackBarOrientation axis : BothAxes)
             if (TNumBar* scroller = Scroller(axis)) scroller->EndMove();

@@ -8,6 +8,8 @@
 #include "support/windows/Desktop.h"
 #include "support/windows/Sheet.h"
 
+#include <commctrl.h>
+
 namespace kestrin {
 namespace {
 
@@ -77,8 +79,15 @@ protected:
     FileDialogs() { ForceClassicFileDialogs(GetParam()); }
     ~FileDialogs() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Kestrin Tests"); }
 
-    TOwned<TFavSaveDialog> SaveDialog() {
-        auto dialog = Make<TFavSaveDialog>(nullptr);
+    /// Shows what the file name box holds.
+    class TSaveDialogProbe : public TFavSaveDialog {
+    public:
+        using TFavSaveDialog::TFavSaveDialog;
+        TString TypedNameForTest() const { return TypedName(); }
+    };
+
+    TOwned<TSaveDialogProbe> SaveDialog() {
+        auto dialog = Make<TSaveDialogProbe>(nullptr);
         dialog->Filter = u"Waves (*.wav)|*.wav|MP3 (*.mp3)|*.mp3";
         dialog->DefaultExt = u".wav";
         dialog->Options = {ofOverwritePrompt, ofHideReadOnly, ofEnableSizing};
@@ -89,11 +98,36 @@ protected:
     const TString Folder = FreshFolder();
 };
 
+/// The first box that takes text: the file name.
+void FocusNameBox(HWND dialog) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (!IsWindowVisible(window) || _wcsicmp(kind, L"Edit") != 0) return TRUE;
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    if (found) SetFocus(found);
+}
+
+void TypeText(std::string_view text) {
+    for (const char letter : text) TypeKey(TKey(std::toupper(static_cast<unsigned char>(letter))));
+}
+
 TEST_P(FileDialogs, ASavedNameGetsItsExtensionBeforeTheOverwriteQuestion) {
     const auto dialog = SaveDialog();
+    dialog->FileName = Folder;
     {
         TScript script;
-        script.Until([] { return FileDialog() != nullptr; }).Then([] { TypeKey(VK_RETURN); });
+        script.Until([] { return FileDialog() != nullptr; }).Then([] {
+            FocusNameBox(FileDialog());
+            TypeText("take1");
+            TypeKey(VK_RETURN);
+        });
         ASSERT_TRUE(dialog->Execute());
     }
     EXPECT_TRUE(SameText(dialog->FileName, Folder + u"take1.wav")) << ToUTF8(dialog->FileName);
@@ -131,6 +165,54 @@ TEST_P(FileDialogs, ASavedNameGetsItsExtensionBeforeTheOverwriteQuestion) {
     EXPECT_TRUE(SameText(dialog->FileName, Folder + u"take1.wav"));
 }
 
+/// Chooses a type as the user would, in the box that lists it.
+bool ChooseType(HWND dialog, const wchar_t* type) {
+    struct TSearch {
+        const wchar_t* Type;
+        HWND Found = nullptr;
+    } search{type};
+    EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<TSearch*>(data);
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (_wcsicmp(kind, L"ComboBox") == 0 &&
+                SendMessageW(window, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(search.Type)) != CB_ERR)
+                search.Found = window;
+            return !search.Found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.Found) return false;
+    const auto index = SendMessageW(search.Found, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(type));
+    SendMessageW(search.Found, CB_SETCURSEL, index, 0);
+    // Dialogs listen for one or the other.
+    for (const WORD notification : {CBN_SELCHANGE, CBN_SELENDOK})
+        SendMessageW(GetParent(search.Found), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(search.Found), notification),
+                     LPARAM(search.Found));
+    return true;
+}
+
+TEST_P(FileDialogs, ChoosingATypeChangesTheExtensionOfTheTypedName) {
+    const auto dialog = SaveDialog();
+    bool chosen = false;
+    TString shown;
+    {
+        TScript script;
+        script.Until([] { return FileDialog() != nullptr; }).Then([&] {
+            chosen = ChooseType(FileDialog(), L"MP3 (*.mp3)");
+            PumpMessages();
+            shown = dialog->TypedNameForTest();
+            TypeKey(VK_RETURN);
+        });
+        EXPECT_TRUE(dialog->Execute());
+    }
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(shown, u"take1.mp3");
+    EXPECT_EQ(dialog->FilterIndex, 2);
+    EXPECT_TRUE(SameText(dialog->FileName, Folder + u"take1.mp3")) << ToUTF8(dialog->FileName);
+}
+
 TEST_P(FileDialogs, TheFavouritesShowInTheDialogAndKeepTheirEdits) {
     const auto dialog = SaveDialog();
     dialog->SetFavorites({Folder, u"C:\\windows"});
@@ -163,6 +245,51 @@ TEST_P(FileDialogs, TheFavouritesShowInTheDialogAndKeepTheirEdits) {
     } else {
         EXPECT_EQ(dialog->Favorites().size(), 2u);
     }
+}
+
+/// Where the dialog shows its added controls: a tool bar whose button opens the menu.
+std::optional<TPoint> MenuButton(HWND dialog) {
+    HWND bar = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t kind[32] = {};
+            GetClassNameW(window, kind, 32);
+            wchar_t parent[32] = {};
+            GetClassNameW(GetParent(window), parent, 32);
+            if (std::wstring_view(kind) != L"ToolbarWindow32" || std::wstring_view(parent) != L"FloatNotifySink")
+                return TRUE;
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&bar));
+    RECT rect{};
+    if (!bar || !SendMessageW(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rect))) return std::nullopt;
+    MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return TPoint{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+TEST(ItemDialogMenu, TheLastItemAddsTheShownFolder) {
+    ForceClassicFileDialogs(false);
+    const TString folder = FreshFolder();
+    const auto dialog = Make<TFavOpenDialog>(nullptr);
+    dialog->Filter = u"Waves (*.wav)|*.wav";
+    dialog->InitialDir = folder;
+    dialog->SetFavorites({u"C:\\windows"});
+    {
+        TScript script;
+        script.Until([] { return FileDialog() && MenuButton(FileDialog()); })
+            .Then([] { ClickMouse(*MenuButton(FileDialog())); })
+            .Then([] {
+                // The separator is not enabled, so the last item is one step up from the top.
+                TypeKey(VK_UP);
+                TypeKey(VK_RETURN);
+            })
+            .Then([] { TypeKey(VK_ESCAPE); });
+        EXPECT_FALSE(dialog->Execute());
+    }
+    ASSERT_EQ(dialog->Favorites().size(), 2u);
+    EXPECT_TRUE(SameText(dialog->Favorites()[1], WithoutTrailingBackslash(folder))) << ToUTF8(dialog->Favorites()[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(ItemAndClassic, FileDialogs, testing::Bool(),
