@@ -33,7 +33,7 @@ void FillHostMenu(TMenuItem& menu, std::span<const THostMenuItem> entries, int k
 }
 
 void TSynthResModule::Build() {
-    WheelMenu = Add<TPopupMenu>(u"WheelMenu");
+    WheelMenu = Add<TQuickPopupMenu>(u"WheelMenu");
     WheelMenu->SetAutoHotkeys(maManual);
     WheelMenu->SetAutoLineReduction(maManual);
     WheelMenu->OnPopup = Method<&TSynthResModule::WheelMenuPopup>(this);

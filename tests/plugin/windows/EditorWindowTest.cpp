@@ -37,6 +37,21 @@ constexpr TPoint MapPoint(double time, double level) {
     return {MapArea.Left + int(time * MapArea.Width()), MapArea.Bottom - int(level * MapArea.Height())};
 }
 
+/// A popup menu is a window of its own above all others, which may belong to a thread of its own.
+bool MenuIsOpen() {
+    bool found = false;
+    EnumWindows(
+        [](HWND window, LPARAM found) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            const bool menu = process == GetCurrentProcessId() && IsWindowVisible(window) &&
+                              (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+            return !(*reinterpret_cast<bool*>(found) |= menu);
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 constexpr double Shaped(double level) {
     return (std::pow(11.0, level) - 1) / 10;
 }
@@ -187,9 +202,28 @@ TEST_F(EditorWindow, TransposesBySemitonesAndSwitchesTheLevel) {
     Click(AbsoluteBox);
     const float replaced = Host().Play(6000, 0.5f).at(0).Level;
     EXPECT_NE(replaced, scaled);
-    Click(AbsoluteBox);
+    TScript script;
+    // The host passes its navigation keys on while the menu is open: the first item, and choose it.
+    script.Until(MenuIsOpen).Then([&] {
+        SavePicture(*Screenshot(TRect{600, 300, 1000, 560}), u"PlugWindowSwitchMenu");
+        EXPECT_EQ(Staged.Plug()->HandleHostMessage(23, 41, 1), 1);
+        EXPECT_EQ(Staged.Plug()->HandleHostMessage(23, 10, 1), 1);
+    });
+    Click(AbsoluteBox, mbRight);
+    EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+    PumpMessages();
     EXPECT_EQ(Host().Play(6000, 0.5f).at(0).Level, scaled) << replaced;
     EXPECT_EQ(Host().EditDepth, 0);
+}
+
+TEST_F(EditorWindow, TellsTheHostWhatIsUnderThePointer) {
+    for (const auto& [place, hint] : {std::pair{UndoButton, "Undo / redo (right-click for the history)"},
+                                      {StepButton, "Step editing: left button draws, right button erases"},
+                                      {ManualMapButton, "Press keys to map"},
+                                      {ZoneCell(3), "Current zone"}}) {
+        MoveMouse(OnScreen(place));
+        EXPECT_TRUE(PumpUntil([&] { return Host().Hint == hint; })) << hint << " / " << Host().Hint;
+    }
 }
 
 TEST_F(EditorWindow, PictureIsWhatTheScreenShowsAndFitsItsBuffer) {
