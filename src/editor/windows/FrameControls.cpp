@@ -2,6 +2,7 @@
 
 #include "controls/buttons/CheckBox.h"
 #include "controls/core/PaintRoots.h"
+#include "controls/menus/QuickPopupMenu.h"
 #include "forms/Building.h"
 #include "graphics/bitmap/DIB.h"
 #include "graphics/text/Glyphs.h"
@@ -71,6 +72,13 @@ TQuickBtn* AddBarButton(TWinControl& frame, TWinControl& bar, TStringView name, 
     return button;
 }
 
+TQuickPopupMenu* AddMenu(TWinControl& frame, TStringView name) {
+    auto* menu = Own<TQuickPopupMenu>(&frame);
+    menu->SetName(name);
+    menu->SetAutoLineReduction(maManual);
+    return menu;
+}
+
 void SetFontColor(TQuickGraphicControl& control, TColor color) {
     if (TQuickFont* font = control.QuickFont()) font->SetColor(color);
 }
@@ -117,6 +125,20 @@ void TFrameControls::CreateControls(TWinControl& frame) {
     MenuBtn->SetPopupButton(mbLeft);
     MenuBtn->SetPopupAlign(Popup_Bottom);
     SlideBtn->SetDown(true);
+
+    PointMenu = AddMenu(frame, u"PointMenu");
+    EnvOptionsMenu = AddMenu(frame, u"EnvOptionsMenu");
+    WAVOptionsMenu = AddMenu(frame, u"WAVOptionsMenu");
+    RegionMenu = AddMenu(frame, u"RegionMenu");
+    MenuBtn->SetPopupMenu(EnvOptionsMenu);
+    UndoHistMenu = EnvOptionsMenu->Items().Add(u"Undo history");
+    UndoHistMenu->SetName(u"UndoHistMenu");
+    // So that it opens as a submenu before its handler has filled it.
+    UndoHistMenu->Add(u"-");
+}
+
+TQuickPopupMenu* TFrameControls::OptionsMenu(const TEditorState& editor) const {
+    return editor.Document.SampleMode() ? WAVOptionsMenu : EnvOptionsMenu;
 }
 
 void TFrameControls::ArrangeControls(TWinControl& frame, const TEditorState& editor) const {

@@ -178,6 +178,20 @@ TEST_F(EditorWindow, AVelocityPointIsAddedUndoneAndRedone) {
     EXPECT_EQ(Host().EditDepth, 0);
     EXPECT_GT(Host().EditCount, 3);
 
+    // The history opens at the pointer, oldest first, and a step in it goes back to before that step.
+    Click(MapPoint(0.75, 0.25), mbRight);
+    EXPECT_NEAR(LevelOf(48, 0.75f), Shaped(0.25), 1e-5);
+    TScript script;
+    script.Until(MenuIsOpen).Then([&] {
+        SavePicture(*Screenshot(TRect{0, 300, 500, 560}), u"PlugWindowUndoHistory");
+        for (const int command : {41, 41, 10}) Staged.Plug()->HandleHostMessage(23, command, 1);
+    });
+    Click(UndoButton, mbRight);
+    EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+    PumpMessages();
+    EXPECT_NEAR(LevelOf(48, 0.75f), Shaped(0.75), 1e-5);
+    EXPECT_NEAR(LevelOf(48, 0.5f), Shaped(0.5), 1e-5);
+
     // Without a sample the editor has no use for keys, and the host plays notes with them.
     const int before = Window.Received(WM_KEYDOWN);
     TypeKey(TKey('Z'));
