@@ -27,8 +27,11 @@ constexpr TPoint VelocityCell{899, 27};
 constexpr TPoint ManualMapButton{855, 360};
 constexpr TPoint UndoButton{55, 311};
 constexpr TPoint StepButton{855, 311};
+constexpr TPoint FreezeButton{826, 311};
 constexpr TPoint TransposeSlider{478, 360};
 constexpr TPoint AbsoluteBox{701, 360};
+
+constexpr TStringView SettingsKey = u"Software\\Orvanta\\Shared\\Plugins\\Zestra Tessivar";
 
 /// The display's inside, where a map's ends are drawn.
 constexpr TRect MapArea{15, 61, 926, 272};
@@ -116,7 +119,7 @@ class EditorWindow : public testing::Test {
 protected:
     EditorWindow() {
         // Each test starts as a new user would.
-        TQuickRegIniFile().EraseSection(u"Software\\Orvanta\\Shared\\Plugins\\Zestra Tessivar");
+        TQuickRegIniFile().EraseSection(SettingsKey);
         MoveMouse({0, 0});
         Staged.Create();
         Panel = Staged.Show(Window.Handle());
@@ -238,6 +241,34 @@ TEST_F(EditorWindow, TellsTheHostWhatIsUnderThePointer) {
         MoveMouse(OnScreen(place));
         EXPECT_TRUE(PumpUntil([&] { return Host().Hint == hint; })) << hint << " / " << Host().Hint;
     }
+}
+
+TEST_F(EditorWindow, RemembersItsSwitchesAndForgetsNumbersOutOfRange) {
+    TQuickRegIniFile settings(SettingsKey);
+    settings.WriteInteger(u"Environment", u"SnapKind", 99);
+    settings.WriteInteger(u"Environment", u"ScopeStereo", -3);
+    Staged.Dispose();
+    Staged.Create();
+    Panel = Staged.Show(Window.Handle());
+    Click(VelocityCell);
+    Click(StepButton);
+    Click(FreezeButton);
+    Staged.Dispose();
+    EXPECT_EQ(settings.ReadInteger(u"Environment", u"StepBtn", -1), 0);
+    EXPECT_EQ(settings.ReadInteger(u"Environment", u"FreezeBtn", -1), 1);
+    EXPECT_EQ(settings.ReadInteger(u"Environment", u"SnapKind", -1), 0);
+    EXPECT_EQ(settings.ReadInteger(u"Environment", u"ScopeStereo", -1), 1);
+
+    // Frozen, a click only reads the curve.
+    Staged.Create();
+    Panel = Staged.Show(Window.Handle());
+    Click(VelocityCell);
+    Click(MapPoint(0.5, 0.5), mbRight);
+    EXPECT_EQ(LevelOf(60, 0.5f), 1);
+    SavePicture(*Staged.Picture(), u"PlugWindowFrozen");
+    Click(FreezeButton);
+    Click(MapPoint(0.5, 0.5), mbRight);
+    EXPECT_NEAR(LevelOf(60, 0.5f), Shaped(0.5), 1e-5);
 }
 
 TEST_F(EditorWindow, PictureIsWhatTheScreenShowsAndFitsItsBuffer) {
