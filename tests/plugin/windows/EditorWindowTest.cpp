@@ -271,6 +271,18 @@ TEST_F(EditorWindow, RemembersItsSwitchesAndForgetsNumbersOutOfRange) {
     EXPECT_NEAR(LevelOf(60, 0.5f), Shaped(0.5), 1e-5);
 }
 
+TEST_F(EditorWindow, HintsGoToTheInstanceUnderThePointer) {
+    THostWindow secondWindow({60, 620, 1060, 1120});
+    TStagedPlug second;
+    const HWND secondPanel = second.Show(secondWindow.Handle());
+    POINT undo{UndoButton.X, UndoButton.Y};
+    ClientToScreen(secondPanel, &undo);
+    MoveMouse({undo.x, undo.y});
+    EXPECT_TRUE(PumpUntil([&] { return !second.Host.Hint.empty(); }));
+    EXPECT_EQ(second.Host.Hint, "Undo / redo (right-click for the history)");
+    EXPECT_EQ(Host().Hint, "");
+}
+
 TEST_F(EditorWindow, PictureIsWhatTheScreenShowsAndFitsItsBuffer) {
     SavePicture(*Staged.Picture(), u"PlugWindowFresh");
     Click(ManualMapButton);
