@@ -28,6 +28,7 @@ constexpr TPoint ManualMapButton{855, 360};
 constexpr TPoint UndoButton{55, 311};
 constexpr TPoint StepButton{855, 311};
 constexpr TPoint FreezeButton{826, 311};
+constexpr TPoint ZoneName{570, 27};
 constexpr TPoint TransposeSlider{478, 360};
 constexpr TPoint AbsoluteBox{701, 360};
 
@@ -281,6 +282,23 @@ TEST_F(EditorWindow, HintsGoToTheInstanceUnderThePointer) {
     EXPECT_TRUE(PumpUntil([&] { return !second.Host.Hint.empty(); }));
     EXPECT_EQ(second.Host.Hint, "Undo / redo (right-click for the history)");
     EXPECT_EQ(Host().Hint, "");
+}
+
+TEST_F(EditorWindow, RenamesAZoneThroughTheHostsPrompt) {
+    Click(ZoneName);
+    EXPECT_EQ(Host().PromptedText, "Zone 1");
+    EXPECT_EQ(Host().OutputName(0), "Zone 1");
+
+    Host().PromptAnswer = "Lead";
+    Click(ZoneName);
+    EXPECT_EQ(Host().OutputName(0), "Lead");
+    EXPECT_EQ(Host().Messages.back(), 3);
+
+    // The host's prompt has a loop of its own, in which the host may close the plug-in.
+    Host().DuringPrompt = [&] { Staged.Dispose(); };
+    Click(ZoneName);
+    PumpMessages();
+    EXPECT_FALSE(Staged.Plug());
 }
 
 TEST_F(EditorWindow, PictureIsWhatTheScreenShowsAndFitsItsBuffer) {
