@@ -3,6 +3,7 @@
 #include "controls/buttons/CheckBox.h"
 #include "controls/core/PaintRoots.h"
 #include "controls/menus/QuickPopupMenu.h"
+#include "controls/menus/QuickPopupMenuWindow.h"
 #include "forms/Building.h"
 #include "graphics/bitmap/DIB.h"
 #include "graphics/text/Glyphs.h"
@@ -76,6 +77,7 @@ TQuickPopupMenu* AddMenu(TWinControl& frame, TStringView name) {
     auto* menu = Own<TQuickPopupMenu>(&frame);
     menu->SetName(name);
     menu->SetAutoLineReduction(maManual);
+    UseEditorMenuLook(*menu);
     return menu;
 }
 
@@ -97,6 +99,14 @@ void ColorPanel(TWPControl& panel, TColor dark, TColor light) {
 }
 
 } // namespace
+
+void UseEditorMenuLook(TQuickPopupMenu& menu) {
+    constexpr TColor text{0xDDD8CF}, hot{0x6A6258};
+    menu.OnOpenWindow = [](TObject*, TQuickPopupMenuWindow& window) {
+        // Deeper levels start from the one above.
+        if (window.Level() == 0) window.Props.SetBaseColors(text, hot);
+    };
+}
 
 void TFrameControls::CreateControls(TWinControl& frame) {
     EnvVisual = AddControl<TQuickPaintBox>(frame, frame, u"EnvVisual", {0, 0, 100, 100});

@@ -11,6 +11,9 @@ namespace kestrin {
 class TMenuItem;
 class TQuickPopupMenu;
 
+/// Gives a menu the editor's dark colours, at every level.
+void UseEditorMenuLook(TQuickPopupMenu& menu);
+
 /// Which of the controls around the display an owner allows.
 enum TPanelBit { pbEnvPanel = 0, pbLFOPanel = 1, pbGlobalPanel = 3, pbEditVolSel = 4 };
 using TPanelBits = TFlags<TPanelBit, uint8_t>;

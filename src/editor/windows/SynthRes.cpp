@@ -1,5 +1,6 @@
 #include "editor/windows/SynthRes.h"
 
+#include "editor/windows/FrameControls.h"
 #include "editor/windows/SynthForm.h"
 
 namespace kestrin {
@@ -36,6 +37,7 @@ void TSynthResModule::Build() {
     WheelMenu = Add<TQuickPopupMenu>(u"WheelMenu");
     WheelMenu->SetAutoHotkeys(maManual);
     WheelMenu->SetAutoLineReduction(maManual);
+    UseEditorMenuLook(*WheelMenu);
     WheelMenu->OnPopup = Method<&TSynthResModule::WheelMenuPopup>(this);
     WheelMenu->Items().Add(u"&Reset", Method<&TSynthResModule::ResetMenuClick>(this));
     WheelMenu->Items().Add(u"-");
