@@ -2,6 +2,8 @@
 
 #include "controls/buttons/CheckBox.h"
 #include "controls/core/PaintRoots.h"
+#include "controls/menus/QuickPopupMenu.h"
+#include "controls/menus/QuickPopupMenuWindow.h"
 #include "forms/Building.h"
 #include "graphics/bitmap/DIB.h"
 #include "graphics/text/Glyphs.h"
@@ -71,6 +73,14 @@ TQuickBtn* AddBarButton(TWinControl& frame, TWinControl& bar, TStringView name, 
     return button;
 }
 
+TQuickPopupMenu* AddMenu(TWinControl& frame, TStringView name) {
+    auto* menu = Own<TQuickPopupMenu>(&frame);
+    menu->SetName(name);
+    menu->SetAutoLineReduction(maManual);
+    UseEditorMenuLook(*menu);
+    return menu;
+}
+
 void SetFontColor(TQuickGraphicControl& control, TColor color) {
     if (TQuickFont* font = control.QuickFont()) font->SetColor(color);
 }
@@ -89,6 +99,14 @@ void ColorPanel(TWPControl& panel, TColor dark, TColor light) {
 }
 
 } // namespace
+
+void UseEditorMenuLook(TQuickPopupMenu& menu) {
+    constexpr TColor text{0xDDD8CF}, hot{0x6A6258};
+    menu.OnOpenWindow = [](TObject*, TQuickPopupMenuWindow& window) {
+        // Deeper levels start from the one above.
+        if (window.Level() == 0) window.Props.SetBaseColors(text, hot);
+    };
+}
 
 void TFrameControls::CreateControls(TWinControl& frame) {
     EnvVisual = AddControl<TQuickPaintBox>(frame, frame, u"EnvVisual", {0, 0, 100, 100});
@@ -117,6 +135,20 @@ void TFrameControls::CreateControls(TWinControl& frame) {
     MenuBtn->SetPopupButton(mbLeft);
     MenuBtn->SetPopupAlign(Popup_Bottom);
     SlideBtn->SetDown(true);
+
+    PointMenu = AddMenu(frame, u"PointMenu");
+    EnvOptionsMenu = AddMenu(frame, u"EnvOptionsMenu");
+    WAVOptionsMenu = AddMenu(frame, u"WAVOptionsMenu");
+    RegionMenu = AddMenu(frame, u"RegionMenu");
+    MenuBtn->SetPopupMenu(EnvOptionsMenu);
+    UndoHistMenu = EnvOptionsMenu->Items().Add(u"Undo history");
+    UndoHistMenu->SetName(u"UndoHistMenu");
+    // So that it opens as a submenu before its handler has filled it.
+    UndoHistMenu->Add(u"-");
+}
+
+TQuickPopupMenu* TFrameControls::OptionsMenu(const TEditorState& editor) const {
+    return editor.Document.SampleMode() ? WAVOptionsMenu : EnvOptionsMenu;
 }
 
 void TFrameControls::ArrangeControls(TWinControl& frame, const TEditorState& editor) const {

@@ -8,7 +8,11 @@
 
 namespace kestrin {
 
-class TPopupMenu;
+class TMenuItem;
+class TQuickPopupMenu;
+
+/// Gives a menu the editor's dark colours, at every level.
+void UseEditorMenuLook(TQuickPopupMenu& menu);
 
 /// Which of the controls around the display an owner allows.
 enum TPanelBit { pbEnvPanel = 0, pbLFOPanel = 1, pbGlobalPanel = 3, pbEditVolSel = 4 };
@@ -35,9 +39,17 @@ struct TFrameControls {
     TQuickBtn* StepBtn = nullptr;
     TQuickBtn* SnapBtn = nullptr;
     TQuickBtn* SlideBtn = nullptr;
-    TPopupMenu* PointMenu = nullptr;
+    // What is in them comes with their commands; the frame only opens them.
+    TQuickPopupMenu* PointMenu = nullptr;
+    TQuickPopupMenu* EnvOptionsMenu = nullptr; ///< The options button's menu while an envelope is edited.
+    TQuickPopupMenu* WAVOptionsMenu = nullptr; ///< And while a sample is.
+    TQuickPopupMenu* RegionMenu = nullptr;
+    TMenuItem* UndoHistMenu = nullptr; ///< Of `EnvOptionsMenu`: filled as it opens.
 
     TPanelBits PanelBits{pbEnvPanel, pbLFOPanel, pbGlobalPanel, pbEditVolSel};
+
+    /// The options button's menu in the present mode.
+    TQuickPopupMenu* OptionsMenu(const TEditorState& editor) const;
 
     /// Makes the controls at their sizes for 96 PPI, without handlers.
     void CreateControls(TWinControl& frame);

@@ -5,6 +5,7 @@
 #include "controls/core/ControlRoutines.h"
 #include "controls/core/HiddenDrag.h"
 #include "controls/core/PaintRoots.h"
+#include "controls/menus/QuickPopupMenu.h"
 #include "forms/controls/ControlTools.h"
 #include "forms/controls/Mouse.h"
 #include "forms/menus/Menu.h"

@@ -1,8 +1,10 @@
 #include "editor/windows/MEnvEditor.h"
 
 #include "controls/core/PaintRoots.h"
+#include "controls/menus/QuickPopupMenu.h"
 #include "editor/windows/SettingsSaver.h"
 #include "forms/controls/ControlTools.h"
+#include "forms/controls/Mouse.h"
 
 namespace kestrin {
 
@@ -14,6 +16,22 @@ int WheelScrollLines() {
     UINT lines = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
     return int(Clamp(lines, 1u, 20u)); // "A page at a time" is the largest number.
+}
+
+/// The local time of day, as a history shows it.
+TString TimeOfDay(std::chrono::system_clock::time_point time) {
+    const int64_t ticks = std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count() * 10 +
+                          116444736000000000; // 1601 to 1970
+    const FILETIME universal{DWORD(ticks), DWORD(ticks >> 32)};
+    SYSTEMTIME utc{}, local{};
+    if (!FileTimeToSystemTime(&universal, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) return {};
+    const auto twoDigits = [](int n) { return (n < 10 ? u"0" : u"") + IntToStr(n); };
+    return twoDigits(local.wHour) + u":" + twoDigits(local.wMinute) + u":" + twoDigits(local.wSecond);
+}
+
+TString Capitalized(TString text) {
+    if (!text.empty() && text[0] >= u'a' && text[0] <= u'z') text[0] = char16_t(text[0] - u'a' + u'A');
+    return text;
 }
 
 bool IsOver(const TControl& control, TPoint screenPos) {
@@ -81,9 +99,30 @@ void TMEnvEditor::ConnectBar() {
         ShowSwitchStates(FCore.Colors);
     };
     UndoBtn->OnClick = [this](TObject*) { FCore.Undo.UndoToggle(); };
+    UndoBtn->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int, int) {
+        if (button == mbRight) OpenMenuAt(UndoHistMenu->MenuIndex(), true);
+    };
+    UndoHistMenu->OnClick = Method<&TMEnvEditor::UndoHistMenuClick>(this);
     GlobalPanel->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
         if (button == mbMiddle) HandOverMouseButton(*GlobalPanel, *TimeScroller, button, shift, x, y);
     };
+}
+
+/// Oldest first, the present step in bold.
+void TMEnvEditor::UndoHistMenuClick(TObject*) {
+    UndoHistMenu->Clear();
+    const TUndoRing& undo = FCore.Undo;
+    for (int back = undo.UndoCount() - 1; back >= 0; --back) {
+        const TUndoItem* step = undo.GetUndoItem(back);
+        if (!step || step->Flags.IsEmpty()) continue;
+        const TString caption = Capitalized(step->Name);
+        TMenuItem* item = UndoHistMenu->Add(
+            caption, [this](TObject* sender) { FCore.Undo.UndoTo(int(static_cast<TMenuItem*>(sender)->Tag)); });
+        item->Tag = back;
+        item->SetHint(u"|^^" + TimeOfDay(step->Time) + u"^" + caption);
+        item->SetDefault(back == undo.UndoBack());
+    }
+    if (UndoHistMenu->Count() == 0) UndoHistMenu->Add(u"Nothing to undo")->SetEnabled(false);
 }
 
 void TMEnvEditor::SwitchClick(TObject*) {
@@ -95,7 +134,7 @@ void TMEnvEditor::SwitchClick(TObject*) {
 
 void TMEnvEditor::CatchUp(TSurfaceNotice notice) {
     switch (notice) {
-    case snEnvelopeAttached: return LayoutPanels();
+    case snEnvelopeAttached: MenuBtn->SetPopupMenu(OptionsMenu(FCore)); return LayoutPanels();
     case snTimeGridKindChanged: return UpdateTransparency();
     case snColorsChanged: return ColorControls(*this, FCore.Colors);
     case snPressedWhileFrozen: return FreezeBtn->FlashFX(false);
@@ -149,10 +188,15 @@ void TMEnvEditor::LoadSaveSettings(bool save) {
 }
 
 void TMEnvEditor::OpenMenuAt(int index, bool deferred) {
-    if (deferred)
+    if (CloseQuickMenu()) return;
+    if (deferred) {
         PostMessageW(Handle(), OpenMenuMessage, WPARAM(index), 0);
-    else
-        MenuBtn->OpenPopup(true);
+        return;
+    }
+    TQuickPopupMenu& menu = *OptionsMenu(FCore);
+    TMenuItem* item = index >= 0 && index < menu.Items().Count() ? menu.Items().Items()[size_t(index)] : nullptr;
+    const TPoint at = MouseCursorPos();
+    PopupQuickMenu(menu, at.X, at.Y, EnvVisual, item);
 }
 
 void TMEnvEditor::Paint() {
@@ -193,6 +237,8 @@ void TMEnvEditor::Dispatch(TMessage& message) {
 }
 
 void TMEnvEditor::EnabledChanged() {
+    if (!Enabled())
+        if (const TQuickPopupMenu* open = GetOpenQuickMenu(); open && open->Owner() == this) CloseQuickMenu();
     FCore.Display.Style.Disabled = !Enabled();
     FCore.Document.Redraw();
 }

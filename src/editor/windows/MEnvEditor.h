@@ -68,6 +68,7 @@ private:
     void CatchUp(TSurfaceNotice notice);
     void UpdateTransparency();
     void SwitchClick(TObject*);
+    void UndoHistMenuClick(TObject*);
     void EnabledChanged();
 
     TFrameSurface FSurface{*this};

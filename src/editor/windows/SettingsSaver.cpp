@@ -47,7 +47,7 @@ std::optional<int> ValueOf(TControl* control) {
 
 void SetValueOf(TControl* control, int value) {
     if (auto* selector = dynamic_cast<TCustomSelector*>(control)) return selector->SetValueEx(value, true);
-    if (auto* scroller = dynamic_cast<TQuickScroller*>(control)) return scroller->SetPositionEx(value, true);
+    if (auto* scroller = dynamic_cast<TQuickScroller*>(control)) return scroller->SetPositionEx(value, true, {});
     if (auto* slider = dynamic_cast<TTrackSlider*>(control)) return slider->SetPosition(value);
 }
 

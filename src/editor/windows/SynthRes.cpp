@@ -1,5 +1,6 @@
 #include "editor/windows/SynthRes.h"
 
+#include "editor/windows/FrameControls.h"
 #include "editor/windows/SynthForm.h"
 
 namespace kestrin {
@@ -33,9 +34,10 @@ void FillHostMenu(TMenuItem& menu, std::span<const THostMenuItem> entries, int k
 }
 
 void TSynthResModule::Build() {
-    WheelMenu = Add<TPopupMenu>(u"WheelMenu");
+    WheelMenu = Add<TQuickPopupMenu>(u"WheelMenu");
     WheelMenu->SetAutoHotkeys(maManual);
     WheelMenu->SetAutoLineReduction(maManual);
+    UseEditorMenuLook(*WheelMenu);
     WheelMenu->OnPopup = Method<&TSynthResModule::WheelMenuPopup>(this);
     WheelMenu->Items().Add(u"&Reset", Method<&TSynthResModule::ResetMenuClick>(this));
     WheelMenu->Items().Add(u"-");

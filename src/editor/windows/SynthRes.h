@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/menus/QuickPopupMenu.h"
 #include "forms/application/DataModule.h"
-#include "forms/menus/Menu.h"
 
 namespace kestrin {
 
@@ -13,7 +13,7 @@ class TSynthResModule : public TDataModule {
 public:
     using TDataModule::TDataModule;
 
-    TPopupMenu* WheelMenu = nullptr;
+    TQuickPopupMenu* WheelMenu = nullptr;
 
 protected:
     void Build() override;

@@ -27,14 +27,33 @@ constexpr TPoint VelocityCell{899, 27};
 constexpr TPoint ManualMapButton{855, 360};
 constexpr TPoint UndoButton{55, 311};
 constexpr TPoint StepButton{855, 311};
+constexpr TPoint FreezeButton{826, 311};
+constexpr TPoint ZoneName{570, 27};
 constexpr TPoint TransposeSlider{478, 360};
 constexpr TPoint AbsoluteBox{701, 360};
+
+constexpr TStringView SettingsKey = u"Software\\Orvanta\\Shared\\Plugins\\Zestra Tessivar";
 
 /// The display's inside, where a map's ends are drawn.
 constexpr TRect MapArea{15, 61, 926, 272};
 
 constexpr TPoint MapPoint(double time, double level) {
     return {MapArea.Left + int(time * MapArea.Width()), MapArea.Bottom - int(level * MapArea.Height())};
+}
+
+/// A popup menu is a window of its own above all others, which may belong to a thread of its own.
+bool MenuIsOpen() {
+    bool found = false;
+    EnumWindows(
+        [](HWND window, LPARAM found) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            const bool menu = process == GetCurrentProcessId() && IsWindowVisible(window) &&
+                              (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+            return !(*reinterpret_cast<bool*>(found) |= menu);
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 constexpr double Shaped(double level) {
@@ -101,7 +120,7 @@ class EditorWindow : public testing::Test {
 protected:
     EditorWindow() {
         // Each test starts as a new user would.
-        TQuickRegIniFile().EraseSection(u"Software\\Orvanta\\Shared\\Plugins\\Zestra Tessivar");
+        TQuickRegIniFile().EraseSection(SettingsKey);
         MoveMouse({0, 0});
         Staged.Create();
         Panel = Staged.Show(Window.Handle());
@@ -163,6 +182,20 @@ TEST_F(EditorWindow, AVelocityPointIsAddedUndoneAndRedone) {
     EXPECT_EQ(Host().EditDepth, 0);
     EXPECT_GT(Host().EditCount, 3);
 
+    // The history opens at the pointer, oldest first, and a step in it goes back to before that step.
+    Click(MapPoint(0.75, 0.25), mbRight);
+    EXPECT_NEAR(LevelOf(48, 0.75f), Shaped(0.25), 1e-5);
+    TScript script;
+    script.Until(MenuIsOpen).Then([&] {
+        SavePicture(*Screenshot(TRect{0, 300, 500, 560}), u"PlugWindowUndoHistory");
+        for (const int command : {41, 41, 10}) Staged.Plug()->HandleHostMessage(23, command, 1);
+    });
+    Click(UndoButton, mbRight);
+    EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+    PumpMessages();
+    EXPECT_NEAR(LevelOf(48, 0.75f), Shaped(0.75), 1e-5);
+    EXPECT_NEAR(LevelOf(48, 0.5f), Shaped(0.5), 1e-5);
+
     // Without a sample the editor has no use for keys, and the host plays notes with them.
     const int before = Window.Received(WM_KEYDOWN);
     TypeKey(TKey('Z'));
@@ -187,9 +220,85 @@ TEST_F(EditorWindow, TransposesBySemitonesAndSwitchesTheLevel) {
     Click(AbsoluteBox);
     const float replaced = Host().Play(6000, 0.5f).at(0).Level;
     EXPECT_NE(replaced, scaled);
-    Click(AbsoluteBox);
+    TScript script;
+    // The host passes its navigation keys on while the menu is open: the first item, and choose it.
+    script.Until(MenuIsOpen).Then([&] {
+        SavePicture(*Screenshot(TRect{600, 300, 1000, 560}), u"PlugWindowSwitchMenu");
+        EXPECT_EQ(Staged.Plug()->HandleHostMessage(23, 41, 1), 1);
+        EXPECT_EQ(Staged.Plug()->HandleHostMessage(23, 10, 1), 1);
+    });
+    Click(AbsoluteBox, mbRight);
+    EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+    PumpMessages();
     EXPECT_EQ(Host().Play(6000, 0.5f).at(0).Level, scaled) << replaced;
     EXPECT_EQ(Host().EditDepth, 0);
+}
+
+TEST_F(EditorWindow, TellsTheHostWhatIsUnderThePointer) {
+    for (const auto& [place, hint] : {std::pair{UndoButton, "Undo / redo (right-click for the history)"},
+                                      {StepButton, "Step editing: left button draws, right button erases"},
+                                      {ManualMapButton, "Press keys to map"},
+                                      {ZoneCell(3), "Current zone"}}) {
+        MoveMouse(OnScreen(place));
+        EXPECT_TRUE(PumpUntil([&] { return Host().Hint == hint; })) << hint << " / " << Host().Hint;
+    }
+}
+
+TEST_F(EditorWindow, RemembersItsSwitchesAndForgetsNumbersOutOfRange) {
+    TQuickRegIniFile settings(SettingsKey);
+    settings.WriteInteger(u"Environment", u"SnapKind", 99);
+    settings.WriteInteger(u"Environment", u"ScopeStereo", -3);
+    Staged.Dispose();
+    Staged.Create();
+    Panel = Staged.Show(Window.Handle());
+    Click(VelocityCell);
+    Click(StepButton);
+    Click(FreezeButton);
+    Staged.Dispose();
+    EXPECT_EQ(settings.ReadInteger(u"Environment", u"StepBtn", -1), 0);
+    EXPECT_EQ(settings.ReadInteger(u"Environment", u"FreezeBtn", -1), 1);
+    EXPECT_EQ(settings.ReadInteger(u"Environment", u"SnapKind", -1), 0);
+    EXPECT_EQ(settings.ReadInteger(u"Environment", u"ScopeStereo", -1), 1);
+
+    // Frozen, a click only reads the curve.
+    Staged.Create();
+    Panel = Staged.Show(Window.Handle());
+    Click(VelocityCell);
+    Click(MapPoint(0.5, 0.5), mbRight);
+    EXPECT_EQ(LevelOf(60, 0.5f), 1);
+    SavePicture(*Staged.Picture(), u"PlugWindowFrozen");
+    Click(FreezeButton);
+    Click(MapPoint(0.5, 0.5), mbRight);
+    EXPECT_NEAR(LevelOf(60, 0.5f), Shaped(0.5), 1e-5);
+}
+
+TEST_F(EditorWindow, HintsGoToTheInstanceUnderThePointer) {
+    THostWindow secondWindow({60, 620, 1060, 1120});
+    TStagedPlug second;
+    const HWND secondPanel = second.Show(secondWindow.Handle());
+    POINT undo{UndoButton.X, UndoButton.Y};
+    ClientToScreen(secondPanel, &undo);
+    MoveMouse({undo.x, undo.y});
+    EXPECT_TRUE(PumpUntil([&] { return !second.Host.Hint.empty(); }));
+    EXPECT_EQ(second.Host.Hint, "Undo / redo (right-click for the history)");
+    EXPECT_EQ(Host().Hint, "");
+}
+
+TEST_F(EditorWindow, RenamesAZoneThroughTheHostsPrompt) {
+    Click(ZoneName);
+    EXPECT_EQ(Host().PromptedText, "Zone 1");
+    EXPECT_EQ(Host().OutputName(0), "Zone 1");
+
+    Host().PromptAnswer = "Lead";
+    Click(ZoneName);
+    EXPECT_EQ(Host().OutputName(0), "Lead");
+    EXPECT_EQ(Host().Messages.back(), 3);
+
+    // The host's prompt has a loop of its own, in which the host may close the plug-in.
+    Host().DuringPrompt = [&] { Staged.Dispose(); };
+    Click(ZoneName);
+    PumpMessages();
+    EXPECT_FALSE(Staged.Plug());
 }
 
 TEST_F(EditorWindow, PictureIsWhatTheScreenShowsAndFitsItsBuffer) {
