@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/Text.h"
+
+#include <optional>
+
+namespace kestrin {
+
+class TEditorCore;
+
+/// The envelope tools that the menus open.
+enum TEnvelopeToolKind { etScaleLevels, etDecimate, etSmoothUp, etCreateSequence, etFilter };
+
+/// The kinds of file that the commands ask the user for.
+enum TFileAsk { faOpenState, faSaveState, faAnalyzeAudio };
+
+/// What the commands ask of the user, the clipboard and the tools, which live above the editor. The window side fills
+/// it in. Main thread only; each prompt is modal.
+class IEditorPrompts {
+public:
+    /// A number typed in, starting from `value`; none when the user cancels.
+    virtual std::optional<double> EditFloatValue(double value) = 0;
+    virtual void CopyNumber(double value) = 0;
+    /// The clipboard's number as a value of 0..1, or none.
+    virtual std::optional<double> PasteUnitValue() = 0;
+    /// "title|text"
+    virtual void ShowError(const TString& titleAndText) = 0;
+    /// Opens the tool on the editor's envelope, modally, and lets it apply its work as one undo step.
+    virtual void RunTool(TEnvelopeToolKind tool, TEditorCore& editor) = 0;
+
+protected:
+    ~IEditorPrompts() = default;
+};
+
+} // namespace kestrin
