@@ -25,6 +25,7 @@ public:
     std::optional<double> PasteUnitValue() override { return Clipboard; }
     void ShowError(const TString& text) override { Error = text; }
     void RunTool(TEnvelopeToolKind tool, TEditorCore&) override { Tool = tool; }
+    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
 
     std::optional<double> Typed, Clipboard, Copied, Asked;
     TString Error;

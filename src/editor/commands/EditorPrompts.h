@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 
+#include <functional>
 #include <optional>
 
 namespace kestrin {
@@ -14,6 +15,19 @@ enum TEnvelopeToolKind { etScaleLevels, etDecimate, etSmoothUp, etCreateSequence
 /// The kinds of file that the commands ask the user for.
 enum TFileAsk { faOpenState, faSaveState, faAnalyzeAudio };
 
+/// A file dialog as the commands want it. The favourite folders are kept under the editor's registry key followed by
+/// `FavoritesSubKey`.
+struct TFileQuestion {
+    TFileAsk Kind = faOpenState;
+    TStringView Filter;
+    TStringView DefaultExtension;
+    int FilterIndex = 1; ///< Counted from 1.
+    TString Folder;
+    TStringView FavoritesSubKey = u"\\Favorite dirs";
+    /// Hears of every file that the user selects while an open dialog shows.
+    std::function<void(const TString& fileName)> OnSelect;
+};
+
 /// What the commands ask of the user, the clipboard and the tools, which live above the editor. The window side fills
 /// it in. Main thread only; each prompt is modal.
 class IEditorPrompts {
@@ -25,6 +39,8 @@ public:
     virtual std::optional<double> PasteUnitValue() = 0;
     /// "title|text"
     virtual void ShowError(const TString& titleAndText) = 0;
+    /// The file that the user chose, or none when the dialog was cancelled.
+    virtual std::optional<TString> AskFileName(const TFileQuestion& question) = 0;
     /// Opens the tool on the editor's envelope, modally, and lets it apply its work as one undo step.
     virtual void RunTool(TEnvelopeToolKind tool, TEditorCore& editor) = 0;
 
