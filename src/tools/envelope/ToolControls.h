@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/Numbers.h"
+#include "base/Settings.h"
 
 #include <string_view>
 
@@ -29,6 +30,26 @@ template <class TSettings>
 double TravelOf(const TSettings& settings, const TToolControl<TSettings>& control) {
     if (control.Max <= control.Min) return 0;
     return double(settings.*control.Value - control.Min) / (control.Max - control.Min);
+}
+
+/// Where a tool's dialog keeps its values: "Tools\" and the form's name.
+inline TString ToolSettingsSection(TStringView formName) {
+    return u"Tools\\" + TString(formName);
+}
+
+/// Loads or saves the values of the controls under the tool's section. A loaded value is kept within its control's
+/// range, and a missing one leaves the field as it was.
+template <class TSettings, size_t N>
+void SaveLoadToolControls(TSettings& settings, const TToolControl<TSettings> (&controls)[N], TQuickRegIniFile& ini,
+                          TStringView formName, bool save) {
+    const TString section = ToolSettingsSection(formName);
+    for (const TToolControl<TSettings>& control : controls) {
+        int& value = settings.*control.Value;
+        if (save)
+            ini.WriteInteger(section, control.Name, value);
+        else
+            value = Clamp(ini.ReadInteger(section, control.Name, value), control.Min, control.Max);
+    }
 }
 
 } // namespace kestrin
