@@ -9,6 +9,7 @@
 #include "forms/StartUp.h"
 #include "graphics/StartUp.h"
 #include "plugin/windows/HostHooks.h"
+#include "tools/StartUp.h"
 
 #include <iterator>
 #include <mutex>
@@ -36,6 +37,7 @@ constexpr TLayer Layers[] = {
     {UnlessItThrows<StartUpGraphics>, ShutDownGraphics},
     {UnlessItThrows<StartUpControls>, ShutDownControls},
     {UnlessItThrows<StartUpEditor>, ShutDownEditor},
+    {[] { return true; }, ShutDownTools},
     {UnlessItThrows<StartUpHostHooks>, ShutDownHostHooks},
 };
 

@@ -1,5 +1,6 @@
 #include "editor/StartUp.h"
 
+#include "editor/commands/EnvelopeCommands.h"
 #include "editor/mouse/EnvelopeMouse.h"
 #include "editor/windows/SynthRes.h"
 #include "forms/application/Screen.h"
@@ -23,6 +24,7 @@ void ShutDownEditor() {
     FreeSynthResModule();
     for (const auto& [index, glyph] : EditorCursors) Screen().SetCursors(index, nullptr);
     MRUFiles().clear();
+    StateClipboard().Clear();
 }
 
 } // namespace kestrin

@@ -1,0 +1,88 @@
+// The point menu and the envelope options menu: their items, what each shows when the menu opens, and the commands
+// behind them. The items go into any menu, so the whole can be driven without a window.
+#pragma once
+
+#include "editor/EditorCore.h"
+#include "editor/commands/EditorPrompts.h"
+#include "forms/menus/MenuItem.h"
+
+namespace kestrin {
+
+/// Fills two menus of one editor and answers their clicks. It must outlive the menus' items, or at least their
+/// clicks. Main thread only.
+class TEnvelopeMenus {
+public:
+    TEnvelopeMenus(TEditorCore& editor, IEditorPrompts& prompts) : FEditor(editor), FPrompts(prompts) {}
+    TEnvelopeMenus(const TEnvelopeMenus&) = delete;
+    TEnvelopeMenus& operator=(const TEnvelopeMenus&) = delete;
+
+    /// Adds the items to a menu's root, which should be empty. The items belong to the root.
+    void BuildPointMenu(TMenuItem& root);
+    void BuildOptionsMenu(TMenuItem& root);
+
+    /// For the menus' `OnPopup`: shows, enables, checks and names the items for the editor's present state.
+    void UpdatePointMenu();
+    void UpdateOptionsMenu();
+    /// The undo items and the two view switches, wherever they sit.
+    void UpdateUndoItems();
+    /// Fills the history submenu, oldest step first, as it opens.
+    void FillUndoHistory(TMenuItem& submenu);
+
+    /// An item of either menu by its name, as "PtDeleteMenu"; null when there is none.
+    TMenuItem* Item(TStringView name) const;
+
+    struct TEntry;
+
+private:
+    static std::span<const TEntry> PointEntries();
+    static std::span<const TEntry> OptionsEntries();
+
+    void Build(TMenuItem& root, std::span<const TEntry> entries);
+    void ItemClick(TObject* sender);
+    void UndoToItem(TObject* sender);
+
+    // Point menu
+    void DeletePoint(TMenuItem&);
+    void PointCurve(TMenuItem& item);
+    void PointArpBreak(TMenuItem& item);
+    void PointRole(TMenuItem& item);
+    void CopyValue(TMenuItem&);
+    void PasteValue(TMenuItem&);
+    void TypeInValue(TMenuItem&);
+
+    // Options menu
+    void OpenStateFile(TMenuItem&);
+    void SaveStateFile(TMenuItem&);
+    void Reset(TMenuItem&);
+    void SmoothReset(TMenuItem&);
+    void CopyState(TMenuItem&);
+    void PasteState(TMenuItem&);
+    void UndoBackwards(TMenuItem&);
+    void Undo(TMenuItem&);
+    void UndoHistory(TMenuItem& item);
+    void BipolarTension(TMenuItem& item);
+    void Frozen(TMenuItem& item);
+    void MakeAllLoop(TMenuItem&);
+    void InsertAtMarkers(TMenuItem&);
+    void Flip(TMenuItem&);
+    void ScaleLevels(TMenuItem&);
+    void Normalize(TMenuItem&);
+    void Decimate(TMenuItem&);
+    void Filter(TMenuItem&);
+    void SmoothUp(TMenuItem&);
+    void SmoothUpAbrupt(TMenuItem&);
+    void MakePointsSmooth(TMenuItem&);
+    void CreateSequence(TMenuItem&);
+    void Analyze(TMenuItem&);
+    void ViewGradient(TMenuItem& item);
+    void InvertGrid(TMenuItem& item);
+
+    void RunTool(TEnvelopeToolKind tool);
+    TString ModeFolder() const;
+
+    TEditorCore& FEditor;
+    IEditorPrompts& FPrompts;
+    std::vector<std::pair<TStringView, TWeak<TMenuItem>>> FItems;
+};
+
+} // namespace kestrin

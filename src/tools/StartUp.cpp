@@ -1,0 +1,11 @@
+#include "tools/StartUp.h"
+
+#include "tools/envelope/FilterTool.h"
+
+namespace kestrin {
+
+void ShutDownTools() {
+    FreeFilterImpulse();
+}
+
+} // namespace kestrin

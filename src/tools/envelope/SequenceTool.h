@@ -1,0 +1,106 @@
+// "Create sequence": a rhythmic envelope from a pattern of 32 steps, each a small attack, decay, sustain and release.
+#pragma once
+
+#include "base/Color.h"
+#include "dsp/Random.h"
+#include "envelope/CustomMEnvelope.h"
+#include "tools/envelope/EnvelopeToolRun.h"
+#include "tools/envelope/ToolControls.h"
+
+#include <array>
+
+namespace kestrin {
+
+enum TStepState : int32_t { ssOff, ssOn, ssHold, ssStick };
+
+/// The rows of a step, in the order in which the pattern view shows them.
+enum TSequenceRow { srState, srIncrement, srAttackLevel, srDecaySlope, srSustainLevel, srReleaseSlope };
+inline constexpr int SequenceRowCount = 6;
+
+/// One step of the pattern. Levels and slopes run 0..65536.
+struct TSequenceStep {
+    int32_t State = ssOff;
+    /// Where an arpeggiator goes: 0 nowhere, 1 two back, 2 one back, 3 the same, 4 one forward, 5 two forward.
+    int32_t Increment = 4;
+    int32_t AttackLevel = 65536;  ///< 65536 is 1.
+    int32_t DecaySlope = 32768;   ///< 32768 is straight.
+    int32_t SustainLevel = 32768; ///< A factor of the sustain control: 32768 is 1, 65536 is 2.
+    int32_t ReleaseSlope = 32768;
+
+    int32_t& Row(TSequenceRow row);
+    int32_t Row(TSequenceRow row) const { return const_cast<TSequenceStep&>(*this).Row(row); }
+    bool operator==(const TSequenceStep&) const = default;
+};
+
+inline constexpr int SequenceStepCount = 32;
+using TSequencePattern = std::array<TSequenceStep, SequenceStepCount>;
+
+/// How a row is edited and drawn.
+struct TSequenceRowInfo {
+    int32_t Default;
+    int32_t Max;
+    TARGB Color; ///< Opaque.
+};
+extern const std::array<TSequenceRowInfo, SequenceRowCount> SequenceRows;
+
+/// Eight steps on, the rest off, every other row at its default.
+TSequencePattern DefaultSequencePattern();
+/// The pattern that every opening of the tool shares, for the life of the process. Main thread only.
+TSequencePattern& SequencePattern();
+void ResetSequencePattern(TSequencePattern& pattern);
+
+/// Bits of `RandomizeRows`, one for each row; the bit of the state row also draws the increments.
+inline constexpr uint32_t AllSequenceRows = 0x7FFFFFFF;
+constexpr uint32_t RowBit(TSequenceRow row) {
+    return 1u << row;
+}
+/// Steps that are on become on, hold or stick, mostly on; increments go mostly one back or one forward; attack levels
+/// are mostly high; slopes and sustain levels are even.
+void RandomizeRows(TSequencePattern& pattern, uint32_t rows, Tmt19937& random);
+/// Moves each step's value of the row by up to a twentieth of its range.
+void HumanizeRow(TSequencePattern& pattern, TSequenceRow row, Tmt19937& random);
+void ResetRow(TSequencePattern& pattern, TSequenceRow row);
+
+/// The state after a click: forward with the left button, backward with another.
+int32_t NextStepState(int32_t state, bool forward);
+/// The step under a point of the pattern view; may lie outside the pattern.
+int StepAt(int x, int stepWidth);
+/// The value of a row at a height in its view, where `margin` is the view's inset and `height` the row's drawn range.
+int32_t RowValueAt(TSequenceRow row, int y, int margin, int height);
+
+enum TSequenceMode { smNormal, smPingPong };
+
+/// The controls of the tool, each field named after its control.
+struct TSequenceSettings {
+    int ModeSel = smNormal;
+    int TimeMulWheel = 2;
+    int SwingWheel = 0;
+    int AttWheel = 0;
+    int DecWheel = 500;
+    int SusWheel = 800;
+    int GateWheel = 550;
+
+    static constexpr TToolControl<TSequenceSettings> Controls[] = {
+        {u"ModeSel", &TSequenceSettings::ModeSel, smNormal, smPingPong, smNormal},
+        {u"TimeMulWheel", &TSequenceSettings::TimeMulWheel, 0, 10, 2},
+        {u"SwingWheel", &TSequenceSettings::SwingWheel, 0, 1000, 0},
+        {u"AttWheel", &TSequenceSettings::AttWheel, 0, 900, 0},
+        {u"DecWheel", &TSequenceSettings::DecWheel, 0, 900, 500},
+        {u"SusWheel", &TSequenceSettings::SusWheel, 0, 1000, 800},
+        {u"GateWheel", &TSequenceSettings::GateWheel, 100, 1000, 550},
+    };
+    bool operator==(const TSequenceSettings&) const = default;
+
+    /// The length of a step in envelope time units.
+    float StepLength() const;
+};
+
+/// Replaces the envelope's points by the sequence, looped and stretched over a bounded envelope's length. Arpeggiator
+/// breaks are written only with `arpBreaks`. Ends with `Changed`.
+void CreateSequence(TCustomMEnvelope& envelope, const TSequencePattern& pattern, const TSequenceSettings& settings,
+                    bool arpBreaks);
+
+/// The sequence rebuilds the envelope from scratch, so only accepting and cancelling bring the start back.
+inline constexpr TEnvelopeToolStyle CreateSequenceStyle{u"create sequence", false, false, aeReload};
+
+} // namespace kestrin
