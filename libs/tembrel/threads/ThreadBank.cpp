@@ -14,8 +14,22 @@ class TThreadBank final : public IThreadBank {
 public:
     TThreadBank() {
         for (unsigned i = 0; i < std::max(std::thread::hardware_concurrency(), 1u); ++i)
-            FThreads.emplace_back([this](std::stop_token stop) { Work(stop); });
+            FThreads.emplace_back([this] { Work(); });
     }
+
+    // A flag under the bank's own lock reaches every thread, however far it has got. Waiting with a stop token instead
+    // hangs now and then under MinGW, when the bank goes soon after it came.
+    ~TThreadBank() {
+        {
+            const std::scoped_lock lock(FMutex);
+            FStopping = true;
+        }
+        FChanged.notify_all();
+        for (std::thread& thread : FThreads) thread.join();
+    }
+
+    TThreadBank(const TThreadBank&) = delete;
+    TThreadBank& operator=(const TThreadBank&) = delete;
 
     void Release() override { TShared<TThreadBank>::Release(); }
     int ThreadCount() override { return static_cast<int>(FThreads.size()); }
@@ -43,10 +57,14 @@ public:
     }
 
 private:
-    void Work(std::stop_token stop) {
+    void Work() {
         _mm_setcsr(_MM_MASK_MASK | _MM_FLUSH_ZERO_ON | _MM_DENORMALS_ZERO_ON);
         std::unique_lock lock(FMutex);
-        while (FChanged.wait(lock, stop, [this] { return !FOpenJobs.empty(); })) RunNextSlot(*FOpenJobs.front(), lock);
+        for (;;) {
+            FChanged.wait(lock, [this] { return FStopping || !FOpenJobs.empty(); });
+            if (FStopping) return;
+            RunNextSlot(*FOpenJobs.front(), lock);
+        }
     }
 
     void RunNextSlot(TThreadBankJob& job, std::unique_lock<std::mutex>& lock) {
@@ -60,9 +78,10 @@ private:
     }
 
     std::mutex FMutex;
-    std::condition_variable_any FChanged;
+    std::condition_variable FChanged;
     std::vector<TThreadBankJob*> FOpenJobs; // Those with slots that nobody has taken.
-    std::vector<std::jthread> FThreads;     // Last, so that they end first.
+    bool FStopping = false;
+    std::vector<std::thread> FThreads;
 };
 
 } // namespace
