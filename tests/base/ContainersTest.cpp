@@ -95,4 +95,15 @@ TEST(ThreadBank, EverySlotRunsOnceARunEvenIfOneThrows) {
     for (int i = 0; i < 40; ++i) EXPECT_EQ(calls[i], i < 3 ? 0 : 50);
 }
 
+TEST(ThreadBank, ABankThatGoesAsSoonAsItCameEndsItsThreads) {
+    // The threads may not have started yet, or be on their way to sleep, when the last holder lets go.
+    for (int round = 0; round < 200; ++round) {
+        TThreadBankWork work;
+        ASSERT_TRUE(work.AcquireThreadBankJob(0, 0, [](const TThreadBankSlot&) {}));
+        if (round % 2) {
+            EXPECT_EQ(work.RunThreadBankJob(), work.Bank()->ThreadCount());
+        }
+    }
+}
+
 } // namespace kestrin

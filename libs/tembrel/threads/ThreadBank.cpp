@@ -17,6 +17,8 @@ public:
             FThreads.emplace_back([this] { Work(); });
     }
 
+    // A flag under the bank's own lock reaches every thread, however far it has got. Waiting with a stop token instead
+    // hangs now and then under MinGW, when the bank goes soon after it came.
     ~TThreadBank() {
         {
             const std::scoped_lock lock(FMutex);
@@ -25,6 +27,9 @@ public:
         FChanged.notify_all();
         for (std::thread& thread : FThreads) thread.join();
     }
+
+    TThreadBank(const TThreadBank&) = delete;
+    TThreadBank& operator=(const TThreadBank&) = delete;
 
     void Release() override { TShared<TThreadBank>::Release(); }
     int ThreadCount() override { return static_cast<int>(FThreads.size()); }
@@ -74,8 +79,8 @@ private:
 
     std::mutex FMutex;
     std::condition_variable FChanged;
-    bool FStopping = false;
     std::vector<TThreadBankJob*> FOpenJobs; // Those with slots that nobody has taken.
+    bool FStopping = false;
     std::vector<std::thread> FThreads;
 };
 

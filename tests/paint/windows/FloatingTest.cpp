@@ -67,6 +67,22 @@ TEST(DragThumb, FollowsTheCursorLetsClicksThroughAndFreesItselfAfterTheDrag) {
     EXPECT_EQ(clock.HandlerCount(), 0);
 }
 
+TEST(DragThumb, FreesItselfWhenTheDragEndsBeforeItsFirstFrame) {
+    TManualClock clock;
+    const THostWindow host;
+    for (const bool dropped : {false, true}) {
+        const TWeak<TDragThumbForm> thumb = Own<TDragThumbForm>(&Application());
+        thumb->StartWithGraphic(100, 100, *Card(60, 40));
+        thumb->Finish(dropped);
+        for (int frame = 0; frame < 40 && thumb; ++frame) {
+            clock.Tick(20);
+            PumpMessages();
+        }
+        EXPECT_FALSE(thumb) << dropped;
+    }
+    EXPECT_EQ(clock.HandlerCount(), 0);
+}
+
 TEST(DropFileSource, SavesOnceBeforeTheDragAndGivesTheHandlersBack) {
     const THostWindow host;
     const auto source = Make<TDropFileSource>(nullptr);

@@ -40,10 +40,11 @@ void RenderSlices(TWAVSample& sample, TREXLoop* loop) {
     TSplitStereo buffers;
     AllocSplitStereo(buffers, std::ranges::max(sample.Regions(), {}, &TWAVRegion::CueId).CueId);
     float* const channels[] = {buffers.Left.data(), sample.Channels() == 2 ? buffers.Right.data() : nullptr};
+    const float* const written[] = {channels[0], channels[1]};
     for (int i = 0; i < sample.RegionCount(); ++i) {
         const int start = sample.Regions()[i].Start, frames = sample.Regions()[i].CueId;
         if (frames > 0 && REXRenderSlice(loop, i, frames, channels[0], channels[1]) == TREXResult::OK)
-            sample.WriteChannels(channels, start, start + frames - 1);
+            sample.WriteChannels(written, start, start + frames - 1);
     }
 }
 

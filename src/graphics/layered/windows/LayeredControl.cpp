@@ -188,7 +188,11 @@ void TThreadedLayeredControl::BeforeDestruction() {
 
 void TThreadedLayeredControlEx::SetVisible_Anim(bool visible) {
     FTarget = visible;
-    if (Visible()) return;
+    if (Visible()) {
+        // Before the first tick the coming is only pending: the tick must see a going as a change, or it never starts.
+        if (!visible) FAppliedTarget = true;
+        return;
+    }
     FPosition = visible ? 1 : 0;
     FAppliedTarget = !visible;
 }
