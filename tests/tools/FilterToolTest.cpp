@@ -60,5 +60,23 @@ TEST(FilterImpulse, ComesFromTheFactoryFileOnceAndLastsUntilFreed) {
     SetEnvEditorDataPath(u"");
 }
 
+TEST(FilterImpulse, ShipsAsABell) {
+    SetEnvEditorDataPath(StageFolder() + u"Data");
+    const auto impulse = Make<TMMap>();
+    ASSERT_TRUE(LoadDefaultFilterImpulse(*impulse));
+    SetEnvEditorDataPath(u"");
+    EXPECT_EQ(impulse->GetValueAt(0), 0);
+    EXPECT_NEAR(impulse->GetValueAt(0.25), 0.5, 0.01);
+    EXPECT_NEAR(impulse->GetValueAt(0.5), 1, 1e-6);
+    EXPECT_NEAR(impulse->GetValueAt(1), 0, 1e-6);
+
+    // A step filtered through it turns into an S of the same width.
+    const auto map = StepAtHalf();
+    FilterEnvelope(*map, *impulse, {});
+    EXPECT_NEAR(map->GetValueAt(0.5), 0.5, 0.01);
+    EXPECT_LT(map->GetValueAt(0.4375), 0.25);
+    EXPECT_GT(map->GetValueAt(0.5625), 0.75);
+}
+
 } // namespace
 } // namespace kestrin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "controls/menus/QuickPopupMenu.h"
+#include "editor/commands/EnvelopeMenus.h"
+
+namespace kestrin {
+
+/// The point menu and the envelope options menu of one editor as the toolkit's popup menus, which work out what they
+/// show each time they open. The menus go with this object, or earlier with their owner. Main thread only.
+class TEnvelopePopupMenus {
+public:
+    TEnvelopePopupMenus(TComponent* owner, TEditorCore& editor, IEditorPrompts& prompts);
+    ~TEnvelopePopupMenus();
+    TEnvelopePopupMenus(const TEnvelopePopupMenus&) = delete;
+    TEnvelopePopupMenus& operator=(const TEnvelopePopupMenus&) = delete;
+
+    /// Null once the owner has freed them.
+    TQuickPopupMenu* PointMenu() const { return FPointMenu.Get(); }
+    TQuickPopupMenu* OptionsMenu() const { return FOptionsMenu.Get(); }
+    TEnvelopeMenus& Menus() { return FMenus; }
+
+private:
+    void PointMenuPopup(TObject*) { FMenus.UpdatePointMenu(); }
+    void OptionsMenuPopup(TObject*) { FMenus.UpdateOptionsMenu(); }
+    void PointMenuOpenWindow(TObject*, TQuickPopupMenuWindow& window);
+
+    TEditorCore& FEditor;
+    TEnvelopeMenus FMenus;
+    TWeak<TQuickPopupMenu> FPointMenu;
+    TWeak<TQuickPopupMenu> FOptionsMenu;
+};
+
+} // namespace kestrin

@@ -1,0 +1,80 @@
+#include "controls/core/PaintEngine.h"
+#include "controls/menus/QuickPopupMenuWindow.h"
+#include "editor/commands/windows/EnvelopePopupMenus.h"
+#include "envelope/MEnvelope.h"
+#include "graphics/display/DisplayScaling.h"
+#include "support/ManualClock.h"
+#include "support/Pictures.h"
+#include "support/Test.h"
+#include "support/TestEditor.h"
+#include "support/windows/Sheet.h"
+
+namespace kestrin {
+namespace {
+
+class TNoPrompts : public IEditorPrompts {
+public:
+    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
+    void CopyNumber(double) override {}
+    std::optional<double> PasteUnitValue() override { return 0.5; }
+    void ShowError(const TString&) override {}
+    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
+    void RunTool(TEnvelopeToolKind, TEditorCore&) override {}
+};
+
+class EnvelopeMenuPictures : public testing::Test {
+protected:
+    EnvelopeMenuPictures() {
+        Core.SetEnvelope(Envelope.get());
+        Core.Pointer.MenuPoint = Core.Pointer.HotPoint = 2;
+    }
+
+    /// Opens the menu, pictures it, and then runs what follows inside its loop.
+    void Picture(TQuickPopupMenu& menu, TStringView name, int ppi, std::function<void()> then) {
+        ApplyDisplayScaling({.MainPPI = ppi, .PopupsPPI = ppi}, {.DesktopHeight = 2048});
+        const TFinally restore = [] { ApplyDisplayScaling({}); };
+        TSheet sheet(300, 300, ppi);
+        sheet.Load();
+        TManualClock clock;
+        TScript script;
+        script.Then([&] { clock.Settle(); }).Then([&] {
+            ASSERT_FALSE(menu.Windows().empty());
+            TQuickPopupMenuWindow& window = *menu.Windows().front();
+            TDIB picture(window.Width(), window.Height());
+            PaintWindowToDIB(window, picture, 0, 0);
+            SavePicture(picture, TString(name) + (ppi == 96 ? u"" : u"200"));
+            then();
+        });
+        const TPoint at = sheet.Root().ClientToScreen({10, 10});
+        menu.Popup(at.X, at.Y);
+        PumpMessages();
+        EXPECT_TRUE(script.Finished());
+    }
+
+    TOwned<TMEnvelope> Envelope =
+        MakeEnvelope<TMEnvelope>({{0, 0}, {0.5, 1}, {1, 0.6f, 0, ckSmooth}, {2, 0.6f}, {3, 0}});
+    TTestEditor Editor;
+    TEditorCore& Core = Editor.Core;
+    TNoPrompts Prompts;
+};
+
+TEST_F(EnvelopeMenuPictures, ThePointMenuRunsItsItemsByKey) {
+    for (const int ppi : {96, 192}) {
+        TEnvelopePopupMenus menus(nullptr, Core, Prompts);
+        Picture(*menus.PointMenu(), u"EnvelopePointMenu", ppi, [] { CloseQuickMenu(); });
+    }
+    TEnvelopePopupMenus menus(nullptr, Core, Prompts);
+    Picture(*menus.PointMenu(), u"EnvelopePointMenu", 96, [] { TypeKey('D'); });
+    EXPECT_EQ(Envelope->PointCount(), 4);
+    EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"Undo delete point");
+}
+
+TEST_F(EnvelopeMenuPictures, TheOptionsMenuShowsWhatTheEnvelopeOffers) {
+    for (const int ppi : {96, 192}) {
+        TEnvelopePopupMenus menus(nullptr, Core, Prompts);
+        Picture(*menus.OptionsMenu(), u"EnvelopeOptionsMenu", ppi, [] { CloseQuickMenu(); });
+    }
+}
+
+} // namespace
+} // namespace kestrin
