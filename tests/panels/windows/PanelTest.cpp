@@ -1,6 +1,7 @@
 #include "controls/buttons/QuickBtn.h"
 #include "controls/panels/VectorPanel.h"
 #include "graphics/display/DisplaySettings.h"
+#include "support/ManualClock.h"
 #include "support/Pictures.h"
 #include "support/Test.h"
 #include "support/windows/Sheet.h"
@@ -128,6 +129,32 @@ TEST(VectorPanel, CollapsingShrinksToTheCaptionAndExpandingRestores) {
     EXPECT_FALSE(panel->Collapsed());
     EXPECT_EQ(panel->Height(), 150);
     EXPECT_EQ(panel->Controls(0)->Top(), 26);
+}
+
+TEST(VectorPanel, FancyCollapsingAnimatesAndWidensTheCaption) {
+    TManualClock clock;
+    SetFancyAnimations(2);
+    TSheet sheet(300, 200);
+    auto* panel = AddPanel(sheet, {8, 8, 200, 150}, u"Info");
+    panel->SetScrollOptions({sbScrollChildren, sbCollapsible});
+    sheet.Load();
+    const int tabWidth = panel->GetCaptionRect().Width();
+    ASSERT_LT(tabWidth, 150);
+
+    panel->SetCollapsed(true);
+    clock.Tick(6);
+    EXPECT_LT(panel->Height(), 150);
+    EXPECT_GT(panel->Height(), panel->GetCaptionRect().Bottom);
+    EXPECT_GT(panel->GetCaptionRect().Width(), tabWidth);
+    sheet.Save(u"PanelCollapsing", 2);
+    ASSERT_TRUE(clock.Settle());
+    EXPECT_EQ(panel->Height(), panel->GetCaptionRect().Bottom - panel->Metrics().ThinLineWidth());
+
+    panel->SetCollapsed(false);
+    ASSERT_TRUE(clock.Settle());
+    EXPECT_EQ(panel->Height(), 150);
+    EXPECT_EQ(panel->GetCaptionRect().Width(), tabWidth);
+    SetFancyAnimations(1);
 }
 
 } // namespace
