@@ -131,6 +131,24 @@ TEST(VectorPanel, CollapsingShrinksToTheCaptionAndExpandingRestores) {
     EXPECT_EQ(panel->Controls(0)->Top(), 26);
 }
 
+TEST(VectorPanel, TheMiddleButtonPansTheContent) {
+    SetFancyAnimations(1);
+    TSheet sheet(300, 200);
+    auto* panel = AddPanel(sheet, {8, 8, 200, 150}, u"");
+    panel->SetScrollOptions({sbScrollChildren, sbPan});
+    sheet.Load();
+    panel->SetVMax(900);
+    panel->SetHMax(700);
+    const TPoint start = panel->ClientToScreen({100, 100});
+    MoveMouse(start);
+    PressMouse(mbMiddle);
+    MoveMouse(start + TPoint{-30, -60});
+    ReleaseMouse(mbMiddle);
+    panel->StopScrollerSmoothing();
+    EXPECT_EQ(panel->VPos(), 60);
+    EXPECT_EQ(panel->HPos(), 30);
+}
+
 TEST(VectorPanel, FancyCollapsingAnimatesAndWidensTheCaption) {
     TManualClock clock;
     SetFancyAnimations(2);
