@@ -292,6 +292,46 @@ TEST(ItemDialogMenu, TheLastItemAddsTheShownFolder) {
     EXPECT_TRUE(SameText(dialog->Favorites()[1], WithoutTrailingBackslash(folder))) << ToUTF8(dialog->Favorites()[1]);
 }
 
+TEST(ClassicDialogRow, ChoosingAFavouriteGoesThereAndAddingTakesTheShownFolder) {
+    ForceClassicFileDialogs(true);
+    const TString start = FreshFolder();
+    const TString other = start + u"Other";
+    ASSERT_TRUE(CreateDirectoryW(Wide(other), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const auto dialog = Make<TFavOpenDialog>(nullptr);
+    dialog->Filter = u"Waves (*.wav)|*.wav";
+    dialog->InitialDir = start;
+    dialog->SetFavorites({u"C:\\windows", other, u"C:\\Missing folder"});
+    TString shownFolder;
+    dialog->OnFolderChange = [&shownFolder](TObject*) { (void)shownFolder; };
+    bool addEnabledAfter = true;
+    {
+        TScript script;
+        const auto choose = [](int index) {
+            const HWND combo = FindChild(FileDialog(), TClassicFileDialog::idFavorites);
+            SendMessageW(combo, CB_SETCURSEL, index, 0);
+            SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(TClassicFileDialog::idFavorites, CBN_SELCHANGE),
+                         LPARAM(combo));
+        };
+        script.Until([] { return FileDialog() && FindChild(FileDialog(), TClassicFileDialog::idFavorites); })
+            .Then([&] {
+                choose(2); // A favourite that is gone is passed over.
+                choose(1);
+            })
+            .Then([&] {
+                const HWND add = FindChild(FileDialog(), TClassicFileDialog::idAddFavorite);
+                SendMessageW(add, BM_CLICK, 0, 0);
+                addEnabledAfter = IsWindowEnabled(add);
+                PostMessageW(FileDialog(), WM_COMMAND, IDCANCEL, 0);
+            });
+        EXPECT_FALSE(dialog->Execute());
+    }
+    // The chosen favourite went to the top, and adding the folder that it showed left it there.
+    ASSERT_EQ(dialog->Favorites().size(), 3u);
+    EXPECT_TRUE(SameText(dialog->Favorites()[0], other)) << ToUTF8(dialog->Favorites()[0]);
+    EXPECT_EQ(dialog->Favorites()[1], u"C:\\windows");
+    EXPECT_FALSE(addEnabledAfter);
+}
+
 INSTANTIATE_TEST_SUITE_P(ItemAndClassic, FileDialogs, testing::Bool(),
                          [](const auto& info) { return info.param ? "Classic" : "Item"; });
 

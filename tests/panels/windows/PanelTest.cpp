@@ -1,6 +1,7 @@
 #include "controls/buttons/QuickBtn.h"
 #include "controls/panels/VectorPanel.h"
 #include "graphics/display/DisplaySettings.h"
+#include "support/ManualClock.h"
 #include "support/Pictures.h"
 #include "support/Test.h"
 #include "support/windows/Sheet.h"
@@ -128,6 +129,50 @@ TEST(VectorPanel, CollapsingShrinksToTheCaptionAndExpandingRestores) {
     EXPECT_FALSE(panel->Collapsed());
     EXPECT_EQ(panel->Height(), 150);
     EXPECT_EQ(panel->Controls(0)->Top(), 26);
+}
+
+TEST(VectorPanel, TheMiddleButtonPansTheContent) {
+    SetFancyAnimations(1);
+    TSheet sheet(300, 200);
+    auto* panel = AddPanel(sheet, {8, 8, 200, 150}, u"");
+    panel->SetScrollOptions({sbScrollChildren, sbPan});
+    sheet.Load();
+    panel->SetVMax(900);
+    panel->SetHMax(700);
+    const TPoint start = panel->ClientToScreen({100, 100});
+    MoveMouse(start);
+    PressMouse(mbMiddle);
+    MoveMouse(start + TPoint{-30, -60});
+    ReleaseMouse(mbMiddle);
+    panel->StopScrollerSmoothing();
+    EXPECT_EQ(panel->VPos(), 60);
+    EXPECT_EQ(panel->HPos(), 30);
+}
+
+TEST(VectorPanel, FancyCollapsingAnimatesAndWidensTheCaption) {
+    TManualClock clock;
+    SetFancyAnimations(2);
+    TSheet sheet(300, 200);
+    auto* panel = AddPanel(sheet, {8, 8, 200, 150}, u"Info");
+    panel->SetScrollOptions({sbScrollChildren, sbCollapsible});
+    sheet.Load();
+    const int tabWidth = panel->GetCaptionRect().Width();
+    ASSERT_LT(tabWidth, 150);
+
+    panel->SetCollapsed(true);
+    clock.Tick(6);
+    EXPECT_LT(panel->Height(), 150);
+    EXPECT_GT(panel->Height(), panel->GetCaptionRect().Bottom);
+    EXPECT_GT(panel->GetCaptionRect().Width(), tabWidth);
+    sheet.Save(u"PanelCollapsing", 2);
+    ASSERT_TRUE(clock.Settle());
+    EXPECT_EQ(panel->Height(), panel->GetCaptionRect().Bottom - panel->Metrics().ThinLineWidth());
+
+    panel->SetCollapsed(false);
+    ASSERT_TRUE(clock.Settle());
+    EXPECT_EQ(panel->Height(), 150);
+    EXPECT_EQ(panel->GetCaptionRect().Width(), tabWidth);
+    SetFancyAnimations(1);
 }
 
 } // namespace
