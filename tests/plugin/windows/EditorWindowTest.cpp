@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace kestrin {
@@ -137,10 +138,12 @@ protected:
         PumpMessages();
     }
 
-    /// Plays the keys while manual mapping is on, and ends it.
+    /// Plays the keys while manual mapping is on, from a thread of the host's, and ends it.
     void MapKeys(std::initializer_list<int> keys) {
         Click(ManualMapButton);
-        for (const int key : keys) EXPECT_TRUE(Host().Play(float(100 * key)).empty()) << key;
+        std::thread([&] {
+            for (const int key : keys) EXPECT_TRUE(Host().Play(float(100 * key)).empty()) << key;
+        }).join();
         PumpMessages();
         Click(ManualMapButton);
     }
@@ -293,12 +296,6 @@ TEST_F(EditorWindow, RenamesAZoneThroughTheHostsPrompt) {
     Click(ZoneName);
     EXPECT_EQ(Host().OutputName(0), "Lead");
     EXPECT_EQ(Host().Messages.back(), 3);
-
-    // The host's prompt has a loop of its own, in which the host may close the plug-in.
-    Host().DuringPrompt = [&] { Staged.Dispose(); };
-    Click(ZoneName);
-    PumpMessages();
-    EXPECT_FALSE(Staged.Plug());
 }
 
 TEST_F(EditorWindow, PictureIsWhatTheScreenShowsAndFitsItsBuffer) {
@@ -418,6 +415,34 @@ TEST(EditorWindowScales, FillTheSizesThatTheHostIsOffered) {
             SavePicture(*picture, u"PlugWindow" + IntToStr(ppi) + u"x" + IntToStr(height));
         }
     }
+}
+
+// The host's prompt has a loop of its own, in which the host may close the plug-in while our code is still on the
+// stack. That leaves the library in memory for good, so it happens in a process of its own.
+class EditorWindowPinned : public EditorWindow {};
+
+TEST_F(EditorWindowPinned, DISABLED_IsClosedByTheHostFromItsPrompt) {
+    Host().DuringPrompt = [&] { Staged.Dispose(); };
+    Click(ZoneName);
+    PumpMessages();
+    EXPECT_FALSE(Staged.Plug());
+}
+
+TEST(EditorWindowAlone, IsClosedByTheHostFromItsPrompt) {
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring command =
+        L"\"" + std::wstring(program) + L"\" --gtest_also_run_disabled_tests --gtest_filter=EditorWindowPinned.*";
+    STARTUPINFOW startup{.cb = sizeof startup};
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(
+        CreateProcessW(program, command.data(), nullptr, nullptr, false, 0, nullptr, nullptr, &startup, &process));
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
 }
 
 } // namespace
