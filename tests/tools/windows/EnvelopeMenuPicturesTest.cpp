@@ -1,4 +1,5 @@
 #include "controls/core/PaintEngine.h"
+#include "controls/menus/MenuDefaults.h"
 #include "controls/menus/QuickPopupMenuWindow.h"
 #include "editor/commands/windows/EnvelopePopupMenus.h"
 #include "envelope/MEnvelope.h"
@@ -70,6 +71,7 @@ TEST_F(EnvelopeMenuPictures, ThePointMenuRunsItsItemsByKey) {
 }
 
 TEST_F(EnvelopeMenuPictures, TheOptionsMenuShowsWhatTheEnvelopeOffers) {
+    EXPECT_EQ(TEnvelopePopupMenus::OptionsMenuPoint({40, 100}), (TPoint{40, 100 - DefaultMenuProps().Border}));
     for (const int ppi : {96, 192}) {
         TEnvelopePopupMenus menus(nullptr, Core, Prompts);
         Picture(*menus.OptionsMenu(), u"EnvelopeOptionsMenu", ppi, [] { CloseQuickMenu(); });
