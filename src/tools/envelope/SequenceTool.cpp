@@ -42,18 +42,6 @@ const std::array<TSequenceRowInfo, SequenceRowCount> SequenceRows{{
     {Straight, FullLevel, TARGB(0xFFFF8055)},
 }};
 
-int32_t& TSequenceStep::Row(TSequenceRow row) {
-    switch (row) {
-    case srState: return State;
-    case srIncrement: return Increment;
-    case srAttackLevel: return AttackLevel;
-    case srDecaySlope: return DecaySlope;
-    case srSustainLevel: return SustainLevel;
-    case srReleaseSlope: break;
-    }
-    return ReleaseSlope;
-}
-
 TSequencePattern DefaultSequencePattern() {
     TSequencePattern pattern;
     ResetSequencePattern(pattern);

@@ -30,9 +30,21 @@ struct TSequenceStep {
     int32_t ReleaseSlope = 32768;
 
     int32_t& Row(TSequenceRow row);
-    int32_t Row(TSequenceRow row) const { return const_cast<TSequenceStep&>(*this).Row(row); }
+    int32_t Row(TSequenceRow row) const;
     bool operator==(const TSequenceStep&) const = default;
 };
+
+/// The fields of a step by row.
+inline constexpr int32_t TSequenceStep::*SequenceRowFields[] = {
+    &TSequenceStep::State,      &TSequenceStep::Increment,    &TSequenceStep::AttackLevel,
+    &TSequenceStep::DecaySlope, &TSequenceStep::SustainLevel, &TSequenceStep::ReleaseSlope};
+
+inline int32_t& TSequenceStep::Row(TSequenceRow row) {
+    return this->*SequenceRowFields[row];
+}
+inline int32_t TSequenceStep::Row(TSequenceRow row) const {
+    return this->*SequenceRowFields[row];
+}
 
 inline constexpr int SequenceStepCount = 32;
 using TSequencePattern = std::array<TSequenceStep, SequenceStepCount>;
@@ -105,6 +117,8 @@ enum TSequenceMode { smNormal, smPingPong };
 
 /// The controls of the tool, each field named after its control.
 struct TSequenceSettings {
+    static constexpr TStringView FormName = u"MEArpToolForm";
+
     int ModeSel = smNormal;
     int TimeMulWheel = 2;
     int SwingWheel = 0;
