@@ -270,7 +270,14 @@ void TClassicFileDialog::ListFavorites() {
     for (const TString& folder : FFavorites)
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(folder.c_str()));
     SendMessageW(combo, CB_SETCURSEL, 0, 0);
-    EnableWindow(GetDlgItem(FPanel, idRemoveFavorite), !FFavorites.empty());
+    EnableButton(idRemoveFavorite, !FFavorites.empty());
+}
+
+void TClassicFileDialog::EnableButton(TControlId id, bool enabled) {
+    const HWND button = GetDlgItem(FPanel, id);
+    // A disabled window that keeps the focus would take the dialog's keys with it.
+    if (!enabled && GetFocus() == button) SetFocus(GetDlgItem(FPanel, idFavorites));
+    EnableWindow(button, enabled);
 }
 
 int TClassicFileDialog::SelectedFavorite() const {
@@ -297,7 +304,7 @@ void TClassicFileDialog::AddCurrentFolder() {
     AddFavorite(FFavorites, folder, true, FOwner->MaxCount);
     ListFavorites();
     // Until the dialog shows again: the folder is the first favourite now.
-    EnableWindow(GetDlgItem(FPanel, idAddFavorite), FALSE);
+    EnableButton(idAddFavorite, false);
 }
 
 void TClassicFileDialog::RemoveFavorite() {

@@ -37,6 +37,7 @@ private:
     void AddHint(HWND tips, TControlId id, const wchar_t* text);
     void LayoutControls();
     void ListFavorites();
+    void EnableButton(TControlId id, bool enabled);
     int SelectedFavorite() const;
     void DrawFavoriteItem(const DRAWITEMSTRUCT& item) const;
 

@@ -83,13 +83,12 @@ void TQuickCustomTabSelector::Arrange() {
     for (size_t i = 0; i < FButtons.size(); ++i)
         ApplyTabState(static_cast<int>(i), static_cast<int>(i) == GetTabIndex());
     OnArrange(this);
-    if (!alive) return;
-    FitWidthTo(*rowWidth);
+    if (alive && *rowWidth + row.Gap > 0) FitWidthTo(*rowWidth);
 }
 
 void TQuickCustomTabSelector::FitWidthTo(int rowWidth) {
     const bool free = Align() == alNone || Align() == alLeft || Align() == alRight || Align() == alCustom;
-    if (!free || (FMaxWidth <= 0 && Has(tsFillWidth)) || rowWidth + FBtnGap <= 0) return;
+    if (!free || (FMaxWidth <= 0 && Has(tsFillWidth))) return;
     const int width = rowWidth + 2 * BorderWidth(BorderStyle()) * Metrics().LineWidth();
     SetBoundsKeepAnchors(*this, Left(), Top(), width, Height());
 }

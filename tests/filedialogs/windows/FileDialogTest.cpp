@@ -292,6 +292,33 @@ TEST(ItemDialogMenu, TheLastItemAddsTheShownFolder) {
     EXPECT_TRUE(SameText(dialog->Favorites()[1], WithoutTrailingBackslash(folder))) << ToUTF8(dialog->Favorites()[1]);
 }
 
+TEST(ClassicDialogRow, KeysChooseAFavouriteAndEscapeStillCancels) {
+    ForceClassicFileDialogs(true);
+    const TString start = FreshFolder();
+    const TString other = start + u"Other";
+    ASSERT_TRUE(CreateDirectoryW(Wide(other), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const auto dialog = Make<TFavOpenDialog>(nullptr);
+    dialog->Filter = u"Waves (*.wav)|*.wav";
+    dialog->InitialDir = start;
+    dialog->SetFavorites({u"C:\\windows", other});
+    int folderChanges = 0;
+    dialog->OnFolderChange = [&folderChanges](TObject*) { ++folderChanges; };
+    {
+        TScript script;
+        script.Until([] { return FileDialog() && FindChild(FileDialog(), TClassicFileDialog::idFavorites); })
+            .Then([&] {
+                SetFocus(FindChild(FileDialog(), TClassicFileDialog::idFavorites));
+                folderChanges = 0;
+                TypeKey(VK_DOWN);
+            })
+            .Then([] { TypeKey(VK_ESCAPE); });
+        EXPECT_FALSE(dialog->Execute());
+    }
+    EXPECT_GT(folderChanges, 0);
+    ASSERT_EQ(dialog->Favorites().size(), 2u);
+    EXPECT_TRUE(SameText(dialog->Favorites()[0], other));
+}
+
 TEST(ClassicDialogRow, ChoosingAFavouriteGoesThereAndAddingTakesTheShownFolder) {
     ForceClassicFileDialogs(true);
     const TString start = FreshFolder();
@@ -318,10 +345,12 @@ TEST(ClassicDialogRow, ChoosingAFavouriteGoesThereAndAddingTakesTheShownFolder) 
                 choose(1);
             })
             .Then([&] {
-                const HWND add = FindChild(FileDialog(), TClassicFileDialog::idAddFavorite);
-                SendMessageW(add, BM_CLICK, 0, 0);
-                addEnabledAfter = IsWindowEnabled(add);
-                PostMessageW(FileDialog(), WM_COMMAND, IDCANCEL, 0);
+                // A real click gives the button the focus, which it hands on once it is disabled.
+                ClickMouse(WindowRect(FindChild(FileDialog(), TClassicFileDialog::idAddFavorite)).Center());
+            })
+            .Then([&] {
+                addEnabledAfter = IsWindowEnabled(FindChild(FileDialog(), TClassicFileDialog::idAddFavorite));
+                TypeKey(VK_ESCAPE);
             });
         EXPECT_FALSE(dialog->Execute());
     }
