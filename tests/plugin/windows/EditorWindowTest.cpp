@@ -303,7 +303,15 @@ TEST_F(EditorWindow, PictureIsWhatTheScreenShowsAndFitsItsBuffer) {
     Click(ManualMapButton);
     Host().Play(6000);
     PumpMessages();
-    SavePicture(*Staged.Picture(), u"PlugWindowMapping");
+    // The button lights up in the colour of mapping.
+    TOwned<TDIB> lit;
+    EXPECT_TRUE(PumpUntil([&] {
+        lit = Staged.Picture();
+        const TARGB face = lit->GetPixel(ManualMapButton.X - 80, ManualMapButton.Y);
+        return face.R() > 0xE0 && face.G() > 0x90;
+    })) << std::hex
+        << lit->GetPixel(ManualMapButton.X - 80, ManualMapButton.Y).Value;
+    SavePicture(*lit, u"PlugWindowMapping");
     Click(ManualMapButton);
 
     // Until the buttons have faded.
