@@ -26,6 +26,7 @@ constexpr TPoint ZoneCell(int zone) {
 }
 constexpr TPoint VelocityCell{899, 27};
 constexpr TPoint ManualMapButton{855, 360};
+constexpr TPoint MenuButton{25, 311};
 constexpr TPoint UndoButton{55, 311};
 constexpr TPoint StepButton{855, 311};
 constexpr TPoint FreezeButton{826, 311};
@@ -296,6 +297,16 @@ TEST_F(EditorWindow, RenamesAZoneThroughTheHostsPrompt) {
     Click(ZoneName);
     EXPECT_EQ(Host().OutputName(0), "Lead");
     EXPECT_EQ(Host().Messages.back(), 3);
+}
+
+TEST_F(EditorWindow, OpensItsOptionsBelowTheButtonAndClosesThemWithEscape) {
+    TScript script;
+    script.Until(MenuIsOpen).Then([] {
+        SavePicture(*Screenshot(TRect{60, 340, 360, 460}), u"PlugWindowOptions");
+        TypeKey(TKey(VK_ESCAPE));
+    });
+    Click(MenuButton);
+    EXPECT_TRUE(PumpUntil([&] { return script.Finished() && !MenuIsOpen(); }));
 }
 
 TEST_F(EditorWindow, PictureIsWhatTheScreenShowsAndFitsItsBuffer) {
