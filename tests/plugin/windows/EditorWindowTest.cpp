@@ -169,6 +169,17 @@ TEST_F(EditorWindow, ManualMappingSplitsTheKeyboardAtThePlayedKeys) {
     SavePicture(*Staged.Picture(), u"PlugWindowMapped");
 }
 
+TEST_F(EditorWindow, ChoosingVelocityEndsManualMapping) {
+    Click(ManualMapButton);
+    EXPECT_TRUE(Host().Play(4800).empty());
+    PumpMessages();
+    Click(VelocityCell);
+    EXPECT_EQ(Host().OutputsOfKey(47), std::vector{0});
+    EXPECT_EQ(Host().OutputsOfKey(100), std::vector{1});
+    EXPECT_TRUE(Host().Play(4800, 1, 0.5f).size() == 1);
+    EXPECT_EQ(Host().EditDepth, 0);
+}
+
 TEST_F(EditorWindow, AVelocityPointIsAddedUndoneAndRedone) {
     MapKeys({72});
     Click(ZoneCell(0));
