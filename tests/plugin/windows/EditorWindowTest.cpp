@@ -11,11 +11,12 @@
 #include "support/windows/ProcessCensus.h"
 #include "support/windows/Sheet.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -58,28 +59,30 @@ bool MenuIsOpen() {
     return found;
 }
 
-constexpr double Shaped(double level) {
+/// What the plug-in makes of a curve's level.
+double Shaped(double level) {
     return (std::pow(11.0, level) - 1) / 10;
 }
 
 /// The library loaded as a host loads it, once for each of these.
 class TStagedPlug {
 public:
-    void Create() {
-        const auto create = reinterpret_cast<TZestraPlug* (*)(THostInterface*, int64_t)>(
-            reinterpret_cast<void*>(GetProcAddress(FModule, "CreatePlugInstance")));
-        Host.Plug = create ? create(&Host, 7) : nullptr;
+    /// Without `create`, the instance waits for `Create`.
+    explicit TStagedPlug(bool create = true) {
+        if (create) Create();
     }
     ~TStagedPlug() {
         Dispose();
         FreeLibrary(FModule);
     }
-    explicit TStagedPlug(bool create = true) {
-        if (create) Create();
-    }
     TStagedPlug(const TStagedPlug&) = delete;
     TStagedPlug& operator=(const TStagedPlug&) = delete;
 
+    void Create() {
+        const auto create = reinterpret_cast<TZestraPlug* (*)(THostInterface*, int64_t)>(
+            reinterpret_cast<void*>(GetProcAddress(FModule, "CreatePlugInstance")));
+        Host.Plug = create ? create(&Host, 7) : nullptr;
+    }
     TZestraPlug* Plug() const { return Host.Plug; }
     void Dispose() {
         if (Plug()) std::exchange(Host.Plug, nullptr)->DisposePlugin();
@@ -176,7 +179,7 @@ TEST_F(EditorWindow, ChoosingVelocityEndsManualMapping) {
     Click(VelocityCell);
     EXPECT_EQ(Host().OutputsOfKey(47), std::vector{0});
     EXPECT_EQ(Host().OutputsOfKey(100), std::vector{1});
-    EXPECT_TRUE(Host().Play(4800, 1, 0.5f).size() == 1);
+    EXPECT_EQ(Host().Play(4800, 1, 0.5f).size(), 1u); // Notes sound again.
     EXPECT_EQ(Host().EditDepth, 0);
 }
 
@@ -197,7 +200,7 @@ TEST_F(EditorWindow, AVelocityPointIsAddedUndoneAndRedone) {
     EXPECT_EQ(Host().EditDepth, 0);
     EXPECT_GT(Host().EditCount, 3);
 
-    // The history opens at the pointer, oldest first, and a step in it goes back to before that step.
+    // The history opens at the pointer, oldest first; choosing a step brings the curve back to what it was after it.
     Click(MapPoint(0.75, 0.25), mbRight);
     EXPECT_NEAR(LevelOf(48, 0.75f), Shaped(0.25), 1e-5);
     TScript script;
