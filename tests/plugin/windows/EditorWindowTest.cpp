@@ -321,6 +321,8 @@ TEST_F(EditorWindow, OpensItsOptionsBelowTheButtonAndClosesThemWithEscape) {
     });
     Click(MenuButton);
     EXPECT_TRUE(PumpUntil([&] { return script.Finished() && !MenuIsOpen(); }));
+    // While its loop waits, the host gets its idle turns.
+    EXPECT_GT(std::ranges::count(Host().Messages, 59), 0);
 }
 
 TEST_F(EditorWindow, PictureIsWhatTheScreenShowsAndFitsItsBuffer) {
