@@ -300,6 +300,11 @@ TEST_F(EditorWindow, HintsGoToTheInstanceUnderThePointer) {
     EXPECT_TRUE(PumpUntil([&] { return !second.Host.Hint.empty(); }));
     EXPECT_EQ(second.Host.Hint, "Undo / redo (right-click for the history)");
     EXPECT_EQ(Host().Hint, "");
+
+    // Hiding one editor leaves the other's hints running.
+    second.Plug()->HandleHostMessage(0, 0, 0);
+    MoveMouse(OnScreen(ManualMapButton));
+    EXPECT_TRUE(PumpUntil([&] { return Host().Hint == "Press keys to map"; })) << Host().Hint;
 }
 
 TEST_F(EditorWindow, RenamesAZoneThroughTheHostsPrompt) {
@@ -407,9 +412,13 @@ TEST(EditorWindowRounds, LeaveNothingBehind) {
     THostWindow window;
     const auto round = [&] {
         TStagedPlug staged;
-        ASSERT_TRUE(staged.Show(window.Handle()));
+        const HWND panel = staged.Show(window.Handle());
+        ASSERT_TRUE(panel);
         staged.Host.Play(6000);
+        // Taken back, the panel is the editor's own again, with the same window.
         staged.Plug()->HandleHostMessage(0, 0, 0);
+        EXPECT_NE(GetParent(panel), window.Handle());
+        EXPECT_EQ(reinterpret_cast<HWND>(staged.Plug()->EditorHandle), panel);
         staged.Dispose();
         PumpMessages();
     };
