@@ -220,6 +220,12 @@ TEST_F(EditorWindow, AVelocityPointIsAddedUndoneAndRedone) {
     TypeKey(TKey(VK_DELETE));
     EXPECT_EQ(Window.Received(WM_KEYDOWN), before + 2);
     EXPECT_NEAR(LevelOf(48, 0.5f), Shaped(0.5), 1e-5);
+
+    // The point menu has nothing in it yet, so a right click on a point changes nothing.
+    Click(MapPoint(1, 1), mbRight);
+    EXPECT_FALSE(MenuIsOpen());
+    EXPECT_NEAR(LevelOf(48, 0.5f), Shaped(0.5), 1e-5);
+    EXPECT_EQ(Host().EditDepth, 0);
 }
 
 TEST_F(EditorWindow, TransposesBySemitonesAndSwitchesTheLevel) {
