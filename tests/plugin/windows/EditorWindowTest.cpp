@@ -11,11 +11,12 @@
 #include "support/windows/ProcessCensus.h"
 #include "support/windows/Sheet.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -26,6 +27,7 @@ constexpr TPoint ZoneCell(int zone) {
 }
 constexpr TPoint VelocityCell{899, 27};
 constexpr TPoint ManualMapButton{855, 360};
+constexpr TPoint MenuButton{25, 311};
 constexpr TPoint UndoButton{55, 311};
 constexpr TPoint StepButton{855, 311};
 constexpr TPoint FreezeButton{826, 311};
@@ -57,28 +59,30 @@ bool MenuIsOpen() {
     return found;
 }
 
-constexpr double Shaped(double level) {
+/// What the plug-in makes of a curve's level.
+double Shaped(double level) {
     return (std::pow(11.0, level) - 1) / 10;
 }
 
 /// The library loaded as a host loads it, once for each of these.
 class TStagedPlug {
 public:
-    void Create() {
-        const auto create = reinterpret_cast<TZestraPlug* (*)(THostInterface*, int64_t)>(
-            reinterpret_cast<void*>(GetProcAddress(FModule, "CreatePlugInstance")));
-        Host.Plug = create ? create(&Host, 7) : nullptr;
+    /// Without `create`, the instance waits for `Create`.
+    explicit TStagedPlug(bool create = true) {
+        if (create) Create();
     }
     ~TStagedPlug() {
         Dispose();
         FreeLibrary(FModule);
     }
-    explicit TStagedPlug(bool create = true) {
-        if (create) Create();
-    }
     TStagedPlug(const TStagedPlug&) = delete;
     TStagedPlug& operator=(const TStagedPlug&) = delete;
 
+    void Create() {
+        const auto create = reinterpret_cast<TZestraPlug* (*)(THostInterface*, int64_t)>(
+            reinterpret_cast<void*>(GetProcAddress(FModule, "CreatePlugInstance")));
+        Host.Plug = create ? create(&Host, 7) : nullptr;
+    }
     TZestraPlug* Plug() const { return Host.Plug; }
     void Dispose() {
         if (Plug()) std::exchange(Host.Plug, nullptr)->DisposePlugin();
@@ -168,6 +172,17 @@ TEST_F(EditorWindow, ManualMappingSplitsTheKeyboardAtThePlayedKeys) {
     SavePicture(*Staged.Picture(), u"PlugWindowMapped");
 }
 
+TEST_F(EditorWindow, ChoosingVelocityEndsManualMapping) {
+    Click(ManualMapButton);
+    EXPECT_TRUE(Host().Play(4800).empty());
+    PumpMessages();
+    Click(VelocityCell);
+    EXPECT_EQ(Host().OutputsOfKey(47), std::vector{0});
+    EXPECT_EQ(Host().OutputsOfKey(100), std::vector{1});
+    EXPECT_EQ(Host().Play(4800, 1, 0.5f).size(), 1u); // Notes sound again.
+    EXPECT_EQ(Host().EditDepth, 0);
+}
+
 TEST_F(EditorWindow, AVelocityPointIsAddedUndoneAndRedone) {
     MapKeys({72});
     Click(ZoneCell(0));
@@ -185,7 +200,7 @@ TEST_F(EditorWindow, AVelocityPointIsAddedUndoneAndRedone) {
     EXPECT_EQ(Host().EditDepth, 0);
     EXPECT_GT(Host().EditCount, 3);
 
-    // The history opens at the pointer, oldest first, and a step in it goes back to before that step.
+    // The history opens at the pointer, oldest first; choosing a step brings the curve back to what it was after it.
     Click(MapPoint(0.75, 0.25), mbRight);
     EXPECT_NEAR(LevelOf(48, 0.75f), Shaped(0.25), 1e-5);
     TScript script;
@@ -205,6 +220,12 @@ TEST_F(EditorWindow, AVelocityPointIsAddedUndoneAndRedone) {
     TypeKey(TKey(VK_DELETE));
     EXPECT_EQ(Window.Received(WM_KEYDOWN), before + 2);
     EXPECT_NEAR(LevelOf(48, 0.5f), Shaped(0.5), 1e-5);
+
+    // The point menu has nothing in it yet, so a right click on a point changes nothing.
+    Click(MapPoint(1, 1), mbRight);
+    EXPECT_FALSE(MenuIsOpen());
+    EXPECT_NEAR(LevelOf(48, 0.5f), Shaped(0.5), 1e-5);
+    EXPECT_EQ(Host().EditDepth, 0);
 }
 
 TEST_F(EditorWindow, TransposesBySemitonesAndSwitchesTheLevel) {
@@ -285,6 +306,11 @@ TEST_F(EditorWindow, HintsGoToTheInstanceUnderThePointer) {
     EXPECT_TRUE(PumpUntil([&] { return !second.Host.Hint.empty(); }));
     EXPECT_EQ(second.Host.Hint, "Undo / redo (right-click for the history)");
     EXPECT_EQ(Host().Hint, "");
+
+    // Hiding one editor leaves the other's hints running.
+    second.Plug()->HandleHostMessage(0, 0, 0);
+    MoveMouse(OnScreen(ManualMapButton));
+    EXPECT_TRUE(PumpUntil([&] { return Host().Hint == "Press keys to map"; })) << Host().Hint;
 }
 
 TEST_F(EditorWindow, RenamesAZoneThroughTheHostsPrompt) {
@@ -298,12 +324,32 @@ TEST_F(EditorWindow, RenamesAZoneThroughTheHostsPrompt) {
     EXPECT_EQ(Host().Messages.back(), 3);
 }
 
+TEST_F(EditorWindow, OpensItsOptionsBelowTheButtonAndClosesThemWithEscape) {
+    TScript script;
+    script.Until(MenuIsOpen).Then([] {
+        SavePicture(*Screenshot(TRect{60, 340, 360, 460}), u"PlugWindowOptions");
+        TypeKey(TKey(VK_ESCAPE));
+    });
+    Click(MenuButton);
+    EXPECT_TRUE(PumpUntil([&] { return script.Finished() && !MenuIsOpen(); }));
+    // While its loop waits, the host gets its idle turns.
+    EXPECT_GT(std::ranges::count(Host().Messages, 59), 0);
+}
+
 TEST_F(EditorWindow, PictureIsWhatTheScreenShowsAndFitsItsBuffer) {
     SavePicture(*Staged.Picture(), u"PlugWindowFresh");
     Click(ManualMapButton);
     Host().Play(6000);
     PumpMessages();
-    SavePicture(*Staged.Picture(), u"PlugWindowMapping");
+    // The button lights up in the colour of mapping.
+    TOwned<TDIB> lit;
+    EXPECT_TRUE(PumpUntil([&] {
+        lit = Staged.Picture();
+        const TARGB face = lit->GetPixel(ManualMapButton.X - 80, ManualMapButton.Y);
+        return face.R() > 0xE0 && face.G() > 0x90;
+    })) << std::hex
+        << lit->GetPixel(ManualMapButton.X - 80, ManualMapButton.Y).Value;
+    SavePicture(*lit, u"PlugWindowMapping");
     Click(ManualMapButton);
 
     // Until the buttons have faded.
@@ -372,9 +418,13 @@ TEST(EditorWindowRounds, LeaveNothingBehind) {
     THostWindow window;
     const auto round = [&] {
         TStagedPlug staged;
-        ASSERT_TRUE(staged.Show(window.Handle()));
+        const HWND panel = staged.Show(window.Handle());
+        ASSERT_TRUE(panel);
         staged.Host.Play(6000);
+        // Taken back, the panel is the editor's own again, with the same window.
         staged.Plug()->HandleHostMessage(0, 0, 0);
+        EXPECT_NE(GetParent(panel), window.Handle());
+        EXPECT_EQ(reinterpret_cast<HWND>(staged.Plug()->EditorHandle), panel);
         staged.Dispose();
         PumpMessages();
     };
