@@ -13,9 +13,9 @@ constexpr TPlacement EnableBtnPlace{5, 9, 24, 24};
 constexpr int KnobColumnLeft = 33;
 constexpr int KnobColumnWidth = 44;
 constexpr int KnobSize = 27;
-constexpr int KnobTop = 3;
-constexpr int LabelTop = 30;
-constexpr int LabelHeight = 11;
+constexpr int KnobTop = 2;
+constexpr int LabelTop = 29;
+constexpr int LabelHeight = 12;
 constexpr TPlacement TempoBtnPlace{214, 4, 76, 17};
 constexpr TPlacement GlobalBtnPlace{214, 22, 76, 17};
 /// The lit glyph of a switch that is on, as in the bar below the display.
@@ -83,9 +83,8 @@ void TSidePanels::Create(TWinControl& frame, const TFrameControls& controls) {
         auto* label = AddTo<TQuickLabel>(frame, panel, TString(info.Name) + u"Label",
                                          {column, LabelTop, KnobColumnWidth, LabelHeight});
         label->SetOptions({loVCenterUpper, loNoMoveUp, loTransparent, loNoClicks, loHCenter});
-        label->NeedQuickFont().SetName(u"P_Tiny");
+        label->NeedQuickFont().SetName(u"P_Small");
         label->SetCaption(TString(info.Label));
-        label->Tag = 1; // dimmed
         Labels[size_t(index)] = label;
     }
 
