@@ -1,8 +1,10 @@
+#include "audio/Hooks.h"
 #include "base/Files.h"
 #include "editor/commands/StateFiles.h"
 #include "forms/application/Screen.h"
 #include "forms/dragdrop/CustomDropFileSource.h"
 #include "support/Folders.h"
+#include "support/Samples.h"
 #include "support/Test.h"
 #include "support/windows/FrameHarness.h"
 
@@ -88,6 +90,35 @@ TEST_F(FileDrop, AMovedFileGoesOnlyAfterItLoadedAndTheNewWindowStillTakesDrops) 
     // The target disposes of the file itself, so the source must leave it be.
     EXPECT_NE(result, drDropMove);
     EXPECT_FALSE(FileExistsQuiet(Folder + u"bell.znv"));
+}
+
+TEST_F(FileDrop, AnAudioFileShapesTheMapAndABrokenOneLeavesNoWaitCursor) {
+    TSignal fadeIn(88200);
+    for (size_t i = 0; i < fadeIn.size(); ++i)
+        fadeIn[i] = float(std::sin(double(i) * 2 * Pi * 441 / 44100) * double(i) / double(fadeIn.size()));
+    TTestSample(fadeIn).SaveToFile(Folder + u"fade.wav");
+    SaveFileSafely(Folder + u"broken.wav", [](TStream& stream) { stream.Write("RIFF\x10\0\0\0WAVEfmt ", 16); });
+    // How many are showing, and how many ever were.
+    static std::pair<int, int> counts;
+    counts = {};
+    auto& [waiting, waits] = counts;
+    AudioHooks.BeginWaitCursor = [] { ++counts.first, ++counts.second; };
+    AudioHooks.EndWaitCursor = [] { --counts.first; };
+
+    TFrameHarness frame(*Map);
+    const TBytes original = BytesOf(*Map);
+    DragOntoDisplay(frame, Folder + u"broken.wav", {dtMove});
+    EXPECT_TRUE(FileExistsQuiet(Folder + u"broken.wav"));
+    EXPECT_EQ(BytesOf(*Map), original);
+    EXPECT_GT(waits, 0);
+    EXPECT_EQ(waiting, 0);
+
+    EXPECT_EQ(DragOntoDisplay(frame, Folder + u"fade.wav", {dtCopy, dtMove}).first, drDropCopy);
+    for (const double x : {0.1, 0.3, 0.5, 0.7, 0.9}) EXPECT_NEAR(Map->GetValueAt(x), x, 0.05) << x;
+    EXPECT_TRUE(FileExistsQuiet(Folder + u"fade.wav"));
+    EXPECT_EQ(frame.Editor->Core().Undo.GetUndoRedoNames().first, u"Undo analyze audio file");
+    EXPECT_EQ(waiting, 0);
+    AudioHooks.BeginWaitCursor = AudioHooks.EndWaitCursor = nullptr;
 }
 
 } // namespace

@@ -10,7 +10,12 @@ protected:
     TOwned<TMEnvelope> Envelope = MakeEnvelope<TMEnvelope>({{0, 0}, {0.5, 1}, {1.5, 0.6f}, {3, 0}});
     TOwned<TMLFO> LFO = MakeEnvelope<TMLFO>({{0, 0.5f}, {1, 1}});
 
-    SidePanels() { LFO->SetSetting(lsSpeed, 30000); }
+    SidePanels() {
+        Envelope->SetDecayIndex(1);
+        Envelope->SetSustainIndex(2);
+        Envelope->Changed();
+        LFO->SetSetting(lsSpeed, 30000);
+    }
 };
 
 TEST_F(SidePanels, EachKindShowsItsOwnPanel) {
@@ -41,6 +46,7 @@ TEST_F(SidePanels, TurningAKnobPreviewsItsStageAndEnables) {
     PressMouse();
     EXPECT_EQ(frame.Editor->Core().Pointer.HeldWheel, aiAttack);
     for (int pixels = 4; pixels <= 40; pixels += 4) MoveMouse(start - TPoint{0, pixels});
+    frame.Sheet.Save(u"EnvelopeFrameAttackHeld");
     ReleaseMouse();
     EXPECT_FALSE(frame.Editor->Core().Pointer.HeldWheel);
     EXPECT_GT(Envelope->Setting(aiAttack), 128);
