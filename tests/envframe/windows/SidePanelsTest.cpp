@@ -1,4 +1,5 @@
 #include "editor/commands/EnvelopeCommands.h"
+#include "support/ManualClock.h"
 #include "support/Test.h"
 #include "support/windows/FrameHarness.h"
 
@@ -9,6 +10,7 @@ class SidePanels : public testing::Test {
 protected:
     TOwned<TMEnvelope> Envelope = MakeEnvelope<TMEnvelope>({{0, 0}, {0.5, 1}, {1.5, 0.6f}, {3, 0}});
     TOwned<TMLFO> LFO = MakeEnvelope<TMLFO>({{0, 0.5f}, {1, 1}});
+    TManualClock Clock;
 
     SidePanels() {
         Envelope->SetDecayIndex(1);
@@ -46,6 +48,8 @@ TEST_F(SidePanels, TurningAKnobPreviewsItsStageAndEnables) {
     PressMouse();
     EXPECT_EQ(frame.Editor->Core().Pointer.HeldWheel, aiAttack);
     for (int pixels = 4; pixels <= 40; pixels += 4) MoveMouse(start - TPoint{0, pixels});
+    EXPECT_TRUE(Clock.Settle());
+    EXPECT_EQ(frame.Knob(pkAttack).SmoothPos(), frame.Knob(pkAttack).GetPosition());
     frame.Sheet.Save(u"EnvelopeFrameAttackHeld");
     ReleaseMouse();
     EXPECT_FALSE(frame.Editor->Core().Pointer.HeldWheel);
