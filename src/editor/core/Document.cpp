@@ -39,6 +39,7 @@ void TEditorDocument::EndEdit(bool redraw) {
     // The owner may hold a lock until it is told, so nothing may come between.
     Guarded([&] {
         if (flags.Has(MEUpdate_Points)) FSurface.Notify(snPointsEdited);
+        if (flags.HasAny({MEUpdate_TempoBased, MEUpdate_Global, MEUpdate_Enable})) FSurface.Notify(snSettingsEdited);
         if (FSampleMode) FSampleMode->EditEnded(flags);
     });
     FEvents.OnEndUpdate(FSender, flags);

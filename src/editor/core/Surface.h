@@ -50,6 +50,7 @@ protected:
 enum TSurfaceNotice {
     snEnvelopeAttached, ///< Also after a reload.
     snPointsEdited,
+    snSettingsEdited, ///< Enabled, tempo-based or global.
     snTimeGridUpdated,
     snTimeGridKindChanged,
     snColorsChanged,

@@ -48,10 +48,23 @@ void TMEnvEditor::Build() {
     TWPFrame::Build();
     SetSize(400, 200);
     CreateControls(*this);
+    FSidePanels.Create(*this, *this);
+    FDropTarget.Create(*this);
     FSurface.OnNotice = Method<&TMEnvEditor::CatchUp>(this);
     ConnectDisplay();
     ConnectBar();
     ColorControls(*this, FCore.Colors);
+}
+
+// A window that is made anew must be registered again, or drops stop arriving.
+void TMEnvEditor::CreateWnd() {
+    TWPFrame::CreateWnd();
+    FDropTarget.Register(*this);
+}
+
+void TMEnvEditor::DestroyWnd() {
+    FDropTarget.Unregister();
+    TWPFrame::DestroyWnd();
 }
 
 void TMEnvEditor::Loaded() {
@@ -133,12 +146,19 @@ void TMEnvEditor::SwitchClick(TObject*) {
 }
 
 void TMEnvEditor::CatchUp(TSurfaceNotice notice) {
+    CatchUpFrame(notice);
+    // After the frame, whose colouring would cover the panels' lit switches.
+    FSidePanels.CatchUp(notice);
+}
+
+void TMEnvEditor::CatchUpFrame(TSurfaceNotice notice) {
     switch (notice) {
     case snEnvelopeAttached: MenuBtn->SetPopupMenu(OptionsMenu(FCore)); return LayoutPanels();
     case snTimeGridKindChanged: return UpdateTransparency();
     case snColorsChanged: return ColorControls(*this, FCore.Colors);
     case snPressedWhileFrozen: return FreezeBtn->FlashFX(false);
     case snPointsEdited:
+    case snSettingsEdited:
     case snTimeGridUpdated: return;
     }
 }

@@ -2,7 +2,9 @@
 
 #include "controls/forms/WPFrame.h"
 #include "editor/EditorCore.h"
+#include "editor/windows/FrameDropTarget.h"
 #include "editor/windows/FrameSurface.h"
+#include "editor/windows/SidePanels.h"
 
 namespace kestrin {
 
@@ -27,6 +29,10 @@ public:
     /// The owner keeps the envelope alive. Starts a new undo history.
     void SetEnvelope(TCustomMEnvelope* envelope) { FCore.SetEnvelope(envelope); }
     TCustomMEnvelope* Envelope() const { return FCore.Document.Envelope(); }
+    /// The knobs and switches beside the display.
+    TSidePanels& SidePanels() { return FSidePanels; }
+    /// Takes files dropped from the shell.
+    TFrameDropTarget& DropTarget() { return FDropTarget; }
     /// Marks a time on the display.
     void SetPlayPosition(double time) { FCore.Markers.SetPlayPosition(time); }
 
@@ -60,12 +66,15 @@ public:
 
 protected:
     void Build() override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
     void BeforeDestruction() override;
 
 private:
     void ConnectDisplay();
     void ConnectBar();
     void CatchUp(TSurfaceNotice notice);
+    void CatchUpFrame(TSurfaceNotice notice);
     void UpdateTransparency();
     void SwitchClick(TObject*);
     void UndoHistMenuClick(TObject*);
@@ -74,6 +83,8 @@ private:
     TFrameSurface FSurface{*this};
     TEditorCore FCore{FSurface, *this, this};
     TMEStyle FStyle = MES_Embedded;
+    TSidePanels FSidePanels{FCore};
+    TFrameDropTarget FDropTarget{FCore};
 };
 
 } // namespace kestrin

@@ -62,8 +62,10 @@ private:
         return S_OK;
     }
 
-    DWORD Propose(DWORD keys, DWORD allowed) const {
-        if (!FTarget || FTarget->FFiles.empty()) return DROPEFFECT_NONE;
+    DWORD Propose(DWORD keys, DWORD allowed) {
+        if (!FTarget) return DROPEFFECT_NONE;
+        FTarget->FAllowed = allowed & FTarget->DragTypes.Bits();
+        if (FTarget->FFiles.empty()) return DROPEFFECT_NONE;
         return ProposeEffect(keys, allowed & FTarget->DragTypes.Bits());
     }
 

@@ -33,6 +33,9 @@ public:
     /// The files of the drag in progress, from its entering on.
     const std::vector<TString>& Files() const { return FFiles; }
 
+    /// What the source of the drag in progress allows, as DROPEFFECT_ flags, so that a handler can choose another.
+    DWORD AllowedEffects() const { return FAllowed; }
+
     /// What the system talks to; null while unregistered.
     IDropTarget* Receiver() const { return FReceiver.Get(); }
 
@@ -43,6 +46,7 @@ private:
     TComPtr<IDropTarget> FReceiver;
     HWND FWindow = nullptr;
     std::vector<TString> FFiles;
+    DWORD FAllowed = DROPEFFECT_NONE;
 };
 
 } // namespace kestrin

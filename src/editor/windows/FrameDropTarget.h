@@ -1,0 +1,40 @@
+#pragma once
+
+#include "editor/EditorCore.h"
+#include "forms/dragdrop/DropFileTarget.h"
+
+namespace kestrin {
+
+/// Takes files dragged from the shell onto an editor frame's window. The frame registers it whenever it has a window.
+/// A drop copies where the source allows it; a file that only may be moved goes to the recycle bin once it has been
+/// taken in whole, and stays where it is otherwise. Main thread only.
+class TFrameDropTarget {
+public:
+    /// While the frame drags a file out itself, it takes none in.
+    bool OwnDragRunning = false;
+
+    explicit TFrameDropTarget(TEditorCore& core) : FCore(core) {}
+    TFrameDropTarget(const TFrameDropTarget&) = delete;
+    TFrameDropTarget& operator=(const TFrameDropTarget&) = delete;
+
+    /// Makes the target, which `owner` owns.
+    void Create(TComponent& owner);
+    /// For the frame's `CreateWnd` and `DestroyWnd`.
+    void Register(TWinControl& frame);
+    void Unregister();
+
+    TDropFileTarget* Target() const { return FTarget.Get(); }
+
+    /// The effect that a drag proposes, as it should be: none for what the editor does not take, else a copy where
+    /// the source allows one.
+    DWORD DecideEffect(const std::vector<TString>& files, DWORD allowed, DWORD proposed) const;
+
+private:
+    void GetDropEffect(TObject*, TShiftState, TPoint, DWORD& effect);
+    void Drop(TObject*, TShiftState, TPoint, DWORD& effect);
+
+    TEditorCore& FCore;
+    TWeak<TDropFileTarget> FTarget;
+};
+
+} // namespace kestrin

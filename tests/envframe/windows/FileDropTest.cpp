@@ -1,0 +1,125 @@
+#include "audio/Hooks.h"
+#include "base/Files.h"
+#include "editor/commands/StateFiles.h"
+#include "forms/application/Screen.h"
+#include "forms/dragdrop/CustomDropFileSource.h"
+#include "support/Folders.h"
+#include "support/Samples.h"
+#include "support/Test.h"
+#include "support/windows/FrameHarness.h"
+
+namespace kestrin {
+namespace {
+
+class FileDrop : public testing::Test {
+protected:
+    FileDrop() {
+        const auto bell = MakeEnvelope({{0, 0}, {0.5, 1}, {1, 0}});
+        TFrameHarness saver(*bell);
+        EXPECT_TRUE(SaveStateFile(saver.Editor->Core(), Folder + u"bell.znv"));
+        const TBytes bytes = *ReadFileBytes(Folder + u"bell.znv");
+        SaveFileSafely(Folder + u"cut.znv", [&](TStream& file) { file.Write(bytes.data(), bytes.size() - 3); });
+    }
+
+    /// Drags the file from the source, pressed on the frame's bar, onto the display with the real mouse, and answers
+    /// what the source saw.
+    std::pair<TDragResult, DWORD> DragOntoDisplay(const TFrameHarness& frame, const TString& file, TDragTypes types,
+                                                  bool shift = false) {
+        auto* source = Own<TCustomDropFileSource>(frame.Editor);
+        source->Files = {file};
+        source->DragTypes = types;
+        DWORD seen = DROPEFFECT_NONE;
+        source->OnFeedback = [&seen](TObject*, DWORD effect, bool&) { seen = effect; };
+        const TPoint display = TFrameHarness::Middle(*frame.Editor->EnvVisual);
+        const TWinControl& bar = *frame.Editor->GlobalPanel;
+        MoveMouse(bar.ClientToScreen({bar.Width() / 2, 2}));
+        PressMouse();
+        if (shift) PressKey(VK_SHIFT);
+        // The drag loop must not find the press still waiting.
+        PumpMessages();
+        TScript script;
+        script.Then([&] {
+                  MoveMouse(display + TPoint{4, 0});
+              })
+            .Then([&] { MoveMouse(display); })
+            .Then([&] {
+                MoveMouse(display + TPoint{0, 4});
+            })
+            .Then([&] { MoveMouse(display); })
+            .Then([] { ReleaseMouse(); });
+        const TDragResult result = source->Execute();
+        if (shift) ReleaseKey(VK_SHIFT);
+        delete source;
+        return {result, seen};
+    }
+
+    TString Folder = FreshFolder();
+    TOwned<TMMap> Map = MakeEnvelope({{0, 0}, {1, 1}});
+};
+
+TEST_F(FileDrop, AStateFileIsCopiedInEvenWithShift) {
+    TFrameHarness frame(*Map);
+    const auto [result, seen] = DragOntoDisplay(frame, Folder + u"bell.znv", {dtCopy, dtMove}, true);
+    EXPECT_EQ(seen, DWORD{DROPEFFECT_COPY});
+    EXPECT_EQ(result, drDropCopy);
+    EXPECT_EQ(Map->PointCount(), 3);
+    EXPECT_TRUE(FileExistsQuiet(Folder + u"bell.znv"));
+    EXPECT_EQ(frame.Editor->Core().Undo.GetUndoRedoNames().first, u"Undo load state");
+    EXPECT_EQ(Screen().Cursor(), crDefault);
+}
+
+TEST_F(FileDrop, AMovedFileGoesOnlyAfterItLoadedAndTheNewWindowStillTakesDrops) {
+    TFrameHarness frame(*Map);
+    const TBytes original = BytesOf(*Map);
+    const HWND old = frame.Editor->Handle();
+    frame.Editor->RecreateWnd();
+    EXPECT_NE(frame.Editor->Handle(), old);
+    frame.Sheet.Render();
+    ASSERT_NE(frame.Editor->DropTarget().Target()->Receiver(), nullptr);
+
+    const auto refused = DragOntoDisplay(frame, Folder + u"notes.txt", {dtCopy, dtMove});
+    EXPECT_EQ(refused.second, DWORD{DROPEFFECT_NONE});
+
+    DragOntoDisplay(frame, Folder + u"cut.znv", {dtMove});
+    EXPECT_TRUE(FileExistsQuiet(Folder + u"cut.znv"));
+    EXPECT_EQ(BytesOf(*Map), original);
+
+    const auto [result, seen] = DragOntoDisplay(frame, Folder + u"bell.znv", {dtMove});
+    EXPECT_EQ(seen, DWORD{DROPEFFECT_MOVE});
+    EXPECT_EQ(Map->PointCount(), 3);
+    // The target disposes of the file itself, so the source must leave it be.
+    EXPECT_NE(result, drDropMove);
+    EXPECT_FALSE(FileExistsQuiet(Folder + u"bell.znv"));
+}
+
+TEST_F(FileDrop, AnAudioFileShapesTheMapAndABrokenOneLeavesNoWaitCursor) {
+    TSignal fadeIn(88200);
+    for (size_t i = 0; i < fadeIn.size(); ++i)
+        fadeIn[i] = float(std::sin(double(i) * 2 * Pi * 441 / 44100) * double(i) / double(fadeIn.size()));
+    TTestSample(fadeIn).SaveToFile(Folder + u"fade.wav");
+    SaveFileSafely(Folder + u"broken.wav", [](TStream& stream) { stream.Write("RIFF\x10\0\0\0WAVEfmt ", 16); });
+    // How many are showing, and how many ever were.
+    static std::pair<int, int> counts;
+    counts = {};
+    auto& [waiting, waits] = counts;
+    AudioHooks.BeginWaitCursor = [] { ++counts.first, ++counts.second; };
+    AudioHooks.EndWaitCursor = [] { --counts.first; };
+
+    TFrameHarness frame(*Map);
+    const TBytes original = BytesOf(*Map);
+    DragOntoDisplay(frame, Folder + u"broken.wav", {dtMove});
+    EXPECT_TRUE(FileExistsQuiet(Folder + u"broken.wav"));
+    EXPECT_EQ(BytesOf(*Map), original);
+    EXPECT_GT(waits, 0);
+    EXPECT_EQ(waiting, 0);
+
+    EXPECT_EQ(DragOntoDisplay(frame, Folder + u"fade.wav", {dtCopy, dtMove}).first, drDropCopy);
+    for (const double x : {0.1, 0.3, 0.5, 0.7, 0.9}) EXPECT_NEAR(Map->GetValueAt(x), x, 0.05) << x;
+    EXPECT_TRUE(FileExistsQuiet(Folder + u"fade.wav"));
+    EXPECT_EQ(frame.Editor->Core().Undo.GetUndoRedoNames().first, u"Undo analyze audio file");
+    EXPECT_EQ(waiting, 0);
+    AudioHooks.BeginWaitCursor = AudioHooks.EndWaitCursor = nullptr;
+}
+
+} // namespace
+} // namespace kestrin
