@@ -1,6 +1,7 @@
 #include "sarvok/image/Image.h"
 
 #include <array>
+#include <cstring>
 #include <emmintrin.h>
 #include <functional>
 
@@ -34,8 +35,11 @@ TVectorStatus AddConstant(const uint8_t* value, uint8_t* pixels, int step, TImag
     if (scale != 0) return ApplyByTable<Channels>(value, pixels, step, size, scale, TOperation{});
     const auto work = [=] {
         constexpr size_t Period = 48; // a whole number of pixels and of vectors
-        uint8_t pattern[Period];
-        for (size_t i = 0; i < Period; ++i) pattern[i] = value[i % Channels];
+        uint8_t pattern[Period + 16]; // with room for a vector that starts near the end of a period
+        for (size_t i = 0; i < std::size(pattern); ++i) pattern[i] = value[i % Channels];
+        const auto apply = [](__m128i before, __m128i term) {
+            return Subtract ? _mm_subs_epu8(before, term) : _mm_adds_epu8(before, term);
+        };
         const size_t bytes = size_t{Channels} * size.width;
         for (int y = 0; y < size.height; ++y) {
             uint8_t* row = Row(pixels, step, y);
@@ -43,8 +47,22 @@ TVectorStatus AddConstant(const uint8_t* value, uint8_t* pixels, int step, TImag
             for (; i + 16 <= bytes; i += 16) {
                 auto* block = reinterpret_cast<__m128i_u*>(row + i);
                 const __m128i term = _mm_loadu_si128(reinterpret_cast<const __m128i_u*>(pattern + i % Period));
-                const __m128i before = _mm_loadu_si128(block);
-                _mm_storeu_si128(block, Subtract ? _mm_subs_epu8(before, term) : _mm_adds_epu8(before, term));
+                _mm_storeu_si128(block, apply(_mm_loadu_si128(block), term));
+            }
+            // Narrow areas, such as the columns of black keys, end mostly here: a half and a quarter vector.
+            if (i + 8 <= bytes) {
+                const __m128i term = _mm_loadl_epi64(reinterpret_cast<const __m128i_u*>(pattern + i % Period));
+                const __m128i before = _mm_loadl_epi64(reinterpret_cast<const __m128i_u*>(row + i));
+                _mm_storel_epi64(reinterpret_cast<__m128i_u*>(row + i), apply(before, term));
+                i += 8;
+            }
+            if (i + 4 <= bytes) {
+                int32_t term, before;
+                std::memcpy(&term, pattern + i % Period, 4);
+                std::memcpy(&before, row + i, 4);
+                const int32_t after = _mm_cvtsi128_si32(apply(_mm_cvtsi32_si128(before), _mm_cvtsi32_si128(term)));
+                std::memcpy(row + i, &after, 4);
+                i += 4;
             }
             for (; i < bytes; ++i) row[i] = uint8_t(std::clamp(TOperation{}(row[i], pattern[i % Period]), 0, 255));
         }
