@@ -97,6 +97,7 @@ private:
         // E and F, and B and C, stand side by side without a sharp between them.
         const bool roomForNaturals = keyWidth >= font.MeasureText(u"G8").Width + FViewport.Scale(3);
         const int bottom = FViewport.DrawingArea().Bottom - FViewport.Scale(2);
+        const int end = FViewport.TimeToPixel(FContext.Editor.Document.Length());
 
         for (size_t i = 0; i + 1 < columns.size(); ++i) {
             const double time = double(columns[i].Index) * FTime.LineStep + FTime.Offset;
@@ -104,6 +105,8 @@ private:
             if (IsBlackKey(key) ? !roomForSharps : !roomForNaturals && PitchClass(key) != 0) continue;
             TRect cell{columns[i].Position, 0, columns[i + 1].Position, bottom};
             if (!roomForNaturals) cell.Left += FViewport.Scale(3);
+            // The line at the very end has no key after it, and its name would run off the display.
+            if (cell.Left >= end) break;
             FBuffer.DrawText(font, KeyName(key), cell, (roomForNaturals ? tfCenter : tfLeft) | tfBottom,
                              ToARGB(clWhite), opacity);
         }
