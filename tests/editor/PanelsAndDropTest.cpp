@@ -154,5 +154,20 @@ TEST_F(Drops, AStateFileLoadsWholeOrChangesNothing) {
     EXPECT_EQ(Editor.OpenBrackets, 0);
 }
 
+TEST_F(Drops, AScoreBecomesPointsAsOneStep) {
+    // One track: a note on the first channel at the start, off a quarter note later.
+    const TBytes midi{'M', 'T', 'h', 'd', 0,  0, 0,    6,  0,   0,  0,    1,  0, 96, 'M',  'T',  'r',
+                      'k', 0,   0,   0,   12, 0, 0x90, 60, 100, 96, 0x80, 60, 0, 0,  0xFF, 0x2F, 0};
+    const TString file = FreshFolder() + u"tune.MID";
+    SaveFileSafely(file, [&](TStream& stream) { stream.WriteBytes(midi); });
+    Envelope->SetMaxLength(UnlimitedLength);
+    Core.SetEnvelope(Envelope.get());
+    ASSERT_TRUE(DropFileOnEnvelope(Core, file));
+    EXPECT_EQ(NewestStep(), u"Undo translate score");
+    EXPECT_TRUE(Envelope->ModeFlags().Has(emTempoBased));
+    EXPECT_FLOAT_EQ(Envelope->GetValueAt(0), 1);
+    EXPECT_EQ(Editor.OpenBrackets, 0);
+}
+
 } // namespace
 } // namespace kestrin

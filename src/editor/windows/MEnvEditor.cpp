@@ -251,6 +251,8 @@ bool TMEnvEditor::DoMouseWheel(TShiftState shift, int delta, TPoint screenPos) {
 
 void TMEnvEditor::Dispatch(TMessage& message) {
     if (message.Msg == OpenMenuMessage) return OpenMenuAt(int(message.WParam), false);
+    // A host may destroy its window, and ours with it, without asking: the registration must not outlive it.
+    if (message.Msg == WM_DESTROY) FDropTarget.Unregister();
     const bool enabledChanged = message.Msg == CM_ENABLEDCHANGED;
     TWPFrame::Dispatch(message);
     if (enabledChanged) EnabledChanged();
