@@ -37,7 +37,7 @@ constexpr TLayer Layers[] = {
     {UnlessItThrows<StartUpGraphics>, ShutDownGraphics},
     {UnlessItThrows<StartUpControls>, ShutDownControls},
     {UnlessItThrows<StartUpEditor>, ShutDownEditor},
-    {[] { return true; }, ShutDownTools},
+    {UnlessItThrows<StartUpTools>, ShutDownTools},
     {UnlessItThrows<StartUpHostHooks>, ShutDownHostHooks},
 };
 

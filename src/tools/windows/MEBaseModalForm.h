@@ -1,0 +1,116 @@
+// The frame that every tool dialog of the envelope editor shares.
+#pragma once
+
+#include "base/Settings.h"
+#include "controls/buttons/SysBtn.h"
+#include "controls/forms/NewCaption.h"
+#include "controls/forms/VectorForm.h"
+#include "editor/EditorCore.h"
+
+namespace kestrin {
+
+class TQuickBtn;
+class TQuickLabel;
+class TVectorSlider;
+class TVectorWheel;
+class TVectorPanel;
+
+/// A borderless modal dialog with a caption bar, a close button and a hidden maximize button, and a row of action
+/// buttons along its bottom that lie by their `Tag`: up to 100 from the left, above 100 from the right, 101 rightmost.
+/// It keeps its place and the tool's control values under the editor's key, in "Tools\" and the form's name.
+///
+/// A tool opens with `InitForEditor`, which ends by loading the settings, runs modally, applies its result once and
+/// is freed; freeing saves the place always and the control values only after Accept. Main thread only.
+class TMEBaseModalForm : public TVectorForm {
+public:
+    static constexpr intptr_t FirstButtonTag = 90;
+    static constexpr intptr_t LastButtonTag = 130;
+    static constexpr intptr_t ResetTag = 100;
+    static constexpr intptr_t AcceptTag = 101;
+    static constexpr intptr_t PreviewTag = 102;
+
+    TNewCaption* NewCaption = nullptr;
+    TSysBtn* CloseBtn = nullptr;
+    TSysBtn* MaxBtn = nullptr;
+
+    using TVectorForm::TVectorForm;
+
+    /// Loads or saves the place and, when loading or after Accept, the tool's own values. Without an editor or a
+    /// key nothing happens, and a failure of the settings is dropped.
+    void LoadSaveSettings(bool save);
+    /// The tool's control values; nothing in the base.
+    virtual void LoadSaveToolSettings(bool save, TQuickRegIniFile& ini);
+
+    /// Remembers the answer, which freeing the form no longer shows, for saving the settings then.
+    TModalResult ShowModal() override;
+
+    /// Null until the tool is opened on an editor, and again once that editor has been freed.
+    TEditorCore* Editor() const { return FEditor; }
+
+protected:
+    /// The form resource: sizes at 96 PPI, which `DoShow` scales to the popups' resolution.
+    void Build() override;
+    void DoCreate() override;
+    void DoShow() override;
+    /// Saves the settings, then lets the tool end its work with `EndTool` while its controls still exist.
+    void DoDestroy() override;
+    void Resize() override;
+
+    /// Stops timers and lets go of what the tool shows, before the form's controls go. It also runs when the editor
+    /// is freed while the tool is open, which then closes as cancelled.
+    virtual void EndTool() {}
+
+    /// Follows the editor's window, when it has one, so that the tool lets go of it when it is freed.
+    void SetEditor(TEditorCore& editor);
+    void Notification(TComponent* component, TOperation operation) override;
+    /// Sets the client size, and makes the form fixed at that size.
+    void SetToolClientSize(int width, int height);
+
+    // The parts of the tools' grid.
+
+    TSysBtn* AddActionButton(const TString& name, const TString& caption, intptr_t tag);
+    TVectorPanel* AddBox(const TString& name, const TString& caption, TPlacement place);
+    TQuickLabel* AddLabel(TWinControl* parent, const TString& name, const TString& caption, TPlacement place);
+    TVectorSlider* AddSlider(TWinControl* parent, const TString& name, TPlacement place, int min, int max,
+                             int defaultValue, const TString& hint);
+    /// A button that stays down after a click, and up after the next.
+    TQuickBtn* AddToggle(TWinControl* parent, const TString& name, const TString& caption, TPlacement place,
+                         const TString& hint);
+    TVectorWheel* AddKnob(TWinControl* parent, const TString& name, TPlacement place, int min, int max,
+                          int defaultValue, const TString& hint);
+
+    /// Shows a value in the editor's status line, as a percentage of `unit`.
+    void ShowPercent(int value, double unit) const;
+
+private:
+    void BuildCaptionBar();
+    TSysBtn* AddCaptionButton(const TString& name, const TString& glyph, TColor color, TSysCommand command,
+                              const TString& hint);
+    void FormAlignPosition(TWinControl*, TControl* control, int& left, int& top, int& width, int&, TRect& alignRect);
+    void FormContextPopup(TObject*, TPoint, bool& handled) { handled = true; }
+
+    TEditorCore* FEditor = nullptr;
+    TComponent* FEditorWindow = nullptr;
+    TModalResult FAnswer = mrNone;
+};
+
+/// What the rows of the tools' grid measure, at 96 PPI.
+namespace ToolGrid {
+inline constexpr int Margin = 8;
+inline constexpr int CaptionHeight = 26;
+inline constexpr int RowHeight = 28;
+inline constexpr int LabelWidth = 84;
+inline constexpr int ButtonWidth = 76;
+inline constexpr int ButtonHeight = 24;
+inline constexpr int BoxCaption = 20;
+/// The top of row `row` inside a box.
+constexpr int RowTop(int row) {
+    return BoxCaption + 4 + row * RowHeight;
+}
+/// The height of a box of `rows` rows.
+constexpr int BoxHeight(int rows) {
+    return RowTop(rows) + 4;
+}
+} // namespace ToolGrid
+
+} // namespace kestrin

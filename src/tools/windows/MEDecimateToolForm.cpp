@@ -1,0 +1,65 @@
+#include "tools/windows/MEDecimateToolForm.h"
+
+#include "controls/panels/VectorPanel.h"
+#include "controls/simple/QuickLabel.h"
+#include "controls/sliders/VectorSlider.h"
+
+namespace kestrin {
+namespace {
+
+using namespace ToolGrid;
+
+constexpr int FormWidth = 310;
+constexpr int SliderLeft = Margin + LabelWidth;
+constexpr int SliderWidth = FormWidth - 2 * Margin - SliderLeft - Margin;
+
+} // namespace
+
+void TMEDecimateToolForm::Build() {
+    TMEBaseModalForm::Build();
+    SetName(u"MEDecimateToolForm");
+    SetCaption(u"Decimate");
+    SetToolClientSize(FormWidth, CaptionHeight + Margin + BoxHeight(1) + Margin + ButtonHeight + Margin);
+
+    OptionsBox = AddBox(u"OptionsBox", u"Options", {Margin, CaptionHeight, FormWidth - 2 * Margin, BoxHeight(1)});
+    QuickLabel1 =
+        AddLabel(OptionsBox, u"QuickLabel1", u"Threshold", {Margin, RowTop(0), LabelWidth - Margin, RowHeight});
+    const TToolControl<TDecimateSettings>& amount = TDecimateSettings::Controls[0];
+    AmtWheel = AddSlider(OptionsBox, u"AmtWheel", {SliderLeft, RowTop(0), SliderWidth, RowHeight}, amount.Min,
+                         amount.Max, amount.Default, u"|Decimation threshold");
+    AmtWheel->OnChange = Method<&TMEDecimateToolForm::AmtWheelChange>(this);
+
+    ResetBtn = AddActionButton(u"ResetBtn", u"Reset", ResetTag);
+    ResetBtn->OnClick = Method<&TMEDecimateToolForm::ResetBtnClick>(this);
+    OkBtn = AddActionButton(u"OkBtn", u"Accept", AcceptTag);
+}
+
+void TMEDecimateToolForm::InitForEditor(TEditorCore& editor) {
+    SetEditor(editor);
+    FTool = std::make_unique<TDecimateTool>(editor);
+    LoadSaveSettings(false);
+    ApplyTool(true, false);
+}
+
+void TMEDecimateToolForm::ApplyTool(bool process, bool saveUndo) {
+    if (!FTool) return;
+    FTool->Settings.AmtWheel = AmtWheel->Value();
+    FTool->Apply(process, saveUndo);
+}
+
+void TMEDecimateToolForm::LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) {
+    TDecimateSettings settings{AmtWheel->Value()};
+    SaveLoadToolControls(settings, TDecimateSettings::Controls, ini, Name(), save);
+    if (!save) AmtWheel->SetValue(settings.AmtWheel);
+}
+
+void TMEDecimateToolForm::AmtWheelChange(TObject*) {
+    ShowPercent(AmtWheel->Value(), 1000);
+    ApplyTool(true, false);
+}
+
+void TMEDecimateToolForm::ResetBtnClick(TObject*) {
+    AmtWheel->SetValueEx(AmtWheel->DefaultValue(), true);
+}
+
+} // namespace kestrin

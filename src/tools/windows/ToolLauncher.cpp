@@ -1,0 +1,38 @@
+#include "tools/windows/ToolLauncher.h"
+
+#include "editor/commands/ToolHooks.h"
+#include "tools/StartUp.h"
+#include "tools/windows/MEDecimateToolForm.h"
+#include "tools/windows/MEScaleToolForm.h"
+#include "tools/windows/MESmoothToolForm.h"
+
+namespace kestrin {
+namespace {
+
+template <class TToolForm>
+void RunModal(TEditorCore& editor) {
+    const TOwned<TToolForm> form = Make<TToolForm>(nullptr);
+    form->InitForEditor(editor);
+    const bool accepted = form->ShowModal() == mrOk;
+    // An editor freed while the tool was open has taken the tool's hold on it along.
+    if (form->Editor()) form->ApplyTool(accepted, accepted);
+}
+
+} // namespace
+
+void RunEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor) {
+    if (!editor.Document.HasEnvelope()) return;
+    switch (tool) {
+    case etScaleLevels: return RunModal<TMEScaleToolForm>(editor);
+    case etDecimate: return RunModal<TMEDecimateToolForm>(editor);
+    case etSmoothUp: return RunModal<TMESmoothToolForm>(editor);
+    case etCreateSequence:
+    case etFilter: return;
+    }
+}
+
+void StartUpTools() {
+    EnvelopeToolHook = [](TEnvelopeToolKind tool, TEditorCore& editor) { RunEnvelopeTool(tool, editor); };
+}
+
+} // namespace kestrin
