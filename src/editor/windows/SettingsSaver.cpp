@@ -2,6 +2,7 @@
 
 #include "controls/core/CustomSelector.h"
 #include "controls/forms/CustomWPForm.h"
+#include "controls/panels/VectorPanel.h"
 #include "controls/scrollers/QuickScroller.h"
 #include "controls/sliders/TrackSlider.h"
 
@@ -41,6 +42,7 @@ void SetRestoredBounds(TCustomForm& form, const TRect& bounds) {
 std::optional<int> ValueOf(TControl* control) {
     if (const auto* selector = dynamic_cast<TCustomSelector*>(control)) return selector->Value();
     if (const auto* scroller = dynamic_cast<TQuickScroller*>(control)) return Round(scroller->Position());
+    if (const auto* panel = dynamic_cast<TCustomVectorPanel*>(control)) return panel->Collapsed() ? 1 : 0;
     if (const auto* slider = dynamic_cast<TTrackSlider*>(control)) return slider->Position();
     return std::nullopt;
 }
@@ -48,6 +50,7 @@ std::optional<int> ValueOf(TControl* control) {
 void SetValueOf(TControl* control, int value) {
     if (auto* selector = dynamic_cast<TCustomSelector*>(control)) return selector->SetValueEx(value, true);
     if (auto* scroller = dynamic_cast<TQuickScroller*>(control)) return scroller->SetPositionEx(value, true, {});
+    if (auto* panel = dynamic_cast<TCustomVectorPanel*>(control)) return panel->SetCollapsed(value != 0);
     if (auto* slider = dynamic_cast<TTrackSlider*>(control)) return slider->SetPosition(value);
 }
 
