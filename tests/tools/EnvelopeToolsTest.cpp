@@ -74,16 +74,16 @@ TEST_F(EnvelopeTools, FilterGivesItsImpulseBackAlsoAfterACancel) {
 TEST(ToolSettings, SaveAndLoadWithinTheControlsRanges) {
     TQuickRegIniFile ini(u"Software\\Orvanta\\Tests\\Tools");
     TSequenceSettings saved{.ModeSel = smPingPong, .TimeMulWheel = 7, .GateWheel = 300};
-    SaveLoadToolControls(saved, TSequenceSettings::Controls, ini, u"MEArpToolForm", true);
+    SaveLoadToolControls(saved, TSequenceSettings::Controls, ini, TSequenceSettings::FormName, true);
     TSequenceSettings loaded;
-    SaveLoadToolControls(loaded, TSequenceSettings::Controls, ini, u"MEArpToolForm", false);
+    SaveLoadToolControls(loaded, TSequenceSettings::Controls, ini, TSequenceSettings::FormName, false);
     EXPECT_EQ(loaded, saved);
 
     // A value from outside that no control could hold is kept in range, so it never indexes past a table.
-    ini.WriteInteger(ToolSettingsSection(u"MEArpToolForm"), u"TimeMulWheel", 99);
-    SaveLoadToolControls(loaded, TSequenceSettings::Controls, ini, u"MEArpToolForm", false);
+    ini.WriteInteger(ToolSettingsSection(TSequenceSettings::FormName), u"TimeMulWheel", 99);
+    SaveLoadToolControls(loaded, TSequenceSettings::Controls, ini, TSequenceSettings::FormName, false);
     EXPECT_EQ(loaded.TimeMulWheel, 10);
-    ini.EraseSection(ToolSettingsSection(u"MEArpToolForm"));
+    ini.EraseSection(ToolSettingsSection(TSequenceSettings::FormName));
 }
 
 } // namespace

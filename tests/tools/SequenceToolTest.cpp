@@ -134,3 +134,51 @@ TEST(SequencePattern, EditsRowsWithinTheirRanges) {
 
 } // namespace
 } // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+TEST(PatternDrag, SpreadsAStateOverTheStepsItPasses) {
+    TSequencePattern pattern = DefaultSequencePattern();
+    TPatternDrag drag(pattern, 16);
+    EXPECT_FALSE(drag.PressState(-3, true));
+    EXPECT_TRUE(drag.PressState(16 * 10 + 3, true));
+    EXPECT_EQ(pattern[10].State, ssOn);
+    EXPECT_TRUE(drag.MoveState(16 * 13));
+    drag.Release();
+    EXPECT_FALSE(drag.MoveState(16 * 20));
+    for (int i = 9; i <= 14; ++i) EXPECT_EQ(pattern[i].State, i >= 10 && i <= 13 ? ssOn : ssOff) << i;
+
+    // Another button cycles backwards.
+    drag.PressState(0, false);
+    EXPECT_EQ(pattern[0].State, ssOff);
+    EXPECT_EQ(StepHint(0, srState), u"^^Step 1^Off / on / hold / stick");
+    EXPECT_EQ(StepHint(32, srState), u"");
+}
+
+TEST(PatternDrag, DrawsLevelsFreeHandOrAsALine) {
+    constexpr int margin = 2, height = 101;
+    const auto level = [](int y) { return RowValueAt(srSustainLevel, y, margin, height); };
+    TSequencePattern pattern = DefaultSequencePattern();
+    TPatternDrag drag(pattern, 16);
+
+    // A right drag draws a straight line from the press, from the top at step 0 to the bottom at step 4.
+    drag.PressLevel(srSustainLevel, {5, margin + 1}, margin, height, {ssRight});
+    drag.MoveLevel(srSustainLevel, {16 * 4 + 5, margin + 101}, margin, height, {ssRight});
+    drag.Release();
+    EXPECT_EQ(pattern[0].SustainLevel, 65536);
+    EXPECT_EQ(pattern[2].SustainLevel, level(margin + 50));
+    EXPECT_EQ(pattern[4].SustainLevel, 0);
+
+    // With Alt the steps go back to the default; with Shift only the pressed step changes.
+    drag.PressLevel(srSustainLevel, {5, 30}, margin, height, {ssLeft, ssAlt});
+    drag.Release();
+    EXPECT_EQ(pattern[0].SustainLevel, 32768);
+    drag.PressLevel(srSustainLevel, {16 * 2 + 5, margin + 1}, margin, height, {ssLeft, ssShift});
+    drag.MoveLevel(srSustainLevel, {16 * 4 + 5, margin + 1}, margin, height, {ssLeft, ssShift});
+    EXPECT_EQ(pattern[2].SustainLevel, 65536);
+    EXPECT_EQ(pattern[4].SustainLevel, 0);
+}
+
+} // namespace
+} // namespace kestrin

@@ -9,6 +9,8 @@ namespace kestrin {
 
 /// The controls of the tool, each field named after its control.
 struct TEnvFilterSettings {
+    static constexpr TStringView FormName = u"MEEnvFilterToolForm";
+
     int WidthWheel = 500;
     int OfsWheel = 0;
     int DecimateWheel = 500;

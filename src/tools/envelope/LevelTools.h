@@ -14,6 +14,13 @@ float DecimationThreshold(double travel);
 /// "Level scaling": every value is taken through a centre, a tension, a multiplier and an offset. Each field is the
 /// value of the control of that name; the centre's default depends on the envelope (`ForEnvelope`).
 struct TScaleLevelsSettings {
+    static constexpr TStringView FormName = u"MEScaleToolForm";
+    /// Where the sliders rest on their way.
+    static constexpr int CenterPauses[] = {2048, 4096, 6144};
+    static constexpr int MulPauses[] = {-14336, -12288, -10240, -8192, -6144, -4096, -2048, 0,
+                                        2048,   4096,   6144,   8192,  10240, 12288, 14336};
+    static constexpr int OfsPauses[] = {-6144, -4096, -2048, 0, 2048, 4096, 6144};
+
     int CenterWheel = 0;
     int TensionWheel = 0;
     int MulWheel = 8192;
@@ -33,6 +40,8 @@ struct TScaleLevelsSettings {
 
 /// "Decimate": removes the points that the curve does not need.
 struct TDecimateSettings {
+    static constexpr TStringView FormName = u"MEDecimateToolForm";
+
     int AmtWheel = 500;
 
     static constexpr TToolControl<TDecimateSettings> Controls[] = {
@@ -43,6 +52,8 @@ struct TDecimateSettings {
 
 /// "Smooth up": an attack and release follower over the curve, which is then decimated again.
 struct TSmoothUpSettings {
+    static constexpr TStringView FormName = u"MESmoothToolForm";
+
     int DecimateWheel = 500;
     int OfsWheel = 0;
     int AttWheel = 500;

@@ -42,18 +42,6 @@ const std::array<TSequenceRowInfo, SequenceRowCount> SequenceRows{{
     {Straight, FullLevel, TARGB(0xFFFF8055)},
 }};
 
-int32_t& TSequenceStep::Row(TSequenceRow row) {
-    switch (row) {
-    case srState: return State;
-    case srIncrement: return Increment;
-    case srAttackLevel: return AttackLevel;
-    case srDecaySlope: return DecaySlope;
-    case srSustainLevel: return SustainLevel;
-    case srReleaseSlope: break;
-    }
-    return ReleaseSlope;
-}
-
 TSequencePattern DefaultSequencePattern() {
     TSequencePattern pattern;
     ResetSequencePattern(pattern);
@@ -210,6 +198,86 @@ void CreateSequence(TCustomMEnvelope& envelope, const TSequencePattern& pattern,
     envelope.RemoveRedundantPoints();
     envelope.FitToLength();
     envelope.Changed();
+}
+
+} // namespace kestrin
+
+namespace kestrin {
+
+namespace {
+
+constexpr TStringView RowHints[] = {
+    u"Off / on / hold / stick", u"Arpeggiator increment", u"Attack level", u"Decay slope",
+    u"Sustain level",           u"Release slope"};
+
+} // namespace
+
+TString StepHint(int step, TSequenceRow row) {
+    if (step < 0 || step >= SequenceStepCount) return {};
+    // The level rows name what they edit in the tabs above them, so their hint is that of the increments.
+    const TStringView what = row == srState ? RowHints[srState] : RowHints[srIncrement];
+    return u"^^Step " + IntToStr(step + 1) + u"^" + TString(what);
+}
+
+bool TPatternDrag::SetStep(int step, TSequenceRow row, int32_t value) {
+    if (step < 0 || step >= SequenceStepCount || FPattern[step].Row(row) == value) return false;
+    FPattern[step].Row(row) = value;
+    return true;
+}
+
+bool TPatternDrag::PressState(int x, bool leftButton) {
+    const int step = StepAt(x, FStepWidth);
+    if (step < 0 || step >= SequenceStepCount) return false;
+    FDragValue = NextStepState(FPattern[step].State, leftButton);
+    FPattern[step].State = FDragValue;
+    FDragStep = step - 1;
+    MoveState(x);
+    return true;
+}
+
+bool TPatternDrag::MoveState(int x) {
+    if (!Dragging()) return false;
+    const int target = StepAt(x, FStepWidth);
+    bool changed = false;
+    while (FDragStep != target) {
+        FDragStep += FDragStep < target ? 1 : -1;
+        changed |= SetStep(FDragStep, srState, FDragValue);
+    }
+    return changed;
+}
+
+bool TPatternDrag::PressLevel(TSequenceRow row, TPoint at, int margin, int height, TShiftState shift) {
+    FDragValue = 1;
+    FLastStep = MaxInt;
+    return MoveLevel(row, at, margin, height, shift);
+}
+
+bool TPatternDrag::MoveLevel(TSequenceRow row, TPoint at, int margin, int height, TShiftState shift) {
+    if (!Dragging()) return false;
+    const bool left = shift.Has(ssLeft);
+    const int y = row > srIncrement ? at.Y - 1 : at.Y;
+    int step = StepAt(at.X, FStepWidth);
+    if (FLastStep == MaxInt) {
+        FLastStep = step;
+        FLastY = y;
+    }
+    if (left && shift.Has(ssShift)) step = FLastStep;
+
+    bool changed = false;
+    const int direction = step >= FLastStep ? 1 : -1;
+    for (int i = FLastStep;; i += direction) {
+        double atY = left ? y : FLastY;
+        if (step != FLastStep) atY = FLastY + double(y - FLastY) * (i - FLastStep) / (step - FLastStep);
+        const int32_t value =
+            shift.Has(ssAlt) ? SequenceRows[row].Default : RowValueAt(row, Round(atY), margin, height);
+        changed |= SetStep(i, row, value);
+        if (i == step) break;
+    }
+    if (left) {
+        FLastStep = step;
+        FLastY = y;
+    }
+    return changed;
 }
 
 } // namespace kestrin

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "base/Color.h"
+#include "base/Geometry.h"
 #include "dsp/Random.h"
 #include "envelope/CustomMEnvelope.h"
+#include "forms/Input.h"
 #include "tools/envelope/EnvelopeToolRun.h"
 #include "tools/envelope/ToolControls.h"
 
@@ -28,9 +30,21 @@ struct TSequenceStep {
     int32_t ReleaseSlope = 32768;
 
     int32_t& Row(TSequenceRow row);
-    int32_t Row(TSequenceRow row) const { return const_cast<TSequenceStep&>(*this).Row(row); }
+    int32_t Row(TSequenceRow row) const;
     bool operator==(const TSequenceStep&) const = default;
 };
+
+/// The fields of a step by row.
+inline constexpr int32_t TSequenceStep::*SequenceRowFields[] = {
+    &TSequenceStep::State,      &TSequenceStep::Increment,    &TSequenceStep::AttackLevel,
+    &TSequenceStep::DecaySlope, &TSequenceStep::SustainLevel, &TSequenceStep::ReleaseSlope};
+
+inline int32_t& TSequenceStep::Row(TSequenceRow row) {
+    return this->*SequenceRowFields[row];
+}
+inline int32_t TSequenceStep::Row(TSequenceRow row) const {
+    return this->*SequenceRowFields[row];
+}
 
 inline constexpr int SequenceStepCount = 32;
 using TSequencePattern = std::array<TSequenceStep, SequenceStepCount>;
@@ -68,10 +82,43 @@ int StepAt(int x, int stepWidth);
 /// The value of a row at a height in its view, where `margin` is the view's inset and `height` the row's drawn range.
 int32_t RowValueAt(TSequenceRow row, int y, int margin, int height);
 
+/// The hint over a step: "^^Step 3^" and what the row edits; nothing outside the pattern.
+TString StepHint(int step, TSequenceRow row);
+
+/// Drawing into the pattern with the mouse. On the step row a press cycles the state of the step under it and a drag
+/// gives every step it passes the same state. On a level row a left drag draws free-hand and a drag with another
+/// button a straight line from the press; with Shift the left button edits only the step pressed, and with Alt the
+/// steps go back to their defaults. Coordinates are those of the row's view.
+class TPatternDrag {
+public:
+    TPatternDrag(TSequencePattern& pattern, int stepWidth) : FPattern(pattern), FStepWidth(stepWidth) {}
+
+    /// Returns whether the pattern changed.
+    bool PressState(int x, bool leftButton);
+    bool MoveState(int x);
+    /// `margin` and `height` are as for `RowValueAt`.
+    bool PressLevel(TSequenceRow row, TPoint at, int margin, int height, TShiftState shift);
+    bool MoveLevel(TSequenceRow row, TPoint at, int margin, int height, TShiftState shift);
+    void Release() { FDragValue = -1; }
+    bool Dragging() const { return FDragValue >= 0; }
+
+private:
+    bool SetStep(int step, TSequenceRow row, int32_t value);
+
+    TSequencePattern& FPattern;
+    int FStepWidth;
+    int FDragStep = 0;
+    int32_t FDragValue = -1;
+    int FLastStep = MaxInt;
+    int FLastY = 0;
+};
+
 enum TSequenceMode { smNormal, smPingPong };
 
 /// The controls of the tool, each field named after its control.
 struct TSequenceSettings {
+    static constexpr TStringView FormName = u"MEArpToolForm";
+
     int ModeSel = smNormal;
     int TimeMulWheel = 2;
     int SwingWheel = 0;

@@ -1,4 +1,5 @@
 #include "controls/core/PaintEngine.h"
+#include "controls/menus/MenuDefaults.h"
 #include "controls/menus/QuickPopupMenuWindow.h"
 #include "editor/commands/windows/EnvelopePopupMenus.h"
 #include "envelope/MEnvelope.h"
@@ -69,7 +70,22 @@ TEST_F(EnvelopeMenuPictures, ThePointMenuRunsItsItemsByKey) {
     EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"Undo delete point");
 }
 
+TEST_F(EnvelopeMenuPictures, GoingAwayWhileAMenuIsOpenEndsIt) {
+    auto menus = std::make_unique<TEnvelopePopupMenus>(nullptr, Core, Prompts);
+    TManualClock clock;
+    TScript script;
+    script.Then([&] { clock.Settle(); }).Then([&] {
+        EXPECT_TRUE(IsQuickMenuOpen());
+        menus.reset();
+    });
+    menus->OptionsMenu()->Popup(100, 100);
+    PumpMessages();
+    EXPECT_FALSE(IsQuickMenuOpen());
+    EXPECT_TRUE(script.Finished());
+}
+
 TEST_F(EnvelopeMenuPictures, TheOptionsMenuShowsWhatTheEnvelopeOffers) {
+    EXPECT_EQ(TEnvelopePopupMenus::OptionsMenuPoint({40, 100}), (TPoint{40, 100 - DefaultMenuProps().Border}));
     for (const int ppi : {96, 192}) {
         TEnvelopePopupMenus menus(nullptr, Core, Prompts);
         Picture(*menus.OptionsMenu(), u"EnvelopeOptionsMenu", ppi, [] { CloseQuickMenu(); });

@@ -29,6 +29,10 @@ TEnvelopePopupMenus::~TEnvelopePopupMenus() {
         if (TQuickPopupMenu* alive = menu->Get()) alive->Free();
 }
 
+TPoint TEnvelopePopupMenus::OptionsMenuPoint(TPoint below) {
+    return {below.X, below.Y - DefaultMenuProps().Border};
+}
+
 void TEnvelopePopupMenus::PointMenuOpenWindow(TObject*, TQuickPopupMenuWindow& window) {
     const TColor tint = FEditor.Colors.MenuTint();
     const TColor base = BlendColors(tint, ColorAddValue(DefaultMenuProps().BackColor, 8), 72);

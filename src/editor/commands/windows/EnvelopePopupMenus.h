@@ -19,6 +19,10 @@ public:
     TQuickPopupMenu* OptionsMenu() const { return FOptionsMenu.Get(); }
     TEnvelopeMenus& Menus() { return FMenus; }
 
+    /// Where the options menu opens below its button: raised by the menus' frame, so that it overlaps the button's
+    /// edge. For the button's `BeforePopup`.
+    static TPoint OptionsMenuPoint(TPoint below);
+
 private:
     void PointMenuPopup(TObject*) { FMenus.UpdatePointMenu(); }
     void OptionsMenuPopup(TObject*) { FMenus.UpdateOptionsMenu(); }
