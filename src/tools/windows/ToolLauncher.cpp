@@ -2,6 +2,7 @@
 
 #include "editor/commands/ToolHooks.h"
 #include "tools/StartUp.h"
+#include "tools/windows/MEArpToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
 #include "tools/windows/MEScaleToolForm.h"
@@ -28,7 +29,7 @@ void RunEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor) {
     case etDecimate: return RunModal<TMEDecimateToolForm>(editor);
     case etSmoothUp: return RunModal<TMESmoothToolForm>(editor);
     case etFilter: return RunModal<TMEEnvFilterToolForm>(editor);
-    case etCreateSequence: return;
+    case etCreateSequence: return RunModal<TMEArpToolForm>(editor);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "controls/panels/VectorPanel.h"
 #include "graphics/display/DisplayScaling.h"
 #include "support/Pictures.h"
+#include "tools/windows/MEArpToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
 #include "tools/windows/MEScaleToolForm.h"
@@ -40,6 +41,7 @@ void Picture(ToolDialog& test, TEnvelopeToolKind tool, TStringView name) {
 
 TEST_F(ToolDialogPictures, EachToolAtBothScales) {
     Picture<TMEScaleToolForm>(*this, etScaleLevels, u"ToolScaleLevels");
+    Picture<TMEArpToolForm>(*this, etCreateSequence, u"ToolCreateSequence");
     Picture<TMEDecimateToolForm>(*this, etDecimate, u"ToolDecimate");
     Picture<TMESmoothToolForm>(*this, etSmoothUp, u"ToolSmoothUp");
     SetPoints(FilterImpulse(), {{0, 0}, {0.5, 1, 0.6f, ckSmooth}, {1, 0}});
