@@ -2,7 +2,9 @@
 
 #include "editor/commands/ToolHooks.h"
 #include "tools/StartUp.h"
+#include "tools/windows/MEArpToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
+#include "tools/windows/MEEnvFilterToolForm.h"
 #include "tools/windows/MEScaleToolForm.h"
 #include "tools/windows/MESmoothToolForm.h"
 
@@ -26,8 +28,8 @@ void RunEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor) {
     case etScaleLevels: return RunModal<TMEScaleToolForm>(editor);
     case etDecimate: return RunModal<TMEDecimateToolForm>(editor);
     case etSmoothUp: return RunModal<TMESmoothToolForm>(editor);
-    case etCreateSequence:
-    case etFilter: return;
+    case etFilter: return RunModal<TMEEnvFilterToolForm>(editor);
+    case etCreateSequence: return RunModal<TMEArpToolForm>(editor);
     }
 }
 

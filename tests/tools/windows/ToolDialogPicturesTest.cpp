@@ -1,8 +1,11 @@
 #include "ToolDialogs.h"
 #include "controls/core/PaintEngine.h"
+#include "controls/panels/VectorPanel.h"
 #include "graphics/display/DisplayScaling.h"
 #include "support/Pictures.h"
+#include "tools/windows/MEArpToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
+#include "tools/windows/MEEnvFilterToolForm.h"
 #include "tools/windows/MEScaleToolForm.h"
 #include "tools/windows/MESmoothToolForm.h"
 
@@ -38,8 +41,15 @@ void Picture(ToolDialog& test, TEnvelopeToolKind tool, TStringView name) {
 
 TEST_F(ToolDialogPictures, EachToolAtBothScales) {
     Picture<TMEScaleToolForm>(*this, etScaleLevels, u"ToolScaleLevels");
+    Picture<TMEArpToolForm>(*this, etCreateSequence, u"ToolCreateSequence");
     Picture<TMEDecimateToolForm>(*this, etDecimate, u"ToolDecimate");
     Picture<TMESmoothToolForm>(*this, etSmoothUp, u"ToolSmoothUp");
+    SetPoints(FilterImpulse(), {{0, 0}, {0.5, 1, 0.6f, ckSmooth}, {1, 0}});
+    Picture<TMEEnvFilterToolForm>(*this, etFilter, u"ToolFilter");
+    // Unfolded, with the impulse's editor.
+    TQuickRegIniFile(ToolTestKey).WriteInteger(u"Tools\\MEEnvFilterToolForm", u"ImpulseBox", 0);
+    Picture<TMEEnvFilterToolForm>(*this, etFilter, u"ToolFilterImpulse");
+    FreeFilterImpulse();
 }
 
 } // namespace

@@ -1,0 +1,165 @@
+#include "tools/windows/MEEnvFilterToolForm.h"
+
+#include "controls/panels/VectorPanel.h"
+#include "controls/simple/QuickLabel.h"
+#include "controls/sliders/VectorSlider.h"
+#include "editor/windows/MEnvEditor.h"
+
+namespace kestrin {
+namespace {
+
+using namespace ToolGrid;
+
+constexpr int FormWidth = 310;
+constexpr int BoxWidth = FormWidth - 2 * Margin;
+constexpr int SliderLeft = Margin + LabelWidth;
+constexpr int SliderWidth = BoxWidth - SliderLeft - Margin;
+constexpr int ImpulseHeight = 150;
+
+} // namespace
+
+void TMEEnvFilterToolForm::Build() {
+    TMEBaseModalForm::Build();
+    SetName(u"MEEnvFilterToolForm");
+    SetCaption(u"Filter");
+
+    UpdateTimer = Add<TQuickTimer>(u"UpdateTimer");
+    UpdateTimer->SetInterval(UpdateDelay);
+    UpdateTimer->OnTimer = Method<&TMEEnvFilterToolForm::UpdateTimerTimer>(this);
+
+    OptionsBox = AddBox(u"OptionsBox", u"Options", {Margin, CaptionHeight, BoxWidth, BoxHeight(3)});
+    const auto row = [](int index, int left, int width) { return TPlacement{left, RowTop(index), width, RowHeight}; };
+    WidthLabel = AddLabel(OptionsBox, u"WidthLabel", u"Width", row(0, Margin, LabelWidth - Margin));
+    OfsLabel = AddLabel(OptionsBox, u"OfsLabel", u"Offset", row(1, Margin, LabelWidth - Margin));
+    DecimateLabel = AddLabel(OptionsBox, u"DecimateLabel", u"Decimation", row(2, Margin, LabelWidth - Margin));
+    WidthWheel =
+        AddSlider(OptionsBox, u"WidthWheel", row(0, SliderLeft, SliderWidth), 0, 1000, 500, u"|Envelope width");
+    OfsWheel = AddSlider(OptionsBox, u"OfsWheel", row(1, SliderLeft, SliderWidth), -1000, 1000, 0, u"|Time offset");
+    DecimateWheel = AddSlider(OptionsBox, u"DecimateWheel", row(2, SliderLeft, SliderWidth), 0, 1000, 500,
+                              u"|Decimation threshold");
+    for (TCustomSelector* control : std::initializer_list<TCustomSelector*>{WidthWheel, OfsWheel, DecimateWheel})
+        control->OnChange = Method<&TMEEnvFilterToolForm::AttWheelChange>(this);
+
+    const int impulseTop = CaptionHeight + Margin + BoxHeight(3) + Margin;
+    ImpulseBox = AddBox(u"ImpulseBox", u"Impulse", {Margin, impulseTop, BoxWidth, BoxCaption + ImpulseHeight + Margin});
+    ImpulseBox->SetMargins({0, 0, 0, Margin});
+    ImpulseBox->SetScrollOptions({sbCollapsible});
+    EnvEditor = Add<TMEnvEditor>(ImpulseBox, u"EnvEditor",
+                                 {Margin / 2, BoxCaption + Margin / 2, BoxWidth - Margin, ImpulseHeight});
+    EnvEditor->SetAnchors({akLeft, akTop, akRight, akBottom});
+    EnvEditor->UseToolColors();
+    EnvEditor->PanelBits = {pbGlobalPanel};
+    EnvEditor->Core().Settings.ViewGradient = false;
+    EnvEditor->SetSlidePoints(false);
+    EnvEditor->SetSnapToGrid(true);
+    ImpulseBox->OnResize = Method<&TMEEnvFilterToolForm::FitToBoxes>(this);
+
+    ResetBtn = AddActionButton(u"ResetBtn", u"Reset", ResetTag);
+    ResetBtn->OnClick = Method<&TMEEnvFilterToolForm::FullResetBtnClick>(this);
+    OkBtn = AddActionButton(u"OkBtn", u"Accept", AcceptTag);
+    ImpulseBox->SetCollapsed(true);
+    SetToolClientSize(FormWidth, impulseTop + BoxCaption + Margin + ButtonHeight + Margin);
+}
+
+void TMEEnvFilterToolForm::DoShow() {
+    TMEBaseModalForm::DoShow();
+    FitToBoxes(nullptr);
+}
+
+void TMEEnvFilterToolForm::FitToBoxes(TObject*) {
+    if (!ImpulseBox || !OkBtn) return;
+    const int height =
+        ImpulseBox->BoundsRect().Bottom + ImpulseBox->Margins().Bottom + OkBtn->Height() + Padding().Bottom;
+    if (height != ClientHeight()) SetToolClientSize(ClientWidth(), height);
+}
+
+void TMEEnvFilterToolForm::InitForEditor(TEditorCore& editor) {
+    SetEditor(editor);
+    FTool = std::make_unique<TEnvFilterTool>(editor);
+    EnvEditor->SetEnvelope(&FTool->Impulse());
+    EnvEditor->LayoutPanels();
+    EnvEditor->OnEndUpdate = Method<&TMEEnvFilterToolForm::ImpulseChanged>(this);
+    EnvEditor->OnShowHint = Method<&TMEEnvFilterToolForm::ImpulseHint>(this);
+    if (!editor.Settings.RegKey.empty()) EnvEditor->Core().Settings.RegKey = editor.Settings.RegKey + u"\\" + Name();
+    LoadSaveSettings(false);
+    ApplyTool(true, false);
+}
+
+void TMEEnvFilterToolForm::EndTool() {
+    UpdateTimer->SetEnabled(false);
+    // The editor lets go of the impulse before the tool frees it.
+    EnvEditor->OnEndUpdate = {};
+    EnvEditor->OnShowHint = {};
+    EnvEditor->SetEnvelope(nullptr);
+    FTool.reset();
+}
+
+void TMEEnvFilterToolForm::ApplyTool(bool process, bool saveUndo) {
+    if (!FTool) return;
+    UpdateTimer->SetEnabled(false);
+    FTool->Settings = ReadSettings();
+    FTool->Apply(process, saveUndo);
+}
+
+TEnvFilterSettings TMEEnvFilterToolForm::ReadSettings() const {
+    return {WidthWheel->Value(), OfsWheel->Value(), DecimateWheel->Value(), ImpulseBox->Collapsed()};
+}
+
+void TMEEnvFilterToolForm::ShowSettings(const TEnvFilterSettings& settings) {
+    WidthWheel->SetValue(settings.WidthWheel);
+    OfsWheel->SetValue(settings.OfsWheel);
+    DecimateWheel->SetValue(settings.DecimateWheel);
+    ImpulseBox->SetCollapsed(settings.ImpulseBoxCollapsed);
+}
+
+void TMEEnvFilterToolForm::LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) {
+    TEnvFilterSettings settings = ReadSettings();
+    const TString section = ToolSettingsSection(Name());
+    if (save)
+        ini.WriteInteger(section, u"ImpulseBox", settings.ImpulseBoxCollapsed ? 1 : 0);
+    else
+        settings.ImpulseBoxCollapsed = ini.ReadBool(section, u"ImpulseBox", settings.ImpulseBoxCollapsed);
+    SaveLoadToolControls(settings, TEnvFilterSettings::Controls, ini, Name(), save);
+    if (!save) ShowSettings(settings);
+}
+
+void TMEEnvFilterToolForm::ResetImpulse() {
+    TEditorCore& impulseEditor = EnvEditor->Core();
+    impulseEditor.EditEnvelope(u"reset", aeReload,
+                               [](TCustomMEnvelope& impulse) { LoadDefaultFilterImpulse(impulse); });
+}
+
+void TMEEnvFilterToolForm::ScheduleApply() {
+    UpdateTimer->SetEnabled(false);
+    if (ReadSettings().AppliesAtOnce())
+        ApplyTool(true, false);
+    else
+        UpdateTimer->SetEnabled(true);
+}
+
+void TMEEnvFilterToolForm::AttWheelChange(TObject* sender) {
+    ShowPercent(static_cast<TCustomSelector*>(sender)->Value(), 1000);
+    ScheduleApply();
+}
+
+void TMEEnvFilterToolForm::ImpulseChanged(TObject*, TMEUpdate) {
+    ScheduleApply();
+}
+
+void TMEEnvFilterToolForm::ImpulseHint(TObject*, const TString& text) {
+    if (TEditorCore* editor = Editor()) editor->Document.ShowHint(text);
+}
+
+void TMEEnvFilterToolForm::FullResetBtnClick(TObject*) {
+    for (TCustomSelector* control : std::initializer_list<TCustomSelector*>{WidthWheel, OfsWheel, DecimateWheel})
+        control->SetValue(control->DefaultValue());
+    ResetImpulse();
+    ScheduleApply();
+}
+
+void TMEEnvFilterToolForm::UpdateTimerTimer(TObject*) {
+    UpdateTimer->SetEnabled(false);
+    ApplyTool(true, false);
+}
+
+} // namespace kestrin
