@@ -7,6 +7,7 @@
 #include "forms/application/Screen.h"
 #include "forms/controls/ControlTools.h"
 #include "forms/controls/WindowProcedure.h"
+#include "forms/dialogs/CommonDialogs.h"
 #include "forms/drawing/Bitmap.h"
 #include "forms/drawing/Picture.h"
 
@@ -63,6 +64,7 @@ void ShutDownForms() {
     std::exchange(TheApplication, nullptr)->Free();
     delete std::exchange(TheClipboard, nullptr);
     delete std::exchange(TheScreen, nullptr);
+    ReleaseCommonDialogs();
 }
 
 } // namespace kestrin

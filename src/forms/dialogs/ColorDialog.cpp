@@ -2,12 +2,13 @@
 
 #include "forms/application/Application.h"
 #include "forms/application/DisabledWindows.h"
-
-#include <commdlg.h>
+#include "forms/dialogs/CommonDialogs.h"
 
 namespace kestrin {
 
 bool TColorDialog::Execute() {
+    const auto chooseColor = CommonDialogs().ChooseColorW;
+    if (!chooseColor) return false;
     std::array<COLORREF, 16> swatches;
     std::ranges::transform(CustomColors, swatches.begin(), [](TColor color) { return color.WithAlpha(0).Value; });
     CHOOSECOLORW choice{sizeof choice, Application().DialogOwner()};
@@ -18,7 +19,7 @@ bool TColorDialog::Execute() {
 
     const TWeak<TColorDialog> alive(this);
     const TDisabledWindows disabled(choice.hwndOwner);
-    const bool chosen = ChooseColorW(&choice);
+    const bool chosen = chooseColor(&choice);
     if (!alive) return false;
     std::ranges::transform(swatches, CustomColors.begin(), [](COLORREF color) { return TColor(color); });
     if (chosen) Color = TColor(choice.rgbResult);
