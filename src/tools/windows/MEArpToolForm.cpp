@@ -1,6 +1,5 @@
 #include "tools/windows/MEArpToolForm.h"
 
-#include "controls/combo/QuickCombo.h"
 #include "controls/core/ControlRoutines.h"
 #include "controls/knobs/VectorWheel.h"
 #include "controls/panels/VectorPanel.h"
@@ -36,8 +35,7 @@ constexpr int WheelsHeight = KnobSize + 20;
 constexpr int PatternBoxHeight = WheelsTop + WheelsHeight + Margin;
 constexpr int RowButtonWidth = 72;
 constexpr TColor TabTextColor{0x2E2A25};
-constexpr TColor ComboColor{0x6B645A};
-constexpr TColor ComboTextColor{0xDDD8CF};
+constexpr TColor ModeColor{0xA8A196};
 
 constexpr TARGB Background{0xFF1C2226};
 constexpr TARGB CellColor{0xFF2D3337};
@@ -126,13 +124,12 @@ void TMEArpToolForm::BuildPattern() {
 }
 
 void TMEArpToolForm::BuildWheels() {
-    ModeSel = Add<TQuickCombo>(PatternBox, u"ModeSel", {Margin, WheelsTop + 6, 100, 24});
-    ModeSel->SetItems({u"Normal", u"Ping-pong"});
-    ModeSel->SetDefaultValue(smNormal);
-    ModeSel->SetValue(smNormal);
-    ModeSel->NeedQuickFont().SetName(u"P_Large");
-    ModeSel->QuickFont()->SetColor(ComboTextColor);
-    ModeSel->SetColor(ComboColor);
+    ModeSel = Add<TQuickTabSelector>(PatternBox, u"ModeSel", {Margin, WheelsTop + 6, 150, TabsHeight});
+    ModeSel->SetTabs({u"Normal", u"Ping-pong"});
+    ModeSel->NeedQuickFont().SetName(u"P_Normal");
+    ModeSel->QuickFont()->SetColor(TabTextColor);
+    ModeSel->SetColor(ModeColor);
+    ModeSel->SetHint(u"|Play mode");
     ModeSel->OnChange = Method<&TMEArpToolForm::SettingChange>(this);
 
     struct TWheelRow {
@@ -173,20 +170,28 @@ void TMEArpToolForm::DoCreate() {
     TMEBaseModalForm::DoCreate();
 }
 
-std::array<TCustomSelector*, 7> TMEArpToolForm::SettingControls() const {
-    return {ModeSel, TimeMulWheel, SwingWheel, AttWheel, DecWheel, SusWheel, GateWheel};
+std::array<TCustomSelector*, 6> TMEArpToolForm::SettingControls() const {
+    return {TimeMulWheel, SwingWheel, AttWheel, DecWheel, SusWheel, GateWheel};
 }
 
+// The mode comes first in the settings' table, the six wheels after it.
 TSequenceSettings TMEArpToolForm::ReadSettings() const {
     TSequenceSettings settings;
-    const std::array<TCustomSelector*, 7> controls = SettingControls();
-    for (size_t i = 0; i < controls.size(); ++i) settings.*TSequenceSettings::Controls[i].Value = controls[i]->Value();
+    settings.ModeSel = ModeSel->TabIndex();
+    const std::array<TCustomSelector*, 6> controls = SettingControls();
+    for (size_t i = 0; i < controls.size(); ++i)
+        settings.*TSequenceSettings::Controls[i + 1].Value = controls[i]->Value();
     return settings;
 }
 
 void TMEArpToolForm::ShowSettings(const TSequenceSettings& settings) {
-    const std::array<TCustomSelector*, 7> controls = SettingControls();
-    for (size_t i = 0; i < controls.size(); ++i) controls[i]->SetValue(settings.*TSequenceSettings::Controls[i].Value);
+    // Quietly, as the wheels are set.
+    const TNotifyEvent onChange = std::exchange(ModeSel->OnChange, {});
+    ModeSel->SetTabIndex(settings.ModeSel);
+    ModeSel->OnChange = onChange;
+    const std::array<TCustomSelector*, 6> controls = SettingControls();
+    for (size_t i = 0; i < controls.size(); ++i)
+        controls[i]->SetValue(settings.*TSequenceSettings::Controls[i + 1].Value);
 }
 
 void TMEArpToolForm::InitForEditor(TEditorCore& editor) {
@@ -361,7 +366,7 @@ void TMEArpToolForm::FormMouseWheel(TObject*, TShiftState, int delta, TPoint, bo
 
 void TMEArpToolForm::FullResetBtnClick(TObject*) {
     ResetSequencePattern(SequencePattern());
-    for (TCustomSelector* control : SettingControls()) control->SetValue(control->DefaultValue());
+    ShowSettings({});
     PatternChanged();
 }
 

@@ -7,8 +7,6 @@
 
 namespace kestrin {
 
-class TQuickCombo;
-
 class TQuickTabSelector;
 
 class TMEArpToolForm : public TMEBaseModalForm {
@@ -21,7 +19,8 @@ public:
     TQuickPaintBox* StepVisual = nullptr;
     TQuickPaintBox* BreakVisual = nullptr;
     TQuickPaintBox* LevelVisual = nullptr;
-    TQuickCombo* ModeSel = nullptr;
+    /// "Normal" or "Ping-pong".
+    TQuickTabSelector* ModeSel = nullptr;
     TQuickTabSelector* TargetSelect = nullptr;
     TSysBtn* ResetBtn = nullptr;
     TSysBtn* RandBtn = nullptr;
@@ -59,7 +58,8 @@ protected:
 private:
     void BuildPattern();
     void BuildWheels();
-    std::array<TCustomSelector*, 7> SettingControls() const;
+    /// The six wheels, in the order of the settings' table after the mode.
+    std::array<TCustomSelector*, 6> SettingControls() const;
     TSequenceSettings ReadSettings() const;
     void ShowSettings(const TSequenceSettings& settings);
     void PatternChanged();

@@ -1,6 +1,7 @@
 #include "ToolDialogs.h"
 #include "controls/core/PaintEngine.h"
 #include "controls/panels/VectorPanel.h"
+#include "envelope/MEnvelope.h"
 #include "graphics/display/DisplayScaling.h"
 #include "support/Pictures.h"
 #include "tools/windows/MEArpToolForm.h"
@@ -42,6 +43,11 @@ void Picture(ToolDialog& test, TEnvelopeToolKind tool, TStringView name) {
 TEST_F(ToolDialogPictures, EachToolAtBothScales) {
     Picture<TMEScaleToolForm>(*this, etScaleLevels, u"ToolScaleLevels");
     Picture<TMEArpToolForm>(*this, etCreateSequence, u"ToolCreateSequence");
+    // An envelope with arpeggiator breaks and a free length shows the increments and the time multiplier.
+    const TOwned<TMEnvelope> envelope = MakeEnvelope<TMEnvelope>({{0, 0}, {1, 1}});
+    Core.SetEnvelope(envelope.get());
+    Picture<TMEArpToolForm>(*this, etCreateSequence, u"ToolCreateSequenceArp");
+    Core.SetEnvelope(Map.get());
     Picture<TMEDecimateToolForm>(*this, etDecimate, u"ToolDecimate");
     Picture<TMESmoothToolForm>(*this, etSmoothUp, u"ToolSmoothUp");
     SetPoints(FilterImpulse(), {{0, 0}, {0.5, 1, 0.6f, ckSmooth}, {1, 0}});
