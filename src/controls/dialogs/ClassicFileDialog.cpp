@@ -5,6 +5,7 @@
 #include "controls/dialogs/ClassicDialogArt.h"
 #include "forms/application/Application.h"
 #include "forms/application/DisabledWindows.h"
+#include "forms/dialogs/CommonDialogs.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -104,7 +105,7 @@ bool TClassicFileDialog::Execute() {
     dialog.lCustData = reinterpret_cast<LPARAM>(this);
 
     const TDisabledWindows disabled(dialog.hwndOwner);
-    const bool accepted = owner.IsSaveDialog() ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+    const bool accepted = RunCommonDialog(owner.IsSaveDialog() ? "GetSaveFileNameW" : "GetOpenFileNameW", &dialog);
     if (!FOwner) return false;
     owner.FilterIndex = static_cast<int>(dialog.nFilterIndex);
     if (accepted) ReadResults(buffer);

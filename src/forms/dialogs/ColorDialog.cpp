@@ -2,6 +2,7 @@
 
 #include "forms/application/Application.h"
 #include "forms/application/DisabledWindows.h"
+#include "forms/dialogs/CommonDialogs.h"
 
 #include <commdlg.h>
 
@@ -18,7 +19,7 @@ bool TColorDialog::Execute() {
 
     const TWeak<TColorDialog> alive(this);
     const TDisabledWindows disabled(choice.hwndOwner);
-    const bool chosen = ChooseColorW(&choice);
+    const bool chosen = RunCommonDialog("ChooseColorW", &choice);
     if (!alive) return false;
     std::ranges::transform(swatches, CustomColors.begin(), [](COLORREF color) { return TColor(color); });
     if (chosen) Color = TColor(choice.rgbResult);
