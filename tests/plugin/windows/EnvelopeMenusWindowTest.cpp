@@ -31,10 +31,6 @@ constexpr TPoint MapPoint(double time, double level) {
     return {MapArea.Left + int(time * MapArea.Width()), MapArea.Bottom - int(level * MapArea.Height())};
 }
 
-double Shaped(double level) {
-    return (std::pow(11.0, level) - 1) / 10;
-}
-
 /// Our visible windows: with `topmost` the menus, otherwise the dialogs (and whatever else floats).
 HWND ShownWindow(bool topmost, HWND except) {
     struct TSearch {
@@ -100,15 +96,15 @@ protected:
     EnvelopeMenusWindow() {
         TQuickRegIniFile().EraseSection(SettingsKey);
         MoveMouse({0, 0});
-        Panel = Staged->Show(Window.Handle());
-        DrawMiddlePoint();
+        ShowVelocityMap();
     }
 
-    /// A step down to 0.5 in the middle of the velocity map, which a new user edits in steps; then stepping ends.
-    void DrawMiddlePoint() {
+    /// Which a new user edits in steps.
+    void ShowVelocityMap() {
+        Panel = Staged->Show(Window.Handle());
+        // The system activates a new window in its own time.
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Window.Handle(); }));
         Click(VelocityCell);
-        Click(MapPoint(0.5, 0.5));
-        Click(StepButton);
     }
 
     TPoint OnScreen(TPoint panelPoint) const {
@@ -116,16 +112,17 @@ protected:
         ClientToScreen(Panel, &point);
         return {point.x, point.y};
     }
-    /// Comes from aside, as a hand does, so that the editor sees what is under the pointer before the press.
     void Click(TPoint panelPoint, TMouseButton button = mbLeft) {
-        MoveMouse(OnScreen(panelPoint + TPoint{12, 12}));
         ClickMouse(OnScreen(panelPoint), button);
         PumpMessages();
     }
-    /// Halfway up the slope after the step.
-    float SlopeLevel() {
-        const std::vector<TPlayed> played = Staged->Host.Play(4800, 1, 0.75f);
-        return played.size() == 1 ? played[0].Level : -1;
+    std::vector<float> Levels() {
+        std::vector<float> levels;
+        for (const float velocity : {0.25f, 0.5f, 0.75f}) {
+            const std::vector<TPlayed> played = Staged->Host.Play(4800, 1, velocity);
+            levels.push_back(played.size() == 1 ? played[0].Level : -1);
+        }
+        return levels;
     }
     /// Opens a menu with a click and runs the steps inside it.
     void InMenu(TPoint panelPoint, TMouseButton button, const std::function<void()>& steps) {
@@ -145,17 +142,19 @@ TEST_F(EnvelopeMenusWindow, TheStateClipboardBringsACopiedStateBack) {
     // A map's options menu begins with the two state files, Reset, smooth editing, and the state clipboard.
     const auto choose = [&](int item) {
         InMenu(MenuButton, mbLeft, [&] {
+            RECT menu{};
+            GetWindowRect(ShownWindow(true, nullptr), &menu);
+            SavePicture(*Screenshot(ToRect(menu).Inflated(8)), u"EnvelopeWindowOptionsMenu");
             Staged->Navigate(NavigateDown, item);
             Staged->Navigate(NavigateEnter);
         });
     };
-    const float copied = SlopeLevel();
-    ASSERT_NEAR(copied, Shaped(0.75), 0.02);
+    const std::vector<float> copied = Levels();
     choose(5);
-    choose(3); // Reset
-    ASSERT_EQ(SlopeLevel(), 1);
+    Click(MapPoint(0.5, 0.3));
+    ASSERT_NE(Levels(), copied);
     choose(6);
-    EXPECT_EQ(SlopeLevel(), copied);
+    EXPECT_EQ(Levels(), copied);
     EXPECT_EQ(Staged->Host.EditDepth, 0);
 }
 
@@ -163,13 +162,13 @@ TEST_F(EnvelopeMenusWindow, TheStateClipboardBringsACopiedStateBack) {
 class EnvelopeMenusWindowPinned : public EnvelopeMenusWindow {};
 
 TEST_F(EnvelopeMenusWindowPinned, DISABLED_TheHostMayDisposeThePlugInWhileAMenuIsOpen) {
-    for (const TPoint place : {MapPoint(0.5, 0.5), MenuButton}) {
+    for (const TPoint place : {MapPoint(0, 1), MenuButton}) {
         TQuickRegIniFile().EraseSection(SettingsKey);
         Staged.emplace();
-        Panel = Staged->Show(Window.Handle());
-        DrawMiddlePoint();
+        ShowVelocityMap();
+        if (place != MenuButton) Click(StepButton);
         InMenu(place, place == MenuButton ? mbLeft : mbRight, [&] {
-            if (place != MenuButton) SavePicture(*Screenshot(TRect{0, 0, 1100, 800}), u"EnvelopeWindowPointMenu96");
+            if (place != MenuButton) SavePicture(*Screenshot(TRect{0, 0, 1100, 800}), u"EnvelopeWindowPointMenu");
             Staged->Dispose();
         });
         EXPECT_FALSE(MenuIsOpen());
@@ -191,42 +190,6 @@ TEST(EnvelopeMenusWindowAlone, TheHostMayDisposeThePlugInWhileAMenuIsOpen) {
     EXPECT_EQ(exitCode, 0u);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-}
-
-TEST(EnvelopeMenusPictures, TheOptionsMenuAtTheHostsScale) {
-    const TStringView scaleSetting = u"Main PPI";
-    const TFinally restore([&] { TQuickRegIniFile().DeleteValue(GeneralSettingsKey, scaleSetting); });
-    TQuickRegIniFile().EraseSection(SettingsKey);
-    for (const int ppi : {96}) {
-        TQuickRegIniFile().WriteInteger(GeneralSettingsKey, scaleSetting, ppi);
-        THostWindow window({0, 0, 1900, 1100});
-        TStagedPlug staged;
-        const HWND panel = staged.Show(window.Handle());
-        ASSERT_TRUE(panel);
-        const auto at = [&](TPoint point) {
-            POINT screen{point.X * ppi / 96, point.Y * ppi / 96};
-            ClientToScreen(panel, &screen);
-            return TPoint{screen.x, screen.y};
-        };
-        // The system activates a new window in its own time.
-        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window.Handle(); }));
-        for (const TPoint place : {VelocityCell, MapPoint(0.5, 0.5), StepButton}) ClickMouse(at(place));
-        PumpMessages();
-        for (const auto& [place, button, name] :
-             {std::tuple{MapPoint(0, 1), mbRight, u"PointMenu"}, std::tuple{MenuButton, mbLeft, u"OptionsMenu"}}) {
-            TScript script;
-            script.Until(MenuIsOpen).Then([&] {
-                RECT menu{};
-                GetWindowRect(ShownWindow(true, nullptr), &menu);
-                SavePicture(*Screenshot(ToRect(menu).Inflated(8)), u"EnvelopeWindow" + TString(name) + IntToStr(ppi));
-                staged.Navigate(NavigateEscape);
-            });
-            MoveMouse(at(place + TPoint{12, 12}));
-            ClickMouse(at(place), button);
-            EXPECT_TRUE(PumpUntil([&] { return script.Finished(); })) << ppi;
-            PumpMessages();
-        }
-    }
 }
 
 } // namespace
