@@ -290,6 +290,8 @@ void TEnvelopeMenus::FillUndoHistory(TMenuItem& submenu) {
         item->SetHint(u"|^^" + TimeText(step->Time) + u"^" + caption);
         item->SetDefault(back == undo.UndoBack());
     }
+    // Which also keeps it a submenu, so that the undo button can open it.
+    if (submenu.Count() == 0) submenu.Add(u"Nothing to undo")->SetEnabled(false);
 }
 
 void TEnvelopeMenus::UndoToItem(TObject* sender) {

@@ -136,15 +136,8 @@ void TFrameControls::CreateControls(TWinControl& frame) {
     MenuBtn->SetPopupAlign(Popup_Bottom);
     SlideBtn->SetDown(true);
 
-    PointMenu = AddMenu(frame, u"PointMenu");
-    EnvOptionsMenu = AddMenu(frame, u"EnvOptionsMenu");
     WAVOptionsMenu = AddMenu(frame, u"WAVOptionsMenu");
     RegionMenu = AddMenu(frame, u"RegionMenu");
-    MenuBtn->SetPopupMenu(EnvOptionsMenu);
-    UndoHistMenu = EnvOptionsMenu->Items().Add(u"Undo history");
-    UndoHistMenu->SetName(u"UndoHistMenu");
-    // So that it opens as a submenu before its handler has filled it.
-    UndoHistMenu->Add(u"-");
 }
 
 TQuickPopupMenu* TFrameControls::OptionsMenu(const TEditorState& editor) const {

@@ -40,8 +40,8 @@ struct TFrameControls {
     TQuickBtn* SnapBtn = nullptr;
     TQuickBtn* SlideBtn = nullptr;
     // What is in them comes with their commands; the frame only opens them.
-    TQuickPopupMenu* PointMenu = nullptr;
-    TQuickPopupMenu* EnvOptionsMenu = nullptr; ///< The options button's menu while an envelope is edited.
+    TQuickPopupMenu* PointMenu = nullptr;      ///< Given by the envelope commands.
+    TQuickPopupMenu* EnvOptionsMenu = nullptr; ///< The options button's menu while an envelope is edited; given too.
     TQuickPopupMenu* WAVOptionsMenu = nullptr; ///< And while a sample is.
     TQuickPopupMenu* RegionMenu = nullptr;
     TMenuItem* UndoHistMenu = nullptr; ///< Of `EnvOptionsMenu`: filled as it opens.

@@ -2,6 +2,7 @@
 
 #include "controls/core/PaintRoots.h"
 #include "controls/menus/QuickPopupMenu.h"
+#include "editor/commands/windows/EnvelopePopupMenus.h"
 #include "editor/windows/SettingsSaver.h"
 #include "forms/controls/ControlTools.h"
 #include "forms/controls/Mouse.h"
@@ -18,22 +19,6 @@ int WheelScrollLines() {
     return int(Clamp(lines, 1u, 20u)); // "A page at a time" is the largest number.
 }
 
-/// The local time of day, as a history shows it.
-TString TimeOfDay(std::chrono::system_clock::time_point time) {
-    const int64_t ticks = std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count() * 10 +
-                          116444736000000000; // 1601 to 1970
-    const FILETIME universal{DWORD(ticks), DWORD(ticks >> 32)};
-    SYSTEMTIME utc{}, local{};
-    if (!FileTimeToSystemTime(&universal, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) return {};
-    const auto twoDigits = [](int n) { return (n < 10 ? u"0" : u"") + IntToStr(n); };
-    return twoDigits(local.wHour) + u":" + twoDigits(local.wMinute) + u":" + twoDigits(local.wSecond);
-}
-
-TString Capitalized(TString text) {
-    if (!text.empty() && text[0] >= u'a' && text[0] <= u'z') text[0] = char16_t(text[0] - u'a' + u'A');
-    return text;
-}
-
 bool IsOver(const TControl& control, TPoint screenPos) {
     return control.Visible() && control.ClientRect().Contains(control.ScreenToClient(screenPos));
 }
@@ -44,12 +29,15 @@ TMEnvEditor::TMEnvEditor(TComponent* owner) : TWPFrame(owner) {
     SetQuickFlags(QuickFlags() | TQuickFlags{qfNoFlicker, qfKeepDC});
 }
 
+TMEnvEditor::~TMEnvEditor() = default;
+
 void TMEnvEditor::Build() {
     TWPFrame::Build();
     SetSize(400, 200);
     CreateControls(*this);
     FSidePanels.Create(*this, *this);
     FDropTarget.Create(*this);
+    ConnectMenus();
     FSurface.OnNotice = Method<&TMEnvEditor::CatchUp>(this);
     ConnectDisplay();
     ConnectBar();
@@ -78,6 +66,17 @@ void TMEnvEditor::BeforeDestruction() {
     FCore.Document.TakeEnvelope(nullptr);
     TimeScroller->OnChange = LevelScroller->OnChange = nullptr;
     TWPFrame::BeforeDestruction();
+}
+
+/// The envelope commands bring the point menu and the options menu, undo history included.
+void TMEnvEditor::ConnectMenus() {
+    FMenus = std::make_unique<TEnvelopePopupMenus>(this, FCore, FPrompts);
+    PointMenu = FMenus->PointMenu();
+    EnvOptionsMenu = FMenus->OptionsMenu();
+    UseEditorMenuLook(*EnvOptionsMenu);
+    UndoHistMenu = FMenus->Menus().Item(u"UndoHistMenu");
+    MenuBtn->SetPopupMenu(EnvOptionsMenu);
+    MenuBtn->BeforePopup = [](TObject*, TPoint& point) { point = TEnvelopePopupMenus::OptionsMenuPoint(point); };
 }
 
 void TMEnvEditor::ConnectDisplay() {
@@ -115,27 +114,9 @@ void TMEnvEditor::ConnectBar() {
     UndoBtn->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int, int) {
         if (button == mbRight) OpenMenuAt(UndoHistMenu->MenuIndex(), true);
     };
-    UndoHistMenu->OnClick = Method<&TMEnvEditor::UndoHistMenuClick>(this);
     GlobalPanel->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
         if (button == mbMiddle) HandOverMouseButton(*GlobalPanel, *TimeScroller, button, shift, x, y);
     };
-}
-
-/// Oldest first, the present step in bold.
-void TMEnvEditor::UndoHistMenuClick(TObject*) {
-    UndoHistMenu->Clear();
-    const TUndoRing& undo = FCore.Undo;
-    for (int back = undo.UndoCount() - 1; back >= 0; --back) {
-        const TUndoItem* step = undo.GetUndoItem(back);
-        if (!step || step->Flags.IsEmpty()) continue;
-        const TString caption = Capitalized(step->Name);
-        TMenuItem* item = UndoHistMenu->Add(
-            caption, [this](TObject* sender) { FCore.Undo.UndoTo(int(static_cast<TMenuItem*>(sender)->Tag)); });
-        item->Tag = back;
-        item->SetHint(u"|^^" + TimeOfDay(step->Time) + u"^" + caption);
-        item->SetDefault(back == undo.UndoBack());
-    }
-    if (UndoHistMenu->Count() == 0) UndoHistMenu->Add(u"Nothing to undo")->SetEnabled(false);
 }
 
 void TMEnvEditor::SwitchClick(TObject*) {

@@ -2,11 +2,16 @@
 
 #include "controls/forms/WPFrame.h"
 #include "editor/EditorCore.h"
+#include "editor/windows/EditorPrompts.h"
 #include "editor/windows/FrameDropTarget.h"
 #include "editor/windows/FrameSurface.h"
 #include "editor/windows/SidePanels.h"
 
+#include <memory>
+
 namespace kestrin {
+
+class TEnvelopePopupMenus;
 
 enum TMEStyle {
     MES_Embedded,
@@ -22,6 +27,7 @@ enum TMEStyle {
 class TMEnvEditor : public TWPFrame, public TEditorEvents, public TFrameControls {
 public:
     explicit TMEnvEditor(TComponent* owner);
+    ~TMEnvEditor() override;
 
     TEditorCore& Core() { return FCore; }
     const TEditorCore& Core() const { return FCore; }
@@ -71,17 +77,19 @@ protected:
     void BeforeDestruction() override;
 
 private:
+    void ConnectMenus();
     void ConnectDisplay();
     void ConnectBar();
     void CatchUp(TSurfaceNotice notice);
     void CatchUpFrame(TSurfaceNotice notice);
     void UpdateTransparency();
     void SwitchClick(TObject*);
-    void UndoHistMenuClick(TObject*);
     void EnabledChanged();
 
     TFrameSurface FSurface{*this};
     TEditorCore FCore{FSurface, *this, this};
+    TFramePrompts FPrompts{FCore.Settings.RegKey};
+    std::unique_ptr<TEnvelopePopupMenus> FMenus;
     TMEStyle FStyle = MES_Embedded;
     TSidePanels FSidePanels{FCore};
     TFrameDropTarget FDropTarget{FCore};

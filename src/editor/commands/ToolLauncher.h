@@ -1,0 +1,17 @@
+// How the options menu reaches the envelope tools, which sit above the editor.
+#pragma once
+
+#include "editor/commands/EditorPrompts.h"
+
+namespace kestrin {
+
+/// Opens a tool's dialog on the editor's envelope, modally, and lets it apply its work as one undo step.
+using TEnvelopeToolLauncher = void (*)(TEnvelopeToolKind tool, TEditorCore& editor);
+
+/// The tools hand their launcher in at start-up and take it back, with null, at shutdown. Main thread only.
+void SetEnvelopeToolLauncher(TEnvelopeToolLauncher launcher);
+
+/// Opens the tool through the launcher. False, having done nothing, while there is none.
+bool LaunchEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor);
+
+} // namespace kestrin

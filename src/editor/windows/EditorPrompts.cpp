@@ -1,0 +1,67 @@
+#include "editor/windows/EditorPrompts.h"
+
+#include "base/Errors.h"
+#include "controls/dialogs/FavOpenDialog.h"
+#include "controls/dialogs/NameEdit.h"
+#include "editor/commands/ToolLauncher.h"
+#include "forms/application/ClipboardTools.h"
+#include "forms/controls/ControlTools.h"
+
+namespace kestrin {
+
+namespace {
+
+TOwned<TFavOpenDialog> MakeFileDialog(const TFileQuestion& question) {
+    if (question.Kind == faSaveState) {
+        TOwned<TFavOpenDialog> dialog = Make<TFavSaveDialog>(nullptr);
+        dialog->Options = {ofOverwritePrompt, ofHideReadOnly, ofEnableSizing};
+        return dialog;
+    }
+    TOwned<TFavOpenDialog> dialog = Make<TFavOpenDialog>(nullptr);
+    dialog->Options = {ofFileMustExist, ofEnableSizing};
+    return dialog;
+}
+
+} // namespace
+
+std::optional<double> TFramePrompts::EditFloatValue(double value) {
+    return kestrin::EditFloatValue(value);
+}
+
+void TFramePrompts::CopyNumber(double value) {
+    CopyNumberToClipboard(value);
+}
+
+std::optional<double> TFramePrompts::PasteUnitValue() {
+    double value = 0;
+    if (!kestrin::PasteUnitValue(value)) return std::nullopt;
+    return value;
+}
+
+void TFramePrompts::ShowError(const TString& titleAndText) {
+    MessageBoxFromHint(titleAndText, MB_OK | MB_ICONERROR);
+}
+
+std::optional<TString> TFramePrompts::AskFileName(const TFileQuestion& question) {
+    const TOwned<TFavOpenDialog> dialog = MakeFileDialog(question);
+    dialog->Filter = TString(question.Filter);
+    dialog->FilterIndex = question.FilterIndex;
+    dialog->DefaultExt = TString(question.DefaultExtension);
+    dialog->InitialDir = question.Folder;
+    // A preview that fails leaves the live envelope as it was, and the dialog open.
+    auto preview = [&question, &dialog = *dialog](TObject*) { Guarded([&] { question.OnSelect(dialog.FileName); }); };
+    if (question.OnSelect) dialog->OnSelectionChange = Borrow(preview);
+
+    const TString favorites = FRegistryKey.empty() ? TString() : FRegistryKey + TString(question.FavoritesSubKey);
+    if (!favorites.empty()) dialog->FavFromRegistry(HKEY_CURRENT_USER, favorites);
+    const bool accepted = dialog->Execute();
+    if (!favorites.empty()) dialog->FavToRegistry(HKEY_CURRENT_USER, favorites);
+    if (!accepted || dialog->FileName.empty()) return std::nullopt;
+    return dialog->FileName;
+}
+
+void TFramePrompts::RunTool(TEnvelopeToolKind tool, TEditorCore& editor) {
+    LaunchEnvelopeTool(tool, editor);
+}
+
+} // namespace kestrin

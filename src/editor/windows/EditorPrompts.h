@@ -1,0 +1,27 @@
+// The editor's questions to the user, answered with the toolkit's prompts, the system's dialogs and the clipboard.
+#pragma once
+
+#include "editor/commands/EditorPrompts.h"
+
+namespace kestrin {
+
+/// The prompts of one editor frame. The registry key is the editor's setting, read at each use: with none, the file
+/// dialogs keep no favourite folders. Main thread only.
+class TFramePrompts final : public IEditorPrompts {
+public:
+    explicit TFramePrompts(const TString& registryKey) : FRegistryKey(registryKey) {}
+
+    /// Cancelling gives `value` back, which the commands take for no change.
+    std::optional<double> EditFloatValue(double value) override;
+    void CopyNumber(double value) override;
+    std::optional<double> PasteUnitValue() override;
+    void ShowError(const TString& titleAndText) override;
+    std::optional<TString> AskFileName(const TFileQuestion& question) override;
+    /// Does nothing until the tools have handed in their launcher (`editor/commands/ToolLauncher.h`).
+    void RunTool(TEnvelopeToolKind tool, TEditorCore& editor) override;
+
+private:
+    const TString& FRegistryKey;
+};
+
+} // namespace kestrin
