@@ -1,12 +1,12 @@
 #include "tools/StartUp.h"
 
-#include "editor/commands/ToolHooks.h"
+#include "editor/commands/ToolLauncher.h"
 #include "tools/envelope/FilterTool.h"
 
 namespace kestrin {
 
 void ShutDownTools() {
-    EnvelopeToolHook = {};
+    SetEnvelopeToolLauncher(nullptr);
     FreeFilterImpulse();
 }
 

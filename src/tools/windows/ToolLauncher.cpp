@@ -1,6 +1,6 @@
 #include "tools/windows/ToolLauncher.h"
 
-#include "editor/commands/ToolHooks.h"
+#include "editor/commands/ToolLauncher.h"
 #include "tools/StartUp.h"
 #include "tools/windows/MEArpToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
@@ -34,7 +34,7 @@ void RunEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor) {
 }
 
 void StartUpTools() {
-    EnvelopeToolHook = [](TEnvelopeToolKind tool, TEditorCore& editor) { RunEnvelopeTool(tool, editor); };
+    SetEnvelopeToolLauncher(&RunEnvelopeTool);
 }
 
 } // namespace kestrin

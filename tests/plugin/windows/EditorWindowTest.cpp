@@ -221,8 +221,17 @@ TEST_F(EditorWindow, AVelocityPointIsAddedUndoneAndRedone) {
     EXPECT_EQ(Window.Received(WM_KEYDOWN), before + 2);
     EXPECT_NEAR(LevelOf(48, 0.5f), Shaped(0.5), 1e-5);
 
-    // The point menu has nothing in it yet, so a right click on a point changes nothing.
+    // A right click on a point opens its menu, and leaving that with Escape changes nothing.
+    TScript pointMenu;
+    bool opened = false;
+    pointMenu.Until(MenuIsOpen).Then([&] {
+        opened = true;
+        Staged.Plug()->HandleHostMessage(23, 11, 1);
+    });
     Click(MapPoint(1, 1), mbRight);
+    EXPECT_TRUE(PumpUntil([&] { return pointMenu.Finished(); }));
+    PumpMessages();
+    EXPECT_TRUE(opened);
     EXPECT_FALSE(MenuIsOpen());
     EXPECT_NEAR(LevelOf(48, 0.5f), Shaped(0.5), 1e-5);
     EXPECT_EQ(Host().EditDepth, 0);

@@ -2,7 +2,7 @@
 #include "controls/buttons/QuickBtn.h"
 #include "controls/knobs/VectorWheel.h"
 #include "controls/sliders/VectorSlider.h"
-#include "editor/commands/ToolHooks.h"
+#include "editor/commands/ToolLauncher.h"
 #include "editor/windows/MEnvEditor.h"
 #include "support/windows/Sheet.h"
 #include "tools/windows/MEDecimateToolForm.h"
@@ -88,7 +88,7 @@ TEST(ToolLifetime, FreeingTheEditorWhileAToolIsOpenClosesTheToolAsCancelled) {
         editor->SetEnvelope(map.get());
         TScript script;
         script.Until([] { return OpenTool<TMEBaseModalForm>() != nullptr; }).Then([&] { editor.reset(); });
-        EnvelopeToolHook(tool, editor->Core());
+        LaunchEnvelopeTool(tool, editor->Core());
         EXPECT_TRUE(script.Finished());
         EXPECT_EQ(OpenTool<TMEBaseModalForm>(), nullptr);
     }
