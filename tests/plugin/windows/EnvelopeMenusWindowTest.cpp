@@ -179,20 +179,7 @@ TEST_F(EnvelopeMenusWindowPinned, DISABLED_TheHostMayDisposeThePlugInWhileAMenuI
 
 // Off for now, for the same reason: in a process of its own the first menu does not always open.
 TEST(EnvelopeMenusWindowAlone, DISABLED_TheHostMayDisposeThePlugInWhileAMenuIsOpen) {
-    wchar_t program[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(program) +
-                           L"\" --gtest_also_run_disabled_tests --gtest_filter=EnvelopeMenusWindowPinned.*";
-    STARTUPINFOW startup{.cb = sizeof startup};
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(
-        CreateProcessW(program, command.data(), nullptr, nullptr, false, 0, nullptr, nullptr, &startup, &process));
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    EXPECT_EQ(exitCode, 0u);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    EXPECT_EQ(RunTestsAlone(L"EnvelopeMenusWindowPinned.*"), 0u);
 }
 
 } // namespace

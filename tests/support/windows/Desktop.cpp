@@ -189,6 +189,22 @@ void CALLBACK TScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
     InScriptStep = outer;
 }
 
+unsigned RunTestsAlone(const std::wstring& filter) {
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring command =
+        L"\"" + std::wstring(program) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" + filter;
+    STARTUPINFOW startup{.cb = sizeof startup};
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program, command.data(), nullptr, nullptr, false, 0, nullptr, nullptr, &startup, &process))
+        return ~0u;
+    DWORD exitCode = ~0u;
+    if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return exitCode;
+}
+
 int CountWindows() {
     const auto countTree = [](HWND parent, auto& self) -> int {
         int count = 0;

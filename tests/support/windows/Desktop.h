@@ -5,6 +5,7 @@
 #include "forms/Input.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kestrin {
@@ -78,5 +79,9 @@ private:
 int CountWindows();
 /// The process's live GDI objects.
 int CountGDIObjects();
+
+/// Runs the tests that match `filter`, disabled ones too, in a process of their own, for tests that leave the library
+/// loaded for good. Answers the process's exit code, which is 0 when they passed.
+unsigned RunTestsAlone(const std::wstring& filter);
 
 } // namespace kestrin
