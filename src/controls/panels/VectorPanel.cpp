@@ -228,6 +228,10 @@ void TCustomVectorPanel::SetCollapsed(bool collapsed) {
                 }
     }
     if (IsLoading()) return;
+    // What opens is ready for the keys.
+    if (!collapsed)
+        if (TCustomForm* form = GetParentForm(this))
+            if (TWinControl* first = FindNextControl(nullptr, true, true, false)) form->SetActiveControl(first);
     if (FCollapseLevel == 0) FExpandedHeight = Height();
     if (Showing() && FancyAnimations() > 1 && StartAnimation(Method<&TCustomVectorPanel::CollapseTick>(this), true))
         return;
