@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/WAVSample.h"
-#include "dsp/spectrum/FFT.h"
+#include "dsp/fourier/FFT.h"
 
 namespace kestrin {
 

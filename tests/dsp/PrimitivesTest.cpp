@@ -9,8 +9,8 @@
 #include "dsp/buffers/ZeroCrossing.h"
 #include "dsp/filters/PeakLookahead.h"
 #include "dsp/filters/SpringHighPass.h"
-#include "dsp/spectrum/FFTBank.h"
-#include "dsp/spectrum/FreqScale.h"
+#include "dsp/fourier/FFTBank.h"
+#include "dsp/fourier/FreqScale.h"
 #include "support/Test.h"
 
 #include <random>

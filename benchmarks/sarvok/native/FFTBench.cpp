@@ -1,4 +1,4 @@
-#include "dsp/spectrum/FFT.h"
+#include "dsp/fourier/FFT.h"
 #include "support/Benchmark.h"
 
 #include <fftw3.h>

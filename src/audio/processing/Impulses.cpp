@@ -4,7 +4,7 @@
 #include "audio/Hooks.h"
 #include "base/Progress.h"
 #include "dsp/ResampleQuality.h"
-#include "dsp/spectrum/WindowFunctions.h"
+#include "dsp/fourier/WindowFunctions.h"
 
 namespace kestrin {
 

@@ -34,21 +34,12 @@ void TMEDecimateToolForm::Build() {
     OkBtn = AddActionButton(u"OkBtn", u"Accept", AcceptTag);
 }
 
-void TMEDecimateToolForm::InitForEditor(TEditorCore& editor) {
-    SetEditor(editor);
-    FTool = std::make_unique<TDecimateTool>(editor);
-    LoadSaveSettings(false);
-    ApplyTool(true, false);
-}
-
-void TMEDecimateToolForm::ApplyTool(bool process, bool saveUndo) {
-    if (!FTool) return;
-    FTool->Settings.AmtWheel = AmtWheel->Value();
-    FTool->Apply(process, saveUndo);
+TDecimateSettings TMEDecimateToolForm::ReadSettings() const {
+    return {AmtWheel->Value()};
 }
 
 void TMEDecimateToolForm::LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) {
-    TDecimateSettings settings{AmtWheel->Value()};
+    TDecimateSettings settings = ReadSettings();
     SaveLoadToolControls(settings, TDecimateSettings::Controls, ini, Name(), save);
     if (!save) AmtWheel->SetValue(settings.AmtWheel);
 }

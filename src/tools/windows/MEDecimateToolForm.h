@@ -2,11 +2,11 @@
 #pragma once
 
 #include "tools/envelope/EnvelopeTools.h"
-#include "tools/windows/MEBaseModalForm.h"
+#include "tools/windows/EnvelopeToolForm.h"
 
 namespace kestrin {
 
-class TMEDecimateToolForm : public TMEBaseModalForm {
+class TMEDecimateToolForm : public TEnvelopeToolForm<TDecimateTool> {
 public:
     TVectorPanel* OptionsBox = nullptr;
     TSysBtn* OkBtn = nullptr;
@@ -14,23 +14,17 @@ public:
     TVectorSlider* AmtWheel = nullptr;
     TQuickLabel* QuickLabel1 = nullptr;
 
-    using TMEBaseModalForm::TMEBaseModalForm;
+    using TEnvelopeToolForm::TEnvelopeToolForm;
 
-    /// Keeps the editor's envelope, loads the settings and previews.
-    void InitForEditor(TEditorCore& editor);
-    /// (true, true) accepts as one undo step, (false, false) brings the envelope back as it was.
-    void ApplyTool(bool process, bool saveUndo);
     void LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) override;
 
 protected:
     void Build() override;
-    void EndTool() override { FTool.reset(); }
+    TDecimateSettings ReadSettings() const override;
 
 private:
     void AmtWheelChange(TObject*);
     void ResetBtnClick(TObject*);
-
-    std::unique_ptr<TDecimateTool> FTool;
 };
 
 } // namespace kestrin

@@ -74,19 +74,9 @@ void TMEScaleToolForm::DoShow() {
     CenterWheel->FitTravelToSteps(1.0 / 8, step, 0);
 }
 
-void TMEScaleToolForm::InitForEditor(TEditorCore& editor) {
-    SetEditor(editor);
-    FTool = std::make_unique<TScaleLevelsTool>(editor);
-    CenterWheel->SetDefaultValue(FTool->DefaultCenter());
-    ShowSettings(FTool->Settings);
-    LoadSaveSettings(false);
-    ApplyTool(true, false);
-}
-
-void TMEScaleToolForm::ApplyTool(bool process, bool saveUndo) {
-    if (!FTool) return;
-    FTool->Settings = ReadSettings();
-    FTool->Apply(process, saveUndo);
+void TMEScaleToolForm::ToolCreated(TScaleLevelsTool& tool) {
+    CenterWheel->SetDefaultValue(tool.DefaultCenter());
+    ShowSettings(tool.Settings);
 }
 
 void TMEScaleToolForm::LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) {

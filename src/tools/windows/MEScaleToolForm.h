@@ -2,11 +2,11 @@
 #pragma once
 
 #include "tools/envelope/EnvelopeTools.h"
-#include "tools/windows/MEBaseModalForm.h"
+#include "tools/windows/EnvelopeToolForm.h"
 
 namespace kestrin {
 
-class TMEScaleToolForm : public TMEBaseModalForm {
+class TMEScaleToolForm : public TEnvelopeToolForm<TScaleLevelsTool> {
 public:
     TSysBtn* OkBtn = nullptr;
     TSysBtn* ResetBtn = nullptr;
@@ -20,27 +20,22 @@ public:
     TVectorSlider* MulWheel = nullptr;
     TVectorSlider* OfsWheel = nullptr;
 
-    using TMEBaseModalForm::TMEBaseModalForm;
+    using TEnvelopeToolForm::TEnvelopeToolForm;
 
-    /// Keeps the editor's envelope, centres on its value offset, loads the settings and previews.
-    void InitForEditor(TEditorCore& editor);
-    /// (true, true) accepts as one undo step, (false, false) brings the envelope back as it was.
-    void ApplyTool(bool process, bool saveUndo);
     void LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) override;
 
 protected:
     void Build() override;
     void DoCreate() override;
     void DoShow() override;
-    void EndTool() override { FTool.reset(); }
+    TScaleLevelsSettings ReadSettings() const override;
+    /// Centres on the envelope's value offset.
+    void ToolCreated(TScaleLevelsTool& tool) override;
 
 private:
     void ShowSettings(const TScaleLevelsSettings& settings);
-    TScaleLevelsSettings ReadSettings() const;
     void TensionWheelChange(TObject* sender);
     void ResetBtnClick(TObject*);
-
-    std::unique_ptr<TScaleLevelsTool> FTool;
 };
 
 } // namespace kestrin

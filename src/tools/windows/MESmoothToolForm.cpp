@@ -73,7 +73,7 @@ void TMESmoothToolForm::DoShow() {
 
 void TMESmoothToolForm::EndTool() {
     UpdateTimer->SetEnabled(false);
-    FTool.reset();
+    TEnvelopeToolForm::EndTool();
 }
 
 std::array<TMESmoothToolForm::TBinding, 6> TMESmoothToolForm::Bindings() const {
@@ -97,18 +97,8 @@ TSmoothUpSettings TMESmoothToolForm::ReadSettings() const {
     return settings;
 }
 
-void TMESmoothToolForm::InitForEditor(TEditorCore& editor) {
-    SetEditor(editor);
-    FTool = std::make_unique<TSmoothUpTool>(editor);
-    LoadSaveSettings(false);
-    ApplyTool(true, false);
-}
-
-void TMESmoothToolForm::ApplyTool(bool process, bool saveUndo) {
-    if (!FTool) return;
+void TMESmoothToolForm::BeforeApply() {
     UpdateTimer->SetEnabled(false);
-    FTool->Settings = ReadSettings();
-    FTool->Apply(process, saveUndo);
 }
 
 void TMESmoothToolForm::LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) {

@@ -3,13 +3,13 @@
 
 #include "base/windows/QuickTimer.h"
 #include "tools/envelope/EnvelopeTools.h"
-#include "tools/windows/MEBaseModalForm.h"
+#include "tools/windows/EnvelopeToolForm.h"
 
 namespace kestrin {
 
 class TQuickBtn;
 
-class TMESmoothToolForm : public TMEBaseModalForm {
+class TMESmoothToolForm : public TEnvelopeToolForm<TSmoothUpTool> {
 public:
     static constexpr int UpdateDelay = 50; ///< In milliseconds.
 
@@ -31,18 +31,17 @@ public:
     /// While it is down, attack and release move together.
     TQuickBtn* LinkBox = nullptr;
 
-    using TMEBaseModalForm::TMEBaseModalForm;
+    using TEnvelopeToolForm::TEnvelopeToolForm;
 
-    /// Keeps the editor's envelope, loads the settings and previews.
-    void InitForEditor(TEditorCore& editor);
-    /// (true, true) accepts as one undo step, (false, false) brings the envelope back as it was.
-    void ApplyTool(bool process, bool saveUndo);
     void LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) override;
 
 protected:
     void Build() override;
     void DoShow() override;
     void EndTool() override;
+    TSmoothUpSettings ReadSettings() const override;
+    /// A change that waits for the timer is overtaken.
+    void BeforeApply() override;
 
 private:
     /// Each control with the field that it edits.
@@ -52,7 +51,6 @@ private:
     };
     std::array<TBinding, 6> Bindings() const;
     void ShowSettings(const TSmoothUpSettings& settings);
-    TSmoothUpSettings ReadSettings() const;
     /// At low decimation the work is slow, so a burst of changes is applied once, when it is over.
     void ScheduleApply();
 
@@ -60,8 +58,6 @@ private:
     void DecimateWheelChange(TObject* sender);
     void FullResetBtnClick(TObject*);
     void UpdateTimerTimer(TObject*);
-
-    std::unique_ptr<TSmoothUpTool> FTool;
 };
 
 } // namespace kestrin

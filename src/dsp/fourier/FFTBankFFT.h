@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/spectrum/FFT.h"
-#include "dsp/spectrum/WindowFunctions.h"
+#include "dsp/fourier/FFT.h"
+#include "dsp/fourier/WindowFunctions.h"
 
 namespace kestrin {
 

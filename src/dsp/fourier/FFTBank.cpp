@@ -1,4 +1,4 @@
-#include "dsp/spectrum/FFTBank.h"
+#include "dsp/fourier/FFTBank.h"
 
 #include "dsp/buffers/Blocks.h"
 

@@ -1,4 +1,4 @@
-#include "dsp/spectrum/WindowFunctions.h"
+#include "dsp/fourier/WindowFunctions.h"
 
 #include "base/Numbers.h"
 #include "base/VectorTable.h"

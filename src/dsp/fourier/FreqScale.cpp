@@ -1,4 +1,4 @@
-#include "dsp/spectrum/FreqScale.h"
+#include "dsp/fourier/FreqScale.h"
 
 #include "base/VectorTable.h"
 #include "dsp/Constants.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/spectrum/FFTBankFFT.h"
+#include "dsp/fourier/FFTBankFFT.h"
 
 #include <memory>
 

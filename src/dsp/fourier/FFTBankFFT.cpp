@@ -1,4 +1,4 @@
-#include "dsp/spectrum/FFTBankFFT.h"
+#include "dsp/fourier/FFTBankFFT.h"
 
 #include "base/Numbers.h"
 #include "base/VectorTable.h"
