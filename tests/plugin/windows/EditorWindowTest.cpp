@@ -1,5 +1,6 @@
 // The staged library's editor in a window of a foreign host, worked with the system's own mouse.
 
+#include "StagedPlug.h"
 #include "base/Object.h"
 #include "base/Settings.h"
 #include "graphics/bitmap/DIB.h"
@@ -63,63 +64,6 @@ bool MenuIsOpen() {
 double Shaped(double level) {
     return (std::pow(11.0, level) - 1) / 10;
 }
-
-/// The library loaded as a host loads it, once for each of these.
-class TStagedPlug {
-public:
-    /// Without `create`, the instance waits for `Create`.
-    explicit TStagedPlug(bool create = true) {
-        if (create) Create();
-    }
-    ~TStagedPlug() {
-        Dispose();
-        FreeLibrary(FModule);
-    }
-    TStagedPlug(const TStagedPlug&) = delete;
-    TStagedPlug& operator=(const TStagedPlug&) = delete;
-
-    void Create() {
-        const auto create = reinterpret_cast<TZestraPlug* (*)(THostInterface*, int64_t)>(
-            reinterpret_cast<void*>(GetProcAddress(FModule, "CreatePlugInstance")));
-        Host.Plug = create ? create(&Host, 7) : nullptr;
-    }
-    TZestraPlug* Plug() const { return Host.Plug; }
-    void Dispose() {
-        if (Plug()) std::exchange(Host.Plug, nullptr)->DisposePlugin();
-    }
-
-    /// Puts the editor into the window, and answers the panel's.
-    HWND Show(HWND parent) {
-        Plug()->HandleHostMessage(0, 0, ToHandle(parent));
-        PumpMessages();
-        return reinterpret_cast<HWND>(Plug()->EditorHandle);
-    }
-
-    /// What message 35 draws, into a buffer with room to spare that must stay untouched.
-    TOwned<TDIB> Picture(int maxWidth = 2000, int maxHeight = 1200) {
-        constexpr uint8_t untouched = 0xA5;
-        constexpr size_t spare = 4096;
-        std::vector<uint8_t> bytes(size_t(3) * maxWidth * maxHeight + spare, untouched);
-        TEditorPicture record{bytes.data(), maxWidth, maxHeight, 0, 0, 0};
-        Plug()->HandleHostMessage(35, 0, ToHandle(&record));
-        const size_t drawn = size_t(3) * record.Width * record.Height;
-        EXPECT_LE(drawn + spare, bytes.size());
-        EXPECT_TRUE(std::all_of(bytes.begin() + std::ptrdiff_t(drawn), bytes.end(),
-                                [](uint8_t byte) { return byte == untouched; }));
-        TOwned<TDIB> picture = TDIB::CreateSized(std::max(record.Width, 1), std::max(record.Height, 1), 32, true);
-        for (int y = 0; y < record.Height; ++y)
-            for (int x = 0; x < record.Width; ++x) {
-                const uint8_t* pixel = &bytes[3 * (size_t(record.Height - 1 - y) * record.Width + x)];
-                picture->SetPixel(x, y, TARGB(0xFF000000u | pixel[2] << 16 | pixel[1] << 8 | pixel[0]));
-            }
-        return picture;
-    }
-
-    TTestHost Host;
-
-private:
-    HMODULE FModule = LoadLibraryW(Wide(StageFolder() + u"ZestraPlug_x64.dll"));
-};
 
 class EditorWindow : public testing::Test {
 protected:
@@ -206,7 +150,7 @@ TEST_F(EditorWindow, AVelocityPointIsAddedUndoneAndRedone) {
     TScript script;
     script.Until(MenuIsOpen).Then([&] {
         SavePicture(*Screenshot(TRect{0, 300, 500, 560}), u"PlugWindowUndoHistory");
-        for (const int command : {41, 41, 10}) Staged.Plug()->HandleHostMessage(23, command, 1);
+        for (const int command : {NavigateDown, NavigateDown, NavigateEnter}) Staged.Navigate(command);
     });
     Click(UndoButton, mbRight);
     EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
@@ -226,7 +170,7 @@ TEST_F(EditorWindow, AVelocityPointIsAddedUndoneAndRedone) {
     bool opened = false;
     pointMenu.Until(MenuIsOpen).Then([&] {
         opened = true;
-        Staged.Plug()->HandleHostMessage(23, 11, 1);
+        Staged.Navigate(NavigateEscape);
     });
     Click(MapPoint(1, 1), mbRight);
     EXPECT_TRUE(PumpUntil([&] { return pointMenu.Finished(); }));
@@ -257,8 +201,8 @@ TEST_F(EditorWindow, TransposesBySemitonesAndSwitchesTheLevel) {
     // The host passes its navigation keys on while the menu is open: the first item, and choose it.
     script.Until(MenuIsOpen).Then([&] {
         SavePicture(*Screenshot(TRect{600, 300, 1000, 560}), u"PlugWindowSwitchMenu");
-        EXPECT_EQ(Staged.Plug()->HandleHostMessage(23, 41, 1), 1);
-        EXPECT_EQ(Staged.Plug()->HandleHostMessage(23, 10, 1), 1);
+        EXPECT_EQ(Staged.Plug()->HandleHostMessage(NavigateMessage, NavigateDown, 1), 1);
+        EXPECT_EQ(Staged.Plug()->HandleHostMessage(NavigateMessage, NavigateEnter, 1), 1);
     });
     Click(AbsoluteBox, mbRight);
     EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));

@@ -1,5 +1,6 @@
 // The editor's point menu and options menu in the staged library, opened and worked with the system's own input.
 
+#include "StagedPlug.h"
 #include "base/Object.h"
 #include "base/Settings.h"
 #include "graphics/bitmap/DIB.h"
@@ -23,9 +24,6 @@ constexpr TPoint MenuButton{25, 311};
 constexpr TPoint StepButton{855, 311};
 constexpr TRect MapArea{15, 61, 926, 272};
 constexpr TStringView SettingsKey = u"Software\\Orvanta\\Shared\\Plugins\\Zestra Tessivar";
-
-// The host's navigation commands, which it passes on while a menu is open.
-constexpr int NavigateMessage = 23, NavigateUp = 40, NavigateDown = 41, NavigateEnter = 10, NavigateEscape = 11;
 
 constexpr TPoint MapPoint(double time, double level) {
     return {MapArea.Left + int(time * MapArea.Width()), MapArea.Bottom - int(level * MapArea.Height())};
@@ -56,40 +54,6 @@ HWND ShownWindow(bool topmost, HWND except) {
 bool MenuIsOpen() {
     return ShownWindow(true, nullptr) != nullptr;
 }
-
-/// The library loaded as a host loads it.
-class TStagedPlug {
-public:
-    TStagedPlug() {
-        const auto create = reinterpret_cast<TZestraPlug* (*)(THostInterface*, int64_t)>(
-            reinterpret_cast<void*>(GetProcAddress(FModule, "CreatePlugInstance")));
-        Host.Plug = create ? create(&Host, 7) : nullptr;
-    }
-    ~TStagedPlug() {
-        Dispose();
-        FreeLibrary(FModule);
-    }
-    TStagedPlug(const TStagedPlug&) = delete;
-    TStagedPlug& operator=(const TStagedPlug&) = delete;
-
-    TZestraPlug* Plug() const { return Host.Plug; }
-    void Dispose() {
-        if (Plug()) std::exchange(Host.Plug, nullptr)->DisposePlugin();
-    }
-    HWND Show(HWND parent) {
-        Plug()->HandleHostMessage(0, 0, ToHandle(parent));
-        PumpMessages();
-        return reinterpret_cast<HWND>(Plug()->EditorHandle);
-    }
-    void Navigate(int command, int times = 1) {
-        for (int i = 0; i < times; ++i) Plug()->HandleHostMessage(NavigateMessage, command, 1);
-    }
-
-    TTestHost Host;
-
-private:
-    HMODULE FModule = LoadLibraryW(Wide(StageFolder() + u"ZestraPlug_x64.dll"));
-};
 
 class EnvelopeMenusWindow : public testing::Test {
 protected:

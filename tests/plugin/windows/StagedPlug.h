@@ -1,0 +1,81 @@
+// The staged library, loaded into the test as a host loads it.
+#pragma once
+
+#include "base/Object.h"
+#include "graphics/bitmap/DIB.h"
+#include "support/Folders.h"
+#include "support/Test.h"
+#include "support/TestHost.h"
+#include "support/windows/Desktop.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kestrin {
+
+/// The host message that passes its navigation commands on to an open menu.
+constexpr int NavigateMessage = 23;
+constexpr int NavigateUp = 40, NavigateDown = 41, NavigateEnter = 10, NavigateEscape = 11;
+
+/// The library loaded as a host loads it, once for each of these.
+class TStagedPlug {
+public:
+    /// Without `create`, the instance waits for `Create`.
+    explicit TStagedPlug(bool create = true) {
+        if (create) Create();
+    }
+    ~TStagedPlug() {
+        Dispose();
+        FreeLibrary(FModule);
+    }
+    TStagedPlug(const TStagedPlug&) = delete;
+    TStagedPlug& operator=(const TStagedPlug&) = delete;
+
+    void Create() {
+        const auto create = reinterpret_cast<TZestraPlug* (*)(THostInterface*, int64_t)>(
+            reinterpret_cast<void*>(GetProcAddress(FModule, "CreatePlugInstance")));
+        Host.Plug = create ? create(&Host, 7) : nullptr;
+    }
+    TZestraPlug* Plug() const { return Host.Plug; }
+    /// Passes one of the host's navigation commands to an open menu, `times` over.
+    void Navigate(int command, int times = 1) {
+        for (int i = 0; i < times; ++i) Plug()->HandleHostMessage(NavigateMessage, command, 1);
+    }
+    void Dispose() {
+        if (Plug()) std::exchange(Host.Plug, nullptr)->DisposePlugin();
+    }
+
+    /// Puts the editor into the window, and answers the panel's.
+    HWND Show(HWND parent) {
+        Plug()->HandleHostMessage(0, 0, ToHandle(parent));
+        PumpMessages();
+        return reinterpret_cast<HWND>(Plug()->EditorHandle);
+    }
+
+    /// What message 35 draws, into a buffer with room to spare that must stay untouched.
+    TOwned<TDIB> Picture(int maxWidth = 2000, int maxHeight = 1200) {
+        constexpr uint8_t untouched = 0xA5;
+        constexpr size_t spare = 4096;
+        std::vector<uint8_t> bytes(size_t(3) * maxWidth * maxHeight + spare, untouched);
+        TEditorPicture record{bytes.data(), maxWidth, maxHeight, 0, 0, 0};
+        Plug()->HandleHostMessage(35, 0, ToHandle(&record));
+        const size_t drawn = size_t(3) * record.Width * record.Height;
+        EXPECT_LE(drawn + spare, bytes.size());
+        EXPECT_TRUE(std::all_of(bytes.begin() + std::ptrdiff_t(drawn), bytes.end(),
+                                [](uint8_t byte) { return byte == untouched; }));
+        TOwned<TDIB> picture = TDIB::CreateSized(std::max(record.Width, 1), std::max(record.Height, 1), 32, true);
+        for (int y = 0; y < record.Height; ++y)
+            for (int x = 0; x < record.Width; ++x) {
+                const uint8_t* pixel = &bytes[3 * (size_t(record.Height - 1 - y) * record.Width + x)];
+                picture->SetPixel(x, y, TARGB(0xFF000000u | pixel[2] << 16 | pixel[1] << 8 | pixel[0]));
+            }
+        return picture;
+    }
+
+    TTestHost Host;
+
+private:
+    HMODULE FModule = LoadLibraryW(Wide(StageFolder() + u"ZestraPlug_x64.dll"));
+};
+
+} // namespace kestrin
