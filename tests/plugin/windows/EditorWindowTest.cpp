@@ -201,8 +201,8 @@ TEST_F(EditorWindow, TransposesBySemitonesAndSwitchesTheLevel) {
     // The host passes its navigation keys on while the menu is open: the first item, and choose it.
     script.Until(MenuIsOpen).Then([&] {
         SavePicture(*Screenshot(TRect{600, 300, 1000, 560}), u"PlugWindowSwitchMenu");
-        EXPECT_EQ(Staged.Plug()->HandleHostMessage(NavigateMessage, NavigateDown, 1), 1);
-        EXPECT_EQ(Staged.Plug()->HandleHostMessage(NavigateMessage, NavigateEnter, 1), 1);
+        EXPECT_EQ(Staged.Plug()->HandleHostMessage(pmNavigate, NavigateDown, 1), 1);
+        EXPECT_EQ(Staged.Plug()->HandleHostMessage(pmNavigate, NavigateEnter, 1), 1);
     });
     Click(AbsoluteBox, mbRight);
     EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
@@ -261,7 +261,7 @@ TEST_F(EditorWindow, HintsGoToTheInstanceUnderThePointer) {
     EXPECT_EQ(Host().Hint, "");
 
     // Hiding one editor leaves the other's hints running.
-    second.Plug()->HandleHostMessage(0, 0, 0);
+    second.Plug()->HandleHostMessage(pmShowEditor, 0, 0);
     MoveMouse(OnScreen(ManualMapButton));
     EXPECT_TRUE(PumpUntil([&] { return Host().Hint == "Press keys to map"; })) << Host().Hint;
 }
@@ -319,7 +319,7 @@ TEST_F(EditorWindow, PictureIsWhatTheScreenShowsAndFitsItsBuffer) {
 
     uint8_t pixel[3] = {1, 2, 3};
     TEditorPicture drawnAlready{pixel, 1, 1, 0, 5, 5};
-    Staged.Plug()->HandleHostMessage(35, 0, ToHandle(&drawnAlready));
+    Staged.Plug()->HandleHostMessage(pmGetEditorPicture, 0, ToHandle(&drawnAlready));
     EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 6);
 }
 
@@ -375,7 +375,7 @@ TEST(EditorWindowRounds, LeaveNothingBehind) {
         ASSERT_TRUE(panel);
         staged.Host.Play(6000);
         // Taken back, the panel is the editor's own again, with the same window.
-        staged.Plug()->HandleHostMessage(0, 0, 0);
+        staged.Plug()->HandleHostMessage(pmShowEditor, 0, 0);
         EXPECT_NE(GetParent(panel), window.Handle());
         EXPECT_EQ(reinterpret_cast<HWND>(staged.Plug()->EditorHandle), panel);
         staged.Dispose();
@@ -404,7 +404,7 @@ TEST(EditorWindowScales, FillTheSizesThatTheHostIsOffered) {
         ASSERT_TRUE(panel);
         TSizeLimits limits{};
         TSizeSteps steps{};
-        staged.Plug()->HandleHostMessage(5, ToHandle(&limits), ToHandle(&steps));
+        staged.Plug()->HandleHostMessage(pmGetEditorLimits, ToHandle(&limits), ToHandle(&steps));
         const double scale = ppi / 96.0;
         EXPECT_NEAR(limits.MinWidth, 941 * scale, 1) << ppi;
         EXPECT_NEAR(limits.MinHeight, 253 * scale, 1) << ppi;

@@ -13,8 +13,7 @@
 
 namespace kestrin {
 
-/// The host message that passes its navigation commands on to an open menu.
-constexpr int NavigateMessage = 23;
+/// The host's navigation commands, which it passes on while a menu is open.
 constexpr int NavigateUp = 40, NavigateDown = 41, NavigateEnter = 10, NavigateEscape = 11;
 
 /// The library loaded as a host loads it, once for each of these.
@@ -39,7 +38,7 @@ public:
     TZestraPlug* Plug() const { return Host.Plug; }
     /// Passes one of the host's navigation commands to an open menu, `times` over.
     void Navigate(int command, int times = 1) {
-        for (int i = 0; i < times; ++i) Plug()->HandleHostMessage(NavigateMessage, command, 1);
+        for (int i = 0; i < times; ++i) Plug()->HandleHostMessage(pmNavigate, command, 1);
     }
     void Dispose() {
         if (Plug()) std::exchange(Host.Plug, nullptr)->DisposePlugin();
@@ -47,7 +46,7 @@ public:
 
     /// Puts the editor into the window, and answers the panel's.
     HWND Show(HWND parent) {
-        Plug()->HandleHostMessage(0, 0, ToHandle(parent));
+        Plug()->HandleHostMessage(pmShowEditor, 0, ToHandle(parent));
         PumpMessages();
         return reinterpret_cast<HWND>(Plug()->EditorHandle);
     }
@@ -58,7 +57,7 @@ public:
         constexpr size_t spare = 4096;
         std::vector<uint8_t> bytes(size_t(3) * maxWidth * maxHeight + spare, untouched);
         TEditorPicture record{bytes.data(), maxWidth, maxHeight, 0, 0, 0};
-        Plug()->HandleHostMessage(35, 0, ToHandle(&record));
+        Plug()->HandleHostMessage(pmGetEditorPicture, 0, ToHandle(&record));
         const size_t drawn = size_t(3) * record.Width * record.Height;
         EXPECT_LE(drawn + spare, bytes.size());
         EXPECT_TRUE(std::all_of(bytes.begin() + std::ptrdiff_t(drawn), bytes.end(),
