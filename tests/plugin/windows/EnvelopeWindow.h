@@ -1,0 +1,108 @@
+// The staged plug-in's window with its velocity map shown, as the window tests of the editor's menus and tools
+// drive it with the system's own input.
+#pragma once
+
+#include "StagedPlug.h"
+#include "base/Object.h"
+#include "base/Settings.h"
+#include "graphics/bitmap/DIB.h"
+#include "support/Folders.h"
+#include "support/Pictures.h"
+#include "support/Test.h"
+#include "support/TestHost.h"
+#include "support/windows/Desktop.h"
+#include "support/windows/Sheet.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kestrin {
+
+
+inline constexpr TPoint VelocityCell{899, 27};
+inline constexpr TPoint MenuButton{25, 311};
+inline constexpr TPoint StepButton{855, 311};
+inline constexpr TRect MapArea{15, 61, 926, 272};
+inline constexpr TStringView SettingsKey = u"Software\\Orvanta\\Shared\\Plugins\\Zestra Tessivar";
+
+/// Where a time and a level of the map lie in the panel.
+constexpr TPoint MapPoint(double time, double level) {
+    return {MapArea.Left + int(time * MapArea.Width()), MapArea.Bottom - int(level * MapArea.Height())};
+}
+
+/// Our visible windows: with `topmost` the menus, otherwise the dialogs (and whatever else floats).
+inline HWND ShownWindow(bool topmost, HWND except) {
+    struct TSearch {
+        bool Topmost;
+        HWND Except;
+        HWND Found = nullptr;
+    } search{topmost, except};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<TSearch*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            const bool isTopmost = GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST;
+            if (process == GetCurrentProcessId() && IsWindowVisible(window) && window != search.Except &&
+                isTopmost == search.Topmost)
+                search.Found = window;
+            return !search.Found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+inline bool MenuIsOpen() {
+    return ShownWindow(true, nullptr) != nullptr;
+}
+
+/// The staged plug-in in a host window of its own, with the velocity map shown; the settings start empty.
+class EnvelopeWindow : public testing::Test {
+protected:
+    EnvelopeWindow() {
+        TQuickRegIniFile().EraseSection(SettingsKey);
+        MoveMouse({0, 0});
+        ShowVelocityMap();
+    }
+
+    /// Which a new user edits in steps.
+    void ShowVelocityMap() {
+        Panel = Staged->Show(Window.Handle());
+        // The system activates a new window in its own time.
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Window.Handle(); }));
+        Click(VelocityCell);
+    }
+
+    TPoint OnScreen(TPoint panelPoint) const {
+        POINT point{panelPoint.X, panelPoint.Y};
+        ClientToScreen(Panel, &point);
+        return {point.x, point.y};
+    }
+    void Click(TPoint panelPoint, TMouseButton button = mbLeft) {
+        ClickMouse(OnScreen(panelPoint), button);
+        PumpMessages();
+    }
+    std::vector<float> Levels() {
+        std::vector<float> levels;
+        for (const float velocity : {0.25f, 0.5f, 0.75f}) {
+            const std::vector<TPlayed> played = Staged->Host.Play(4800, 1, velocity);
+            levels.push_back(played.size() == 1 ? played[0].Level : -1);
+        }
+        return levels;
+    }
+    /// Opens a menu with a click and runs the steps inside it.
+    void InMenu(TPoint panelPoint, TMouseButton button, const std::function<void()>& steps) {
+        TScript script;
+        script.Until(MenuIsOpen).Then(steps);
+        Click(panelPoint, button);
+        EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+        PumpMessages();
+    }
+
+    THostWindow Window{{60, 60, 1060, 560}};
+    std::optional<TStagedPlug> Staged{std::in_place};
+    HWND Panel = nullptr;
+};
+
+} // namespace kestrin
