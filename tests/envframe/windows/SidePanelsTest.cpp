@@ -1,3 +1,4 @@
+#include "controls/menus/QuickPopupMenu.h"
 #include "editor/commands/EnvelopeCommands.h"
 #include "support/ManualClock.h"
 #include "support/Test.h"
@@ -92,6 +93,48 @@ TEST_F(SidePanels, TempoClearsAnEnvelopesOtherModesButNotAnLFOs) {
     SetLFOFrozen(frame.Editor->Core(), false);
     EXPECT_TRUE(panels.LFOGlobalBtn->Down());
     EXPECT_FALSE(LFO->ModeFlags().Has(emFrozen));
+}
+
+/// Each of the LFO's mode switches, in its menu and in its panel, also turns a disabled LFO on, and its switch shows
+/// it.
+TEST_F(SidePanels, EveryLFOModeSwitchEnablesTheLFO) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TFrameHarness&)> Switch;
+    };
+    const auto menuItem = [](TStringView name) {
+        return [name](TFrameHarness& frame) {
+            TQuickPopupMenu& menu = *frame.Editor->EnvOptionsMenu;
+            menu.DoPopup();
+            for (TMenuItem* item : menu.Items().Items())
+                if (item->Name() == name) return item->Click();
+            ADD_FAILURE() << "no item " << ToUTF8(name);
+        };
+    };
+    const auto button = [](TQuickBtn* TSidePanels::*member) {
+        return [member](TFrameHarness& frame) { ClickMouse(TFrameHarness::Middle(*(frame.Panels().*member))); };
+    };
+    const TCase cases[] = {
+        {"bipolar tension", menuItem(u"LFOBipolarTensionMenu")},
+        {"frozen", menuItem(u"LFOFrozenMenu")},
+        {"tempo", button(&TSidePanels::LFOTempoBtn)},
+        {"global", button(&TSidePanels::LFOGlobalBtn)},
+    };
+    for (const TCase& test : cases) {
+        const TOwned<TMLFO> lfo = MakeEnvelope<TMLFO>({{0, 0.5f}, {1, 1}});
+        lfo->SetEnabled(false);
+        TFrameHarness frame(*lfo);
+        TQuickBtn& enable = *frame.Panels().LFOEnableBtn;
+        ASSERT_FALSE(enable.Down()) << test.Name;
+        test.Switch(frame);
+        EXPECT_TRUE(lfo->Enabled()) << test.Name;
+        EXPECT_TRUE(enable.Down()) << test.Name;
+        if (std::string_view(test.Name) == "frozen") frame.Sheet.Save(u"LFOFrameEnabledByFrozen");
+        // The switch itself turns it off again.
+        ClickMouse(TFrameHarness::Middle(enable));
+        EXPECT_FALSE(lfo->Enabled()) << test.Name;
+        EXPECT_FALSE(enable.Down()) << test.Name;
+    }
 }
 
 TEST_F(SidePanels, LookRightAtBothSizes) {
