@@ -138,6 +138,13 @@ TEST(SequencePattern, EditsRowsWithinTheirRanges) {
 namespace kestrin {
 namespace {
 
+TEST(SequencePattern, ShowsEachIncrementWithTheStepItTakes) {
+    EXPECT_EQ(IncrementGlyph(0), 0);
+    const TGlyphChar glyphs[] = {gcTwoBack, gcOneBack, gcSameStep, gcOneForward, gcTwoForward};
+    for (int increment = 1; increment <= 5; ++increment)
+        EXPECT_EQ(IncrementGlyph(increment), glyphs[increment - 1]) << increment;
+}
+
 TEST(PatternDrag, SpreadsAStateOverTheStepsItPasses) {
     TSequencePattern pattern = DefaultSequencePattern();
     TPatternDrag drag(pattern, 16);

@@ -6,6 +6,7 @@
 #include "dsp/Random.h"
 #include "envelope/CustomMEnvelope.h"
 #include "forms/Input.h"
+#include "graphics/text/Glyphs.h"
 #include "tools/envelope/EnvelopeToolRun.h"
 #include "tools/envelope/ToolControls.h"
 
@@ -33,6 +34,11 @@ struct TSequenceStep {
     int32_t Row(TSequenceRow row) const;
     bool operator==(const TSequenceStep&) const = default;
 };
+
+/// The glyph of an increment in the pattern view; none for 0, which goes nowhere.
+constexpr char16_t IncrementGlyph(int32_t increment) {
+    return increment >= 1 && increment <= 5 ? char16_t(gcTwoBack - (increment - 1)) : char16_t(0);
+}
 
 /// The fields of a step by row.
 inline constexpr int32_t TSequenceStep::*SequenceRowFields[] = {

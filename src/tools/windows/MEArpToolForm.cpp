@@ -1,5 +1,6 @@
 #include "tools/windows/MEArpToolForm.h"
 
+#include "controls/combo/QuickCombo.h"
 #include "controls/core/ControlRoutines.h"
 #include "controls/knobs/VectorWheel.h"
 #include "controls/panels/VectorPanel.h"
@@ -19,7 +20,8 @@ using namespace ToolGrid;
 constexpr int StepSize = 16;
 constexpr int PatternWidth = SequenceStepCount * StepSize;
 constexpr int BoxWidth = PatternWidth + 2 * Margin;
-constexpr int FormWidth = BoxWidth + 2 * Margin;
+/// The form's border is its padding, so the box spans the client.
+constexpr int FormWidth = BoxWidth;
 constexpr int StepTop = RowTop(0);
 constexpr int StepHeight = StepSize + 2;
 constexpr int TabsTop = StepTop + StepHeight + 6;
@@ -35,16 +37,14 @@ constexpr int WheelsHeight = KnobSize + 20;
 constexpr int PatternBoxHeight = WheelsTop + WheelsHeight + Margin;
 constexpr int RowButtonWidth = 72;
 constexpr TColor TabTextColor{0x2E2A25};
-constexpr TColor ModeColor{0xA8A196};
+constexpr int ModeWidth = 110;
+constexpr TColor SelectedTabColor{0x26221C};
 
 constexpr TARGB Background{0xFF1C2226};
 constexpr TARGB CellColor{0xFF2D3337};
 constexpr TARGB ActiveCell{0xFF5F686D};
 constexpr TARGB BarColor{0xFFD9DFE3};
 constexpr int BorderBrighten = 272;
-
-/// The first glyph of the increments, from two back to two forward.
-constexpr char16_t IncrementGlyphs = 0xF088;
 
 const std::array<TSequenceRow, 4> LevelRows{srAttackLevel, srDecaySlope, srSustainLevel, srReleaseSlope};
 
@@ -113,7 +113,7 @@ void TMEArpToolForm::BuildPattern() {
         auto* button = AddActionButton(name, caption, 0);
         button->SetParent(PatternBox);
         button->SetAlign(alNone);
-        button->SetBounds(buttonsLeft + index * RowButtonWidth, TabsTop, RowButtonWidth - 4, TabsHeight);
+        button->SetBounds(buttonsLeft + index * RowButtonWidth + 4, TabsTop, RowButtonWidth - 4, TabsHeight);
         button->QuickFont()->SetName(u"P_Normal");
         button->OnClick = onClick;
         return button;
@@ -124,12 +124,8 @@ void TMEArpToolForm::BuildPattern() {
 }
 
 void TMEArpToolForm::BuildWheels() {
-    ModeSel = Add<TQuickTabSelector>(PatternBox, u"ModeSel", {Margin, WheelsTop + 6, 150, TabsHeight});
-    ModeSel->SetTabs({u"Normal", u"Ping-pong"});
-    ModeSel->NeedQuickFont().SetName(u"P_Normal");
-    ModeSel->QuickFont()->SetColor(TabTextColor);
-    ModeSel->SetColor(ModeColor);
-    ModeSel->SetHint(u"|Play mode");
+    ModeSel = AddCombo(PatternBox, u"ModeSel", {Margin, WheelsTop + 6, ModeWidth, TabsHeight},
+                       {u"Normal", u"Ping-pong"}, u"|Play mode");
     ModeSel->OnChange = Method<&TMEArpToolForm::SettingChange>(this);
 
     struct TWheelRow {
@@ -177,7 +173,7 @@ std::array<TCustomSelector*, 6> TMEArpToolForm::SettingControls() const {
 // The mode comes first in the settings' table, the six wheels after it.
 TSequenceSettings TMEArpToolForm::ReadSettings() const {
     TSequenceSettings settings;
-    settings.ModeSel = ModeSel->TabIndex();
+    settings.ModeSel = ModeSel->GetItemIndex();
     const std::array<TCustomSelector*, 6> controls = SettingControls();
     for (size_t i = 0; i < controls.size(); ++i)
         settings.*TSequenceSettings::Controls[i + 1].Value = controls[i]->Value();
@@ -186,9 +182,7 @@ TSequenceSettings TMEArpToolForm::ReadSettings() const {
 
 void TMEArpToolForm::ShowSettings(const TSequenceSettings& settings) {
     // Quietly, as the wheels are set.
-    const TNotifyEvent onChange = std::exchange(ModeSel->OnChange, {});
-    ModeSel->SetTabIndex(settings.ModeSel);
-    ModeSel->OnChange = onChange;
+    ModeSel->SetValueEx(settings.ModeSel, false);
     const std::array<TCustomSelector*, 6> controls = SettingControls();
     for (size_t i = 0; i < controls.size(); ++i)
         controls[i]->SetValue(settings.*TSequenceSettings::Controls[i + 1].Value);
@@ -245,8 +239,12 @@ void TMEArpToolForm::SettingChange(TObject*) {
 
 void TMEArpToolForm::TargetSelectChange(TObject*) {
     LevelVisual->Tag = LevelRows[size_t(Clamp(TargetSelect->TabIndex(), 0, 3))];
+    // The other tabs take the row's colour, and the selected one, dark as the views below it, its caption.
     const TColor color = ToColor(ColorScaleRGB(SequenceRows[LevelRow()].Color, 300));
     TargetSelect->SetColor(color);
+    TargetSelect->SetBtnPressedColor(SelectedTabColor);
+    TargetSelect->SetTextPressedColor(color);
+    TargetSelect->Arrange();
     LevelVisual->Invalidate();
 }
 
@@ -326,9 +324,9 @@ void TMEArpToolForm::BreakVisualPaint(TObject*) {
             const bool active = pattern[size_t(step)].State != ssOff;
             if (pattern[size_t(step)].Increment == increment)
                 dib->FillRect(slot.Inflated(-margin), color, active ? FullOpacity : 110);
-            if (increment < rows - 1)
-                dib->DrawText(*BreakVisual->QuickFont(), TString(1, char16_t(IncrementGlyphs + increment)), slot,
-                              tfCenter | tfVCenterCapitals, ColorScaleRGB(CellColor, 200), 256);
+            if (const char16_t glyph = IncrementGlyph(increment))
+                dib->DrawText(*BreakVisual->QuickFont(), TString(1, glyph), slot, tfCenter | tfVCenterCapitals,
+                              ColorScaleRGB(CellColor, 200), 256);
         }
     }
 }

@@ -7,6 +7,7 @@
 
 namespace kestrin {
 
+class TQuickCombo;
 class TQuickTabSelector;
 
 class TMEArpToolForm : public TMEBaseModalForm {
@@ -20,7 +21,7 @@ public:
     TQuickPaintBox* BreakVisual = nullptr;
     TQuickPaintBox* LevelVisual = nullptr;
     /// "Normal" or "Ping-pong".
-    TQuickTabSelector* ModeSel = nullptr;
+    TQuickCombo* ModeSel = nullptr;
     TQuickTabSelector* TargetSelect = nullptr;
     TSysBtn* ResetBtn = nullptr;
     TSysBtn* RandBtn = nullptr;

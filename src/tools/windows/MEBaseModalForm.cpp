@@ -1,5 +1,6 @@
 #include "tools/windows/MEBaseModalForm.h"
 
+#include "controls/combo/QuickCombo.h"
 #include "controls/core/ControlRoutines.h"
 #include "controls/knobs/VectorWheel.h"
 #include "controls/panels/VectorPanel.h"
@@ -276,6 +277,23 @@ TVectorWheel* TMEBaseModalForm::AddKnob(TWinControl* parent, const TString& name
     knob->SetRailColor(AccentColor);
     knob->SetHint(hint);
     return knob;
+}
+
+TQuickCombo* TMEBaseModalForm::AddCombo(TWinControl* parent, const TString& name, TPlacement place,
+                                        std::vector<TString> items, const TString& hint) {
+    auto* combo = Add<TQuickCombo>(parent, name, place);
+    combo->SetStyle(FS_SoberCombo);
+    combo->SetOptions(combo->Options() | TTransBtnOptions{tbOnOver, tbBorder, tbTransparent, tbOwnPopupProp,
+                                                          tbFlatCornersOnPopup, tbDownArrow, tbSplitList});
+    combo->SetPopupAlign(Popup_Normal);
+    combo->SetColor(WellColor);
+    combo->NeedQuickFont().SetName(u"P_Normal");
+    combo->QuickFont()->SetColor(TextColor);
+    combo->SetCursor(crHandPoint);
+    combo->SetItems(std::move(items));
+    combo->SetDefaultValue(0);
+    combo->SetHint(hint);
+    return combo;
 }
 
 void TMEBaseModalForm::ShowPercent(int value, double unit) const {

@@ -10,6 +10,7 @@
 namespace kestrin {
 
 class TQuickBtn;
+class TQuickCombo;
 class TQuickLabel;
 class TVectorSlider;
 class TVectorWheel;
@@ -78,6 +79,9 @@ protected:
                          const TString& hint);
     TVectorWheel* AddKnob(TWinControl* parent, const TString& name, TPlacement place, int min, int max,
                           int defaultValue, const TString& hint);
+    /// A choice of one of `items`, the first by default, which opens them as a menu.
+    TQuickCombo* AddCombo(TWinControl* parent, const TString& name, TPlacement place, std::vector<TString> items,
+                          const TString& hint);
 
     /// Shows a value in the editor's status line, as a percentage of `unit`.
     void ShowPercent(int value, double unit) const;

@@ -11,7 +11,8 @@ namespace {
 using namespace ToolGrid;
 
 constexpr int FormWidth = 310;
-constexpr int BoxWidth = FormWidth - 2 * Margin;
+/// The form's border is its padding, so the boxes span the client.
+constexpr int BoxWidth = FormWidth;
 constexpr int SliderLeft = Margin + LabelWidth;
 constexpr int SliderWidth = BoxWidth - SliderLeft - Margin;
 constexpr int ImpulseHeight = 150;

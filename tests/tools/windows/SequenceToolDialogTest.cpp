@@ -1,5 +1,8 @@
 #include "ToolDialogs.h"
+#include "controls/combo/QuickCombo.h"
 #include "controls/knobs/VectorWheel.h"
+#include "controls/menus/QuickPopupMenuWindow.h"
+#include "controls/tabs/QuickTabSelector.h"
 #include "tools/windows/MEArpToolForm.h"
 
 namespace kestrin {
@@ -14,6 +17,12 @@ protected:
     static TPoint StepCentre(TQuickPaintBox& view, int step, int y) {
         const int width = view.Width() / SequenceStepCount;
         return view.ClientToScreen({step * width + width / 2, y});
+    }
+    static TPoint Middle(const TControl& control) { return control.ClientToScreen(control.ClientRect().Center()); }
+    static TQuickPopupMenuWindow* OpenMenu() {
+        for (TCustomForm* form : Screen().Forms())
+            if (auto* window = dynamic_cast<TQuickPopupMenuWindow*>(form)) return window;
+        return nullptr;
     }
 };
 
@@ -42,6 +51,47 @@ TEST_F(SequenceDialog, ClickingAStepTurnsItOnAndAcceptKeepsTheSequenceAsOneStep)
     EXPECT_EQ(Map->PointCount(), 37);
     EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"Undo create sequence");
     EXPECT_EQ(SequencePattern()[8].State, ssOn) << "the pattern outlives the dialog";
+}
+
+TEST_F(SequenceDialog, PingPongChosenFromTheModeMenuDoublesTheSequenceAndIsOfferedAgain) {
+    RunTool<TMEArpToolForm>(
+        etCreateSequence,
+        {[](TMEArpToolForm& form) {
+             EXPECT_EQ(form.ModeSel->Caption(), u"Normal");
+             ClickMouse(Middle(*form.ModeSel));
+         },
+         [](TMEArpToolForm&) {
+             TQuickPopupMenuWindow* window = OpenMenu();
+             ASSERT_NE(window, nullptr);
+             ClickMouse(window->ClientToScreen(window->ItemRect(*window->Menu()->Items().Item(1)).Center()));
+         },
+         [&](TMEArpToolForm& form) {
+             EXPECT_EQ(form.ModeSel->Caption(), u"Ping-pong");
+             // Eight steps there and back over the map's length.
+             EXPECT_NEAR(Map->GetPointTime(4) - Map->GetPointTime(0), 0.0625, 1e-6);
+             TypeKey(VK_RETURN);
+         }});
+    EXPECT_EQ(TQuickRegIniFile(ToolTestKey).ReadInteger(u"Tools\\MEArpToolForm", u"ModeSel", 0), 1);
+    RunTool<TMEArpToolForm>(etCreateSequence, [](TMEArpToolForm& form) {
+        EXPECT_EQ(form.ModeSel->GetItemIndex(), 1);
+        TypeKey(VK_ESCAPE);
+    });
+}
+
+TEST_F(SequenceDialog, TheSelectedLevelTabShowsItsCaptionInTheRowsColour) {
+    RunTool<TMEArpToolForm>(etCreateSequence, [](TMEArpToolForm& form) {
+        MoveMouse(Middle(*form.LevelVisual));
+        for (int turn = 0; turn < 4; ++turn) {
+            const TQuickTabSelector& tabs = *form.TargetSelect;
+            for (int tab = 0; tab < 4; ++tab)
+                EXPECT_EQ(tabs.GetTab(tab)->QuickFont()->Color() == tabs.Color(), tab == tabs.TabIndex())
+                    << "tab " << tab << " with " << tabs.TabIndex() << " selected";
+            EXPECT_EQ(form.LevelRow(), TSequenceRow(srAttackLevel + tabs.TabIndex()));
+            TurnWheel(-120);
+        }
+        EXPECT_EQ(form.TargetSelect->TabIndex(), 0) << "round from the last tab to the first";
+        TypeKey(VK_ESCAPE);
+    });
 }
 
 } // namespace
