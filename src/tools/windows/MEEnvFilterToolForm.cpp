@@ -1,5 +1,6 @@
 #include "tools/windows/MEEnvFilterToolForm.h"
 
+#include "controls/menus/QuickPopupMenu.h"
 #include "controls/panels/VectorPanel.h"
 #include "controls/simple/QuickLabel.h"
 #include "controls/sliders/VectorSlider.h"
@@ -16,6 +17,11 @@ constexpr int BoxWidth = FormWidth;
 constexpr int SliderLeft = Margin + LabelWidth;
 constexpr int SliderWidth = BoxWidth - SliderLeft - Margin;
 constexpr int ImpulseHeight = 150;
+constexpr TPlacement EditorPlace{Margin / 2, BoxCaption + Margin / 2, BoxWidth - Margin, ImpulseHeight};
+constexpr int ImpulseBoxHeight = BoxCaption + ImpulseHeight + Margin;
+
+/// Opens the impulse's file dialog once the press that asked for it is over.
+constexpr UINT OpenImpulseMessage = WM_USER + 335;
 
 } // namespace
 
@@ -42,17 +48,21 @@ void TMEEnvFilterToolForm::Build() {
         control->OnChange = Method<&TMEEnvFilterToolForm::AttWheelChange>(this);
 
     const int impulseTop = CaptionHeight + Margin + BoxHeight(3) + Margin;
-    ImpulseBox = AddBox(u"ImpulseBox", u"Impulse", {Margin, impulseTop, BoxWidth, BoxCaption + ImpulseHeight + Margin});
+    ImpulseBox = AddBox(u"ImpulseBox", u"Impulse", {Margin, impulseTop, BoxWidth, ImpulseBoxHeight});
     ImpulseBox->SetMargins({0, 0, 0, Margin});
     ImpulseBox->SetScrollOptions({sbCollapsible});
-    EnvEditor = Add<TMEnvEditor>(ImpulseBox, u"EnvEditor",
-                                 {Margin / 2, BoxCaption + Margin / 2, BoxWidth - Margin, ImpulseHeight});
+    ImpulseBox->OnMouseDown = Method<&TMEEnvFilterToolForm::ImpulseBoxMouseDown>(this);
+    EnvEditor = Add<TMEnvEditor>(ImpulseBox, u"EnvEditor", EditorPlace);
     EnvEditor->SetAnchors({akLeft, akTop, akRight, akBottom});
     EnvEditor->UseToolColors();
     EnvEditor->PanelBits = {pbGlobalPanel};
     EnvEditor->Core().Settings.ViewGradient = false;
     EnvEditor->SetSlidePoints(false);
     EnvEditor->SetSnapToGrid(true);
+    mnuResetSize =
+        EnvEditor->EnvOptionsMenu->Items().Add(u"Reset editor size", [this](TObject*) { ResetEditorSize(); });
+    mnuResetSize->SetName(u"mnuResetSize");
+    mnuResetSize->SetVisible(false);
     ImpulseBox->OnResize = Method<&TMEEnvFilterToolForm::FitToBoxes>(this);
 
     ResetBtn = AddActionButton(u"ResetBtn", u"Reset", ResetTag);
@@ -128,6 +138,34 @@ void TMEEnvFilterToolForm::ResetImpulse() {
     TEditorCore& impulseEditor = EnvEditor->Core();
     impulseEditor.EditEnvelope(u"reset", aeReload,
                                [](TCustomMEnvelope& impulse) { LoadDefaultFilterImpulse(impulse); });
+}
+
+void TMEEnvFilterToolForm::ResetEditorSize() {
+    if (ImpulseBox->Collapsed()) return;
+    const TDispMetrics& metrics = Metrics();
+    ImpulseBox->SetHeight(metrics.Scale(ImpulseBoxHeight));
+    EnvEditor->SetBounds(metrics.Scale(EditorPlace.Left), metrics.Scale(EditorPlace.Top),
+                         ImpulseBox->ClientWidth() - metrics.Scale(Margin), metrics.Scale(EditorPlace.Height));
+    FitToBoxes(nullptr);
+}
+
+// A press that folds or unfolds the box does not come here; of the others, only one on the caption of the open box
+// asks for a file. The second press of a double click, which unfolded the box with its first, does not.
+void TMEEnvFilterToolForm::ImpulseBoxMouseDown(TObject*, TMouseButton button, TShiftState shift, int, int y) {
+    if (button != mbLeft || shift.Has(ssDouble) || ImpulseBox->Collapsed() || y >= ImpulseBox->GetCaptionRect().Bottom)
+        return;
+    PostMessageW(Handle(), OpenImpulseMessage, 0, 0);
+}
+
+void TMEEnvFilterToolForm::OpenImpulseFile() {
+    if (!FTool || !EnvEditor->EnvOptionsMenu) return;
+    for (TMenuItem* item : EnvEditor->EnvOptionsMenu->Items().Items())
+        if (item->Name() == u"OpenMenu") return item->Click();
+}
+
+void TMEEnvFilterToolForm::Dispatch(TMessage& message) {
+    if (message.Msg == OpenImpulseMessage) return OpenImpulseFile();
+    TMEBaseModalForm::Dispatch(message);
 }
 
 void TMEEnvFilterToolForm::ScheduleApply() {

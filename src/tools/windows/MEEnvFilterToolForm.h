@@ -8,6 +8,7 @@
 namespace kestrin {
 
 class TMEnvEditor;
+class TMenuItem;
 
 class TMEEnvFilterToolForm : public TMEBaseModalForm {
 public:
@@ -27,6 +28,8 @@ public:
     TVectorSlider* WidthWheel = nullptr;
     TVectorSlider* OfsWheel = nullptr;
     TVectorSlider* DecimateWheel = nullptr;
+    /// "Reset editor size", in the impulse editor's options menu, hidden while the dialog keeps one size.
+    TMenuItem* mnuResetSize = nullptr;
 
     using TMEBaseModalForm::TMEBaseModalForm;
 
@@ -37,6 +40,10 @@ public:
     void LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) override;
     /// Loads the factory shape into the impulse's editor, as one step of its own history.
     void ResetImpulse();
+    /// The impulse's editor takes the place and the size that the dialog gives it at first.
+    void ResetEditorSize();
+
+    void Dispatch(TMessage& message) override;
 
 protected:
     void Build() override;
@@ -51,6 +58,9 @@ private:
     /// The form follows the impulse's box as it folds.
     void FitToBoxes(TObject*);
 
+    void ImpulseBoxMouseDown(TObject*, TMouseButton button, TShiftState shift, int x, int y);
+    /// "Open state file..." of the impulse's editor, so that a state file becomes the impulse.
+    void OpenImpulseFile();
     void AttWheelChange(TObject*);
     void ImpulseChanged(TObject*, TMEUpdate);
     void ImpulseHint(TObject*, const TString& text);
