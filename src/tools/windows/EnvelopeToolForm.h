@@ -23,8 +23,7 @@ public:
         ApplyTool(true, false);
     }
 
-    /// (true, true) accepts as one undo step, (false, false) brings the envelope back as it was.
-    void ApplyTool(bool process, bool saveUndo) {
+    void ApplyTool(bool process, bool saveUndo) override {
         if (!FTool) return;
         BeforeApply();
         FTool->Settings = ReadSettings();

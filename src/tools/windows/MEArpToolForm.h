@@ -43,8 +43,7 @@ public:
 
     /// Keeps the editor's envelope, shows what it can take, loads the settings and builds the sequence.
     void InitForEditor(TEditorCore& editor);
-    /// (true, true) accepts as one undo step, (false, false) brings the envelope back as it was.
-    void ApplyTool(bool process, bool saveUndo);
+    void ApplyTool(bool process, bool saveUndo) override;
     void Regenerate() { ApplyTool(true, false); }
     void LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) override;
 

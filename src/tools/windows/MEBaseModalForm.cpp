@@ -8,6 +8,7 @@
 #include "controls/sliders/VectorSlider.h"
 #include "dsp/ValueTexts.h"
 #include "editor/windows/SettingsSaver.h"
+#include "forms/application/Screen.h"
 #include "graphics/text/Glyphs.h"
 
 namespace kestrin {
@@ -121,11 +122,23 @@ void TMEBaseModalForm::SetEditor(TEditorCore& editor) {
 
 void TMEBaseModalForm::Notification(TComponent* component, TOperation operation) {
     TVectorForm::Notification(component, operation);
-    if (operation != opRemove || !FEditorWindow || component != FEditorWindow) return;
+    if (operation == opRemove && FEditorWindow && component == FEditorWindow) LetGoOfEditor();
+}
+
+void TMEBaseModalForm::LetGoOfEditor() {
     FEditorWindow = nullptr;
     FEditor = nullptr;
     EndTool();
     if (IsModal()) SetModalResult(mrCancel);
+}
+
+void TMEBaseModalForm::CloseToolsOn(const TEditorCore& editor) {
+    const std::vector<TCustomForm*> forms(Screen().Forms().begin(), Screen().Forms().end());
+    for (TCustomForm* form : forms)
+        if (auto* tool = dynamic_cast<TMEBaseModalForm*>(form); tool && tool->FEditor == &editor) {
+            tool->ApplyTool(false, false);
+            tool->LetGoOfEditor();
+        }
 }
 
 void TMEBaseModalForm::SetToolClientSize(int width, int height) {

@@ -47,6 +47,12 @@ public:
 
     /// Null until the tool is opened on an editor, and again once that editor has been freed.
     TEditorCore* Editor() const { return FEditor; }
+    /// Previews with (true, false), accepts as one undo step with (true, true), and brings the envelope back as it
+    /// was with (false, false).
+    virtual void ApplyTool(bool /*process*/, bool /*saveUndo*/) {}
+    /// Closes, as cancelled, every tool that is open on `editor`: an editor that a tool shows may go before its own
+    /// window does. Main thread.
+    static void CloseToolsOn(const TEditorCore& editor);
 
 protected:
     /// The form resource: sizes at 96 PPI, which `DoShow` scales to the popups' resolution.
@@ -64,6 +70,8 @@ protected:
     /// Follows the editor's window, when it has one, so that the tool lets go of it when it is freed.
     void SetEditor(TEditorCore& editor);
     void Notification(TComponent* component, TOperation operation) override;
+    /// Forgets the editor, ends the tool and closes it as cancelled.
+    void LetGoOfEditor();
     /// Sets the client size, and makes the form fixed at that size.
     void SetToolClientSize(int width, int height);
 

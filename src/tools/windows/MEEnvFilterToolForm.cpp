@@ -98,9 +98,11 @@ void TMEEnvFilterToolForm::InitForEditor(TEditorCore& editor) {
 
 void TMEEnvFilterToolForm::EndTool() {
     UpdateTimer->SetEnabled(false);
-    // The editor lets go of the impulse before the tool frees it.
     EnvEditor->OnEndUpdate = {};
     EnvEditor->OnShowHint = {};
+    // A tool opened from the impulse editor's own menu goes with the impulse, which it gives back as it was; the
+    // editor lets go of the impulse before the tool frees it.
+    CloseToolsOn(EnvEditor->Core());
     EnvEditor->SetEnvelope(nullptr);
     FTool.reset();
 }

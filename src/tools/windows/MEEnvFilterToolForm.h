@@ -35,8 +35,7 @@ public:
 
     /// Keeps the editor's envelope, lets the impulse's editor speak through it, loads the settings and previews.
     void InitForEditor(TEditorCore& editor);
-    /// (true, true) accepts as one undo step, (false, false) brings the envelope back as it was.
-    void ApplyTool(bool process, bool saveUndo);
+    void ApplyTool(bool process, bool saveUndo) override;
     void LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) override;
     /// Loads the factory shape into the impulse's editor, as one step of its own history.
     void ResetImpulse();

@@ -2,8 +2,10 @@
 #include "controls/menus/QuickPopupMenu.h"
 #include "controls/panels/VectorPanel.h"
 #include "controls/sliders/VectorSlider.h"
+#include "editor/commands/ToolLauncher.h"
 #include "editor/windows/MEnvEditor.h"
 #include "support/Folders.h"
+#include "support/windows/Sheet.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
 
 namespace kestrin {
@@ -225,6 +227,41 @@ TEST_F(FilterDialog, ResetEditorSizeGivesTheImpulsesEditorItsFirstPlace) {
         EXPECT_EQ(form.ClientHeight(), height);
         TypeKey(VK_ESCAPE);
     });
+}
+
+TEST_F(FilterDialog, AFilterOpenOnTheImpulseClosesWhenTheEditorUnderBothGoes) {
+    Unfold();
+    TSheet sheet(400, 200);
+    sheet.Load();
+    TOwned<TMEnvEditor> editor = Make<TMEnvEditor>(nullptr);
+    editor->SetParent(&sheet.Root());
+    editor->SetBounds(0, 0, 400, 200);
+    editor->SetEnvelope(Map.get());
+    TMEEnvFilterToolForm* outer = nullptr;
+    const auto open = [&outer] {
+        int count = 0;
+        for (TCustomForm* form : Screen().Forms())
+            if (auto* tool = dynamic_cast<TMEEnvFilterToolForm*>(form); tool && tool->Showing()) ++count;
+        return count;
+    };
+    TBytes impulseBefore;
+    TScript script;
+    script.Until([&] { return (outer = OpenTool<TMEEnvFilterToolForm>()) != nullptr; })
+        .Then([&] {
+            Clock.Settle();
+            impulseBefore = BytesOf(*outer->EnvEditor->Envelope());
+            OptionsItem(*outer, u"EnvFilterMenu").Click();
+        })
+        .Until([&] { return open() == 2; })
+        .Then([&] {
+            EXPECT_NE(BytesOf(*outer->EnvEditor->Envelope()), impulseBefore);
+            editor.reset();
+        });
+    LaunchEnvelopeTool(etFilter, editor->Core());
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(open(), 0);
+    // The inner filter, cancelled, gave the impulse back before the outer one wrote it to the shared shape.
+    EXPECT_EQ(BytesOf(FilterImpulse()), impulseBefore);
 }
 
 } // namespace
