@@ -19,7 +19,6 @@
 
 namespace kestrin {
 
-
 inline constexpr TPoint VelocityCell{899, 27};
 inline constexpr TPoint MenuButton{25, 311};
 inline constexpr TPoint StepButton{855, 311};
