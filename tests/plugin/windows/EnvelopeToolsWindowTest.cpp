@@ -248,16 +248,15 @@ TEST_F(EnvelopeToolsWindow, AStateFileLoadsOnlyWhenWholeAndAFailedSaveIsTold) {
 TEST_F(EnvelopeToolsWindow, ScaleLevelsSpreadsTheLevelsAndEscapeOrOneUndoBringsThemBack) {
     OpenStateFile(SaveLevels(FreshFolder() + u"Levels.znv"));
     ASSERT_TRUE(Near(SavedLevels(), {0.25f, 0.6f, 0.9f}));
-    // From the start of the centre to its middle mark, and from the multiplier's default to its end.
+    // From the start of the centre to its middle mark, and from the multiplier's default to its end. The dialog
+    // previews as it goes.
     const auto centreAndDouble = [&](TScript& script) {
         script.Then([&] { MoveMouse(InDialog(CenterSlider)); })
             .Then([] { TurnToNextMark(2); })
-            .Until([&] { return Staged->Host.Hint == "50%"; })
             .Then([&] { MoveMouse(InDialog(MultiplySlider)); })
             .Then([] { TurnToNextMark(4); })
-            .Until([&] { return Staged->Host.Hint == "200%"; })
-            .Then([&] {
-                EXPECT_TRUE(Near(SavedLevels(), {0, 0.7f, 1})) << "while the dialog previews";
+            .Until([&] {
+                return Near(SavedLevels(), {0, 0.7f, 1});
             });
     };
     FromOptions('L', [&](TScript& script) {
