@@ -63,7 +63,8 @@ std::function<bool()> PictureWhenSettled(std::function<HWND()> find, TString nam
         const HWND window = find();
         if (!window) return false;
         if (!state->Found) state->Found = GetTickCount();
-        TOwned<TDIB> shot = Screenshot(WindowBounds(window).Inflated(8));
+        const TRect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        TOwned<TDIB> shot = Screenshot(WindowBounds(window).Inflated(8).Clipped(screen));
         const bool same = state->Last && state->Last->Width() == shot->Width() &&
                           state->Last->Height() == shot->Height() && Difference(*state->Last, *shot) == TRect{};
         state->Last = std::move(shot);
@@ -273,6 +274,80 @@ TEST_F(EnvelopeToolsWindow, ScaleLevelsSpreadsTheLevelsAndEscapeOrOneUndoBringsT
     Click(UndoButton);
     EXPECT_TRUE(Near(SavedLevels(), {0.25f, 0.6f, 0.9f}));
     EXPECT_EQ(Staged->Host.EditDepth, 0);
+}
+
+/// The tools of the options menu, by the keys that choose them.
+constexpr std::pair<TKey, TStringView> Tools[] = {
+    {'L', u"ScaleLevels"}, {'D', u"Decimate"}, {'R', u"Filter"}, {'M', u"SmoothUp"}, {'Q', u"CreateSequence"}};
+
+class EnvelopeToolsWindowPictures : public EnvelopeToolsWindow {
+protected:
+    /// Pictures each menu, prompt and tool dialog as a user opens them, with `suffix` after each name.
+    void TakePictures(TStringView suffix) {
+        const auto name = [&](TStringView what) { return u"Staged" + TString(what) + TString(suffix); };
+        const auto menu = [] { return ShownWindow(true, nullptr); };
+        Click(At(StepButton));
+
+        TScript point;
+        point.Until(PictureWhenSettled(menu, name(u"PointMenu")))
+            .Then([] { TypeKey('T'); })
+            .Until(PictureWhenSettled(Dialog, name(u"TypeInValue")))
+            .Then([] { TypeKey(VK_ESCAPE); });
+        Run(point, MapPoint(1, 1), mbRight);
+
+        TScript options;
+        options.Until(PictureWhenSettled(menu, name(u"OptionsMenu"))).Then([] { TypeKey(VK_ESCAPE); });
+        Run(options, MenuButton);
+        for (int flip = 0; flip < 2; ++flip) {
+            TScript script;
+            script.Until(MenuIsOpen).Then([] { TypeKey('F'); });
+            Run(script, MenuButton);
+        }
+        TScript history;
+        history.Until(PictureWhenSettled(menu, name(u"UndoHistory"))).Then([] { TypeKey(VK_ESCAPE); });
+        Run(history, UndoButton, mbRight);
+
+        for (const auto& [key, tool] : Tools)
+            FromOptions(key, [&](TScript& script) {
+                script.Until(PictureWhenSettled(Dialog, name(tool))).Then([] { TypeKey(VK_ESCAPE); });
+            });
+        SaveOverHeldFile(SaveLevels(FreshFolder() + u"Held.znv"), name(u"SaveFailed"));
+    }
+};
+
+TEST_F(EnvelopeToolsWindowPictures, EachMenuPromptAndToolAtBothScales) {
+    TakePictures(u"");
+
+    const TStringView scaleSetting = u"Main PPI";
+    const TFinally restore([&] { TQuickRegIniFile().DeleteValue(GeneralSettingsKey, scaleSetting); });
+    TQuickRegIniFile().WriteInteger(GeneralSettingsKey, scaleSetting, 192);
+    Staged.reset();
+    TQuickRegIniFile().EraseSection(SettingsKey);
+    THostWindow large({0, 0, 1900, 1150});
+    Staged.emplace();
+    Panel = Staged->Show(large.Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == large.Handle(); }));
+    Scale = 2;
+    Click(At(VelocityCell));
+    TakePictures(u"200");
+}
+
+// Disposed from inside a dialog's loop, the library stays in memory for good, so this runs in a process of its own.
+class EnvelopeToolsWindowPinned : public EnvelopeToolsWindow {};
+
+TEST_F(EnvelopeToolsWindowPinned, DISABLED_TheHostMayDisposeThePlugInWhileAToolIsOpen) {
+    for (const auto& [key, tool] : Tools) {
+        if (!Staged->Plug()) {
+            Staged.emplace();
+            ShowVelocityMap();
+        }
+        FromOptions(key, [&](TScript& script) { script.Then([&] { Staged->Dispose(); }); });
+        EXPECT_FALSE(Staged->Plug()) << ToUTF8(tool);
+    }
+}
+
+TEST(EnvelopeToolsWindowAlone, TheHostMayDisposeThePlugInWhileAToolIsOpen) {
+    EXPECT_EQ(RunTestsAlone(L"EnvelopeToolsWindowPinned.*"), 0u);
 }
 
 } // namespace
