@@ -6,7 +6,9 @@
 #include "plugin/zones/ZoneState.h"
 #include "support/Envelopes.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <objbase.h>
 
