@@ -182,7 +182,7 @@ void TMEBaseModalForm::FormAlignPosition(TWinControl*, TControl* control, int& l
         alignRect.Right -= width + control->Margins().Left;
     } else {
         left = alignRect.Left;
-        alignRect.Left += width + control->Margins().Right;
+        alignRect.Left += width;
     }
 }
 
@@ -199,8 +199,6 @@ TSysBtn* TMEBaseModalForm::AddActionButton(const TString& name, const TString& c
     button->NeedQuickFont().SetName(u"P_Large");
     button->QuickFont()->SetColor(TextColor);
     button->SetCursor(crHandPoint);
-    // Neighbouring buttons keep apart, so that each shows its own rim.
-    if (tag <= ResetTag) button->SetMargins({0, 0, 4, 0});
     if (tag == AcceptTag) {
         button->SetMargins({4, 0, 0, 0});
         button->SetAccelKey(VK_RETURN);

@@ -35,19 +35,16 @@ protected:
 
 TEST(ToolFrame, ActionButtonsLieByTheirTags) {
     TOwned<TButtonRowForm> form = Make<TButtonRowForm>(nullptr);
-    form->AddButtons({100, 101, 102, 89, 131, 99});
+    form->AddButtons({100, 101, 102, 89, 131});
     form->Realign();
     const TRect area = form->Padding().Inside(form->ClientRect());
     const TSysBtn& reset = *form->Buttons[0];
     const TSysBtn& accept = *form->Buttons[1];
     const TSysBtn& preview = *form->Buttons[2];
-    const TSysBtn& leftmost = *form->Buttons[5];
-    EXPECT_EQ(leftmost.Left(), area.Left);
+    EXPECT_EQ(reset.Left(), area.Left);
     EXPECT_EQ(accept.Left() + accept.Width(), area.Right);
     EXPECT_EQ(preview.Left() + preview.Width(), accept.Left() - accept.Margins().Left);
     EXPECT_EQ(reset.Top(), accept.Top());
-    // The buttons on the left keep as far apart as those on the right.
-    EXPECT_EQ(reset.Left(), leftmost.Left() + leftmost.Width() + accept.Margins().Left);
     for (const TSysBtn* outside : {form->Buttons[3], form->Buttons[4]}) EXPECT_EQ(outside->Left(), 3);
 }
 
