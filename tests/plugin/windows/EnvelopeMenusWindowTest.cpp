@@ -7,9 +7,7 @@ namespace {
 
 class EnvelopeMenusWindow : public EnvelopeWindow {};
 
-// Off for now: beside the other window tests the click that should draw does not always land, so the copied state
-// cannot be told from the drawn one. Run it with --gtest_also_run_disabled_tests.
-TEST_F(EnvelopeMenusWindow, DISABLED_TheStateClipboardBringsACopiedStateBack) {
+TEST_F(EnvelopeMenusWindow, TheStateClipboardBringsACopiedStateBack) {
     // A map's options menu begins with the two state files, Reset, smooth editing, and the state clipboard.
     const auto choose = [&](int item) {
         InMenu(MenuButton, mbLeft, [&] {
@@ -34,9 +32,7 @@ class EnvelopeMenusWindowPinned : public EnvelopeMenusWindow {};
 
 TEST_F(EnvelopeMenusWindowPinned, DISABLED_TheHostMayDisposeThePlugInWhileAMenuIsOpen) {
     for (const TPoint place : {MapPoint(0, 1), MenuButton}) {
-        TQuickRegIniFile().EraseSection(SettingsKey);
-        Staged.emplace();
-        ShowVelocityMap();
+        StartAsNewUser();
         if (place != MenuButton) Click(StepButton);
         InMenu(place, place == MenuButton ? mbLeft : mbRight, [&] {
             if (place != MenuButton) SavePicture(*Screenshot(TRect{0, 0, 1100, 800}), u"EnvelopeWindowPointMenu");
@@ -46,8 +42,7 @@ TEST_F(EnvelopeMenusWindowPinned, DISABLED_TheHostMayDisposeThePlugInWhileAMenuI
     }
 }
 
-// Off for now, for the same reason: in a process of its own the first menu does not always open.
-TEST(EnvelopeMenusWindowAlone, DISABLED_TheHostMayDisposeThePlugInWhileAMenuIsOpen) {
+TEST(EnvelopeMenusWindowAlone, TheHostMayDisposeThePlugInWhileAMenuIsOpen) {
     EXPECT_EQ(RunTestsAlone(L"EnvelopeMenusWindowPinned.*"), 0u);
 }
 

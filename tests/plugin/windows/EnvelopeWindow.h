@@ -60,8 +60,16 @@ inline bool MenuIsOpen() {
 class EnvelopeWindow : public testing::Test {
 protected:
     EnvelopeWindow() {
-        TQuickRegIniFile().EraseSection(SettingsKey);
         MoveMouse({0, 0});
+        StartAsNewUser();
+    }
+
+    /// A new instance, shown. An instance reads the settings when it is made and writes them back when it goes, so
+    /// they are erased between the two, or the switches that an earlier test left would carry over.
+    void StartAsNewUser() {
+        Staged.reset();
+        TQuickRegIniFile().EraseSection(SettingsKey);
+        Staged.emplace();
         ShowVelocityMap();
     }
 
@@ -100,7 +108,7 @@ protected:
     }
 
     THostWindow Window{{60, 60, 1060, 560}};
-    std::optional<TStagedPlug> Staged{std::in_place};
+    std::optional<TStagedPlug> Staged;
     HWND Panel = nullptr;
 };
 
