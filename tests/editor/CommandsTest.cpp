@@ -183,7 +183,12 @@ TEST_F(Commands, PasteStateOnlyIntoAnEnvelopeOfTheSameKind) {
     PasteState(Core);
     EXPECT_EQ(Steps(), 1);
 
+    const auto longer = MakeEnvelope({{0, 0}, {0.25, 1}, {0.5, 0}, {0.75, 1}, {1, 0}});
+    Attach(*longer);
     CopyState(Core);
+    Attach(*map);
+    CopyState(Core);
+    EXPECT_EQ(StateClipboard().Bytes(), BytesOf(*map)) << "a longer state copied before leaves nothing behind";
     const auto other = MakeEnvelope({{0, 1}, {1, 1}});
     Attach(*other);
     EXPECT_TRUE(CanPasteState(Core));

@@ -116,8 +116,9 @@ TMemoryStream& StateClipboard() {
 void CopyState(TEditorCore& editor) {
     const TCustomMEnvelope* envelope = editor.Document.Envelope();
     if (!envelope) return;
+    // A shorter state than the last one leaves no tail of it behind.
     TMemoryStream& clipboard = StateClipboard();
-    clipboard.Seek(0, soBeginning);
+    clipboard.Clear();
     envelope->SaveToStream(clipboard);
 }
 

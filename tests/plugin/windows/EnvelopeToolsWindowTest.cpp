@@ -108,15 +108,6 @@ void SetClipboardText(const TString& text) {
 
 class EnvelopeToolsWindow : public EnvelopeWindow {
 protected:
-    EnvelopeToolsWindow() {
-        // The base's plug-in has read the settings that the last test left before they were erased, and would write
-        // them back: this one starts as a new user would, with the map in steps.
-        Staged.reset();
-        TQuickRegIniFile().EraseSection(SettingsKey);
-        Staged.emplace();
-        ShowVelocityMap();
-    }
-
     /// The velocity map of the first zone as the host saves it with the song.
     std::vector<float> SavedLevels() {
         IStream* stream = nullptr;
