@@ -15,25 +15,6 @@ namespace {
 
 const TString FavoritesKey = u"Software\\Kestrin Tests\\Favorite dirs";
 
-HWND FindShown(const std::function<bool(HWND)>& wanted) {
-    struct TSearch {
-        const std::function<bool(HWND)>& Wanted;
-        HWND Found = nullptr;
-    } search{wanted};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& search = *reinterpret_cast<TSearch*>(data);
-            wchar_t kind[16] = {};
-            GetClassNameW(window, kind, 16);
-            if (IsWindowVisible(window) && std::wstring_view(kind) == L"#32770" && search.Wanted(window))
-                search.Found = window;
-            return !search.Found;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
-
 HWND FindChild(HWND parent, int id) {
     struct TSearch {
         int Id;
@@ -61,11 +42,11 @@ bool IsQuestion(HWND window) {
 }
 
 HWND FileDialog() {
-    return FindShown([](HWND window) { return !IsQuestion(window); });
+    return ShownSystemDialog([](HWND window) { return !IsQuestion(window); });
 }
 
 HWND Question() {
-    return FindShown(IsQuestion);
+    return ShownSystemDialog(IsQuestion);
 }
 
 void WriteFile(const TString& name) {
@@ -98,22 +79,6 @@ protected:
     const TString Folder = FreshFolder();
 };
 
-/// The first box that takes text: the file name.
-void FocusNameBox(HWND dialog) {
-    HWND found = nullptr;
-    EnumChildWindows(
-        dialog,
-        [](HWND window, LPARAM data) -> BOOL {
-            wchar_t kind[16] = {};
-            GetClassNameW(window, kind, 16);
-            if (!IsWindowVisible(window) || _wcsicmp(kind, L"Edit") != 0) return TRUE;
-            *reinterpret_cast<HWND*>(data) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    if (found) SetFocus(found);
-}
-
 void TypeText(std::string_view text) {
     for (const char letter : text) TypeKey(TKey(std::toupper(static_cast<unsigned char>(letter))));
 }
@@ -124,7 +89,7 @@ TEST_P(FileDialogs, ASavedNameGetsItsExtensionBeforeTheOverwriteQuestion) {
     {
         TScript script;
         script.Until([] { return FileDialog() != nullptr; }).Then([] {
-            FocusNameBox(FileDialog());
+            SetFocus(FirstTextBox(FileDialog()));
             TypeText("take1");
             TypeKey(VK_RETURN);
         });

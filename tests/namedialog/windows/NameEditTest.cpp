@@ -191,20 +191,7 @@ TEST_F(NamePrompt, TheSystemColourDialogOpensByTheMiddleButtonAndCancelKeepsTheC
     TColor color{0x2080E0};
     TColor second{};
     int icon = NoNameIcon;
-    const auto systemDialog = [] {
-        HWND found = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM result) {
-                wchar_t name[16] = {};
-                GetClassNameW(window, name, 16);
-                if (std::wstring_view(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-                *reinterpret_cast<HWND*>(result) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        return found;
-    };
+    const auto systemDialog = [] { return ShownSystemDialog(); };
     WhenOpen([](TNameEditForm& form) {
         ClickMouse(form.Color1Btn->ClientToScreen(form.Color1Btn->ClientRect().Center()), mbMiddle);
     });

@@ -22,44 +22,6 @@
 namespace kestrin {
 namespace {
 
-// Where a user finds things on the panel at 96 PPI, as the form lays it out.
-constexpr TPoint ZoneCell(int zone) {
-    return {22 + 32 * zone, 27};
-}
-constexpr TPoint VelocityCell{899, 27};
-constexpr TPoint ManualMapButton{855, 360};
-constexpr TPoint MenuButton{25, 311};
-constexpr TPoint UndoButton{55, 311};
-constexpr TPoint StepButton{855, 311};
-constexpr TPoint FreezeButton{826, 311};
-constexpr TPoint ZoneName{570, 27};
-constexpr TPoint TransposeSlider{478, 360};
-constexpr TPoint AbsoluteBox{701, 360};
-
-constexpr TStringView SettingsKey = u"Software\\Orvanta\\Shared\\Plugins\\Zestra Tessivar";
-
-/// The display's inside, where a map's ends are drawn.
-constexpr TRect MapArea{15, 61, 926, 272};
-
-constexpr TPoint MapPoint(double time, double level) {
-    return {MapArea.Left + int(time * MapArea.Width()), MapArea.Bottom - int(level * MapArea.Height())};
-}
-
-/// A popup menu is a window of its own above all others, which may belong to a thread of its own.
-bool MenuIsOpen() {
-    bool found = false;
-    EnumWindows(
-        [](HWND window, LPARAM found) -> BOOL {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            const bool menu = process == GetCurrentProcessId() && IsWindowVisible(window) &&
-                              (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
-            return !(*reinterpret_cast<bool*>(found) |= menu);
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 /// What the plug-in makes of a curve's level.
 double Shaped(double level) {
     return (std::pow(11.0, level) - 1) / 10;

@@ -15,8 +15,6 @@
 namespace kestrin {
 namespace {
 
-constexpr TPoint UndoButton{55, 311};
-
 // Where a user finds the sliders of "Level scaling", from the dialog's top left corner at 96 PPI.
 constexpr TPoint CenterSlider{130, 75};
 constexpr TPoint MultiplySlider{130, 103};

@@ -19,43 +19,6 @@
 
 namespace kestrin {
 
-inline constexpr TPoint VelocityCell{899, 27};
-inline constexpr TPoint MenuButton{25, 311};
-inline constexpr TPoint StepButton{855, 311};
-inline constexpr TRect MapArea{15, 61, 926, 272};
-inline constexpr TStringView SettingsKey = u"Software\\Orvanta\\Shared\\Plugins\\Zestra Tessivar";
-
-/// Where a time and a level of the map lie in the panel.
-constexpr TPoint MapPoint(double time, double level) {
-    return {MapArea.Left + int(time * MapArea.Width()), MapArea.Bottom - int(level * MapArea.Height())};
-}
-
-/// Our visible windows: with `topmost` the menus, otherwise the dialogs (and whatever else floats).
-inline HWND ShownWindow(bool topmost, HWND except) {
-    struct TSearch {
-        bool Topmost;
-        HWND Except;
-        HWND Found = nullptr;
-    } search{topmost, except};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& search = *reinterpret_cast<TSearch*>(data);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            const bool isTopmost = GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST;
-            if (process == GetCurrentProcessId() && IsWindowVisible(window) && window != search.Except &&
-                isTopmost == search.Topmost)
-                search.Found = window;
-            return !search.Found;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
-
-inline bool MenuIsOpen() {
-    return ShownWindow(true, nullptr) != nullptr;
-}
-
 /// The staged plug-in in a host window of its own, with the velocity map shown; the settings start empty.
 class EnvelopeWindow : public testing::Test {
 protected:

@@ -16,6 +16,57 @@ namespace kestrin {
 /// The host's navigation commands, which it passes on while a menu is open.
 constexpr int NavigateUp = 40, NavigateDown = 41, NavigateEnter = 10, NavigateEscape = 11;
 
+inline constexpr TStringView SettingsKey = u"Software\\Orvanta\\Shared\\Plugins\\Zestra Tessivar";
+
+// Where a user finds things on the panel at 96 PPI, as the form lays it out.
+constexpr TPoint ZoneCell(int zone) {
+    return {22 + 32 * zone, 27};
+}
+inline constexpr TPoint VelocityCell{899, 27};
+inline constexpr TPoint ManualMapButton{855, 360};
+inline constexpr TPoint MenuButton{25, 311};
+inline constexpr TPoint UndoButton{55, 311};
+inline constexpr TPoint StepButton{855, 311};
+inline constexpr TPoint FreezeButton{826, 311};
+inline constexpr TPoint ZoneName{570, 27};
+inline constexpr TPoint TransposeSlider{478, 360};
+inline constexpr TPoint AbsoluteBox{701, 360};
+
+/// The display's inside, where a map's ends are drawn.
+inline constexpr TRect MapArea{15, 61, 926, 272};
+
+/// Where a time and a level of the map lie in the panel.
+constexpr TPoint MapPoint(double time, double level) {
+    return {MapArea.Left + int(time * MapArea.Width()), MapArea.Bottom - int(level * MapArea.Height())};
+}
+
+/// Our visible windows: with `topmost` the menus, which are windows of their own above all others, otherwise the
+/// dialogs (and whatever else floats).
+inline HWND ShownWindow(bool topmost, HWND except) {
+    struct TSearch {
+        bool Topmost;
+        HWND Except;
+        HWND Found = nullptr;
+    } search{topmost, except};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<TSearch*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            const bool isTopmost = GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST;
+            if (process == GetCurrentProcessId() && IsWindowVisible(window) && window != search.Except &&
+                isTopmost == search.Topmost)
+                search.Found = window;
+            return !search.Found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+inline bool MenuIsOpen() {
+    return ShownWindow(true, nullptr) != nullptr;
+}
+
 /// The library loaded as a host loads it, once for each of these.
 class TStagedPlug {
 public:

@@ -3,6 +3,8 @@
 #include "base/Object.h"
 #include "support/Test.h"
 
+#include <string_view>
+
 namespace kestrin {
 namespace {
 
@@ -203,6 +205,41 @@ unsigned RunTestsAlone(const std::wstring& filter) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return exitCode;
+}
+
+HWND ShownSystemDialog(const std::function<bool(HWND)>& wanted) {
+    struct TSearch {
+        const std::function<bool(HWND)>& Wanted;
+        HWND Found = nullptr;
+    } search{wanted};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<TSearch*>(data);
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (IsWindowVisible(window) && std::wstring_view(kind) == L"#32770" &&
+                (!search.Wanted || search.Wanted(window)))
+                search.Found = window;
+            return !search.Found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+HWND FirstTextBox(HWND dialog) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (!IsWindowVisible(window) || _wcsicmp(kind, L"Edit") != 0) return TRUE;
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 int CountWindows() {

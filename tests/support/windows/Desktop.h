@@ -75,6 +75,11 @@ private:
     UINT_PTR FTimer;
 };
 
+/// The system's dialog of this thread that shows, a message box or a file dialog, for which `wanted` holds.
+HWND ShownSystemDialog(const std::function<bool(HWND)>& wanted = {});
+/// The first text box that shows in a window: a file dialog's name.
+HWND FirstTextBox(HWND dialog);
+
 /// The windows of this thread, children and message windows included.
 int CountWindows();
 /// The process's live GDI objects.

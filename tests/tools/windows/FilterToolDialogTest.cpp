@@ -33,33 +33,10 @@ protected:
         return form.ImpulseBox->ClientToScreen({caption.Left + caption.Height(), caption.Top + caption.Height() / 2});
     }
     /// The system's file dialog, while it shows.
-    static HWND FileDialog() {
-        HWND found = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM data) -> BOOL {
-                wchar_t kind[16] = {};
-                GetClassNameW(window, kind, 16);
-                if (IsWindowVisible(window) && std::wstring_view(kind) == L"#32770")
-                    *reinterpret_cast<HWND*>(data) = window;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        return found;
-    }
+    static HWND FileDialog() { return ShownSystemDialog(); }
     /// Types a name into the dialog's name box and confirms it.
     static void ChooseFile(HWND dialog, const TString& name) {
-        HWND box = nullptr;
-        EnumChildWindows(
-            dialog,
-            [](HWND window, LPARAM data) -> BOOL {
-                wchar_t kind[16] = {};
-                GetClassNameW(window, kind, 16);
-                if (!IsWindowVisible(window) || _wcsicmp(kind, L"Edit") != 0) return TRUE;
-                *reinterpret_cast<HWND*>(data) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&box));
+        HWND box = FirstTextBox(dialog);
         ASSERT_NE(box, nullptr);
         SetFocus(box);
         SetWindowTextW(box, Wide(name));
