@@ -160,7 +160,8 @@ TEST(PatternDrag, SpreadsAStateOverTheStepsItPasses) {
     drag.PressState(0, false);
     EXPECT_EQ(pattern[0].State, ssOff);
     EXPECT_EQ(StepHint(0, srState), u"^^Step 1^Off / on / hold / stick");
-    EXPECT_EQ(StepHint(32, srState), u"");
+    EXPECT_EQ(StepHint(32, srState), u"^^^Off / on / hold / stick") << "a captured drag beyond the pattern";
+    EXPECT_EQ(StepHint(-1, srSustainLevel), u"^^^Arpeggiator increment");
 }
 
 TEST(PatternDrag, DrawsLevelsFreeHandOrAsALine) {

@@ -213,10 +213,10 @@ constexpr TStringView RowHints[] = {
 } // namespace
 
 TString StepHint(int step, TSequenceRow row) {
-    if (step < 0 || step >= SequenceStepCount) return {};
     // The level rows name what they edit in the tabs above them, so their hint is that of the increments.
     const TStringView what = row == srState ? RowHints[srState] : RowHints[srIncrement];
-    return u"^^Step " + IntToStr(step + 1) + u"^" + TString(what);
+    const TString where = step >= 0 && step < SequenceStepCount ? u"Step " + IntToStr(step + 1) : TString();
+    return u"^^" + where + u"^" + TString(what);
 }
 
 bool TPatternDrag::SetStep(int step, TSequenceRow row, int32_t value) {

@@ -88,7 +88,7 @@ int StepAt(int x, int stepWidth);
 /// The value of a row at a height in its view, where `margin` is the view's inset and `height` the row's drawn range.
 int32_t RowValueAt(TSequenceRow row, int y, int margin, int height);
 
-/// The hint over a step: "^^Step 3^" and what the row edits; nothing outside the pattern.
+/// The hint over a step: "^^Step 3^" and what the row edits; outside the pattern it names no step.
 TString StepHint(int step, TSequenceRow row);
 
 /// Drawing into the pattern with the mouse. On the step row a press cycles the state of the step under it and a drag

@@ -350,7 +350,8 @@ void TMEArpToolForm::LevelVisualPaint(TObject*) {
         const int from = row == srAttackLevel ? bottom : middle;
         TRect bar{cell.Left + cell.Width() / 4, std::min(y, from), cell.Right - cell.Width() / 4, std::max(y, from)};
         if (bar.Bottom == bar.Top) bar.Bottom = bar.Top + 1;
-        const TARGB color = s.State != ssOff ? info.Color : BlendColors(CellColor, info.Color, 64);
+        // An off step's bar is the cell a quarter of the way to the row's colour: there, but dim.
+        const TARGB color = s.State != ssOff ? info.Color : BlendColors(info.Color, CellColor, 64);
         dib->FillRect(bar, color);
     }
 }

@@ -1,5 +1,6 @@
 #include "ToolDialogs.h"
 #include "controls/combo/QuickCombo.h"
+#include "controls/core/PaintEngine.h"
 #include "controls/knobs/VectorWheel.h"
 #include "controls/menus/QuickPopupMenuWindow.h"
 #include "controls/tabs/QuickTabSelector.h"
@@ -90,6 +91,24 @@ TEST_F(SequenceDialog, TheSelectedLevelTabShowsItsCaptionInTheRowsColour) {
             TurnWheel(-120);
         }
         EXPECT_EQ(form.TargetSelect->TabIndex(), 0) << "round from the last tab to the first";
+        TypeKey(VK_ESCAPE);
+    });
+}
+
+TEST_F(SequenceDialog, TheLevelViewShowsTheBarsOfStepsThatAreOffDim) {
+    RunTool<TMEArpToolForm>(etCreateSequence, [](TMEArpToolForm& form) {
+        TDIB picture(form.Width(), form.Height());
+        PaintWindowToDIB(form, picture, 0, 0);
+        const TQuickPaintBox& view = *form.LevelVisual;
+        // Attack levels grow from the bottom, and every step stands at full level.
+        const auto bar = [&](int step) {
+            const TPoint at = StepCentre(*form.LevelVisual, step, view.Height() - 4) - form.ClientToScreen({0, 0});
+            return picture.GetPixel(at.X, at.Y);
+        };
+        const TARGB row = SequenceRows[srAttackLevel].Color;
+        EXPECT_EQ(bar(0).Value, row.Value) << "on";
+        const TARGB dim = bar(20);
+        EXPECT_EQ(dim.Value, BlendColors(row, TARGB(0xFF2D3337), 64).Value) << "off";
         TypeKey(VK_ESCAPE);
     });
 }
