@@ -17,6 +17,7 @@ public:
             Buttons.push_back(button);
         }
     }
+    void MakeResizable() { SetDirectMinMax({200, 100, 800, 600}); }
     void Open(TEditorCore& editor) {
         SetEditor(editor);
         LoadSaveSettings(false);
@@ -35,13 +36,15 @@ protected:
 
 TEST(ToolFrame, ActionButtonsLieByTheirTags) {
     TOwned<TButtonRowForm> form = Make<TButtonRowForm>(nullptr);
-    form->AddButtons({100, 101, 102, 89, 131});
+    form->AddButtons({100, 101, 102, 89, 131, 99});
     form->Realign();
     const TRect area = form->Padding().Inside(form->ClientRect());
     const TSysBtn& reset = *form->Buttons[0];
     const TSysBtn& accept = *form->Buttons[1];
     const TSysBtn& preview = *form->Buttons[2];
-    EXPECT_EQ(reset.Left(), area.Left);
+    const TSysBtn& first = *form->Buttons[5];
+    EXPECT_EQ(first.Left(), area.Left);
+    EXPECT_EQ(reset.Left(), first.Left() + first.Width()) << "those on the left touch";
     EXPECT_EQ(accept.Left() + accept.Width(), area.Right);
     EXPECT_EQ(preview.Left() + preview.Width(), accept.Left() - accept.Margins().Left);
     EXPECT_EQ(reset.Top(), accept.Top());
@@ -65,6 +68,25 @@ TEST_F(ToolDialog, AToolAlwaysKeepsItsPlaceButItsValuesOnlyAfterAccept) {
         EXPECT_FALSE(ini.ValueExists(section, u"Width")) << "a fixed size";
         EXPECT_EQ(ini.ValueExists(section, u"Value"), key == VK_RETURN);
     }
+}
+
+TEST_F(ToolDialog, AResizableToolIsUnmaximizedAndKeepsItsSizeToo) {
+    TOwned<TButtonRowForm> form = Make<TButtonRowForm>(nullptr);
+    form->AddButtons({TMEBaseModalForm::AcceptTag});
+    form->MakeResizable();
+    form->Open(Core);
+    TScript script;
+    script.Then([&] { form->SetBounds(40, 50, 320, 200); }).Then([&] { form->SetMaximized(true); }).Then([] {
+        TypeKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    form.reset();
+    TQuickRegIniFile ini(ToolTestKey);
+    const TString section = u"Tools\\ButtonRowForm";
+    EXPECT_EQ(ini.ReadInteger(section, u"State", -1), 0) << "normal";
+    EXPECT_EQ(ini.ReadInteger(section, u"Left", -1), 40);
+    EXPECT_EQ(ini.ReadInteger(section, u"Width", -1), 320);
+    EXPECT_EQ(ini.ReadInteger(section, u"Height", -1), 200);
 }
 
 } // namespace
