@@ -166,6 +166,12 @@ void TMEArpToolForm::DoCreate() {
     TMEBaseModalForm::DoCreate();
 }
 
+void TMEArpToolForm::DoShow() {
+    TMEBaseModalForm::DoShow();
+    // Odd at every scale, so that the middle line of the level view is one row.
+    if (LevelVisual->Height() % 2 == 0) LevelVisual->SetHeight(LevelVisual->Height() - 1);
+}
+
 std::array<TCustomSelector*, 6> TMEArpToolForm::SettingControls() const {
     return {TimeMulWheel, SwingWheel, AttWheel, DecWheel, SusWheel, GateWheel};
 }

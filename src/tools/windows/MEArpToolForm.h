@@ -53,6 +53,7 @@ public:
 protected:
     void Build() override;
     void DoCreate() override;
+    void DoShow() override;
     void EndTool() override { FTool.reset(); }
 
 private:
