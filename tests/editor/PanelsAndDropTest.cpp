@@ -1,4 +1,5 @@
 #include "base/Files.h"
+#include "editor/commands/EnvelopeCommands.h"
 #include "editor/commands/StateFiles.h"
 #include "editor/drop/FileDrop.h"
 #include "editor/panels/EnvelopeSettings.h"
@@ -7,6 +8,8 @@
 #include "support/Folders.h"
 #include "support/Test.h"
 #include "support/TestEditor.h"
+
+#include <functional>
 
 namespace kestrin {
 namespace {
@@ -87,6 +90,27 @@ TEST_F(Panels, SyncSwitchesKeepOnlyWhatTheKindAllows) {
     EXPECT_TRUE(LFO->Enabled());
     Core.Undo.UndoTo(2);
     EXPECT_EQ(LFO->ModeFlags(), (TEnvelopeModes{emBipolarTension, emFrozen}));
+    EXPECT_EQ(Editor.OpenBrackets, 0);
+}
+
+/// The menu's LFO switches store one step each; enabling the LFO on the way adds one only when it was off.
+TEST_F(Panels, LFOModeItemsAreOneUndoStepOnAnEnabledLFO) {
+    const std::pair<TStringView, std::function<void()>> items[] = {
+        {u"Undo change frozen LFO", [this] { SetLFOFrozen(Core, true); }},
+        {u"Undo change bipolar LFO tension", [this] { SetLFOBipolarTension(Core, true); }},
+    };
+    for (const auto& [name, click] : items) {
+        LFO->SetModeFlags({});
+        LFO->SetEnabled(true);
+        Core.SetEnvelope(LFO.get());
+        const int steps = Core.Undo.UndoCount();
+        click();
+        EXPECT_EQ(Core.Undo.UndoCount(), steps + 1) << ToUTF8(name);
+        EXPECT_EQ(NewestStep(), name);
+        Core.Undo.UndoToggle();
+        EXPECT_EQ(LFO->ModeFlags(), TEnvelopeModes{}) << ToUTF8(name);
+        EXPECT_TRUE(LFO->Enabled());
+    }
     EXPECT_EQ(Editor.OpenBrackets, 0);
 }
 

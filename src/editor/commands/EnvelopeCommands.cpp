@@ -22,7 +22,9 @@ void ChangeLFOModes(TEditorCore& editor, TStringView undoName, TMEUpdate flags, 
         envelope->Changed();
     }
     editor.Grids.UpdateTimeGrid();
-    SetEnvelopeEnabled(editor, true);
+    // As the panel's switch turns on: a step of its own only when the LFO was off.
+    if (const TCustomMEnvelope* envelope = editor.Document.Envelope(); envelope && !envelope->Enabled())
+        SetEnvelopeEnabled(editor, true);
 }
 
 } // namespace

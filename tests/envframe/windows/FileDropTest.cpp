@@ -92,6 +92,17 @@ TEST_F(FileDrop, AMovedFileGoesOnlyAfterItLoadedAndTheNewWindowStillTakesDrops) 
     EXPECT_FALSE(FileExistsQuiet(Folder + u"bell.znv"));
 }
 
+TEST_F(FileDrop, TheFramesOwnDragIsRefused) {
+    TFrameHarness frame(*Map);
+    TFrameDropTarget& target = frame.Editor->DropTarget();
+    const std::vector<TString> state{Folder + u"bell.znv"};
+    const DWORD both = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target.DecideEffect(state, both, DROPEFFECT_MOVE), DWORD{DROPEFFECT_COPY});
+    target.OwnDragRunning = true;
+    EXPECT_EQ(target.DecideEffect(state, both, DROPEFFECT_MOVE), DWORD{DROPEFFECT_NONE});
+    EXPECT_EQ(target.DecideEffect({}, both, DROPEFFECT_MOVE), DWORD{DROPEFFECT_NONE});
+}
+
 TEST_F(FileDrop, AnAudioFileShapesTheMapAndABrokenOneLeavesNoWaitCursor) {
     TSignal fadeIn(88200);
     for (size_t i = 0; i < fadeIn.size(); ++i)
