@@ -24,8 +24,16 @@ void TFrameDropTarget::Unregister() {
     if (TDropFileTarget* target = FTarget.Get()) target->Unregister();
 }
 
+bool TFrameDropTarget::TakesInput() const {
+    const TDropFileTarget* target = FTarget.Get();
+    const HWND root = target && target->Window() ? GetAncestor(target->Window(), GA_ROOT) : nullptr;
+    return !root || IsWindowEnabled(root);
+}
+
 DWORD TFrameDropTarget::DecideEffect(const std::vector<TString>& files, DWORD allowed, DWORD proposed) const {
-    if (OwnDragRunning) return DROPEFFECT_NONE;
+    // A modal dialog, a tool's among them, disables the window that the frame lies in, and a drop meanwhile would
+    // change the envelope under it.
+    if (OwnDragRunning || !TakesInput()) return DROPEFFECT_NONE;
     if (files.empty()) return proposed;
     // Samples take files in their own way, which this frame does not offer yet.
     if (FCore.Document.SampleMode() || ClassifyDroppedFile(FCore, files.front()) == dfRefused) return DROPEFFECT_NONE;

@@ -25,11 +25,12 @@ public:
 
     TDropFileTarget* Target() const { return FTarget.Get(); }
 
-    /// The effect that a drag proposes, as it should be: none for what the editor does not take, else a copy where
-    /// the source allows one.
+    /// The effect that a drag proposes, as it should be: none for what the editor does not take or while a modal
+    /// dialog has disabled the frame's window, else a copy where the source allows one.
     DWORD DecideEffect(const std::vector<TString>& files, DWORD allowed, DWORD proposed) const;
 
 private:
+    bool TakesInput() const;
     void GetDropEffect(TObject*, TShiftState, TPoint, DWORD& effect);
     void Drop(TObject*, TShiftState, TPoint, DWORD& effect);
 

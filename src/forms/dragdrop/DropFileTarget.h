@@ -36,6 +36,9 @@ public:
     /// What the source of the drag in progress allows, as DROPEFFECT_ flags, so that a handler can choose another.
     DWORD AllowedEffects() const { return FAllowed; }
 
+    /// The window that takes the drops; null while unregistered.
+    HWND Window() const { return FWindow; }
+
     /// What the system talks to; null while unregistered.
     IDropTarget* Receiver() const { return FReceiver.Get(); }
 

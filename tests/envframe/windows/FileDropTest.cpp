@@ -92,7 +92,7 @@ TEST_F(FileDrop, AMovedFileGoesOnlyAfterItLoadedAndTheNewWindowStillTakesDrops) 
     EXPECT_FALSE(FileExistsQuiet(Folder + u"bell.znv"));
 }
 
-TEST_F(FileDrop, TheFramesOwnDragIsRefused) {
+TEST_F(FileDrop, TheFramesOwnDragAndDropsWhileADialogIsOpenAreRefused) {
     TFrameHarness frame(*Map);
     TFrameDropTarget& target = frame.Editor->DropTarget();
     const std::vector<TString> state{Folder + u"bell.znv"};
@@ -101,6 +101,14 @@ TEST_F(FileDrop, TheFramesOwnDragIsRefused) {
     target.OwnDragRunning = true;
     EXPECT_EQ(target.DecideEffect(state, both, DROPEFFECT_MOVE), DWORD{DROPEFFECT_NONE});
     EXPECT_EQ(target.DecideEffect({}, both, DROPEFFECT_MOVE), DWORD{DROPEFFECT_NONE});
+    target.OwnDragRunning = false;
+
+    // As while a tool's dialog is open.
+    const HWND root = GetAncestor(frame.Editor->Handle(), GA_ROOT);
+    EnableWindow(root, false);
+    EXPECT_EQ(target.DecideEffect(state, both, DROPEFFECT_MOVE), DWORD{DROPEFFECT_NONE});
+    EnableWindow(root, true);
+    EXPECT_EQ(target.DecideEffect(state, both, DROPEFFECT_MOVE), DWORD{DROPEFFECT_COPY});
 }
 
 TEST_F(FileDrop, AnAudioFileShapesTheMapAndABrokenOneLeavesNoWaitCursor) {
