@@ -142,6 +142,15 @@ TEST_F(EnvelopeMenus, ShowTheOptionsForTheKindOfEnvelope) {
     EXPECT_EQ(Prompts.Tool, etScaleLevels);
     Item(u"AnalyzeMenu").Click();
     EXPECT_EQ(Prompts.Asked, faAnalyzeAudio);
+
+    // Either view switch reads both.
+    Menus.UpdateOptionsMenu();
+    Item(u"InvGridMenu").Click();
+    EXPECT_FALSE(Core.Settings.InvGrid);
+    EXPECT_FALSE(Core.Settings.ViewGradient);
+    Item(u"ViewGradientMenu").Click();
+    EXPECT_TRUE(Core.Settings.ViewGradient);
+    EXPECT_FALSE(Core.Settings.InvGrid);
 }
 
 TEST_F(EnvelopeMenus, CancellingTheStateDialogKeepsTheEnvelopeAndOneStep) {
