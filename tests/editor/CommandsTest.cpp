@@ -298,6 +298,14 @@ TEST_F(Commands, AnalyzeTheLevelOfAnAudioFileAndKeepTheFile) {
     for (const double x : {0.1, 0.3, 0.5, 0.7, 0.9}) EXPECT_NEAR(map->GetValueAt(x), x, 0.05) << x;
     EXPECT_TRUE(FileExistsQuiet(folder + u"fade.wav"));
     EXPECT_EQ(NewestStep(), u"Undo analyze audio file");
+
+    // Shorter than 50 ms, one period of a sine is followed as it swings, at its own level.
+    TSignal period(1764);
+    for (size_t i = 0; i < period.size(); ++i) period[i] = float(0.8 * std::sin(i * 2 * Pi / double(period.size())));
+    TTestSample(period).SaveToFile(folder + u"period.wav");
+    ASSERT_TRUE(AnalyzeAudioFileCommand(Core, folder + u"period.wav"));
+    for (const auto& [x, level] : {std::pair{0.25, 0.9}, {0.5, 0.5}, {0.75, 0.1}})
+        EXPECT_NEAR(map->GetValueAt(x), level, 0.05) << x;
     EXPECT_EQ(Editor.OpenBrackets, 0);
 }
 

@@ -3,6 +3,7 @@
 #include "envelope/MEnvelope.h"
 #include "envelope/MLFO.h"
 #include "forms/menus/Menu.h"
+#include "support/Folders.h"
 #include "support/Test.h"
 #include "support/TestEditor.h"
 
@@ -141,6 +142,15 @@ TEST_F(EnvelopeMenus, ShowTheOptionsForTheKindOfEnvelope) {
     EXPECT_EQ(Prompts.Tool, etScaleLevels);
     Item(u"AnalyzeMenu").Click();
     EXPECT_EQ(Prompts.Asked, faAnalyzeAudio);
+
+    // Either view switch reads both.
+    Menus.UpdateOptionsMenu();
+    Item(u"InvGridMenu").Click();
+    EXPECT_FALSE(Core.Settings.InvGrid);
+    EXPECT_FALSE(Core.Settings.ViewGradient);
+    Item(u"ViewGradientMenu").Click();
+    EXPECT_TRUE(Core.Settings.ViewGradient);
+    EXPECT_FALSE(Core.Settings.InvGrid);
 }
 
 TEST_F(EnvelopeMenus, CancellingTheStateDialogKeepsTheEnvelopeAndOneStep) {
@@ -152,6 +162,49 @@ TEST_F(EnvelopeMenus, CancellingTheStateDialogKeepsTheEnvelopeAndOneStep) {
     EXPECT_EQ(BytesOf(*Envelope), before);
     EXPECT_EQ(Core.Undo.UndoCount(), steps + 1);
     EXPECT_EQ(Editor.OpenBrackets, 0);
+}
+
+/// The prompts of an editor that the host frees while they show, after the user has selected a file. Each then
+/// answers none, as the window's prompts do.
+class TVanishingPrompts : public TMenuPrompts {
+public:
+    std::optional<double> EditFloatValue(double) override {
+        Vanish();
+        return std::nullopt;
+    }
+    std::optional<TString> AskFileName(const TFileQuestion& question) override {
+        if (question.OnSelect) question.OnSelect(Selected);
+        Vanish();
+        return std::nullopt;
+    }
+
+    TString Selected;
+    std::function<void()> Vanish;
+};
+
+TEST(EnvelopeMenusOfAFreedEditor, TouchNothingOnceTheirPromptReturns) {
+    const TString bell = FreshFolder() + u"bell.znv";
+    ASSERT_TRUE(MakeEnvelope({{0, 0}, {0.5, 1}, {1, 0}})->SaveLoadFile(bell, true));
+    const auto map = MakeEnvelope({{0, 0.3f}, {1, 0.3f}});
+    for (const TStringView name : {u"OpenMenu", u"PtTypeInValueMenu"}) {
+        auto editor = std::make_unique<TTestEditor>();
+        TVanishingPrompts prompts;
+        auto menus = std::make_unique<TEnvelopeMenus>(editor->Core, prompts);
+        const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+        menus->BuildPointMenu(menu->Items());
+        menus->BuildOptionsMenu(menu->Items());
+        editor->Core.SetEnvelope(map.get());
+        editor->Core.Pointer.MenuPoint = 1;
+        prompts.Selected = bell;
+        prompts.Vanish = [&] {
+            menus.reset();
+            editor.reset();
+        };
+        menus->Item(name)->Click();
+        EXPECT_FALSE(editor) << ToUTF8(name);
+    }
+    // The owner heard of the preview, and of nothing after it.
+    EXPECT_EQ(map->PointCount(), 3);
 }
 
 } // namespace

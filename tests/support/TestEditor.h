@@ -55,7 +55,9 @@ public:
 
     IAxisScroller& Scroller(TAxis axis) override { return FScrollers[axis]; }
 
-    TEditorCore Core{*this, *this, nullptr};
+    /// Stands for the editor's window, as the sender of its events, and goes with it.
+    TObject Window;
+    TEditorCore Core{*this, *this, &Window};
     TDIB Screen;
     TString Hint;
     int OpenBrackets = 0;

@@ -29,7 +29,8 @@ struct TFileQuestion {
 };
 
 /// What the commands ask of the user, the clipboard and the tools, which live above the editor. The window side fills
-/// it in. Main thread only; each prompt is modal.
+/// it in. Main thread only; each prompt is modal. The editor may be freed while a prompt shows: the prompt then answers
+/// none, and the command touches nothing more of the editor's.
 class IEditorPrompts {
 public:
     /// A number typed in, starting from `value`; none when the user cancels.

@@ -49,14 +49,14 @@ TString WithCapital(TString text) {
 std::span<const TEnvelopeMenus::TEntry> TEnvelopeMenus::PointEntries() {
     using M = TEnvelopeMenus;
     static constexpr auto curve = [](TStringView name, TStringView caption, TCurveKind kind) {
-        return TEntry{name, caption, kind, &M::PointCurve, TEntry::Radio, CurveGroup};
+        return TEntry{name, caption, kind, &M::PtCurve0MenuClick, TEntry::Radio, CurveGroup};
     };
     static constexpr auto arp = [](TStringView name, TStringView caption, TArpBreak arpBreak) {
-        return TEntry{name, caption, arpBreak, &M::PointArpBreak, TEntry::Radio, ArpGroup};
+        return TEntry{name, caption, arpBreak, &M::PtArpNextMenuClick, TEntry::Radio, ArpGroup};
     };
     static constexpr TEntry entries[] = {
         {u"PointSepMenu", u"-"},
-        {u"PtDeleteMenu", u"&Delete", 0, &M::DeletePoint},
+        {u"PtDeleteMenu", u"&Delete", 0, &M::PtDeleteMenuClick},
         {u"PtSepModeMenu", u"-Mode"},
         curve(u"PtCurve2Menu", u"Hold", ckHold),
         curve(u"PtCurve10Menu", u"Smooth", ckSmooth),
@@ -77,13 +77,13 @@ std::span<const TEnvelopeMenus::TEntry> TEnvelopeMenus::PointEntries() {
         arp(u"PtArpSusMenu", u"Same", abSame),
         arp(u"PtArpNextMenu", u"Next", abNext),
         {u"PtSep2Menu", u"-ADSR section"},
-        {u"PtDecMenu", u"Decay", arDecay, &M::PointRole, TEntry::Check},
-        {u"PtSusLoopMenu", u"Loop start", arLoopStart, &M::PointRole, TEntry::Check},
-        {u"PtSusMenu", u"Sustain / loop end", arSustain, &M::PointRole, TEntry::Check},
+        {u"PtDecMenu", u"Decay", arDecay, &M::PtSusMenuClick, TEntry::Check},
+        {u"PtSusLoopMenu", u"Loop start", arLoopStart, &M::PtSusMenuClick, TEntry::Check},
+        {u"PtSusMenu", u"Sustain / loop end", arSustain, &M::PtSusMenuClick, TEntry::Check},
         {u"PtSep3Menu", u"-"},
-        {u"PtCopyValueMenu", u"&Copy value", 0, &M::CopyValue},
-        {u"PtPasteValueMenu", PasteValueCaption, 0, &M::PasteValue},
-        {u"PtTypeInValueMenu", u"&Type in value...", 0, &M::TypeInValue},
+        {u"PtCopyValueMenu", u"&Copy value", 0, &M::PtCopyValueMenuClick},
+        {u"PtPasteValueMenu", PasteValueCaption, 0, &M::PtPasteValueMenuClick},
+        {u"PtTypeInValueMenu", u"&Type in value...", 0, &M::PtTypeInValueMenuClick},
     };
     return entries;
 }
@@ -92,37 +92,37 @@ std::span<const TEnvelopeMenus::TEntry> TEnvelopeMenus::OptionsEntries() {
     using M = TEnvelopeMenus;
     static constexpr TEntry entries[] = {
         {{}, u"-State"},
-        {u"OpenMenu", u"&Open state file...", 0, &M::OpenStateFile},
-        {u"SaveMenu", u"&Save state file...", 0, &M::SaveStateFile},
+        {u"OpenMenu", u"&Open state file...", 0, &M::OpenMenuClick},
+        {u"SaveMenu", u"&Save state file...", 0, &M::SaveMenuClick},
         {u"N14", u"-"},
-        {u"EnvResetMenu", u"Reset", 0, &M::Reset},
-        {u"EnvSmoothResetMenu", u"Prepare for smooth editing", 0, &M::SmoothReset},
+        {u"EnvResetMenu", u"Reset", 0, &M::EnvResetMenuClick},
+        {u"EnvSmoothResetMenu", u"Prepare for smooth editing", 0, &M::EnvSmoothResetMenuClick},
         {{}, u"-"},
-        {u"CopyMenu", u"&Copy state", 0, &M::CopyState},
-        {u"PasteMenu", u"&Paste state", 0, &M::PasteState},
+        {u"CopyMenu", u"&Copy state", 0, &M::CopyMenuClick},
+        {u"PasteMenu", u"&Paste state", 0, &M::PasteMenuClick},
         {u"UndoSepMenu", u"-Undo"},
-        {u"UndoBackMenu", u"Undo backwards", 0, &M::UndoBackwards},
-        {u"UndoMenu", UndoCaption, 0, &M::Undo},
-        {u"UndoHistMenu", u"Undo history", 0, &M::UndoHistory},
+        {u"UndoBackMenu", u"Undo backwards", 0, &M::UndoBackMenuClick},
+        {u"UndoMenu", UndoCaption, 0, &M::UndoMenuClick},
+        {u"UndoHistMenu", u"Undo history", 0, &M::UndoHistMenuClick},
         {u"N5", u"-Flags"},
-        {u"LFOBipolarTensionMenu", u"Bipolar LFO tension", 0, &M::BipolarTension, TEntry::Check},
-        {u"LFOFrozenMenu", u"Frozen LFO", 0, &M::Frozen, TEntry::Check},
+        {u"LFOBipolarTensionMenu", u"Bipolar LFO tension", 0, &M::LFOBipolarTensionMenuClick, TEntry::Check},
+        {u"LFOFrozenMenu", u"Frozen LFO", 0, &M::LFOFrozenMenuClick, TEntry::Check},
         {{}, u"-Tools"},
-        {u"MakeAllLoopMenu", u"Make all loop", 0, &M::MakeAllLoop},
-        {u"InsPointAtMarkerMenu", u"&Insert point(s) at marker(s)", 0, &M::InsertAtMarkers},
-        {u"FlipMenu", u"&Flip vertically", 0, &M::Flip},
-        {u"ScaleLevelsMenu", u"Scale &levels...", 0, &M::ScaleLevels},
-        {u"NormLevelsMenu", u"&Normalize levels", 0, &M::Normalize},
-        {u"DecimateMenu", u"&Decimate points...", 0, &M::Decimate},
-        {u"EnvFilterMenu", u"Filte&r...", 0, &M::Filter},
-        {u"SmoothUpMenu", u"S&mooth up...", 0, &M::SmoothUp},
-        {u"SmoothUpAMenu", u"Smoo&th up abrupt changes", 0, &M::SmoothUpAbrupt},
-        {u"MakePointsSmoothMenu", u"Turn all points smoot&h", 0, &M::MakePointsSmooth},
-        {u"CreateSeqMenu", u"Create se&quence...", 0, &M::CreateSequence},
-        {u"AnalyzeMenu", u"&Analyze audio file...", 0, &M::Analyze},
+        {u"MakeAllLoopMenu", u"Make all loop", 0, &M::MakeAllLoopMenuClick},
+        {u"InsPointAtMarkerMenu", u"&Insert point(s) at marker(s)", 0, &M::InsPointAtMarkerMenuClick},
+        {u"FlipMenu", u"&Flip vertically", 0, &M::FlipMenuClick},
+        {u"ScaleLevelsMenu", u"Scale &levels...", 0, &M::ScaleLevelsMenuClick},
+        {u"NormLevelsMenu", u"&Normalize levels", 0, &M::NormLevelsMenuClick},
+        {u"DecimateMenu", u"&Decimate points...", 0, &M::DecimateMenuClick},
+        {u"EnvFilterMenu", u"Filte&r...", 0, &M::EnvFilterMenuClick},
+        {u"SmoothUpMenu", u"S&mooth up...", 0, &M::SmoothUpMenuClick},
+        {u"SmoothUpAMenu", u"Smoo&th up abrupt changes", 0, &M::SmoothUpAMenuClick},
+        {u"MakePointsSmoothMenu", u"Turn all points smoot&h", 0, &M::MakePointsSmoothMenuClick},
+        {u"CreateSeqMenu", u"Create se&quence...", 0, &M::CreateSeqMenuClick},
+        {u"AnalyzeMenu", u"&Analyze audio file...", 0, &M::AnalyzeMenuClick},
         {u"ToolsEndSepMenu", u"-View"},
-        {u"ViewGradientMenu", u"Background gradient", 0, &M::ViewGradient, TEntry::Check},
-        {u"InvGridMenu", u"Invert grid", 0, &M::InvertGrid, TEntry::Check},
+        {u"ViewGradientMenu", u"Background gradient", 0, &M::ViewGradientMenuClick, TEntry::Check},
+        {u"InvGridMenu", u"Invert grid", 0, &M::ViewGradientMenuClick, TEntry::Check},
     };
     return entries;
 }
@@ -252,7 +252,7 @@ void TEnvelopeMenus::UpdateOptionsMenu() {
     Check(Item(u"LFOBipolarTensionMenu"), envelope && envelope->ModeFlags().Has(emBipolarTension));
     Check(Item(u"LFOFrozenMenu"), envelope && envelope->ModeFlags().Has(emFrozen));
 
-    UpdateUndoItems();
+    UpdateUndoMenu();
     if (TMenuItem* history = Item(u"UndoHistMenu")) FillUndoHistory(*history);
 
     const auto& markers = FEditor.Markers.Locators();
@@ -260,7 +260,7 @@ void TEnvelopeMenus::UpdateOptionsMenu() {
            std::ranges::any_of(markers, [](const TLocator& marker) { return marker.Style == msLine; }));
 }
 
-void TEnvelopeMenus::UpdateUndoItems() {
+void TEnvelopeMenus::UpdateUndoMenu() {
     const auto [undo, back] = FEditor.Undo.GetUndoRedoNames();
     if (TMenuItem* item = Item(u"UndoMenu")) {
         item->SetCaption(undo.empty() ? TString(UndoCaption) : u"&" + undo);
@@ -300,31 +300,31 @@ void TEnvelopeMenus::UndoToItem(TObject* sender) {
 
 // The point menu's commands
 
-void TEnvelopeMenus::DeletePoint(TMenuItem&) {
+void TEnvelopeMenus::PtDeleteMenuClick(TMenuItem&) {
     DeleteMenuPoint(FEditor);
 }
 
-void TEnvelopeMenus::PointCurve(TMenuItem& item) {
+void TEnvelopeMenus::PtCurve0MenuClick(TMenuItem& item) {
     SetMenuPointCurve(FEditor, TCurveKind(item.Tag));
 }
 
-void TEnvelopeMenus::PointArpBreak(TMenuItem& item) {
+void TEnvelopeMenus::PtArpNextMenuClick(TMenuItem& item) {
     SetMenuPointArpBreak(FEditor, TArpBreak(item.Tag));
 }
 
-void TEnvelopeMenus::PointRole(TMenuItem& item) {
+void TEnvelopeMenus::PtSusMenuClick(TMenuItem& item) {
     SetMenuPointRole(FEditor, TADSRRole(item.Tag), item.Checked());
 }
 
-void TEnvelopeMenus::CopyValue(TMenuItem&) {
+void TEnvelopeMenus::PtCopyValueMenuClick(TMenuItem&) {
     CopyMenuPointValue(FEditor, FPrompts);
 }
 
-void TEnvelopeMenus::PasteValue(TMenuItem&) {
+void TEnvelopeMenus::PtPasteValueMenuClick(TMenuItem&) {
     PasteMenuPointValue(FEditor, FPrompts);
 }
 
-void TEnvelopeMenus::TypeInValue(TMenuItem&) {
+void TEnvelopeMenus::PtTypeInValueMenuClick(TMenuItem&) {
     TypeInMenuPointValue(FEditor, FPrompts);
 }
 
@@ -334,7 +334,7 @@ TString TEnvelopeMenus::ModeFolder() const {
     return EnvEditorDataFolder(FEditor.Document.EnvKind());
 }
 
-void TEnvelopeMenus::OpenStateFile(TMenuItem&) {
+void TEnvelopeMenus::OpenMenuClick(TMenuItem&) {
     if (!FEditor.Document.HasEnvelope()) return;
     TStateFileOpening opening(FEditor);
     TFileQuestion question{faOpenState, StateFileFilter, StateFileExtension, 1, ModeFolder()};
@@ -345,70 +345,70 @@ void TEnvelopeMenus::OpenStateFile(TMenuItem&) {
         opening.Cancel();
 }
 
-void TEnvelopeMenus::SaveStateFile(TMenuItem&) {
+void TEnvelopeMenus::SaveMenuClick(TMenuItem&) {
     if (!FEditor.Document.HasEnvelope()) return;
     const TFileQuestion question{faSaveState, StateFileFilter, StateFileExtension, 1, ModeFolder()};
     if (const std::optional<TString> fileName = FPrompts.AskFileName(question))
         if (!kestrin::SaveStateFile(FEditor, *fileName)) FPrompts.ShowError(StateFileSaveError(*fileName));
 }
 
-void TEnvelopeMenus::Reset(TMenuItem&) {
+void TEnvelopeMenus::EnvResetMenuClick(TMenuItem&) {
     ResetEnvelope(FEditor);
 }
 
-void TEnvelopeMenus::SmoothReset(TMenuItem&) {
+void TEnvelopeMenus::EnvSmoothResetMenuClick(TMenuItem&) {
     PrepareForSmoothEditing(FEditor);
 }
 
-void TEnvelopeMenus::CopyState(TMenuItem&) {
+void TEnvelopeMenus::CopyMenuClick(TMenuItem&) {
     kestrin::CopyState(FEditor);
 }
 
-void TEnvelopeMenus::PasteState(TMenuItem&) {
+void TEnvelopeMenus::PasteMenuClick(TMenuItem&) {
     kestrin::PasteState(FEditor);
 }
 
-void TEnvelopeMenus::UndoBackwards(TMenuItem&) {
+void TEnvelopeMenus::UndoBackMenuClick(TMenuItem&) {
     FEditor.Undo.UndoBackwards();
 }
 
-void TEnvelopeMenus::Undo(TMenuItem&) {
+void TEnvelopeMenus::UndoMenuClick(TMenuItem&) {
     FEditor.Undo.UndoToggle();
 }
 
-void TEnvelopeMenus::UndoHistory(TMenuItem& item) {
+void TEnvelopeMenus::UndoHistMenuClick(TMenuItem& item) {
     FillUndoHistory(item);
 }
 
-void TEnvelopeMenus::BipolarTension(TMenuItem& item) {
+void TEnvelopeMenus::LFOBipolarTensionMenuClick(TMenuItem& item) {
     SetLFOBipolarTension(FEditor, item.Checked());
 }
 
-void TEnvelopeMenus::Frozen(TMenuItem& item) {
+void TEnvelopeMenus::LFOFrozenMenuClick(TMenuItem& item) {
     SetLFOFrozen(FEditor, item.Checked());
 }
 
-void TEnvelopeMenus::MakeAllLoop(TMenuItem&) {
+void TEnvelopeMenus::MakeAllLoopMenuClick(TMenuItem&) {
     kestrin::MakeAllLoop(FEditor);
 }
 
-void TEnvelopeMenus::InsertAtMarkers(TMenuItem&) {
+void TEnvelopeMenus::InsPointAtMarkerMenuClick(TMenuItem&) {
     FEditor.InsertPointsAtMarkers();
 }
 
-void TEnvelopeMenus::Flip(TMenuItem&) {
+void TEnvelopeMenus::FlipMenuClick(TMenuItem&) {
     FlipVertically(FEditor);
 }
 
-void TEnvelopeMenus::Normalize(TMenuItem&) {
+void TEnvelopeMenus::NormLevelsMenuClick(TMenuItem&) {
     NormalizeLevels(FEditor);
 }
 
-void TEnvelopeMenus::SmoothUpAbrupt(TMenuItem&) {
+void TEnvelopeMenus::SmoothUpAMenuClick(TMenuItem&) {
     SmoothUpAbruptChanges(FEditor);
 }
 
-void TEnvelopeMenus::MakePointsSmooth(TMenuItem&) {
+void TEnvelopeMenus::MakePointsSmoothMenuClick(TMenuItem&) {
     kestrin::MakePointsSmooth(FEditor);
 }
 
@@ -416,40 +416,36 @@ void TEnvelopeMenus::RunTool(TEnvelopeToolKind tool) {
     if (FEditor.Document.HasEnvelope()) FPrompts.RunTool(tool, FEditor);
 }
 
-void TEnvelopeMenus::ScaleLevels(TMenuItem&) {
+void TEnvelopeMenus::ScaleLevelsMenuClick(TMenuItem&) {
     RunTool(etScaleLevels);
 }
 
-void TEnvelopeMenus::Decimate(TMenuItem&) {
+void TEnvelopeMenus::DecimateMenuClick(TMenuItem&) {
     RunTool(etDecimate);
 }
 
-void TEnvelopeMenus::Filter(TMenuItem&) {
+void TEnvelopeMenus::EnvFilterMenuClick(TMenuItem&) {
     RunTool(etFilter);
 }
 
-void TEnvelopeMenus::SmoothUp(TMenuItem&) {
+void TEnvelopeMenus::SmoothUpMenuClick(TMenuItem&) {
     RunTool(etSmoothUp);
 }
 
-void TEnvelopeMenus::CreateSequence(TMenuItem&) {
+void TEnvelopeMenus::CreateSeqMenuClick(TMenuItem&) {
     RunTool(etCreateSequence);
 }
 
-void TEnvelopeMenus::Analyze(TMenuItem&) {
+void TEnvelopeMenus::AnalyzeMenuClick(TMenuItem&) {
     if (!FEditor.Document.HasEnvelope()) return;
     const TFileQuestion question{faAnalyzeAudio, AnalyzeAudioFilter, u".wav", AnalyzeAudioFilterIndex, ModeFolder()};
     if (const std::optional<TString> fileName = FPrompts.AskFileName(question))
         AnalyzeAudioFileCommand(FEditor, *fileName);
 }
 
-void TEnvelopeMenus::ViewGradient(TMenuItem& item) {
-    FEditor.Settings.ViewGradient = item.Checked();
-    FEditor.ApplyColors();
-}
-
-void TEnvelopeMenus::InvertGrid(TMenuItem& item) {
-    FEditor.Settings.InvGrid = item.Checked();
+void TEnvelopeMenus::ViewGradientMenuClick(TMenuItem&) {
+    if (const TMenuItem* gradient = Item(u"ViewGradientMenu")) FEditor.Settings.ViewGradient = gradient->Checked();
+    if (const TMenuItem* invert = Item(u"InvGridMenu")) FEditor.Settings.InvGrid = invert->Checked();
     FEditor.ApplyColors();
 }
 

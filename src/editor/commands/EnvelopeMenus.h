@@ -24,7 +24,7 @@ public:
     void UpdatePointMenu();
     void UpdateOptionsMenu();
     /// The undo items and the two view switches, wherever they sit.
-    void UpdateUndoItems();
+    void UpdateUndoMenu();
     /// Fills the history submenu, oldest step first, as it opens.
     void FillUndoHistory(TMenuItem& submenu);
 
@@ -42,40 +42,40 @@ private:
     void UndoToItem(TObject* sender);
 
     // Point menu
-    void DeletePoint(TMenuItem&);
-    void PointCurve(TMenuItem& item);
-    void PointArpBreak(TMenuItem& item);
-    void PointRole(TMenuItem& item);
-    void CopyValue(TMenuItem&);
-    void PasteValue(TMenuItem&);
-    void TypeInValue(TMenuItem&);
+    void PtDeleteMenuClick(TMenuItem&);
+    void PtCurve0MenuClick(TMenuItem& item);
+    void PtArpNextMenuClick(TMenuItem& item);
+    void PtSusMenuClick(TMenuItem& item);
+    void PtCopyValueMenuClick(TMenuItem&);
+    void PtPasteValueMenuClick(TMenuItem&);
+    void PtTypeInValueMenuClick(TMenuItem&);
 
     // Options menu
-    void OpenStateFile(TMenuItem&);
-    void SaveStateFile(TMenuItem&);
-    void Reset(TMenuItem&);
-    void SmoothReset(TMenuItem&);
-    void CopyState(TMenuItem&);
-    void PasteState(TMenuItem&);
-    void UndoBackwards(TMenuItem&);
-    void Undo(TMenuItem&);
-    void UndoHistory(TMenuItem& item);
-    void BipolarTension(TMenuItem& item);
-    void Frozen(TMenuItem& item);
-    void MakeAllLoop(TMenuItem&);
-    void InsertAtMarkers(TMenuItem&);
-    void Flip(TMenuItem&);
-    void ScaleLevels(TMenuItem&);
-    void Normalize(TMenuItem&);
-    void Decimate(TMenuItem&);
-    void Filter(TMenuItem&);
-    void SmoothUp(TMenuItem&);
-    void SmoothUpAbrupt(TMenuItem&);
-    void MakePointsSmooth(TMenuItem&);
-    void CreateSequence(TMenuItem&);
-    void Analyze(TMenuItem&);
-    void ViewGradient(TMenuItem& item);
-    void InvertGrid(TMenuItem& item);
+    void OpenMenuClick(TMenuItem&);
+    void SaveMenuClick(TMenuItem&);
+    void EnvResetMenuClick(TMenuItem&);
+    void EnvSmoothResetMenuClick(TMenuItem&);
+    void CopyMenuClick(TMenuItem&);
+    void PasteMenuClick(TMenuItem&);
+    void UndoBackMenuClick(TMenuItem&);
+    void UndoMenuClick(TMenuItem&);
+    void UndoHistMenuClick(TMenuItem& item);
+    void LFOBipolarTensionMenuClick(TMenuItem& item);
+    void LFOFrozenMenuClick(TMenuItem& item);
+    void MakeAllLoopMenuClick(TMenuItem&);
+    void InsPointAtMarkerMenuClick(TMenuItem&);
+    void FlipMenuClick(TMenuItem&);
+    void ScaleLevelsMenuClick(TMenuItem&);
+    void NormLevelsMenuClick(TMenuItem&);
+    void DecimateMenuClick(TMenuItem&);
+    void EnvFilterMenuClick(TMenuItem&);
+    void SmoothUpMenuClick(TMenuItem&);
+    void SmoothUpAMenuClick(TMenuItem&);
+    void MakePointsSmoothMenuClick(TMenuItem&);
+    void CreateSeqMenuClick(TMenuItem&);
+    void AnalyzeMenuClick(TMenuItem&);
+    /// Both view switches: each reads the checks of the two.
+    void ViewGradientMenuClick(TMenuItem&);
 
     void RunTool(TEnvelopeToolKind tool);
     TString ModeFolder() const;

@@ -28,7 +28,8 @@ TString StateFileSaveError(TStringView fileName) {
     return u"Save state file|The state could not be saved as\n" + TString(fileName);
 }
 
-TStateFileOpening::TStateFileOpening(TEditorCore& editor) : FEditor(editor), FEnvelope(editor.Document.Envelope()) {
+TStateFileOpening::TStateFileOpening(TEditorCore& editor)
+    : FEditor(editor), FWindow(editor.Document.Sender()), FHasWindow(FWindow), FEnvelope(editor.Document.Envelope()) {
     if (!FEnvelope) return;
     TMemoryStream backup;
     FEnvelope->SaveToStream(backup);
@@ -41,7 +42,7 @@ bool TStateFileOpening::Preview(TStringView fileName) {
 }
 
 bool TStateFileOpening::Accept(TStringView fileName) {
-    if (!FEnvelope) return false;
+    if (!FEnvelope || EditorGone()) return false;
     RememberFolder(FEditor, fileName);
     if (IsStateFile(fileName) && Load(fileName)) return true;
     Restore();
@@ -53,8 +54,8 @@ void TStateFileOpening::Cancel() {
 }
 
 bool TStateFileOpening::Load(TStringView fileName) {
+    if (!Attached()) return false;
     TCustomMEnvelope* envelope = FEnvelope.Get();
-    if (!envelope || envelope != FEditor.Document.Envelope()) return false;
     const TOwned<TCustomMEnvelope> loaded = envelope->Clone();
     if (!loaded->SaveLoadFile(TString(fileName), false)) return false;
     const TEditScope edit(FEditor.Document, MEUpdate_All);
@@ -64,11 +65,10 @@ bool TStateFileOpening::Load(TStringView fileName) {
 }
 
 void TStateFileOpening::Restore() {
-    TCustomMEnvelope* envelope = FEnvelope.Get();
-    if (!envelope || envelope != FEditor.Document.Envelope()) return;
+    if (!Attached()) return;
     const TEditScope edit(FEditor.Document, MEUpdate_All);
     TMemoryStream backup(FBackup);
-    envelope->LoadFromStream(backup);
+    FEnvelope->LoadFromStream(backup);
     FEditor.Reload();
 }
 

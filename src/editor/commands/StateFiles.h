@@ -19,7 +19,9 @@ TString StateFileSaveError(TStringView fileName);
 
 /// One opening of a state file through a dialog. It stores the undo step at once, shows each file that the user
 /// selects, and at the end keeps the chosen one or brings the envelope back. A file is read aside and reaches the
-/// envelope only when it loaded whole, so a damaged one changes nothing.
+/// envelope only when it loaded whole, so a damaged one changes nothing. When the editor's window goes while the dialog
+/// shows, the opening touches neither the editor nor the envelope again: its owner heard of each preview, and changes
+/// after the editor has gone would reach it unannounced.
 class TStateFileOpening {
 public:
     /// Does nothing at all when the editor has no envelope.
@@ -35,8 +37,14 @@ public:
 private:
     bool Load(TStringView fileName);
     void Restore();
+    /// The editor goes with its window, when it has one.
+    bool EditorGone() const { return FHasWindow && !FWindow; }
+    /// Whether the editor still shows the envelope.
+    bool Attached() const { return FEnvelope && !EditorGone() && FEnvelope.Get() == FEditor.Document.Envelope(); }
 
     TEditorCore& FEditor;
+    TWeak<TObject> FWindow;
+    bool FHasWindow = false;
     TWeak<TCustomMEnvelope> FEnvelope;
     TBytes FBackup;
 };

@@ -25,7 +25,10 @@ TOwned<TFavOpenDialog> MakeFileDialog(const TFileQuestion& question) {
 } // namespace
 
 std::optional<double> TFramePrompts::EditFloatValue(double value) {
-    return kestrin::EditFloatValue(value);
+    const TWeak<TObject> frame(&FFrame);
+    const double typed = kestrin::EditFloatValue(value);
+    if (!frame) return std::nullopt;
+    return typed;
 }
 
 void TFramePrompts::CopyNumber(double value) {
@@ -54,9 +57,11 @@ std::optional<TString> TFramePrompts::AskFileName(const TFileQuestion& question)
 
     const TString favorites = FRegistryKey.empty() ? TString() : FRegistryKey + TString(question.FavoritesSubKey);
     if (!favorites.empty()) dialog->FavFromRegistry(HKEY_CURRENT_USER, favorites);
+    // From here on only what lives on the stack: the frame, and this with it, may be gone.
+    const TWeak<TObject> frame(&FFrame);
     const bool accepted = dialog->Execute();
     if (!favorites.empty()) dialog->FavToRegistry(HKEY_CURRENT_USER, favorites);
-    if (!accepted || dialog->FileName.empty()) return std::nullopt;
+    if (!frame || !accepted || dialog->FileName.empty()) return std::nullopt;
     return dialog->FileName;
 }
 

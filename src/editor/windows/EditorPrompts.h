@@ -1,15 +1,17 @@
 // The editor's questions to the user, answered with the toolkit's prompts, the system's dialogs and the clipboard.
 #pragma once
 
+#include "base/Object.h"
 #include "editor/commands/EditorPrompts.h"
 
 namespace kestrin {
 
-/// The prompts of one editor frame. The registry key is the editor's setting, read at each use: with none, the file
-/// dialogs keep no favourite folders. Main thread only.
+/// The prompts of one editor frame, which holds them. The registry key is the editor's setting, read at each use: with
+/// none, the file dialogs keep no favourite folders. The host may free the frame while a prompt shows; the prompt then
+/// answers none, having touched nothing of the frame's on its way out. Main thread only.
 class TFramePrompts final : public IEditorPrompts {
 public:
-    explicit TFramePrompts(const TString& registryKey) : FRegistryKey(registryKey) {}
+    TFramePrompts(TObject& frame, const TString& registryKey) : FFrame(frame), FRegistryKey(registryKey) {}
 
     /// Cancelling gives `value` back, which the commands take for no change.
     std::optional<double> EditFloatValue(double value) override;
@@ -21,6 +23,7 @@ public:
     void RunTool(TEnvelopeToolKind tool, TEditorCore& editor) override;
 
 private:
+    TObject& FFrame;
     const TString& FRegistryKey;
 };
 

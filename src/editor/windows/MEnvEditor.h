@@ -88,7 +88,7 @@ private:
 
     TFrameSurface FSurface{*this};
     TEditorCore FCore{FSurface, *this, this};
-    TFramePrompts FPrompts{FCore.Settings.RegKey};
+    TFramePrompts FPrompts{*this, FCore.Settings.RegKey};
     std::unique_ptr<TEnvelopePopupMenus> FMenus;
     TMEStyle FStyle = MES_Embedded;
     TSidePanels FSidePanels{FCore};

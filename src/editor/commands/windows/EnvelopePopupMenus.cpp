@@ -20,7 +20,7 @@ TEnvelopePopupMenus::TEnvelopePopupMenus(TComponent* owner, TEditorCore& editor,
     optionsMenu->SetName(u"EnvOptionsMenu");
     optionsMenu->SetAutoLineReduction(maManual);
     FMenus.BuildOptionsMenu(optionsMenu->Items());
-    optionsMenu->OnPopup = Method<&TEnvelopePopupMenus::OptionsMenuPopup>(this);
+    optionsMenu->OnPopup = Method<&TEnvelopePopupMenus::EnvOptionsMenuPopup>(this);
     FOptionsMenu = optionsMenu;
 }
 

@@ -25,7 +25,7 @@ public:
 
 private:
     void PointMenuPopup(TObject*) { FMenus.UpdatePointMenu(); }
-    void OptionsMenuPopup(TObject*) { FMenus.UpdateOptionsMenu(); }
+    void EnvOptionsMenuPopup(TObject*) { FMenus.UpdateOptionsMenu(); }
     void PointMenuOpenWindow(TObject*, TQuickPopupMenuWindow& window);
 
     TEditorCore& FEditor;
