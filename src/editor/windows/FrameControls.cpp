@@ -22,15 +22,6 @@ constexpr TColor LitColor{0x5CB8FF};
 /// How far a pressed or lit button stands out of the bar.
 constexpr int RaisedBy = 44;
 
-template <class T>
-T* AddControl(TWinControl& frame, TWinControl& parent, TStringView name, TPlacement place) {
-    T* control = Own<T>(&frame);
-    control->SetName(name);
-    control->SetParent(&parent);
-    control->SetBounds(place.Left, place.Top, place.Width, place.Height);
-    return control;
-}
-
 void PaintPanel(TObject* sender) {
     const auto& panel = static_cast<TWPControl&>(*sender);
     if (TDIB* bitmap = panel.DIB()) {
@@ -41,14 +32,14 @@ void PaintPanel(TObject* sender) {
 }
 
 TWPControl* AddPanel(TWinControl& frame, TStringView name, TSize size) {
-    auto* panel = AddControl<TWPControl>(frame, frame, name, {0, 0, size.Width, size.Height});
+    auto* panel = AddFrameControl<TWPControl>(frame, frame, name, {0, 0, size.Width, size.Height});
     panel->SetNoFlicker(true);
     panel->OnPaint = [](TObject* sender) { PaintPanel(sender); };
     return panel;
 }
 
 TQuickScroller* AddScroller(TWinControl& frame, TStringView name, TTrackBarOrientation orientation) {
-    auto* scroller = AddControl<TQuickScroller>(frame, frame, name, {0, 0, 100, 100});
+    auto* scroller = AddFrameControl<TQuickScroller>(frame, frame, name, {0, 0, 100, 100});
     scroller->SetOrientation(orientation);
     scroller->SetOptions({nbCanSelect, nbSlideKnob});
     scroller->SetStyle(ssSoberOpaque);
@@ -61,7 +52,7 @@ TQuickScroller* AddScroller(TWinControl& frame, TStringView name, TTrackBarOrien
 }
 
 TQuickBtn* AddBarButton(TWinControl& frame, TWinControl& bar, TStringView name, TGlyphChar glyph, TStringView hint) {
-    auto* button = AddControl<TQuickBtn>(frame, bar, name, BarButtonPlace);
+    auto* button = AddFrameControl<TQuickBtn>(frame, bar, name, BarButtonPlace);
     button->SetStyle(FS_SoberPlainFadeIn);
     button->SetBorderStyle(bsNone);
     button->SetAllCorners(BC_Rounded_Light);
@@ -109,7 +100,7 @@ void UseEditorMenuLook(TQuickPopupMenu& menu) {
 }
 
 void TFrameControls::CreateControls(TWinControl& frame) {
-    EnvVisual = AddControl<TQuickPaintBox>(frame, frame, u"EnvVisual", {0, 0, 100, 100});
+    EnvVisual = AddFrameControl<TQuickPaintBox>(frame, frame, u"EnvVisual", {0, 0, 100, 100});
     EnvVisual->SetQuickFlags(EnvVisual->QuickFlags() | TQuickFlags{qfNoFlicker, qfKeepDC, qfClipByRects});
     EnvVisual->Touch().InteractiveGestures = {igZoom, igPan, igTwoFingerTap, igPressAndTap};
 
@@ -189,6 +180,14 @@ void TFrameControls::ArrangeControls(TWinControl& frame, const TEditorState& edi
     }
 }
 
+TColor RaisedButtonColor(TColor dark) {
+    return ColorAddValue(dark, RaisedBy);
+}
+
+TColor SwitchTextColor(bool down, TColor light) {
+    return down ? LitColor : ColorAddValue(light, 4);
+}
+
 void TFrameControls::ColorControls(TWinControl& frame, const TEditorColors& colors) const {
     const TColor dark = colors.Dark(), light = colors.Light();
     for (TQuickScroller* scroller : {TimeScroller, LevelScroller}) {
@@ -198,7 +197,7 @@ void TFrameControls::ColorControls(TWinControl& frame, const TEditorColors& colo
     for (TWPControl* panel : {EnvPanel, LFOPanel, GlobalPanel}) ColorPanel(*panel, dark, light);
     SetFontColor(*MenuBtn, ColorAddValue(light, 16));
     for (TQuickBtn* button : {MenuBtn, UndoBtn, FreezeBtn, StepBtn, SnapBtn, SlideBtn})
-        button->SetColor(ColorAddValue(dark, RaisedBy));
+        button->SetColor(RaisedButtonColor(dark));
     ShowSwitchStates(colors);
 
     TShadeColors shades;
@@ -208,7 +207,7 @@ void TFrameControls::ColorControls(TWinControl& frame, const TEditorColors& colo
 
 void TFrameControls::ShowSwitchStates(const TEditorColors& colors) const {
     for (TQuickBtn* button : {FreezeBtn, StepBtn, SnapBtn, SlideBtn})
-        SetFontColor(*button, button->Down() ? LitColor : ColorAddValue(colors.Light(), 4));
+        SetFontColor(*button, SwitchTextColor(button->Down(), colors.Light()));
 }
 
 } // namespace kestrin

@@ -5,11 +5,27 @@
 #include "controls/scrollers/QuickScroller.h"
 #include "controls/simple/QuickPaintBox.h"
 #include "editor/core/EditorState.h"
+#include "forms/Building.h"
 
 namespace kestrin {
 
 class TMenuItem;
 class TQuickPopupMenu;
+
+/// The face of a button on the bar or a side panel: raised out of the editor's dark colour.
+TColor RaisedButtonColor(TColor dark);
+/// The glyph or caption of a switch on the bar or a side panel: lit while it is down.
+TColor SwitchTextColor(bool down, TColor light);
+
+/// Makes a control that `frame` owns, inside `parent`.
+template <class T>
+T* AddFrameControl(TWinControl& frame, TWinControl& parent, TStringView name, TPlacement place) {
+    T* control = Own<T>(&frame);
+    control->SetName(name);
+    control->SetParent(&parent);
+    control->SetBounds(place.Left, place.Top, place.Width, place.Height);
+    return control;
+}
 
 /// Gives a menu the editor's dark colours, at every level.
 void UseEditorMenuLook(TQuickPopupMenu& menu);

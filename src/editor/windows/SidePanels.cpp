@@ -18,21 +18,10 @@ constexpr int LabelTop = 29;
 constexpr int LabelHeight = 12;
 constexpr TPlacement TempoBtnPlace{214, 4, 76, 17};
 constexpr TPlacement GlobalBtnPlace{214, 22, 76, 17};
-/// The lit glyph of a switch that is on, as in the bar below the display.
-constexpr TColor LitColor{0x5CB8FF};
-
-template <class T>
-T* AddTo(TWinControl& frame, TWinControl& panel, TStringView name, TPlacement place) {
-    T* control = Own<T>(&frame);
-    control->SetName(name);
-    control->SetParent(&panel);
-    control->SetBounds(place.Left, place.Top, place.Width, place.Height);
-    return control;
-}
 
 TQuickBtn* AddSwitch(TWinControl& frame, TWinControl& panel, TStringView name, TPlacement place, TStringView caption,
                      TStringView hint) {
-    auto* button = AddTo<TQuickBtn>(frame, panel, name, place);
+    auto* button = AddFrameControl<TQuickBtn>(frame, panel, name, place);
     button->SetStyle(FS_SoberPlainFadeIn);
     button->SetBorderStyle(bsNone);
     button->SetAllCorners(BC_Rounded_Light);
@@ -63,7 +52,7 @@ void TSidePanels::Create(TWinControl& frame, const TFrameControls& controls) {
         TWinControl& panel = IsLFOKnob(knob) ? *controls.LFOPanel : *controls.EnvPanel;
         const int column = KnobColumnLeft + (index % 4) * KnobColumnWidth;
 
-        TVectorWheel* wheel = AddTo<TVectorWheel>(
+        TVectorWheel* wheel = AddFrameControl<TVectorWheel>(
             frame, panel, info.Name, {column + (KnobColumnWidth - KnobSize) / 2, KnobTop, KnobSize, KnobSize});
         wheel->Tag = index;
         wheel->SetStyle({.RailStyle = VWR_Line, .CapStyle = VWC_SoftBump, .PointerStyle = VWP_ShortLine});
@@ -80,8 +69,8 @@ void TSidePanels::Create(TWinControl& frame, const TFrameControls& controls) {
         }
         Knobs[size_t(index)] = wheel;
 
-        auto* label = AddTo<TQuickLabel>(frame, panel, TString(info.Name) + u"Label",
-                                         {column, LabelTop, KnobColumnWidth, LabelHeight});
+        auto* label = AddFrameControl<TQuickLabel>(frame, panel, TString(info.Name) + u"Label",
+                                                   {column, LabelTop, KnobColumnWidth, LabelHeight});
         label->SetOptions({loVCenterUpper, loNoMoveUp, loTransparent, loNoClicks, loHCenter});
         label->NeedQuickFont().SetName(u"P_Small");
         label->SetCaption(TString(info.Label));
@@ -147,8 +136,8 @@ void TSidePanels::ApplyColors() {
     for (TVectorWheel* wheel : Knobs)
         for (TKnobColorIndex index : {kcFill, kcFillPressed, kcGear}) wheel->SetColorByIndex(index, light);
     for (TQuickBtn* button : {EnvEnableBtn, EnvTempoBtn, EnvGlobalBtn, LFOEnableBtn, LFOTempoBtn, LFOGlobalBtn}) {
-        button->SetColor(ColorAddValue(dark, 44));
-        if (TQuickFont* font = button->QuickFont()) font->SetColor(button->Down() ? LitColor : ColorAddValue(light, 4));
+        button->SetColor(RaisedButtonColor(dark));
+        if (TQuickFont* font = button->QuickFont()) font->SetColor(SwitchTextColor(button->Down(), light));
     }
 }
 

@@ -11,7 +11,8 @@ constexpr int32_t Straight = 32768;
 
 constexpr float TimeMulValues[] = {0.125f, 0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 3.0f, 4.0f};
 constexpr int32_t StepStatePicks[] = {ssOn, ssOn, ssOn, ssOn, ssOn, ssHold, ssHold, ssHold, ssStick};
-constexpr int32_t IncrementPicks[] = {2, 2, 2, 2, 4, 4, 4, 4, 3};
+constexpr int32_t IncrementPicks[] = {siOneBack,    siOneBack,    siOneBack,    siOneBack, siOneForward,
+                                      siOneForward, siOneForward, siOneForward, siSame};
 /// The arpeggiator break that each increment from 1 on writes.
 constexpr TArpBreak IncrementBreaks[] = {abPrevious, abPrevious, abSame, abNext, abNext};
 
@@ -119,12 +120,12 @@ public:
     /// The step's start: a zero point, unless the step before sticks, with the step's arpeggiator break.
     void Start(const TSequenceStep& step) {
         FEnvelope.AppendPointAfter(FPos, 0, 0);
-        if (!FArpBreaks || step.Increment < 1) return;
+        if (!FArpBreaks || step.Increment < siTwoBack) return;
         const int increment = std::min(step.Increment, int32_t(std::size(IncrementBreaks)));
-        const TArpBreak arpBreak = IncrementBreaks[increment - 1];
+        const TArpBreak arpBreak = IncrementBreaks[increment - siTwoBack];
         FEnvelope.Points().back().ArpBreak = arpBreak;
         // Two steps away takes two breaks at one time.
-        if (increment == 1 || increment == 5) {
+        if (increment == siTwoBack || increment == siTwoForward) {
             FEnvelope.AppendPoint(0, 0, 0);
             FEnvelope.Points().back().ArpBreak = arpBreak;
         }

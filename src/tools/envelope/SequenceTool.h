@@ -15,6 +15,8 @@
 namespace kestrin {
 
 enum TStepState : int32_t { ssOff, ssOn, ssHold, ssStick };
+/// Where an arpeggiator goes from a step.
+enum TStepIncrement : int32_t { siNone, siTwoBack, siOneBack, siSame, siOneForward, siTwoForward };
 
 /// The rows of a step, in the order in which the pattern view shows them.
 enum TSequenceRow { srState, srIncrement, srAttackLevel, srDecaySlope, srSustainLevel, srReleaseSlope };
@@ -23,11 +25,10 @@ inline constexpr int SequenceRowCount = 6;
 /// One step of the pattern. Levels and slopes run 0..65536.
 struct TSequenceStep {
     int32_t State = ssOff;
-    /// Where an arpeggiator goes: 0 nowhere, 1 two back, 2 one back, 3 the same, 4 one forward, 5 two forward.
-    int32_t Increment = 4;
-    int32_t AttackLevel = 65536;  ///< 65536 is 1.
-    int32_t DecaySlope = 32768;   ///< 32768 is straight.
-    int32_t SustainLevel = 32768; ///< A factor of the sustain control: 32768 is 1, 65536 is 2.
+    int32_t Increment = siOneForward; ///< A `TStepIncrement`.
+    int32_t AttackLevel = 65536;      ///< 65536 is 1.
+    int32_t DecaySlope = 32768;       ///< 32768 is straight.
+    int32_t SustainLevel = 32768;     ///< A factor of the sustain control: 32768 is 1, 65536 is 2.
     int32_t ReleaseSlope = 32768;
 
     int32_t& Row(TSequenceRow row);
@@ -37,7 +38,8 @@ struct TSequenceStep {
 
 /// The glyph of an increment in the pattern view; none for 0, which goes nowhere.
 constexpr char16_t IncrementGlyph(int32_t increment) {
-    return increment >= 1 && increment <= 5 ? char16_t(gcTwoBack - (increment - 1)) : char16_t(0);
+    return increment >= siTwoBack && increment <= siTwoForward ? char16_t(gcTwoBack - (increment - siTwoBack))
+                                                               : char16_t(0);
 }
 
 /// The fields of a step by row.

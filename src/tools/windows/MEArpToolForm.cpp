@@ -36,6 +36,7 @@ constexpr int WheelColumn = 60;
 constexpr int WheelsHeight = KnobSize + 20;
 constexpr int PatternBoxHeight = WheelsTop + WheelsHeight + Margin;
 constexpr int RowButtonWidth = 72;
+constexpr int RowButtonGap = 4;
 constexpr TColor TabTextColor{0x2E2A25};
 constexpr int ModeWidth = 110;
 constexpr TColor SelectedTabColor{0x26221C};
@@ -45,6 +46,8 @@ constexpr TARGB CellColor{0xFF2D3337};
 constexpr TARGB ActiveCell{0xFF5F686D};
 constexpr TARGB BarColor{0xFFD9DFE3};
 constexpr int BorderBrighten = 272;
+/// How far an off step's bar goes from the cell's colour towards the row's, in 256ths.
+constexpr int OffStepTint = 64;
 
 const std::array<TSequenceRow, 4> LevelRows{srAttackLevel, srDecaySlope, srSustainLevel, srReleaseSlope};
 
@@ -113,7 +116,8 @@ void TMEArpToolForm::BuildPattern() {
         auto* button = AddActionButton(name, caption, 0);
         button->SetParent(PatternBox);
         button->SetAlign(alNone);
-        button->SetBounds(buttonsLeft + index * RowButtonWidth + 4, TabsTop, RowButtonWidth - 4, TabsHeight);
+        button->SetBounds(buttonsLeft + index * RowButtonWidth + RowButtonGap, TabsTop, RowButtonWidth - RowButtonGap,
+                          TabsHeight);
         button->QuickFont()->SetName(u"P_Normal");
         button->OnClick = onClick;
         return button;
@@ -356,8 +360,8 @@ void TMEArpToolForm::LevelVisualPaint(TObject*) {
         const int from = row == srAttackLevel ? bottom : middle;
         TRect bar{cell.Left + cell.Width() / 4, std::min(y, from), cell.Right - cell.Width() / 4, std::max(y, from)};
         if (bar.Bottom == bar.Top) bar.Bottom = bar.Top + 1;
-        // An off step's bar is the cell a quarter of the way to the row's colour: there, but dim.
-        const TARGB color = s.State != ssOff ? info.Color : BlendColors(info.Color, CellColor, 64);
+        // An off step's bar is there, but dim.
+        const TARGB color = s.State != ssOff ? info.Color : BlendColors(info.Color, CellColor, OffStepTint);
         dib->FillRect(bar, color);
     }
 }

@@ -1,5 +1,6 @@
 #include "tools/windows/MEBaseModalForm.h"
 
+#include "base/windows/QuickTimer.h"
 #include "controls/combo/QuickCombo.h"
 #include "controls/core/ControlRoutines.h"
 #include "controls/knobs/VectorWheel.h"
@@ -139,6 +140,26 @@ void TMEBaseModalForm::CloseToolsOn(const TEditorCore& editor) {
             tool->ApplyTool(false, false);
             tool->LetGoOfEditor();
         }
+}
+
+TQuickTimer* TMEBaseModalForm::AddUpdateTimer() {
+    auto* timer = Add<TQuickTimer>(u"UpdateTimer");
+    timer->SetInterval(UpdateDelay);
+    timer->OnTimer = Method<&TMEBaseModalForm::UpdateTimerTimer>(this);
+    return timer;
+}
+
+void TMEBaseModalForm::ScheduleApply(TQuickTimer& timer, bool atOnce) {
+    timer.SetEnabled(false);
+    if (atOnce)
+        ApplyTool(true, false);
+    else
+        timer.SetEnabled(true);
+}
+
+void TMEBaseModalForm::UpdateTimerTimer(TObject* timer) {
+    static_cast<TQuickTimer*>(timer)->SetEnabled(false);
+    ApplyTool(true, false);
 }
 
 void TMEBaseModalForm::SetToolClientSize(int width, int height) {

@@ -10,6 +10,7 @@
 namespace kestrin {
 
 class TQuickBtn;
+class TQuickTimer;
 class TQuickCombo;
 class TQuickLabel;
 class TVectorSlider;
@@ -45,6 +46,9 @@ public:
     /// Remembers the answer, which freeing the form no longer shows, for saving the settings then.
     TModalResult ShowModal() override;
 
+    /// How long a tool whose work is slow waits for a burst of changes to end before it previews, in milliseconds.
+    static constexpr int UpdateDelay = 50;
+
     /// Null until the tool is opened on an editor, and again once that editor has been freed.
     TEditorCore* Editor() const { return FEditor; }
     /// Previews with (true, false), accepts as one undo step with (true, true), and brings the envelope back as it
@@ -72,6 +76,10 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
     /// Forgets the editor, ends the tool and closes it as cancelled.
     void LetGoOfEditor();
+    /// For a tool whose work is slow: a timer that previews once a burst of changes is over.
+    TQuickTimer* AddUpdateTimer();
+    /// Previews at once, or `UpdateDelay` after the last of a burst of changes.
+    void ScheduleApply(TQuickTimer& timer, bool atOnce);
     /// Sets the client size, and makes the form fixed at that size.
     void SetToolClientSize(int width, int height);
 
@@ -95,6 +103,7 @@ protected:
     void ShowPercent(int value, double unit) const;
 
 private:
+    void UpdateTimerTimer(TObject* timer);
     void BuildCaptionBar();
     TSysBtn* AddCaptionButton(const TString& name, const TString& glyph, TColor color, TSysCommand command,
                               const TString& hint);

@@ -30,9 +30,7 @@ void TMEEnvFilterToolForm::Build() {
     SetName(u"MEEnvFilterToolForm");
     SetCaption(u"Filter");
 
-    UpdateTimer = Add<TQuickTimer>(u"UpdateTimer");
-    UpdateTimer->SetInterval(UpdateDelay);
-    UpdateTimer->OnTimer = Method<&TMEEnvFilterToolForm::UpdateTimerTimer>(this);
+    UpdateTimer = AddUpdateTimer();
 
     OptionsBox = AddBox(u"OptionsBox", u"Options", {Margin, CaptionHeight, BoxWidth, BoxHeight(3)});
     const auto row = [](int index, int left, int width) { return TPlacement{left, RowTop(index), width, RowHeight}; };
@@ -171,11 +169,7 @@ void TMEEnvFilterToolForm::Dispatch(TMessage& message) {
 }
 
 void TMEEnvFilterToolForm::ScheduleApply() {
-    UpdateTimer->SetEnabled(false);
-    if (ReadSettings().AppliesAtOnce())
-        ApplyTool(true, false);
-    else
-        UpdateTimer->SetEnabled(true);
+    TMEBaseModalForm::ScheduleApply(*UpdateTimer, ReadSettings().AppliesAtOnce());
 }
 
 void TMEEnvFilterToolForm::AttWheelChange(TObject* sender) {
@@ -196,11 +190,6 @@ void TMEEnvFilterToolForm::FullResetBtnClick(TObject*) {
         control->SetValue(control->DefaultValue());
     ResetImpulse();
     ScheduleApply();
-}
-
-void TMEEnvFilterToolForm::UpdateTimerTimer(TObject*) {
-    UpdateTimer->SetEnabled(false);
-    ApplyTool(true, false);
 }
 
 } // namespace kestrin

@@ -12,8 +12,6 @@ class TMenuItem;
 
 class TMEEnvFilterToolForm : public TMEBaseModalForm {
 public:
-    static constexpr int UpdateDelay = 50; ///< In milliseconds.
-
     TQuickTimer* UpdateTimer = nullptr;
     TVectorPanel* OptionsBox = nullptr;
     /// Folds away the impulse's editor.
@@ -64,7 +62,6 @@ private:
     void ImpulseChanged(TObject*, TMEUpdate);
     void ImpulseHint(TObject*, const TString& text);
     void FullResetBtnClick(TObject*);
-    void UpdateTimerTimer(TObject*);
 
     std::unique_ptr<TEnvFilterTool> FTool;
 };

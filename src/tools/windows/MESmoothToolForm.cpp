@@ -25,9 +25,7 @@ void TMESmoothToolForm::Build() {
     SetCaption(u"Smooth up");
     SetToolClientSize(FormWidth, CaptionHeight + Margin + BoxHeight(4) + Margin + ButtonHeight + Margin);
 
-    UpdateTimer = Add<TQuickTimer>(u"UpdateTimer");
-    UpdateTimer->SetInterval(UpdateDelay);
-    UpdateTimer->OnTimer = Method<&TMESmoothToolForm::UpdateTimerTimer>(this);
+    UpdateTimer = AddUpdateTimer();
 
     OptionsBox = AddBox(u"OptionsBox", u"Options", {Margin, CaptionHeight, FormWidth - 2 * Margin, BoxHeight(4)});
     const auto row = [](int index, int left, int width) { return TPlacement{left, RowTop(index), width, RowHeight}; };
@@ -113,11 +111,7 @@ void TMESmoothToolForm::LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) {
 }
 
 void TMESmoothToolForm::ScheduleApply() {
-    UpdateTimer->SetEnabled(false);
-    if (ReadSettings().AppliesAtOnce())
-        ApplyTool(true, false);
-    else
-        UpdateTimer->SetEnabled(true);
+    TMEBaseModalForm::ScheduleApply(*UpdateTimer, ReadSettings().AppliesAtOnce());
 }
 
 void TMESmoothToolForm::AttWheelChange(TObject* sender) {
@@ -142,11 +136,6 @@ void TMESmoothToolForm::DecimateWheelChange(TObject* sender) {
 void TMESmoothToolForm::FullResetBtnClick(TObject*) {
     ShowSettings({});
     ScheduleApply();
-}
-
-void TMESmoothToolForm::UpdateTimerTimer(TObject*) {
-    UpdateTimer->SetEnabled(false);
-    ApplyTool(true, false);
 }
 
 } // namespace kestrin

@@ -11,8 +11,6 @@ class TQuickBtn;
 
 class TMESmoothToolForm : public TEnvelopeToolForm<TSmoothUpTool> {
 public:
-    static constexpr int UpdateDelay = 50; ///< In milliseconds.
-
     TQuickTimer* UpdateTimer = nullptr;
     TSysBtn* OkBtn = nullptr;
     TSysBtn* ResetBtn = nullptr;
@@ -57,7 +55,6 @@ private:
     void AttWheelChange(TObject* sender);
     void DecimateWheelChange(TObject* sender);
     void FullResetBtnClick(TObject*);
-    void UpdateTimerTimer(TObject*);
 };
 
 } // namespace kestrin

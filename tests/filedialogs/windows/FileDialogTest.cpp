@@ -257,15 +257,29 @@ TEST(ItemDialogMenu, TheLastItemAddsTheShownFolder) {
     EXPECT_TRUE(SameText(dialog->Favorites()[1], WithoutTrailingBackslash(folder))) << ToUTF8(dialog->Favorites()[1]);
 }
 
-TEST(ClassicDialogRow, KeysChooseAFavouriteAndEscapeStillCancels) {
-    ForceClassicFileDialogs(true);
-    const TString start = FreshFolder();
-    const TString other = start + u"Other";
-    ASSERT_TRUE(CreateDirectoryW(Wide(other), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    const auto dialog = Make<TFavOpenDialog>(nullptr);
-    dialog->Filter = u"Waves (*.wav)|*.wav";
-    dialog->InitialDir = start;
-    dialog->SetFavorites({u"C:\\windows", other});
+/// The classic dialog's row of favourites, in a folder with one folder inside it.
+class ClassicDialogRow : public testing::Test {
+protected:
+    ClassicDialogRow() { ForceClassicFileDialogs(true); }
+    void SetUp() override {
+        ASSERT_TRUE(CreateDirectoryW(Wide(Other), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+
+    /// An open dialog that starts in the folder, with these favourites.
+    TOwned<TFavOpenDialog> Dialog(std::vector<TString> favorites) const {
+        auto dialog = Make<TFavOpenDialog>(nullptr);
+        dialog->Filter = u"Waves (*.wav)|*.wav";
+        dialog->InitialDir = Start;
+        dialog->SetFavorites(std::move(favorites));
+        return dialog;
+    }
+
+    const TString Start = FreshFolder();
+    const TString Other = Start + u"Other";
+};
+
+TEST_F(ClassicDialogRow, KeysChooseAFavouriteAndEscapeStillCancels) {
+    const auto dialog = Dialog({u"C:\\windows", Other});
     int folderChanges = 0;
     dialog->OnFolderChange = [&folderChanges](TObject*) { ++folderChanges; };
     {
@@ -281,20 +295,12 @@ TEST(ClassicDialogRow, KeysChooseAFavouriteAndEscapeStillCancels) {
     }
     EXPECT_GT(folderChanges, 0);
     ASSERT_EQ(dialog->Favorites().size(), 2u);
-    EXPECT_TRUE(SameText(dialog->Favorites()[0], other));
+    EXPECT_TRUE(SameText(dialog->Favorites()[0], Other));
 }
 
-TEST(ClassicDialogRow, ChoosingAFavouriteGoesThereAndAddingTakesTheShownFolder) {
-    ForceClassicFileDialogs(true);
-    const TString start = FreshFolder();
-    const TString other = start + u"Other";
-    ASSERT_TRUE(CreateDirectoryW(Wide(other), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    const auto dialog = Make<TFavOpenDialog>(nullptr);
-    dialog->Filter = u"Waves (*.wav)|*.wav";
-    dialog->InitialDir = start;
-    dialog->SetFavorites({u"C:\\windows", other, u"C:\\Missing folder"});
-    TString shownFolder;
-    dialog->OnFolderChange = [&shownFolder](TObject*) { (void)shownFolder; };
+TEST_F(ClassicDialogRow, ChoosingAFavouriteGoesThereAndAddingTakesTheShownFolder) {
+    const auto dialog = Dialog({u"C:\\windows", Other, u"C:\\Missing folder"});
+    dialog->OnFolderChange = [](TObject*) {};
     bool addEnabledAfter = true;
     {
         TScript script;
@@ -321,7 +327,7 @@ TEST(ClassicDialogRow, ChoosingAFavouriteGoesThereAndAddingTakesTheShownFolder) 
     }
     // The chosen favourite went to the top, and adding the folder that it showed left it there.
     ASSERT_EQ(dialog->Favorites().size(), 3u);
-    EXPECT_TRUE(SameText(dialog->Favorites()[0], other)) << ToUTF8(dialog->Favorites()[0]);
+    EXPECT_TRUE(SameText(dialog->Favorites()[0], Other)) << ToUTF8(dialog->Favorites()[0]);
     EXPECT_EQ(dialog->Favorites()[1], u"C:\\windows");
     EXPECT_FALSE(addEnabledAfter);
 }
