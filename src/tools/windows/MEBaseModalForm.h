@@ -128,6 +128,20 @@ inline constexpr int BoxCaption = 20;
 constexpr int RowTop(int row) {
     return BoxCaption + 4 + row * RowHeight;
 }
+/// The width of a tool whose controls stand in one column of rows.
+inline constexpr int NarrowFormWidth = 310;
+/// Where a row's control begins, right of its label.
+inline constexpr int SliderLeft = Margin + LabelWidth;
+/// A row's slider where a column of knobs stands beside it.
+inline constexpr int ShortSliderWidth = 136;
+/// A place in row `row` of a box.
+constexpr TPlacement RowPlace(int row, int left, int width) {
+    return {left, RowTop(row), width, RowHeight};
+}
+/// The place of row `row`'s label.
+constexpr TPlacement LabelPlace(int row) {
+    return RowPlace(row, Margin, LabelWidth - Margin);
+}
 /// The height of a box of `rows` rows.
 constexpr int BoxHeight(int rows) {
     return RowTop(rows) + 4;

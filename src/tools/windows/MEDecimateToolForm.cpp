@@ -9,8 +9,7 @@ namespace {
 
 using namespace ToolGrid;
 
-constexpr int FormWidth = 310;
-constexpr int SliderLeft = Margin + LabelWidth;
+constexpr int FormWidth = NarrowFormWidth;
 constexpr int SliderWidth = FormWidth - 2 * Margin - SliderLeft - Margin;
 
 } // namespace
@@ -22,11 +21,10 @@ void TMEDecimateToolForm::Build() {
     SetToolClientSize(FormWidth, CaptionHeight + Margin + BoxHeight(1) + Margin + ButtonHeight + Margin);
 
     OptionsBox = AddBox(u"OptionsBox", u"Options", {Margin, CaptionHeight, FormWidth - 2 * Margin, BoxHeight(1)});
-    QuickLabel1 =
-        AddLabel(OptionsBox, u"QuickLabel1", u"Threshold", {Margin, RowTop(0), LabelWidth - Margin, RowHeight});
+    QuickLabel1 = AddLabel(OptionsBox, u"QuickLabel1", u"Threshold", LabelPlace(0));
     const TToolControl<TDecimateSettings>& amount = TDecimateSettings::Controls[0];
-    AmtWheel = AddSlider(OptionsBox, u"AmtWheel", {SliderLeft, RowTop(0), SliderWidth, RowHeight}, amount.Min,
-                         amount.Max, amount.Default, u"|Decimation threshold");
+    AmtWheel = AddSlider(OptionsBox, u"AmtWheel", RowPlace(0, SliderLeft, SliderWidth), amount.Min, amount.Max,
+                         amount.Default, u"|Decimation threshold");
     AmtWheel->OnChange = Method<&TMEDecimateToolForm::AmtWheelChange>(this);
 
     ResetBtn = AddActionButton(u"ResetBtn", u"Reset", ResetTag);

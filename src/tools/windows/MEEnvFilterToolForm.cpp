@@ -11,10 +11,9 @@ namespace {
 
 using namespace ToolGrid;
 
-constexpr int FormWidth = 310;
+constexpr int FormWidth = NarrowFormWidth;
 /// The form's border is its padding, so the boxes span the client.
 constexpr int BoxWidth = FormWidth;
-constexpr int SliderLeft = Margin + LabelWidth;
 constexpr int SliderWidth = BoxWidth - SliderLeft - Margin;
 constexpr int ImpulseHeight = 150;
 constexpr TPlacement EditorPlace{Margin / 2, BoxCaption + Margin / 2, BoxWidth - Margin, ImpulseHeight};
@@ -33,14 +32,14 @@ void TMEEnvFilterToolForm::Build() {
     UpdateTimer = AddUpdateTimer();
 
     OptionsBox = AddBox(u"OptionsBox", u"Options", {Margin, CaptionHeight, BoxWidth, BoxHeight(3)});
-    const auto row = [](int index, int left, int width) { return TPlacement{left, RowTop(index), width, RowHeight}; };
-    WidthLabel = AddLabel(OptionsBox, u"WidthLabel", u"Width", row(0, Margin, LabelWidth - Margin));
-    OfsLabel = AddLabel(OptionsBox, u"OfsLabel", u"Offset", row(1, Margin, LabelWidth - Margin));
-    DecimateLabel = AddLabel(OptionsBox, u"DecimateLabel", u"Decimation", row(2, Margin, LabelWidth - Margin));
+    WidthLabel = AddLabel(OptionsBox, u"WidthLabel", u"Width", LabelPlace(0));
+    OfsLabel = AddLabel(OptionsBox, u"OfsLabel", u"Offset", LabelPlace(1));
+    DecimateLabel = AddLabel(OptionsBox, u"DecimateLabel", u"Decimation", LabelPlace(2));
     WidthWheel =
-        AddSlider(OptionsBox, u"WidthWheel", row(0, SliderLeft, SliderWidth), 0, 1000, 500, u"|Envelope width");
-    OfsWheel = AddSlider(OptionsBox, u"OfsWheel", row(1, SliderLeft, SliderWidth), -1000, 1000, 0, u"|Time offset");
-    DecimateWheel = AddSlider(OptionsBox, u"DecimateWheel", row(2, SliderLeft, SliderWidth), 0, 1000, 500,
+        AddSlider(OptionsBox, u"WidthWheel", RowPlace(0, SliderLeft, SliderWidth), 0, 1000, 500, u"|Envelope width");
+    OfsWheel =
+        AddSlider(OptionsBox, u"OfsWheel", RowPlace(1, SliderLeft, SliderWidth), -1000, 1000, 0, u"|Time offset");
+    DecimateWheel = AddSlider(OptionsBox, u"DecimateWheel", RowPlace(2, SliderLeft, SliderWidth), 0, 1000, 500,
                               u"|Decimation threshold");
     for (TCustomSelector* control : std::initializer_list<TCustomSelector*>{WidthWheel, OfsWheel, DecimateWheel})
         control->OnChange = Method<&TMEEnvFilterToolForm::AttWheelChange>(this);

@@ -10,9 +10,8 @@ namespace {
 
 using namespace ToolGrid;
 
-constexpr int FormWidth = 310;
-constexpr int SliderLeft = Margin + LabelWidth;
-constexpr int SliderWidth = 136;
+constexpr int FormWidth = NarrowFormWidth;
+constexpr int SliderWidth = ShortSliderWidth;
 constexpr int KnobLeft = SliderLeft + SliderWidth + 12;
 constexpr int KnobSize = 44;
 constexpr int LevelUnit = 8192;
@@ -33,19 +32,17 @@ void TMEScaleToolForm::Build() {
     SetToolClientSize(FormWidth, CaptionHeight + Margin + BoxHeight(3) + Margin + ButtonHeight + Margin);
 
     PatternBox = AddBox(u"PatternBox", u"Levels", {Margin, CaptionHeight, FormWidth - 2 * Margin, BoxHeight(3)});
-    OctLabel = AddLabel(PatternBox, u"OctLabel", u"Center", {Margin, RowTop(0), LabelWidth - Margin, RowHeight});
-    QuickLabel1 =
-        AddLabel(PatternBox, u"QuickLabel1", u"Multiply", {Margin, RowTop(1), LabelWidth - Margin, RowHeight});
-    QuickLabel2 = AddLabel(PatternBox, u"QuickLabel2", u"Offset", {Margin, RowTop(2), LabelWidth - Margin, RowHeight});
+    OctLabel = AddLabel(PatternBox, u"OctLabel", u"Center", LabelPlace(0));
+    QuickLabel1 = AddLabel(PatternBox, u"QuickLabel1", u"Multiply", LabelPlace(1));
+    QuickLabel2 = AddLabel(PatternBox, u"QuickLabel2", u"Offset", LabelPlace(2));
     QuickLabel3 = AddLabel(PatternBox, u"QuickLabel3", u"Tension", {KnobLeft - 8, RowTop(0), KnobSize + 16, RowHeight});
     QuickLabel3->SetAlignment(taCenter);
 
-    CenterWheel = AddSlider(PatternBox, u"CenterWheel", {SliderLeft, RowTop(0), SliderWidth, RowHeight}, 0,
+    CenterWheel = AddSlider(PatternBox, u"CenterWheel", RowPlace(0, SliderLeft, SliderWidth), 0,
                             TScaleLevelsSettings::CenterMax, 0, u"|Center");
-    MulWheel = AddSlider(PatternBox, u"MulWheel", {SliderLeft, RowTop(1), SliderWidth, RowHeight}, -16384, 16384, 8192,
-                         u"|Multiplier");
-    OfsWheel =
-        AddSlider(PatternBox, u"OfsWheel", {SliderLeft, RowTop(2), SliderWidth, RowHeight}, -8192, 8192, 0, u"|Offset");
+    MulWheel =
+        AddSlider(PatternBox, u"MulWheel", RowPlace(1, SliderLeft, SliderWidth), -16384, 16384, 8192, u"|Multiplier");
+    OfsWheel = AddSlider(PatternBox, u"OfsWheel", RowPlace(2, SliderLeft, SliderWidth), -8192, 8192, 0, u"|Offset");
     TensionWheel =
         AddKnob(PatternBox, u"TensionWheel", {KnobLeft, RowTop(1) + (2 * RowHeight - KnobSize) / 2, KnobSize, KnobSize},
                 -8192, 8192, 0, u"|Tension");

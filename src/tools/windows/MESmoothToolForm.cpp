@@ -10,9 +10,8 @@ namespace {
 
 using namespace ToolGrid;
 
-constexpr int FormWidth = 310;
-constexpr int SliderLeft = Margin + LabelWidth;
-constexpr int SliderWidth = 136;
+constexpr int FormWidth = NarrowFormWidth;
+constexpr int SliderWidth = ShortSliderWidth;
 constexpr int SideLeft = SliderLeft + SliderWidth + 10;
 constexpr int SideWidth = FormWidth - 2 * Margin - SideLeft - Margin;
 constexpr int KnobSize = 26;
@@ -28,19 +27,19 @@ void TMESmoothToolForm::Build() {
     UpdateTimer = AddUpdateTimer();
 
     OptionsBox = AddBox(u"OptionsBox", u"Options", {Margin, CaptionHeight, FormWidth - 2 * Margin, BoxHeight(4)});
-    const auto row = [](int index, int left, int width) { return TPlacement{left, RowTop(index), width, RowHeight}; };
-    DecimateLabel = AddLabel(OptionsBox, u"DecimateLabel", u"Decimation", row(0, Margin, LabelWidth - Margin));
-    OfsLabel = AddLabel(OptionsBox, u"OfsLabel", u"Offset", row(1, Margin, LabelWidth - Margin));
-    AttLabel = AddLabel(OptionsBox, u"AttLabel", u"Attack", row(2, Margin, LabelWidth - Margin));
-    RelLabel = AddLabel(OptionsBox, u"RelLabel", u"Release", row(3, Margin, LabelWidth - Margin));
-    AttSlopeLabel = AddLabel(OptionsBox, u"AttSlopeLabel", u"SLOPE", row(1, SideLeft, SideWidth));
+    DecimateLabel = AddLabel(OptionsBox, u"DecimateLabel", u"Decimation", LabelPlace(0));
+    OfsLabel = AddLabel(OptionsBox, u"OfsLabel", u"Offset", LabelPlace(1));
+    AttLabel = AddLabel(OptionsBox, u"AttLabel", u"Attack", LabelPlace(2));
+    RelLabel = AddLabel(OptionsBox, u"RelLabel", u"Release", LabelPlace(3));
+    AttSlopeLabel = AddLabel(OptionsBox, u"AttSlopeLabel", u"SLOPE", RowPlace(1, SideLeft, SideWidth));
     AttSlopeLabel->SetAlignment(taCenter);
 
-    DecimateWheel = AddSlider(OptionsBox, u"DecimateWheel", row(0, SliderLeft, SliderWidth), 0, 1000, 500,
+    DecimateWheel = AddSlider(OptionsBox, u"DecimateWheel", RowPlace(0, SliderLeft, SliderWidth), 0, 1000, 500,
                               u"|Decimation threshold");
-    OfsWheel = AddSlider(OptionsBox, u"OfsWheel", row(1, SliderLeft, SliderWidth), -1000, 1000, 0, u"|Time offset");
-    AttWheel = AddSlider(OptionsBox, u"AttWheel", row(2, SliderLeft, SliderWidth), 0, 1000, 500, u"|Attack time");
-    DecWheel = AddSlider(OptionsBox, u"DecWheel", row(3, SliderLeft, SliderWidth), 0, 1000, 500, u"|Release time");
+    OfsWheel =
+        AddSlider(OptionsBox, u"OfsWheel", RowPlace(1, SliderLeft, SliderWidth), -1000, 1000, 0, u"|Time offset");
+    AttWheel = AddSlider(OptionsBox, u"AttWheel", RowPlace(2, SliderLeft, SliderWidth), 0, 1000, 500, u"|Attack time");
+    DecWheel = AddSlider(OptionsBox, u"DecWheel", RowPlace(3, SliderLeft, SliderWidth), 0, 1000, 500, u"|Release time");
     const int knobLeft = SideLeft + (SideWidth - KnobSize) / 2;
     const int knobInset = (RowHeight - KnobSize) / 2;
     AttSlopeWheel = AddKnob(OptionsBox, u"AttSlopeWheel", {knobLeft, RowTop(2) + knobInset, KnobSize, KnobSize}, 0,
