@@ -27,7 +27,7 @@ double Shaped(double level) {
     return (std::pow(11.0, level) - 1) / 10;
 }
 
-class EditorWindow : public testing::Test {
+class EditorWindow : public testing::Test, public TPanelMouse {
 protected:
     EditorWindow() {
         // Each test starts as a new user would.
@@ -35,16 +35,6 @@ protected:
         MoveMouse({0, 0});
         Staged.Create();
         Panel = Staged.Show(Window.Handle());
-        PumpMessages();
-    }
-
-    TPoint OnScreen(TPoint panelPoint) const {
-        POINT point{panelPoint.X, panelPoint.Y};
-        ClientToScreen(Panel, &point);
-        return {point.x, point.y};
-    }
-    void Click(TPoint panelPoint, TMouseButton button = mbLeft) {
-        ClickMouse(OnScreen(panelPoint), button);
         PumpMessages();
     }
 
@@ -66,7 +56,6 @@ protected:
 
     THostWindow Window{{60, 60, 1060, 560}};
     TStagedPlug Staged{false};
-    HWND Panel = nullptr;
 };
 
 TEST_F(EditorWindow, ManualMappingSplitsTheKeyboardAtThePlayedKeys) {

@@ -20,7 +20,7 @@
 namespace kestrin {
 
 /// The staged plug-in in a host window of its own, with the velocity map shown; the settings start empty.
-class EnvelopeWindow : public testing::Test {
+class EnvelopeWindow : public testing::Test, public TPanelMouse {
 protected:
     EnvelopeWindow() {
         MoveMouse({0, 0});
@@ -44,15 +44,6 @@ protected:
         Click(VelocityCell);
     }
 
-    TPoint OnScreen(TPoint panelPoint) const {
-        POINT point{panelPoint.X, panelPoint.Y};
-        ClientToScreen(Panel, &point);
-        return {point.x, point.y};
-    }
-    void Click(TPoint panelPoint, TMouseButton button = mbLeft) {
-        ClickMouse(OnScreen(panelPoint), button);
-        PumpMessages();
-    }
     std::vector<float> Levels() {
         std::vector<float> levels;
         for (const float velocity : {0.25f, 0.5f, 0.75f}) {
@@ -72,7 +63,6 @@ protected:
 
     THostWindow Window{{60, 60, 1060, 560}};
     std::optional<TStagedPlug> Staged;
-    HWND Panel = nullptr;
 };
 
 } // namespace kestrin

@@ -67,6 +67,21 @@ inline bool MenuIsOpen() {
     return ShownWindow(true, nullptr) != nullptr;
 }
 
+/// The plug-in's panel, clicked with the system's own mouse at places given in the panel.
+struct TPanelMouse {
+    TPoint OnScreen(TPoint panelPoint) const {
+        POINT point{panelPoint.X, panelPoint.Y};
+        ClientToScreen(Panel, &point);
+        return {point.x, point.y};
+    }
+    void Click(TPoint panelPoint, TMouseButton button = mbLeft) {
+        ClickMouse(OnScreen(panelPoint), button);
+        PumpMessages();
+    }
+
+    HWND Panel = nullptr;
+};
+
 /// The library loaded as a host loads it, once for each of these.
 class TStagedPlug {
 public:
