@@ -95,9 +95,10 @@ float TStretcher::InputAt(int channel, int64_t frame) const {
 }
 
 int TStretcher::FramesNeeded() const {
-    // The last frame that the next block needs, and its window with the look-ahead for attacks.
-    const int64_t lastFrame = (FOutputPos + FBlock + FSize / 2 - 1) / FHop;
-    const double nominal = FNominal + double(std::max<int64_t>(lastFrame - FFrame, 0)) * FHop / FTime;
+    // Where the schedule puts the input of the next block's last frames, taken as a line rather than frame by
+    // frame, so that each block asks for about a block over Time.
+    const double reach = double(FOutputPos + FBlock + FSize / 2 - FrameCentre(FFrame));
+    const double nominal = FNominal + std::max(reach, 0.0) / FTime;
     const double lookahead = FProfile.Transients ? FSize / 2 + 2 * OnsetBlock : 0;
     const double needed = std::max(nominal, FActual) + FSize / 2 + lookahead;
     return int(std::clamp<double>(std::ceil(needed) - double(FInputEnd), 0, FInputCapacity / 2));
