@@ -296,7 +296,7 @@ void TStretcher::ShiftPeaks() {
             m > FMagnitude[size_t(k - 2)] && m >= FMagnitude[size_t(k + 2)])
             FPeaks.push_back(k);
     }
-    const bool formants = FFormantFactor != 1 && FPitch != 1;
+    const bool formants = FFormantFactor != 1;
     if (formants) ComputeEnvelope();
     const float advance = FPitch * float(FHop);
 

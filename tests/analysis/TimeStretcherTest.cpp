@@ -1,5 +1,5 @@
 #include "analysis/TimeStretcher.h"
-#include "analysis/Measures.h"
+#include "Measures.h"
 #include "support/Samples.h"
 #include "support/Test.h"
 
@@ -111,6 +111,29 @@ TEST(TimeStretcher, TheEngineFlushesUntilTheOutputCoversTheInput) {
             produced += frames;
         }
         EXPECT_NEAR(produced, sine.size() * time, 256) << time;
+    }
+}
+
+TEST(TimeStretcher, KeepsTheFormantsWhenAskedTo) {
+    constexpr double Formants[] = {700, 1200, 2600};
+    const TSignal vowel = Vowel(3 * 44100, 100, Formants);
+    const auto [f1, f2] = FormantPeaks(vowel, 100);
+    for (const int method : {smV3Generic, smGeneric}) {
+        for (const double factor : {1.5, 1.0}) {
+            TTimeStretcher stretcher;
+            ASSERT_EQ(stretcher.Init(256, 1, 44100, method), 0);
+            stretcher.SetRatios(factor, 128);
+            TSignal out(vowel.size());
+            stretcher.Process(vowel.data(), out.data(), int(vowel.size()), int(out.size()), 1.5, 1, true);
+            const auto [g1, g2] = FormantPeaks(out, 150);
+            if (factor == 1) {
+                // Without the envelope the formants move with the pitch.
+                EXPECT_GT(std::abs(g1 / f1 - 1), 0.2) << method;
+                continue;
+            }
+            EXPECT_NEAR(g1 / f1, 1, 0.05) << method;
+            EXPECT_NEAR(g2 / f2, 1, 0.05) << method;
+        }
     }
 }
 
