@@ -137,6 +137,28 @@ TEST(TimeStretcher, KeepsTheFormantsWhenAskedTo) {
     }
 }
 
+TEST(TimeStretcher, TheVoiceModesKeepTheShapeOfEachPeriod) {
+    // A sawtooth of 220.5 Hz: 200 frames a period.
+    TSignal saw(44100);
+    for (size_t i = 0; i < saw.size(); ++i) saw[i] = float((i % 200) / 100.0 - 1) * 0.5f;
+    for (const int method : {smV3Mono, smMono, smSpeech}) {
+        const TSignal out = Stretched(saw, 1, method, 1.7, 1);
+        // Any period of the output against the best-aligned period of the input.
+        const size_t at = out.size() / 2;
+        double best = 0;
+        for (int lag = 0; lag < 200; ++lag) {
+            double product = 0, a = 0, b = 0;
+            for (size_t i = 0; i < 200; ++i) {
+                product += double(out[at + i]) * saw[size_t(lag) + i];
+                a += double(out[at + i]) * out[at + i];
+                b += double(saw[size_t(lag) + i]) * saw[size_t(lag) + i];
+            }
+            best = std::max(best, product / std::sqrt(a * b));
+        }
+        EXPECT_GT(best, 0.995) << method;
+    }
+}
+
 TEST(TimeStretcher, KeepsASineInTuneAndLevelWithEveryMethod) {
     const TSignal sine = Sine(44100, 440);
     struct TCase {
