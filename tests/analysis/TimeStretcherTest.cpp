@@ -36,32 +36,6 @@ TSignal Stretched(const TSignal& source, int channels, int method, double time, 
     return dest;
 }
 
-/// A short decaying burst every quarter of a second, over a quiet tone.
-TSignal ClickTrack(int frames, std::vector<int>& clicks) {
-    TSignal signal = Sine(frames, 220, 44100, 0.02);
-    for (int at = 2205; at + 200 < frames; at += 11025) {
-        clicks.push_back(at);
-        for (int i = 0; i < 200; ++i) signal[size_t(at + i)] += float(0.8 * std::exp(-i / 30.0) * (i % 2 ? -1 : 1));
-    }
-    return signal;
-}
-
-/// Where the signal's magnitude peaks above half its largest, each peak the largest within 50 ms.
-std::vector<int> PeaksOf(const TSignal& signal) {
-    const float largest = *std::max_element(signal.begin(), signal.end());
-    std::vector<int> peaks;
-    const int reach = 2205;
-    for (int i = 0; i < int(signal.size()); ++i) {
-        const float value = std::abs(signal[size_t(i)]);
-        if (value < largest / 2) continue;
-        bool isPeak = true;
-        for (int j = std::max(0, i - reach); j < std::min(int(signal.size()), i + reach) && isPeak; ++j)
-            isPeak = std::abs(signal[size_t(j)]) < value || (std::abs(signal[size_t(j)]) == value && j >= i);
-        if (isPeak) peaks.push_back(i);
-    }
-    return peaks;
-}
-
 } // namespace
 
 TEST(TimeStretcher, PlaysClicksOnceWhereTheTimePutsThem) {
