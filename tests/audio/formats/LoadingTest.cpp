@@ -32,6 +32,19 @@ TEST(Loading, FilesByOtherProgramsSoundAsFFmpegDecodesThem) {
                                 {u"Codec/vorbis.ogg", Float32, 1e-5}});
 }
 
+TEST(Loading, MoreChannelsThanTwoLeaveTheFrontPair) {
+    ExpectLoadsAsFFmpegDecodes({{u"WAV/six16.wav", Int16}, {u"WAV/six24.wav", Float32}, {u"WavPack/six.wv", Int16}});
+}
+
+TEST(Loading, WavPackKeepsTheChunksAfterAnOddAmountOfAudio) {
+    ExpectLoadsAsFFmpegDecodes({{u"WavPack/odd8.wv", Int16}, {u"WavPack/odd24.wv", Float32}});
+    for (const TString name : {u"WavPack/odd8.wv", u"WavPack/odd24.wv"}) {
+        TWAVSample sample;
+        ASSERT_EQ(LoadSampleFile(sample, FixtureName(name)), FileOK);
+        EXPECT_EQ(sample.Title(), u"Tromm\u00E9l") << ToUTF8(name);
+    }
+}
+
 TEST(Loading, GoesByTheExtensionAndSaysWhatItDoes) {
     TTestSample sample({1});
     EXPECT_EQ(GetSampleFileKind(u"LOOP.Aiff"), TSampleFileKind::AIFF);
