@@ -127,6 +127,34 @@ TEST(WAVReader, DamageGivesItsCodeOrWhatIsLeft) {
     }
 }
 
+TEST(WAVReader, RefusesACompressedFormatThatDoesNotAddUp) {
+    // After the chunk's header: channels at 2, block align at 12, bits at 14, then the extra size, the samples per
+    // block and, for MS ADPCM, the number of coefficients.
+    const auto patched = [](TStringView name, size_t offset, uint16_t value) {
+        return Patched(FixtureBytes(name), "fmt ", 8 + offset, value);
+    };
+    const TStringView ms = u"WAV/msadpcm.wav", ima = u"WAV/ima.wav";
+    const std::pair<const char*, TBytes> cases[] = {
+        {"no samples per block", patched(ms, 18, 0)},
+        {"more samples than a block holds", patched(ms, 18, 60000)},
+        {"fewer samples than a block holds", patched(ms, 18, 13)},
+        {"a block shorter than its header", patched(ms, 12, 13)},
+        {"no coefficients", patched(ms, 20, 0)},
+        {"more coefficients than there are", patched(ms, 20, 300)},
+        {"eight bits", patched(ms, 14, 8)},
+        {"three channels", patched(ms, 2, 3)},
+        {"IMA without samples per block", patched(ima, 16, 0)},
+        {"IMA with samples that its blocks do not hold", patched(ima, 18, 2)},
+        {"IMA with a block shorter than its header", patched(ima, 12, 7)},
+        {"IMA with three bits", patched(ima, 14, 3)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        TWAVSample sample;
+        EXPECT_EQ(TParseWAV(sample).LoadFromMemory(bytes), FileBadAudio) << name;
+        EXPECT_EQ(sample.Length(), 0) << name;
+    }
+}
+
 TEST(AIFFReader, UnderstandsEveryChunk) {
     TWAVSample sample;
     sample.SetReadTransients(true);
