@@ -176,13 +176,21 @@ TConversionResult ConvertAudioFormat(TByteView source, TSampleBuffer& target, co
     return GuardedOr(Exception, [&] { return Convert(source, target, from, to, sample, driver); });
 }
 
+TByteView FirstFrames(TByteView source, const TWaveFormat& format, int frames) {
+    const uint16_t encoding = format.Encoding();
+    if ((encoding != TWaveFormat::PCM && encoding != TWaveFormat::IEEEFloat) || format.BlockAlign == 0) return source;
+    return source.first(std::min<uint64_t>(source.size(), uint64_t(std::max(frames, 0)) * format.BlockAlign));
+}
+
 TConversionResult DecodeToSample(TByteView source, TWAVSample& sample, const TWaveFormat& from,
                                  const TCodecDriver& driver) {
     sample.FreeData();
+    const int limit = DecodeLimit(sample);
     TSampleBuffer frames;
-    const TConversionResult result = ConvertAudioFormat(source, frames, from, sample.GetWaveFormat(), nullptr, driver);
-    if (frames.Size() > size_t{MaxSampleBytes}) return Failed;
-    const auto length = int(frames.Size() >> sample.FrameShift());
+    const TConversionResult result =
+        ConvertAudioFormat(FirstFrames(source, from, limit), frames, from, sample.GetWaveFormat(), nullptr, driver);
+    const auto length = int(std::min<size_t>(frames.Size() >> sample.FrameShift(), limit));
+    frames.Resize(size_t(length) << sample.FrameShift());
     sample.SetData(std::move(frames), length);
     return result;
 }
