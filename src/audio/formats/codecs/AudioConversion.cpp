@@ -79,6 +79,34 @@ TWaveFormat PlainlyLabelled(const TWaveFormat& format) {
                  : format;
 }
 
+/// Whether a record can be handed to a codec: no field that it divides by is 0, and an ADPCM block holds the samples
+/// that it claims, with the coefficients it names. What libsndfile refuses is refused here too.
+bool AddsUp(const TWaveFormat& format) {
+    constexpr uint16_t MSADPCM = 2, IMAADPCM = 0x11;
+    const int channels = format.Channels, align = format.BlockAlign;
+    if (channels == 0 || format.SampleRate == 0 || align == 0) return false;
+    const auto extra = [&](size_t offset) {
+        return offset + 2 <= format.Extra.size() ? std::optional(Unaligned<uint16_t>(&format.Extra[offset]))
+                                                 : std::nullopt;
+    };
+    const auto samplesPerBlock = extra(0);
+    if (format.Tag == MSADPCM) {
+        const auto coefficients = extra(2);
+        constexpr int HeaderBytes = 7, MostCoefficients = 256;
+        return channels <= 2 && format.BitsPerSample == 4 && samplesPerBlock && coefficients &&
+               align >= HeaderBytes * channels && *samplesPerBlock >= HeaderBytes * channels &&
+               2 * align >= *samplesPerBlock * channels && InRange64(*coefficients, 1, MostCoefficients) &&
+               format.Extra.size() >= 4 + 4 * size_t{*coefficients};
+    }
+    if (format.Tag == IMAADPCM) {
+        // Each channel starts a block with 4 bytes that hold its first sample, then two samples in every byte.
+        const int header = 4 * channels;
+        return format.BitsPerSample == 4 && samplesPerBlock && align > header &&
+               *samplesPerBlock == 2 * (align - header) / channels + 1;
+    }
+    return true;
+}
+
 bool IsVorbis(const TWaveFormat& format) {
     constexpr std::array<uint16_t, 6> Tags{0x674F, 0x6750, 0x6751, 0x676F, 0x6770, 0x6771};
     return std::ranges::count(Tags, format.Tag) > 0;
@@ -115,6 +143,7 @@ TConversionResult ConvertAudioFormat(TByteView source, TSampleBuffer& target, co
                                      const TWaveFormat& to, const TWAVSample* sample, const TCodecDriver& driver) {
     target = {};
     if (source.empty()) return OK;
+    if (!AddsUp(from) || !AddsUp(to)) return CannotOpen;
     const TForeignCodeScope foreign;
     return GuardedOr(Exception, [&] { return Convert(source, target, from, to, sample, driver); });
 }
@@ -133,9 +162,7 @@ TConversionResult DecodeToSample(TByteView source, TWAVSample& sample, const TWa
 TConversionResult ConvertWithACM(TByteView source, TSampleBuffer& target, const TWaveFormat& from,
                                  const TWaveFormat& to, const TWAVSample* sample, const TCodecDriver& driver) {
     target = {};
-    // Codecs divide by these.
-    for (const TWaveFormat* format : {&from, &to})
-        if (format->Channels == 0 || format->SampleRate == 0 || format->BlockAlign == 0) return CannotOpen;
+    if (!AddsUp(from) || !AddsUp(to)) return CannotOpen;
 
     TConversionResult failure = CannotOpen;
     const std::unique_ptr<TCodecStream> codec = OpenCodecStream(from, to, driver, failure);

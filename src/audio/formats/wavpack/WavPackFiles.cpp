@@ -1,5 +1,6 @@
 #include "audio/formats/wavpack/WavPackFiles.h"
 
+#include "audio/formats/ByteReader.h"
 #include "audio/formats/FileAccess.h"
 #include "audio/formats/wav/WAVReader.h"
 #include "audio/formats/wav/WAVWriter.h"
@@ -39,7 +40,7 @@ bool DecodeFrames(TWavpackDecoder& decoder, TWAVSample& sample) {
     if (expected > sample.MaxLength()) return false;
 
     // Memory follows the frames that really arrive, not what the header promises.
-    std::vector<int32_t> block(BlockFrames * channels);
+    std::vector<int32_t> block(BlockFrames * std::max(decoder.GetNumChannels(), channels));
     TSampleBuffer frames;
     int done = 0;
     for (int count = BlockFrames; count == BlockFrames && done < limit; done += count) {
@@ -59,10 +60,25 @@ bool DecodeFrames(TWavpackDecoder& decoder, TWAVSample& sample) {
     return true;
 }
 
+/// Whether the wrapper goes on after the data chunk's header, as it does once the trailing chunks have been read.
+bool HasTrailer(TByteView wrapper) {
+    TByteReader reader(wrapper);
+    if (reader.Text(4) != "RIFF" || reader.Skip(4).Text(4) != "WAVE") return false;
+    while (reader.Remaining() >= 8) {
+        const std::string_view id = reader.Text(4);
+        const auto size = reader.Little<uint32_t>();
+        if (id == "data") return reader.Remaining() > 0;
+        reader.Skip(uint64_t{size} + (size & 1));
+    }
+    return false;
+}
+
 void ReadWrapper(TWavpackDecoder& decoder, TWAVSample& sample) {
-    // In a small file the library's search for the trailing chunks can miss them, but reading on comes across them.
-    if (const size_t before = decoder.GetWrapper(false).size(); decoder.GetWrapper(true).size() == before) {
-        std::array<int32_t, 2> frame;
+    // The trailing chunks come with the last block, or a search from the end of the file finds them; in a small file
+    // the search can miss them, but reading on comes across them. Each way adds them again, so each is tried only
+    // while they are missing.
+    if (!HasTrailer(decoder.GetWrapper(false)) && !HasTrailer(decoder.GetWrapper(true))) {
+        std::vector<int32_t> frame(std::max(decoder.GetNumChannels(), decoder.GetReducedChannels()));
         decoder.UnpackSamples(frame.data(), 1);
     }
     TParseWAV parser(sample);
