@@ -11,6 +11,7 @@ TEST(SystemCodecs, DecodeAsFFmpegDoes) {
                                 {u"WAV/alaw.wav", Int16},
                                 {u"WAV/ulaw.wav", Int16},
                                 {u"WAV/ima.wav", Int16, 0.002},
+                                {u"WAV/msadpcm.wav", Int16, 0.002},
                                 {u"MP3/tagged.mp3", Int16, 1e-4},
                                 {u"MP3/mono.mp3", Int16, 1e-4}});
 }
@@ -52,9 +53,10 @@ TEST(SystemCodecs, CompressingToAHigherRateKeepsLateRegions) {
 
 TEST(SystemCodecs, IMAADPCMKeepsTheLastPartOfABlock) {
     constexpr int BlockFrames = 1017; // In 512 bytes at 22050 Hz
-    const TString fileName = FreshFolder() + u"a.wav";
+    const TString folder = FreshFolder();
     for (const int frames : {2000, 20011, 919}) {
         SCOPED_TRACE(frames);
+        const TString fileName = folder + IntToStr(frames) + u".wav";
         const TSignal sine = Sine(frames, 440, 22050);
         TCompressedWAVSample sample(TTestSample(sine, 1, Int16), true);
         sample.SetSampleRate(22050);
