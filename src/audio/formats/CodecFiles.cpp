@@ -86,15 +86,16 @@ int LoadCodecFile(TWAVSample& sample, TStringView fileName) {
                               [&] { return codec->LoadFile(name.c_str(), &info, ForwardProgress, nullptr); });
     };
     TVeskitInfo info;
-    // The library stops after a time, and the caller asked for frames: a first look, at almost nothing, gives the
-    // rate. The library's own limit is at the model's, where that comes to the same.
+    // The library stops after a time, and the caller counts frames: a first look that stops at once gives the rate.
+    // Without a limit of the caller's, the library's own (2 GB of floats) is as far as a sample goes anyway.
     float seconds = MaxDecodeSeconds;
     if (sample.LoadLimit() < MaxSampleLength(2, TSampleFormat::Float32)) {
         if (const int answer = decode(info, 1e-9f); answer != VeskitOK) return answer;
         const int rate = info.SampleRate;
         codec->FreeInfo(&info);
         if (rate <= 0) return FileBadAudio;
-        const float needed = float((double(sample.LoadLimit()) + 1) / rate);
+        // A little more, which a time in single precision cannot undercut.
+        const float needed = float((sample.LoadLimit() * (1 + 0x1p-20) + 1) / rate);
         seconds = seconds > 0 ? std::min(seconds, needed) : needed;
     }
     if (const int answer = decode(info, seconds); answer != VeskitOK) return answer;
