@@ -278,7 +278,7 @@ public:
 
     tresult getMidiControllerAssignment(int32_t bus, int16_t, int16_t controller, ParamID* id) override {
         if (bus != 0 || (controller != kCtrlVolume && controller != kPitchBend)) return kResultFalse;
-        *id = controller == kCtrlVolume ? VolumeId : MeterId;
+        *id = controller == kCtrlVolume ? ParamID{VolumeId} : ParamID{MeterId};
         return kResultOk;
     }
 
@@ -355,7 +355,7 @@ public:
         bus->direction = dir;
         bus->channelCount = type == kEvent ? 1 : dir == kOutput && index == 2 ? 1 : 2;
         bus->busType = index == 0 ? kMain : kAux;
-        bus->flags = index == 0 ? kDefaultActive : 0;
+        bus->flags = index == 0 ? uint32_t{kDefaultActive} : 0u;
         Copy(bus->name, type == kEvent ? u"Notes" : index == 0 ? u"Main" : u"Aux Mono");
         return kResultOk;
     }

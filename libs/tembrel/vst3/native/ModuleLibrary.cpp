@@ -7,7 +7,10 @@ namespace kestrin::tembrel {
 
 namespace {
 
-std::filesystem::path PathOf(const std::u16string& text) {
+/// The project writes paths with backslashes on every system.
+std::filesystem::path PathOf(std::u16string text) {
+    for (char16_t& c : text)
+        if (c == u'\\') c = u'/';
     return std::filesystem::path(text);
 }
 
