@@ -28,6 +28,11 @@ void StoreBlock(std::span<const int32_t> values, uint8_t* target, bool areFloats
         IPPFunctions.ippsConvert_32s16s_Sfs(values.data(), reinterpret_cast<int16_t*>(target), count, bits - 16);
 }
 
+/// The values that one frame takes while it is unpacked: the library clears room for all of the file's channels.
+int UnpackedValues(const TWavpackDecoder& decoder) {
+    return std::max(decoder.GetNumChannels(), decoder.GetReducedChannels());
+}
+
 /// Unpacks into the sample's own storage, which grows with the frames that really arrive, not with what the header
 /// promises, and stops at the decode limit.
 int DecodeFrames(TWavpackDecoder& decoder, TWAVSample& sample) {
@@ -39,7 +44,7 @@ int DecodeFrames(TWavpackDecoder& decoder, TWAVSample& sample) {
 
     const int limit = DecodeLimit(sample);
     const int64_t expected = decoder.GetNumSamples() == UnknownLength ? 0 : MinInt64(decoder.GetNumSamples(), limit);
-    std::vector<int32_t> block(BlockFrames * std::max(decoder.GetNumChannels(), channels));
+    std::vector<int32_t> block(BlockFrames * UnpackedValues(decoder));
     TSampleBuffer frames;
     int done = 0;
     for (int count = BlockFrames; count == BlockFrames && done < limit; done += count) {
@@ -77,7 +82,7 @@ void ReadWrapper(TWavpackDecoder& decoder, TWAVSample& sample) {
     // the search can miss them, but reading on comes across them. Each way adds them again, so each is tried only
     // while they are missing.
     if (!HasTrailer(decoder.GetWrapper(false)) && !HasTrailer(decoder.GetWrapper(true))) {
-        std::vector<int32_t> frame(std::max(decoder.GetNumChannels(), decoder.GetReducedChannels()));
+        std::vector<int32_t> frame(UnpackedValues(decoder));
         decoder.UnpackSamples(frame.data(), 1);
     }
     TParseWAV parser(sample);
