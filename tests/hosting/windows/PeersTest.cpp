@@ -1,5 +1,6 @@
 #include "base/Files.h"
 #include "hosting/HostingFixture.h"
+#include "hosting/model/PluginEditor.h"
 #include "hosting/vst3/PresetFile.h"
 #include "support/Folders.h"
 #include "support/Test.h"
