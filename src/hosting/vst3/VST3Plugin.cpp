@@ -410,7 +410,7 @@ void TVST3Plugin::SetProcessing(bool on) {
         SetupBusArrangements();
         CallGuarded([&] { FComponent->setActive(1); });
         CallGuarded([&] { FProcessor->setProcessing(1); });
-        FStartTime = std::chrono::steady_clock::now();
+        FStartTime = MillisecondTicks();
     } else {
         CallGuarded([&] { FProcessor->setProcessing(0); });
         CallGuarded([&] { FComponent->setActive(0); });

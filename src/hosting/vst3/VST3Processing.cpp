@@ -23,8 +23,7 @@ int16_t MidiData(uint32_t msg, int byte) {
 } // namespace
 
 uint32_t TVST3Plugin::Milliseconds() const {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now() - FStartTime).count());
+    return MillisecondTicks() - FStartTime;
 }
 
 void TVST3Plugin::FillBusBuffers(std::vector<AudioBusBuffers>& buffers, const std::vector<TAudioBusInfo>& buses,
@@ -95,7 +94,7 @@ void TVST3Plugin::Process(const float* const* inputs, float* const* outputs, int
     data.outputEvents = FOutputEvents.Get();
     data.processContext = &FContext;
 
-    FProcessingThread = std::this_thread::get_id();
+    FInProcess.store(true, std::memory_order_relaxed);
     IAudioProcessor* processor = FProcessor.Get();
     if (!CallGuarded([&] { processor->process(&data); })) {
         for (int32_t c = 0; outputs != nullptr && c < data.numOutputs; ++c) {
@@ -104,7 +103,7 @@ void TVST3Plugin::Process(const float* const* inputs, float* const* outputs, int
                 if (bus.channelBuffers32[k] != nullptr) std::fill_n(bus.channelBuffers32[k], frames, 0.0f);
         }
     }
-    FProcessingThread = std::thread::id{};
+    FInProcess.store(false, std::memory_order_relaxed);
     in.Changes[in.Current]->Clear();
     FInputEvents->Clear();
     ForwardOutputChanges();
@@ -114,7 +113,7 @@ void TVST3Plugin::Process(const float* const* inputs, float* const* outputs, int
 
 void TVST3Plugin::SwapParamChanges() {
     for (TParamChangeSet& set : FParamChangeSets) {
-        const std::scoped_lock lock(set.Lock);
+        const std::scoped_lock<TSpinLock> lock(set.Lock);
         set.Other = set.Current;
         set.Current = 1 - set.Current;
     }
@@ -123,7 +122,7 @@ void TVST3Plugin::SwapParamChanges() {
 void TVST3Plugin::ForwardOutputChanges() {
     if (!FController) return;
     TParamChangeSet& set = FParamChangeSets[1];
-    const std::scoped_lock lock(set.Lock);
+    const std::scoped_lock<TSpinLock> lock(set.Lock);
     TVST3ParameterChanges& changes = *set.Changes[set.Other].Get();
     for (int32_t i = 0; i < changes.getParameterCount(); ++i) {
         TVST3ParamValueQueue& queue = changes.Queue(i);
@@ -147,7 +146,7 @@ void TVST3Plugin::QueueParamChange(int32_t paramId, int32_t paramIndex, int32_t 
     if (toProcessor && FProcessor) {
         if (paramId < 0) return;
         TParamChangeSet& set = FParamChangeSets[0];
-        const std::scoped_lock lock(set.Lock);
+        const std::scoped_lock<TSpinLock> lock(set.Lock);
         const ParamID id = static_cast<ParamID>(paramId);
         if (IParamValueQueue* queue = set.Changes[set.Other]->addParameterData(&id, nullptr))
             queue->addPoint(sampleOffset, value, nullptr);
@@ -290,8 +289,10 @@ void TVST3Plugin::PerformEdit(ParamID id, ParamValue value) {
 }
 
 void TVST3Plugin::RestartComponent(int32_t flags) {
-    // The processor's own thread restarts after the block; any other waits for the block's end.
-    if (FProcessingThread.load() == std::this_thread::get_id()) {
+    // The processor's own thread restarts after the block, which it alone can take the lock inside; any other
+    // thread waits for the block's end.
+    if (FInProcess.load(std::memory_order_relaxed) && FProcessLock.try_lock()) {
+        FProcessLock.unlock();
         FPendingRestart.fetch_or(flags);
         return;
     }
