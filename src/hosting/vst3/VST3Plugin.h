@@ -160,6 +160,8 @@ private:
     void FillBusBuffers(std::vector<vst3::AudioBusBuffers>& buffers, const std::vector<TAudioBusInfo>& buses,
                         const std::vector<TAudioBusState>& states, float* const* channels);
     void BuildContext();
+    vst3::Event NoteEvent(uint16_t type, int32_t bus, int32_t sampleOffset, uint8_t flags);
+    void AddInputEvent(vst3::Event& e);
     void ScanPresetFiles();
     void SaveState(TStream& stream);
     void LoadState(TStream& stream);

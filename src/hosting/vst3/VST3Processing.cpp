@@ -207,15 +207,26 @@ TString TVST3Plugin::GetParamDisplay(int32_t index) {
 
 // ---- Notes ----
 
-void TVST3Plugin::NoteOn(int32_t bus, int32_t noteId, int32_t, float pitch, uint8_t velocity, uint8_t channel,
-                         int32_t length, uint8_t flags, int32_t sampleOffset) {
-    if (!FAcceptsNotes) return;
+/// The parts that a note-on and a note-off share.
+Event TVST3Plugin::NoteEvent(uint16_t type, int32_t bus, int32_t sampleOffset, uint8_t flags) {
     Event e{};
     e.busIndex = bus;
     e.sampleOffset = sampleOffset;
     e.ppqPosition = FHost->ConvertPosition(0, FSongPosition + sampleOffset) / 960.0;
     e.flags = flags & 1 ? kIsLive : 0;
-    e.type = kNoteOnEvent;
+    e.type = type;
+    return e;
+}
+
+void TVST3Plugin::AddInputEvent(Event& e) {
+    const std::scoped_lock lock(FProcessLock);
+    FInputEvents->addEvent(&e);
+}
+
+void TVST3Plugin::NoteOn(int32_t bus, int32_t noteId, int32_t, float pitch, uint8_t velocity, uint8_t channel,
+                         int32_t length, uint8_t flags, int32_t sampleOffset) {
+    if (!FAcceptsNotes) return;
+    Event e = NoteEvent(kNoteOnEvent, bus, sampleOffset, flags);
     const int rounded = Round(std::clamp(static_cast<double>(pitch), -1e6, 1e6));
     e.noteOn.channel = channel;
     e.noteOn.pitch = static_cast<int16_t>(std::clamp(rounded, 0, 127));
@@ -223,25 +234,18 @@ void TVST3Plugin::NoteOn(int32_t bus, int32_t noteId, int32_t, float pitch, uint
     e.noteOn.velocity = velocity / 128.0f;
     e.noteOn.length = std::max(length, 0);
     e.noteOn.noteId = noteId;
-    const std::scoped_lock lock(FProcessLock);
-    FInputEvents->addEvent(&e);
+    AddInputEvent(e);
 }
 
 void TVST3Plugin::NoteOff(int32_t bus, int32_t noteId, float pitch, uint8_t velocity, uint8_t channel, uint8_t flags,
                           int32_t sampleOffset) {
     if (!FAcceptsNotes) return;
-    Event e{};
-    e.busIndex = bus;
-    e.sampleOffset = sampleOffset;
-    e.ppqPosition = FHost->ConvertPosition(0, FSongPosition + sampleOffset) / 960.0;
-    e.flags = flags & 1 ? kIsLive : 0;
-    e.type = kNoteOffEvent;
+    Event e = NoteEvent(kNoteOffEvent, bus, sampleOffset, flags);
     e.noteOff.channel = channel;
     e.noteOff.pitch = static_cast<int16_t>(NoteOfPitch(pitch));
     e.noteOff.velocity = velocity / 128.0f;
     e.noteOff.noteId = noteId;
-    const std::scoped_lock lock(FProcessLock);
-    FInputEvents->addEvent(&e);
+    AddInputEvent(e);
 }
 
 void TVST3Plugin::SendMidiEvent(int32_t bus, uint32_t msg, int32_t sampleOffset) {

@@ -1,22 +1,6 @@
 #include "hosting/HostingFixture.h"
 #include "support/Test.h"
-
-#include <atomic>
-#include <cstdlib>
-
-static std::atomic<int64_t> Allocations;
-
-[[gnu::noinline]] void* operator new(size_t size) {
-    ++Allocations;
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* block) noexcept {
-    std::free(block);
-}
-[[gnu::noinline]] void operator delete(void* block, size_t) noexcept {
-    std::free(block);
-}
+#include "support/windows/Allocations.h"
 
 namespace kestrin {
 namespace {
@@ -40,9 +24,9 @@ TEST(VST3Processing, AllocatesNothingOnceWarm) {
             plugin->FlushParamChanges();
         };
         for (int i = 0; i < 4; ++i) block(i);
-        const int64_t before = Allocations;
+        const int64_t before = AllocationCount();
         for (int i = 0; i < 1000; ++i) block(i);
-        EXPECT_EQ(Allocations, before) << ToUTF8(name);
+        EXPECT_EQ(AllocationCount(), before) << ToUTF8(name);
         plugin->SetActive(false);
     }
 }
