@@ -62,10 +62,10 @@ void TVST3Plugin::BuildContext() {
     context.timeSigDenominator = FTimeBase.StepsPerBeat;
     if (FSongPosition != 0 && time.SamplesPerClock > 0)
         context.samplesToNextClock = time.SamplesPerClock - FSongPosition % time.SamplesPerClock;
-    // No continuous time is kept, so it is not claimed; the cycle is on only when the host has one.
+    // No continuous time is kept, so it is not claimed; the cycle is on when the host has one, playing or not.
     context.state = ContextValid;
     if (FPlaying) context.state |= kPlaying;
-    if (FPlaying && time.LoopEndQuarters > time.LoopStartQuarters) context.state |= kCycleActive;
+    if (time.LoopEndQuarters > time.LoopStartQuarters) context.state |= kCycleActive;
 }
 
 void TVST3Plugin::Process(const float* const* inputs, float* const* outputs, int32_t frames) {
