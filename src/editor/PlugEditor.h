@@ -45,6 +45,10 @@ public:
     virtual std::vector<THostMenuItem> GetHostMenu(int menuID) = 0;
     virtual void ChooseHostMenuEntry(int menuID, int entry) = 0;
 
+    /// Commits a state that another thread loaded, in an edit bracket, and shows it. The editor calls it on the
+    /// message of `IPlugEditor::PostLoadedState`; by then a later load may have taken its place, or a later message it.
+    virtual void TakeLoadedState() = 0;
+
 protected:
     ~IZoneOwner() = default;
 };
@@ -83,6 +87,12 @@ public:
 
     /// A note's key position during manual mapping. Called on the host's voice thread: it must only post a message.
     virtual void PostLearnedKey(float position) = 0;
+
+    /// Whether the caller runs on the thread of the editor's windows. Any thread.
+    virtual bool OnOwnThread() const = 0;
+    /// A state was read aside on another thread: has the editor's thread call `IZoneOwner::TakeLoadedState`. Only
+    /// posts a message.
+    virtual void PostLoadedState() = 0;
 };
 
 /// Where an editor keeps its settings and finds its files.

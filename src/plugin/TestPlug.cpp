@@ -1,7 +1,6 @@
 #include "plugin/TestPlug.h"
 
 #include "base/SharedLibrary.h"
-#include "plugin/zones/ZoneState.h"
 
 #include <bit>
 
@@ -50,18 +49,53 @@ TTestPlug::~TTestPlug() {
 }
 
 void TTestPlug::SaveState(TStream& stream) const {
-    SaveZoneState(stream, FZones);
+    const std::lock_guard lock(FLoadedLock);
+    if (FLoaded)
+        SaveZoneState(stream, FZones, *FLoaded);
+    else
+        SaveZoneState(stream, FZones);
 }
 
 bool TTestPlug::LoadState(TStream& stream) {
-    if (!LoadZoneState(stream, FZones)) return false;
+    std::optional<TZoneState> state = ReadZoneState(stream);
+    if (!state) return false;
+    {
+        const std::lock_guard lock(FLoadedLock);
+        if (FEditor && !FEditor->OnOwnThread()) {
+            // The editor draws the maps and reads the names whenever it likes, so they change on its thread only.
+            FLoaded = std::move(state);
+            FEditor->PostLoadedState();
+            return true;
+        }
+        FLoaded.reset(); // Older than this one.
+    }
+    CommitZoneState(*state, FZones);
+    ShowLoadedState();
+    return true;
+}
+
+void TTestPlug::TakeLoadedState() {
+    {
+        const std::lock_guard lock(FLoadedLock);
+        if (!FLoaded) return;
+    }
+    BeginEdit();
+    {
+        const TFinally endEdit([this] { EndEdit(); });
+        const std::lock_guard lock(FLoadedLock);
+        CommitZoneState(*FLoaded, FZones);
+        FLoaded.reset();
+    }
+    ShowLoadedState();
+}
+
+void TTestPlug::ShowLoadedState() {
     if (FEditor) {
         FEditor->UpdateZoneNames();
         FEditor->SelectMap(FZones.CurrentMap);
         FEditor->RepaintZones();
     }
     Dispatch(hmNamesChanged, 0, OutputNamesSection);
-    return true;
 }
 
 void TTestPlug::QueryName(int32_t section, int32_t index, int64_t, char* buffer) noexcept {

@@ -49,6 +49,9 @@ public:
         PostMessageW(FMailbox, TSynthEditorForm::ManualMapMessage, WPARAM(std::bit_cast<int32_t>(position)), 0);
     }
 
+    bool OnOwnThread() const override { return GetWindowThreadProcessId(FMailbox, nullptr) == GetCurrentThreadId(); }
+    void PostLoadedState() override { PostMessageW(FMailbox, TSynthEditorForm::StateLoadedMessage, 0, 0); }
+
 private:
     const TOwned<TSynthEditorForm> FForm;
     TWPControlForm& FPanel;

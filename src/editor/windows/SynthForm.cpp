@@ -144,6 +144,8 @@ void TSynthEditorForm::ManualMapInput(float position) {
 void TSynthEditorForm::Dispatch(TMessage& message) {
     if (message.Msg == ManualMapMessage)
         ManualMapInput(Clamp(std::bit_cast<float>(uint32_t(message.WParam)), 0, 1));
+    else if (message.Msg == StateLoadedMessage)
+        FPlug.TakeLoadedState();
     else
         TForm::Dispatch(message);
 }

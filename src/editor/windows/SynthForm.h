@@ -16,6 +16,8 @@ class TSynthEditorForm : public TForm {
 public:
     /// Posted from any thread; `wParam` holds the bits of a key position, a float.
     static constexpr UINT ManualMapMessage = WM_USER + 333;
+    /// Posted from any thread: the plug-in holds a state that was loaded there.
+    static constexpr UINT StateLoadedMessage = WM_USER + 334;
 
     TWPControlForm* SynthPanel = nullptr;
     TPaintBoxSelector* PartSelect = nullptr;

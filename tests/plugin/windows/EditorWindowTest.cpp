@@ -3,7 +3,10 @@
 #include "StagedPlug.h"
 #include "base/Object.h"
 #include "base/Settings.h"
+#include "base/windows/IStreamToStream.h"
 #include "graphics/bitmap/DIB.h"
+#include "plugin/zones/ZoneState.h"
+#include "support/Envelopes.h"
 #include "support/Folders.h"
 #include "support/Pictures.h"
 #include "support/Test.h"
@@ -15,6 +18,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
+#include <objbase.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +30,38 @@ namespace {
 /// What the plug-in makes of a curve's level.
 double Shaped(double level) {
     return (std::pow(11.0, level) - 1) / 10;
+}
+
+/// A song's state in which only `zone` plays, under that name, through a curved velocity map, with `map` shown.
+TBytes SongState(int zone, TStringView name, TMapChoice map) {
+    TZoneSet zones;
+    zones.Zones[0].KeyMap->Reset();
+    SetPoints(*zones.Zones[zone].KeyMap, {{0, 1}, {0.5, 1, 0.4f}, {1, 0.8f}});
+    SetPoints(*zones.Zones[zone].VelocityMap, {{0, 0.2f}, {0.3, 0.6f, -0.3f}, {1, 0.9f, 0.3f}});
+    zones.Zones[zone].Name = name;
+    zones.CurrentMap = map;
+    TMemoryStream stream;
+    SaveZoneState(stream, zones);
+    // As the plug-in writes it back.
+    stream.SetPosition(0);
+    EXPECT_TRUE(LoadZoneState(stream, zones));
+    TMemoryStream again;
+    SaveZoneState(again, zones);
+    return again.Bytes();
+}
+
+/// Hands a state to the plug-in, or takes one from it, through a COM stream as a host does.
+TBytes StreamState(TZestraPlug& plug, const TBytes& state = {}) {
+    IStream* stream = nullptr;
+    EXPECT_EQ(CreateStreamOnHGlobal(nullptr, true, &stream), S_OK);
+    if (!stream) return {};
+    TIStreamToStream bytes(stream);
+    stream->Release();
+    bytes.WriteBytes(state);
+    bytes.SetPosition(0);
+    plug.StreamState(stream, state.empty());
+    bytes.SetPosition(0);
+    return state.empty() ? bytes.ReadBytes(size_t(bytes.Size())) : TBytes{};
 }
 
 class EditorWindow : public testing::Test, public TPanelMouse {
@@ -294,6 +331,51 @@ TEST_F(EditorWindow, TakesNotesFromAnotherThreadWhileEdited) {
     player.join();
     EXPECT_EQ(Host().EditDepth, 0);
     EXPECT_TRUE(Host().OutVoices.empty());
+}
+
+TEST_F(EditorWindow, LoadsStatesFromAnotherThreadWhileDragged) {
+    const TBytes states[] = {SongState(2, u"Low", mcKey), SongState(5, u"High", mcVelocity)};
+    constexpr int loads = 500;
+    std::atomic<int> loaded = 0, moves = 0;
+    std::atomic<bool> giveUp = false;
+    // The host keeps a load apart from its notes and from the editor's edits, through the lock of its slots 7 and 8.
+    std::thread loader([&] {
+        for (int i = 0; i < loads && !giveUp; ++i) {
+            while (moves < i / 4 && !giveUp) std::this_thread::yield();
+            const std::lock_guard lock(Host().VoiceLock);
+            StreamState(*Staged.Plug(), states[i % 2]);
+            loaded = i + 1;
+        }
+    });
+    for (const DWORD start = GetTickCount(); loaded < loads && GetTickCount() - start < 60000;) {
+        MoveMouse(OnScreen(MapPoint(0, 0.2)));
+        PressMouse();
+        for (int step = 1; step < 10; ++step, ++moves) MoveMouse(OnScreen(MapPoint(0.1 * step, 0.2 + 0.06 * step)));
+        ReleaseMouse();
+        MoveMouse(OnScreen(ZoneCell(moves % ZoneCount)));
+    }
+    giveUp = true;
+    EXPECT_EQ(loaded, loads);
+    if (loaded < loads) {
+        loader.detach(); // Hung: the process ends with it.
+        return;
+    }
+    loader.join();
+    PumpMessages();
+    EXPECT_EQ(Host().EditDepth, 0);
+
+    // A state that waits for the editor is what the host saves, and the notes follow it once the editor took it.
+    const auto namesChanged = std::ranges::count(Host().Messages, hmNamesChanged);
+    std::thread([&] {
+        const std::lock_guard lock(Host().VoiceLock);
+        StreamState(*Staged.Plug(), states[0]);
+    }).join();
+    EXPECT_EQ(StreamState(*Staged.Plug()), states[0]);
+    EXPECT_TRUE(PumpUntil([&] { return Host().OutputName(2) == "Low"; }));
+    EXPECT_EQ(Host().OutputsOfKey(60), std::vector{2});
+    EXPECT_EQ(std::ranges::count(Host().Messages, hmNamesChanged), namesChanged + 1);
+    EXPECT_EQ(StreamState(*Staged.Plug()), states[0]);
+    SavePicture(*Staged.Picture(), u"PlugWindowLoadedElsewhere");
 }
 
 TEST_F(EditorWindow, GoesAwayWhileShownOrInTheMiddleOfADrag) {

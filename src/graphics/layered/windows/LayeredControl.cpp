@@ -125,7 +125,7 @@ void TThreadedLayeredControl::RunThread(std::stop_token stop) {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     MSG message;
     PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE); // Gives the thread its queue.
-    const std::stop_callback quit(stop, [id = GetCurrentThreadId()] { PostThreadMessageW(id, WM_QUIT, 0, 0); });
+    FThreadId = GetCurrentThreadId(); // Before the look at the stop, which is asked for before the look at this.
 
     // An owner would tie this thread's input to the main thread's, which is the one that is busy.
     if (stop.stop_requested() || !MakeWindow(nullptr)) return;
@@ -180,6 +180,13 @@ void TThreadedLayeredControl::Tick() {
 
 void TThreadedLayeredControl::BeforeDestruction() {
     FReleasing = true;
+    // A stop callback could do this, but one that is ending while the stop runs it can wait for ever, with the
+    // runtime that this build links.
+    if (FThread.joinable()) {
+        FThread.request_stop();
+        if (const DWORD id = FThreadId) PostThreadMessageW(id, WM_QUIT, 0, 0);
+        FThread.join();
+    }
     FThread = {};
     FReleaseWindow.reset();
     StopAnimationsOf(this);

@@ -97,6 +97,7 @@ private:
 
     bool FThreaded = false;
     std::jthread FThread;
+    std::atomic<uint32_t> FThreadId = 0; ///< The thread's, once it has a message queue.
     std::unique_ptr<TMessageWindow> FReleaseWindow;
     TQuickTimerParasite* FParasite = nullptr; // The thread's.
     uint32_t FClockStart = 0;
