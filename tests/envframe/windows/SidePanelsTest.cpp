@@ -2,6 +2,7 @@
 #include "editor/commands/EnvelopeCommands.h"
 #include "support/ManualClock.h"
 #include "support/Test.h"
+#include "support/windows/Desktop.h"
 #include "support/windows/FrameHarness.h"
 
 namespace kestrin {
@@ -135,6 +136,26 @@ TEST_F(SidePanels, EveryLFOModeSwitchEnablesTheLFO) {
         EXPECT_FALSE(lfo->Enabled()) << test.Name;
         EXPECT_FALSE(enable.Down()) << test.Name;
     }
+}
+
+/// The bar opens a state file on a double click; the dialog's cancel leaves the envelope as it was.
+TEST_F(SidePanels, ADoubleClickOnTheBarOpensAStateFile) {
+    TFrameHarness frame(*Envelope);
+    const TWPControl& bar = *frame.Editor->GlobalPanel;
+    const TBytes before = BytesOf(*Envelope);
+    bool shown = false;
+    {
+        TScript script;
+        script.Until([] { return ShownSystemDialog() != nullptr; }).Then([&shown] {
+            shown = true;
+            PostMessageW(ShownSystemDialog(), WM_COMMAND, IDCANCEL, 0);
+        });
+        // Between the bar's buttons.
+        DoubleClickMouse(bar.ClientToScreen({bar.Width() / 2, bar.Height() / 2}));
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(BytesOf(*Envelope), before);
+    EXPECT_EQ(frame.Editor->Core().Undo.GetUndoRedoNames().first, u"Undo load state");
 }
 
 TEST_F(SidePanels, LookRightAtBothSizes) {
