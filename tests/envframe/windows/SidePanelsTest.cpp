@@ -164,6 +164,14 @@ TEST_F(SidePanels, LookRightAtBothSizes) {
         const TString size = ppi == 96 ? u"100" : u"200";
         TFrameHarness frame(*Envelope, ppi);
         frame.Sheet.Save(u"EnvelopeFrame" + size);
+        // The knobs light up, and open their notches, while the pointer is over them.
+        MoveMouse(TFrameHarness::Middle(frame.Knob(pkDecay)));
+        EXPECT_TRUE(Clock.Settle());
+        EXPECT_EQ(frame.Knob(pkDecay).FXLevel(), 1);
+        frame.Sheet.Save(u"EnvelopeFrameOverKnob" + size);
+        MoveMouse(TFrameHarness::Middle(*frame.Editor->GlobalPanel));
+        EXPECT_TRUE(Clock.Settle());
+        EXPECT_EQ(frame.Knob(pkDecay).FXLevel(), 0);
         frame.Editor->SetEnvelope(LFO.get());
         frame.Sheet.Save(u"LFOFrame" + size);
         for (TVectorWheel* knob : frame.Panels().Knobs) {
