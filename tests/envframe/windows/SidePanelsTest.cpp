@@ -158,6 +158,29 @@ TEST_F(SidePanels, ADoubleClickOnTheBarOpensAStateFile) {
     EXPECT_EQ(frame.Editor->Core().Undo.GetUndoRedoNames().first, u"Undo load state");
 }
 
+/// On an LFO, Shift and the left button drag the phase, though the view could pan.
+TEST_F(SidePanels, ShiftDragsAnLFOsPhase) {
+    TFrameHarness frame(*LFO);
+    TEditorCore& core = frame.Editor->Core();
+    core.View.ZoomTo(0, 0.5);
+    const double viewStart = core.Viewport.PixelToTime(0);
+    const TQuickPaintBox& display = *frame.Editor->EnvVisual;
+    const auto at = [&display](double x) {
+        return display.ClientToScreen({int(display.Width() * x), display.Height() * 3 / 4});
+    };
+    MoveMouse(at(0.6));
+    // Pressed after the move, which would bring the keys back to the state that the display server knows.
+    PressKey(VK_SHIFT);
+    PressMouse();
+    ReleaseKey(VK_SHIFT);
+    MoveMouse(at(0.5));
+    MoveMouse(at(0.4));
+    ReleaseMouse();
+    EXPECT_NE(LFO->GetPhase(), 0);
+    EXPECT_EQ(core.Viewport.PixelToTime(0), viewStart);
+    EXPECT_EQ(core.Undo.GetUndoRedoNames().first, u"Undo change LFO phase");
+}
+
 TEST_F(SidePanels, LookRightAtBothSizes) {
     Envelope->SetModeFlags({emTempoBased});
     for (const int ppi : {96, 192}) {
