@@ -48,6 +48,11 @@ public:
     double PitchFactor = 1;
 
 private:
+    void Fill(TWAVSample& out, int sliceLen, int peakPos);
+    void FillWithGrains(TWAVSample& out, int sliceLen, int peakPos);
+    void ShapeGain(TWAVSample& out, TWAVSample& env, int peakPos, int fitEnd);
+    void FinishEnd(TWAVSample& out) const;
+
     TFFTFilter FFilter;
     TPeakLookahead FLookahead;
     TResampler FEnvelopeResampler, FPitchResampler;

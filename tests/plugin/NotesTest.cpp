@@ -2,6 +2,7 @@
 #include "support/Test.h"
 
 #include <limits>
+#include <random>
 
 namespace kestrin {
 namespace {
@@ -73,6 +74,47 @@ TEST_F(Notes, EachSoundingOutputGetsEachCallOnceWhileTheHostEndsOthers) {
     const int64_t other = Host.Start(6000).Handle;
     Instance->ReleaseVoice(other);
     EXPECT_EQ(Host.Calls, (std::vector<int>{2, 1}));
+}
+
+// Sixteen zones of random curves of every kind, with vertical steps, and 20,000 random notes through them: the
+// answers must stay those that the plug-in has always given, bit for bit.
+TEST_F(Notes, RandomNotesKeepTheirAnswers) {
+    std::mt19937 random(2024);
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    Instance->BeginEdit();
+    for (int zone = 0; zone < ZoneCount; ++zone) {
+        for (TMMap* map : {Zone(zone).KeyMap.get(), Zone(zone).VelocityMap.get()}) {
+            map->ClearPoints();
+            map->AppendPointAfter(0, uniform(0, 1), 0);
+            for (double time = 0; time < 0.9;) {
+                time += random() % 4 == 0 ? 0 : uniform(0.01f, 0.3f); // Now and then a vertical step.
+                map->AppendPointAfter(std::min(time, 1.0), uniform(0, 1), uniform(-1, 1));
+                map->Points().back().Kind = TCurveKind(random() % CurveKindCount);
+            }
+            map->AppendPointAfter(1, uniform(0, 1), uniform(-1, 1));
+            map->Changed();
+        }
+        Zone(zone).KeyOffset = int(random() % 25) - 12;
+        Zone(zone).AbsoluteVelocity = random() % 2;
+    }
+    Instance->EndEdit();
+
+    // The answers are kept as one hash of every output, level and pitch, taken from the code before it was sped up.
+    uint64_t hash = 14695981039346656037u;
+    const auto mix = [&](uint64_t bits) { hash = (hash ^ bits) * 1099511628211u; };
+    int voices = 0;
+    for (int note = 0; note < 20000; ++note) {
+        const float cents = uniform(-1000, 14000), velocity = uniform(-0.1f, 1.1f);
+        for (const TPlayed& played : Host.Play(cents, 1, velocity)) {
+            mix(uint64_t(played.Output)), mix(std::bit_cast<uint32_t>(played.Level));
+            mix(std::bit_cast<uint32_t>(played.Pitch));
+            ++voices;
+        }
+    }
+    EXPECT_EQ(voices, 319999);
+    EXPECT_EQ(hash, 0x3158e888ef501b49u);
 }
 
 } // namespace

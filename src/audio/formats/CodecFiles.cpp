@@ -32,10 +32,10 @@ void ForwardProgress(void*, int position, int total) {
 int TakeDecoded(TWAVSample& sample, const TVeskitInfo& info) {
     if (!IsAllowedChannelCount(info.Channels) || info.SampleRate <= 0) return FileBadAudio;
     sample.SetFormat(info.Channels, TSampleFormat::Float32);
-    if (!InRange64(info.Frames, 0, sample.MaxLength()) || !sample.SetLength(int(info.Frames), false))
-        return FileNoMemory;
-    sample.WriteChannels({info.Data, size_t(info.Channels)}, 0, sample.Length() - 1);
     sample.SetSampleRate(info.SampleRate);
+    const int64_t decoded = info.Frames, frames = std::min<int64_t>(decoded, DecodeLimit(sample));
+    if (frames < 0 || !sample.SetLength(int(frames), false)) return FileNoMemory;
+    sample.WriteChannels({info.Data, size_t(info.Channels)}, 0, sample.Length() - 1);
     if (info.Title) sample.SetTitle(FromUTF8OrLatin1(info.Title));
     if (info.Comment) sample.SetComment(FromUTF8OrLatin1(info.Comment));
     return FileOK;
@@ -80,10 +80,25 @@ int LoadCodecFile(TWAVSample& sample, TStringView fileName) {
     sample.Reset();
 
     const TForeignCodeScope foreign;
-    TVeskitInfo info{.MaxSeconds = MaxDecodeSeconds};
-    const int answer =
-        GuardedOr<int>(FileNoMemory, [&] { return codec->LoadFile(name.c_str(), &info, ForwardProgress, nullptr); });
-    if (answer != VeskitOK) return answer;
+    const auto decode = [&](TVeskitInfo& info, float seconds) {
+        info = {.MaxSeconds = seconds};
+        return GuardedOr<int>(FileNoMemory,
+                              [&] { return codec->LoadFile(name.c_str(), &info, ForwardProgress, nullptr); });
+    };
+    TVeskitInfo info;
+    // The library stops after a time, and the caller counts frames: a first look that stops at once gives the rate.
+    // Without a limit of the caller's, the library's own (2 GB of floats) is as far as a sample goes anyway.
+    float seconds = MaxDecodeSeconds;
+    if (sample.LoadLimit() < MaxSampleLength(2, TSampleFormat::Float32)) {
+        if (const int answer = decode(info, 1e-9f); answer != VeskitOK) return answer;
+        const int rate = info.SampleRate;
+        codec->FreeInfo(&info);
+        if (rate <= 0) return FileBadAudio;
+        // A little more, which a time in single precision cannot undercut.
+        const float needed = float((sample.LoadLimit() * (1 + 0x1p-20) + 1) / rate);
+        seconds = seconds > 0 ? std::min(seconds, needed) : needed;
+    }
+    if (const int answer = decode(info, seconds); answer != VeskitOK) return answer;
     const TFinally release = [&] { codec->FreeInfo(&info); };
     const int result = TakeDecoded(sample, info);
     if (result == FileOK) sample.SetFileName(name);

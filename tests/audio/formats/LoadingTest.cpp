@@ -45,6 +45,19 @@ TEST(Loading, WavPackKeepsTheChunksAfterAnOddAmountOfAudio) {
     }
 }
 
+TEST(Loading, StopsAtTheFramesAskedFor) {
+    const std::pair<TStringView, int> cases[] = {
+        {u"Codec/silence.flac", 1 << 22}, {u"WavPack/silence.wv", 1 << 22}, {u"WAV/pcm16.wav", 1000},
+        {u"WAV/six24.wav", 500},          {u"AIFF/pcm16.aiff", 1000},
+    };
+    for (const auto& [name, frames] : cases) {
+        TWAVSample sample;
+        sample.SetLoadLimit(frames);
+        EXPECT_EQ(LoadSampleFile(sample, FixtureName(name)), FileOK) << ToUTF8(name);
+        EXPECT_EQ(sample.Length(), frames) << ToUTF8(name);
+    }
+}
+
 TEST(Loading, GoesByTheExtensionAndSaysWhatItDoes) {
     TTestSample sample({1});
     EXPECT_EQ(GetSampleFileKind(u"LOOP.Aiff"), TSampleFileKind::AIFF);

@@ -154,4 +154,10 @@ seed("WAV", "annotated.wav").write_bytes(annotated_wav())
 seed("AIFF", "annotated.aiff").write_bytes(annotated_aiff())
 seed("SliceGrid", "loop.KGR").write_bytes(grid())
 subprocess.run(["csvmidi", "-", seed("Midi", "song.mid")], input=SONG.encode(), check=True)
+# An hour of silence in a small file.
+silence = references / "silence.wav"
+run("sox -D -n -r 8000 -c 1 -b 16 -t wavpcm {out} trim 0 3600", out=silence)
+run("flac -s -f -o {out} {silence}", out=seed("Codec", "silence.flac"), silence=silence)
+run("wavpack -q -y {silence} -o {out}", out=seed("WavPack", "silence.wv"), silence=silence)
+silence.unlink()
 (references / "done").touch()

@@ -79,6 +79,34 @@ TWaveFormat PlainlyLabelled(const TWaveFormat& format) {
                  : format;
 }
 
+/// The input of a codec in pieces. For one that takes only whole blocks, the last part of a block is filled up with
+/// silence.
+class TPaddedInput {
+public:
+    TPaddedInput(TByteView source, size_t block)
+        : FSource(source), FPadding((block - source.size() % block) % block),
+          FEnd(source.size() - source.size() % block), FBlock(block) {}
+
+    size_t Size() const { return FSource.size() + FPadding; }
+
+    /// At most one piece, from `offset` on.
+    TByteView Piece(size_t offset) {
+        if (FPadding == 0 || (offset < FEnd && FEnd - offset >= FBlock))
+            return FSource.subspan(offset, std::min({FSource.size() - offset, FEnd - offset, TCodecStream::PieceSize}));
+        if (FTail.empty() || offset < FTailStart) {
+            FTailStart = offset;
+            FTail.assign(FSource.begin() + offset, FSource.end());
+            FTail.resize(Size() - offset);
+        }
+        return TByteView(FTail).subspan(offset - FTailStart, std::min(Size() - offset, TCodecStream::PieceSize));
+    }
+
+private:
+    TByteView FSource;
+    size_t FPadding, FEnd, FBlock, FTailStart = 0;
+    TBytes FTail;
+};
+
 /// Whether a record can be handed to a codec: no field that it divides by is 0, and an ADPCM block holds the samples
 /// that it claims, with the coefficients it names. What libsndfile refuses is refused here too.
 bool AddsUp(const TWaveFormat& format) {
@@ -148,13 +176,21 @@ TConversionResult ConvertAudioFormat(TByteView source, TSampleBuffer& target, co
     return GuardedOr(Exception, [&] { return Convert(source, target, from, to, sample, driver); });
 }
 
+TByteView FirstFrames(TByteView source, const TWaveFormat& format, int frames) {
+    const uint16_t encoding = format.Encoding();
+    if ((encoding != TWaveFormat::PCM && encoding != TWaveFormat::IEEEFloat) || format.BlockAlign == 0) return source;
+    return source.first(std::min<uint64_t>(source.size(), uint64_t(std::max(frames, 0)) * format.BlockAlign));
+}
+
 TConversionResult DecodeToSample(TByteView source, TWAVSample& sample, const TWaveFormat& from,
                                  const TCodecDriver& driver) {
     sample.FreeData();
+    const int limit = DecodeLimit(sample);
     TSampleBuffer frames;
-    const TConversionResult result = ConvertAudioFormat(source, frames, from, sample.GetWaveFormat(), nullptr, driver);
-    if (frames.Size() > size_t{MaxSampleBytes}) return Failed;
-    const auto length = int(frames.Size() >> sample.FrameShift());
+    const TConversionResult result =
+        ConvertAudioFormat(FirstFrames(source, from, limit), frames, from, sample.GetWaveFormat(), nullptr, driver);
+    const auto length = int(std::min<size_t>(frames.Size() >> sample.FrameShift(), limit));
+    frames.Resize(size_t(length) << sample.FrameShift());
     sample.SetData(std::move(frames), length);
     return result;
 }
@@ -177,11 +213,12 @@ TConversionResult FeedCodec(TCodecStream& codec, TByteView source, TSampleBuffer
     // A codec may empty its own buffers for a while without taking anything, but not for ever.
     constexpr int MostStalls = 4096;
     target = {};
+    TPaddedInput input(source, codec.InputBlock());
     TSampleBuffer output;
     size_t used = 0, produced = 0;
     for (int calls = 0, stalls = 0; double(produced) <= enough; ++calls) {
-        const TByteView piece = source.subspan(used, std::min(source.size() - used, TCodecStream::PieceSize));
-        const bool isLast = used + piece.size() == source.size();
+        const TByteView piece = input.Piece(used);
+        const bool isLast = used + piece.size() == input.Size();
         const auto step = codec.Convert(piece, calls == 0, isLast);
         if (!step && piece.empty()) break; // Not every codec likes to be asked for more.
         if (!step || step->Used > piece.size()) return Failed;
@@ -197,7 +234,7 @@ TConversionResult FeedCodec(TCodecStream& codec, TByteView source, TSampleBuffer
         std::ranges::copy(step->Output, output.Data() + produced);
         produced = needed;
         used += step->Used;
-        ReportProgress(nullptr, SaturateToInt(used), SaturateToInt(source.size()));
+        ReportProgress(nullptr, SaturateToInt(std::min(used, source.size())), SaturateToInt(source.size()));
     }
     if (produced == 0 && !source.empty()) return Failed;
     output.Resize(produced);

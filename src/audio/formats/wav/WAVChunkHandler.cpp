@@ -1,6 +1,7 @@
 // What each chunk of a WAV file means to a sample.
 
 #include "audio/formats/ByteReader.h"
+#include "audio/formats/FileAccess.h"
 #include "audio/formats/codecs/AudioConversion.h"
 #include "audio/formats/wav/WAVChunks.h"
 #include "audio/formats/wav/WAVReader.h"
@@ -77,7 +78,12 @@ int ReadData(TParseWAV& parser, TByteView data) {
     if (format->Channels == 0 || !InRange64(format->SampleRate, 1, MaxInt)) return FileBadAudio;
 
     // Codecs would be asked to drop the channels, and some of them only pretend to.
-    const std::optional<TFrontPair> pair = TFrontPair::Of(data, *format);
+    std::optional<TFrontPair> pair;
+    try {
+        pair = TFrontPair::Of(FirstFrames(data, *format, sample.LoadLimit()), *format);
+    } catch (const std::bad_alloc&) {
+        return FileNoMemory;
+    }
     const TWaveFormat& layout = pair ? pair->Format : *format;
     const bool allowed = IsAllowedChannelCount(layout.Channels);
     sample.SetFormat(allowed ? layout.Channels : 2,
@@ -85,7 +91,7 @@ int ReadData(TParseWAV& parser, TByteView data) {
     sample.SetSampleRate(format->SampleRate);
     if (IsDirectlyUsable(*format)) {
         sample.IncludeFlags(TSampleFlag::DirectlyUsable);
-        if (KeepMapped(parser, data)) return FileOK;
+        if (KeepMapped(parser, FirstFrames(data, *format, DecodeLimit(sample)))) return FileOK;
     }
     const TByteView frames = pair ? TByteView(pair->Frames.Bytes()) : data;
     return DecodeToSample(frames, sample, layout) == TConversionResult::OK ? FileOK : FileBadAudio;

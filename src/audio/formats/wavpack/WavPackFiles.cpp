@@ -28,27 +28,31 @@ void StoreBlock(std::span<const int32_t> values, uint8_t* target, bool areFloats
         IPPFunctions.ippsConvert_32s16s_Sfs(values.data(), reinterpret_cast<int16_t*>(target), count, bits - 16);
 }
 
-bool DecodeFrames(TWavpackDecoder& decoder, TWAVSample& sample) {
+/// The values that one frame takes while it is unpacked: the library clears room for all of the file's channels.
+int UnpackedValues(const TWavpackDecoder& decoder) {
+    return std::max(decoder.GetNumChannels(), decoder.GetReducedChannels());
+}
+
+/// Unpacks into the sample's own storage, which grows with the frames that really arrive, not with what the header
+/// promises, and stops at the decode limit.
+int DecodeFrames(TWavpackDecoder& decoder, TWAVSample& sample) {
     const bool areFloats = decoder.GetMode() & MODE_FLOAT;
     const int bytes = decoder.GetBytesPerSample(), channels = decoder.GetReducedChannels();
-    if (!IsAllowedChannelCount(channels) || !InRange64(decoder.GetSampleRate(), 1, MaxInt)) return false;
+    if (!IsAllowedChannelCount(channels) || !InRange64(decoder.GetSampleRate(), 1, MaxInt)) return FileLibraryFailed;
     sample.SetFormat(channels, areFloats || bytes > 2 ? TSampleFormat::Float32 : TSampleFormat::Int16);
     sample.SetSampleRate(decoder.GetSampleRate());
 
-    const int64_t limit = MaxDecodeSeconds > 0 ? Round(sample.MsToFrames(MaxDecodeSeconds * 1000.0)) : MaxInt;
+    const int limit = DecodeLimit(sample);
     const int64_t expected = decoder.GetNumSamples() == UnknownLength ? 0 : MinInt64(decoder.GetNumSamples(), limit);
-    if (expected > sample.MaxLength()) return false;
-
-    // Memory follows the frames that really arrive, not what the header promises.
-    std::vector<int32_t> block(BlockFrames * std::max(decoder.GetNumChannels(), channels));
+    std::vector<int32_t> block(BlockFrames * UnpackedValues(decoder));
     TSampleBuffer frames;
     int done = 0;
     for (int count = BlockFrames; count == BlockFrames && done < limit; done += count) {
         count = decoder.UnpackSamples(block.data(), BlockFrames);
-        if (done + count > sample.MaxLength()) return false;
+        count = std::min(count, limit - done);
         if (size_t(done + count) << sample.FrameShift() > frames.Size()) {
             const int64_t room =
-                std::max<int64_t>(done + count, MinInt64(8 * int64_t{done}, expected ? expected : sample.MaxLength()));
+                std::max<int64_t>(done + count, MinInt64(8 * int64_t{done}, expected ? expected : limit));
             frames.Resize(room << sample.FrameShift());
         }
         if (count > 0)
@@ -57,7 +61,7 @@ bool DecodeFrames(TWavpackDecoder& decoder, TWAVSample& sample) {
         ReportProgress(&sample, done + count, std::max(int(expected), done + count));
     }
     sample.SetData(std::move(frames), done);
-    return true;
+    return FileOK;
 }
 
 /// Whether the wrapper goes on after the data chunk's header, as it does once the trailing chunks have been read.
@@ -78,7 +82,7 @@ void ReadWrapper(TWavpackDecoder& decoder, TWAVSample& sample) {
     // the search can miss them, but reading on comes across them. Each way adds them again, so each is tried only
     // while they are missing.
     if (!HasTrailer(decoder.GetWrapper(false)) && !HasTrailer(decoder.GetWrapper(true))) {
-        std::vector<int32_t> frame(std::max(decoder.GetNumChannels(), decoder.GetReducedChannels()));
+        std::vector<int32_t> frame(UnpackedValues(decoder));
         decoder.UnpackSamples(frame.data(), 1);
     }
     TParseWAV parser(sample);
@@ -125,7 +129,12 @@ int DecodeWavPackStream(TWAVSample& sample, TStream& stream) {
     if (!LoadWavPackLibrary()) return FileLibraryFailed;
     const TForeignCodeScope foreign;
     TWavpackDecoder decoder(&stream, nullptr, OPEN_WRAPPER | OPEN_2CH_MAX);
-    if (!DecodeFrames(decoder, sample)) return FileLibraryFailed;
+    try {
+        if (const int result = DecodeFrames(decoder, sample); result != FileOK) return result;
+    } catch (const std::bad_alloc&) {
+        sample.FreeData();
+        return FileNoMemory;
+    }
     ReadWrapper(decoder, sample);
     return FileOK;
 }

@@ -125,7 +125,10 @@ void TThreadedLayeredControl::RunThread(std::stop_token stop) {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     MSG message;
     PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE); // Gives the thread its queue.
-    FThreadId = GetCurrentThreadId(); // Before the look at the stop, which is asked for before the look at this.
+    // Known before the look at the stop, which is asked for before a look at this; forgotten before another thread
+    // can be given the same identifier.
+    SetQuitTarget(GetCurrentThreadId());
+    const TFinally forget = [&] { SetQuitTarget(0); };
 
     // An owner would tie this thread's input to the main thread's, which is the one that is busy.
     if (stop.stop_requested() || !MakeWindow(nullptr)) return;
@@ -146,6 +149,11 @@ void TThreadedLayeredControl::RunThread(std::stop_token stop) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+}
+
+void TThreadedLayeredControl::SetQuitTarget(uint32_t threadId) {
+    const std::scoped_lock lock(FQuitLock);
+    FQuitTarget = threadId;
 }
 
 void TThreadedLayeredControl::Show() {
@@ -184,7 +192,10 @@ void TThreadedLayeredControl::BeforeDestruction() {
     // runtime that this build links.
     if (FThread.joinable()) {
         FThread.request_stop();
-        if (const DWORD id = FThreadId) PostThreadMessageW(id, WM_QUIT, 0, 0);
+        {
+            const std::scoped_lock lock(FQuitLock);
+            if (FQuitTarget) PostThreadMessageW(FQuitTarget, WM_QUIT, 0, 0);
+        }
         FThread.join();
     }
     FThread = {};
