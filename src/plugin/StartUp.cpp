@@ -9,6 +9,7 @@
 #include "forms/Busy.h"
 #include "forms/StartUp.h"
 #include "graphics/StartUp.h"
+#include "hosting/StartUp.h"
 #include "plugin/windows/HostHooks.h"
 #include "tools/StartUp.h"
 
@@ -39,6 +40,7 @@ constexpr TLayer Layers[] = {
     {UnlessItThrows<StartUpGraphics>, ShutDownGraphics},
     {UnlessItThrows<StartUpControls>, ShutDownControls},
     {UnlessItThrows<StartUpEditor>, ShutDownEditor},
+    {UnlessItThrows<StartUpHosting>, ShutDownHosting},
     {UnlessItThrows<StartUpTools>, ShutDownTools},
     {UnlessItThrows<StartUpHostHooks>, ShutDownHostHooks},
 };
