@@ -1,5 +1,6 @@
 #include "plugin/StartUp.h"
 
+#include "analysis/StartUp.h"
 #include "audio/StartUp.h"
 #include "base/Errors.h"
 #include "base/StartUp.h"
@@ -34,6 +35,7 @@ bool UnlessItThrows() {
 constexpr TLayer Layers[] = {
     {StartUpBase, ShutDownBase},
     {UnlessItThrows<StartUpAudio>, ShutDownAudio},
+    {UnlessItThrows<StartUpAnalysis>, ShutDownAnalysis},
     {UnlessItThrows<StartUpForms>, ShutDownForms},
     {UnlessItThrows<StartUpGraphics>, ShutDownGraphics},
     {UnlessItThrows<StartUpControls>, ShutDownControls},
