@@ -10,6 +10,7 @@
 #include "support/ManualClock.h"
 #include "support/Pictures.h"
 #include "support/Test.h"
+#include "support/windows/FakeComposition.h"
 #include "support/windows/Sheet.h"
 
 namespace kestrin {
@@ -169,6 +170,48 @@ TEST_F(VectorForm, ShowsItsFocusAndItsSizing) {
     TDIB fresh(400, 300);
     PaintQuickWindow(*Form, fresh);
     EXPECT_TRUE(Difference(*Screenshot(Form->Handle()), fresh).IsEmpty());
+}
+
+class TGlassProbe : public TBaseGlassForm {
+public:
+    using TBaseGlassForm::TBaseGlassForm;
+    void EndBlurBehind() { GlassState |= gsBlurToEnd; }
+    int Tint() const {
+        TColor color;
+        int amount = 0;
+        GetBorderFX(color, amount);
+        return amount;
+    }
+};
+
+/// A glass form is one sheet of glass where the desktop composes windows; its state chooses the tint of its border.
+TEST(GlassForm, IsASheetOfGlassWhereTheDesktopComposes) {
+    {
+        const auto plain = Make<TGlassProbe>(nullptr);
+        plain->HandleNeeded();
+        EXPECT_FALSE(plain->GlassFrameExtended()) << "this system has no composition";
+        EXPECT_EQ(plain->Tint(), 256);
+    }
+    const TFakeComposition composition;
+    const auto form = Make<TGlassProbe>(nullptr);
+    EXPECT_TRUE(form->GlassFrame().SheetOfGlass);
+    const HWND window = form->Handle();
+    ASSERT_FALSE(composition.Frames.empty());
+    EXPECT_EQ(composition.Frames.back().Window, window);
+    EXPECT_EQ(composition.Frames.back().Margins.cxLeftWidth, -1);
+    EXPECT_EQ(composition.Frames.back().Margins.cyBottomHeight, -1);
+    EXPECT_TRUE(form->GlassFrameExtended());
+    EXPECT_EQ(form->Tint(), 250 - 8) << "inactive, over glass";
+
+    form->EndBlurBehind();
+    EXPECT_EQ(form->Tint(), 234 - 20);
+    form->UpdateGlass();
+    ASSERT_EQ(composition.Blurs.size(), 1u);
+    EXPECT_EQ(composition.Blurs[0].Window, window);
+    EXPECT_FALSE(composition.Blurs[0].Blur.fEnable);
+    form->UpdateGlass();
+    EXPECT_EQ(composition.Blurs.size(), 1u) << "switched off once";
+    EXPECT_EQ(form->Tint(), 242);
 }
 
 TEST(WallPaperForm, ItsBorderIsTheSystemsToSizeBy) {
