@@ -5,6 +5,7 @@
 #include "controls/forms/HXBaseVectorForm.h"
 #include "controls/forms/WPControl.h"
 #include "controls/forms/WPForm.h"
+#include "controls/panels/VectorPanel.h"
 #include "forms/application/Application.h"
 #include "forms/application/Screen.h"
 #include "support/ManualClock.h"
@@ -85,6 +86,20 @@ TEST_F(VectorForm, IsSizedByItsBorderWithinItsLimitsAndGrid) {
     DragMouse(At(200, 310), At(200, 310 - 174));
     EXPECT_EQ(Form->GetVisibleBounds().Height(), 130);
     EXPECT_TRUE(Clock.Settle());
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(VectorForm, APanelsSizerSizesTheForm) {
+    auto* panel = Own<TVectorPanel>(Form.get());
+    panel->SetParent(Form.get());
+    panel->SetBounds(20, 60, 340, 200);
+    panel->SetScrollOptions(panel->ScrollOptions().With(sbFormSizer));
+    const TPoint corner = panel->ClientToScreen({panel->Width() - 3, panel->Height() - 3});
+    DragMouse(corner, corner + TPoint{40, 30});
+    // It grows from the corner, at least as far as the pointer went.
+    EXPECT_EQ(Form->BoundsRect().TopLeft(), (TPoint{300, 300}));
+    EXPECT_GE(Form->Width(), 388 + 40);
+    EXPECT_GE(Form->Height(), 290 + 30);
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
