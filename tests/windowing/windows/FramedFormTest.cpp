@@ -229,6 +229,29 @@ TEST(GlassForm, IsASheetOfGlassWhereTheDesktopComposes) {
     EXPECT_EQ(form->Tint(), 242);
 }
 
+/// Inside a host's window a form stays where the host puts it, and passes the gestures it does not take on.
+TEST(FramedForm, InsideAForeignWindowItIsPlacedByItsHost) {
+    const THostWindow host{{100, 100, 500, 400}};
+    const auto form = Make<TWPForm>(nullptr);
+    form->SetParentWindow(host.Handle());
+    TPoint at{-1000, 5000};
+    form->AdjustSnapPosition(at.X, at.Y, 120, 80);
+    EXPECT_EQ(at, (TPoint{-1000, 5000}));
+    EXPECT_TRUE(form->Touch().InteractiveGestureOptions.Has(igoParentPassthrough));
+}
+
+TEST(FramedForm, ShownMinimizedWithoutActivation) {
+    const THostWindow host;
+    SetActiveWindow(host.Handle());
+    const auto form = Make<TWPForm>(nullptr);
+    form->SetBounds(200, 200, 200, 150);
+    form->SetWindowState(wsMinimized);
+    form->ShowNoActivate();
+    PumpMessages();
+    EXPECT_TRUE(IsIconic(form->Handle()));
+    EXPECT_EQ(GetActiveWindow(), host.Handle());
+}
+
 TEST(WallPaperForm, ItsBorderIsTheSystemsToSizeBy) {
     const auto form = Make<TWPForm>(nullptr);
     form->SetBounds(104, 104, 292, 192);
