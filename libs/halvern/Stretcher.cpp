@@ -26,8 +26,8 @@ TStretchProfile ProfileOfMode(int mode) {
     switch (mode) {
     case hmTransient: return {10, true, 4, false};
     case hmMono:
-    case hmMonoV3: return {12, false, 0, false};
-    case hmSpeech: return {10, true, 12, false};
+    case hmMonoV3: return {12, false, 0, true};
+    case hmSpeech: return {10, true, 12, true};
     default: return {11, true, 12, false};
     }
 }
@@ -296,7 +296,7 @@ void TStretcher::ShiftPeaks() {
             m > FMagnitude[size_t(k - 2)] && m >= FMagnitude[size_t(k + 2)])
             FPeaks.push_back(k);
     }
-    const bool formants = FFormantFactor != 1 && FPitch != 1;
+    const bool formants = FFormantFactor != 1;
     if (formants) ComputeEnvelope();
     const float advance = FPitch * float(FHop);
 

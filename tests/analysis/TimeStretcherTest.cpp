@@ -1,5 +1,5 @@
 #include "analysis/TimeStretcher.h"
-#include "analysis/Measures.h"
+#include "Measures.h"
 #include "support/Samples.h"
 #include "support/Test.h"
 
@@ -111,6 +111,51 @@ TEST(TimeStretcher, TheEngineFlushesUntilTheOutputCoversTheInput) {
             produced += frames;
         }
         EXPECT_NEAR(produced, sine.size() * time, 256) << time;
+    }
+}
+
+TEST(TimeStretcher, KeepsTheFormantsWhenAskedTo) {
+    constexpr double Formants[] = {700, 1200, 2600};
+    const TSignal vowel = Vowel(3 * 44100, 100, Formants);
+    const auto [f1, f2] = FormantPeaks(vowel, 100);
+    for (const int method : {smV3Generic, smGeneric}) {
+        for (const double factor : {1.5, 1.0}) {
+            TTimeStretcher stretcher;
+            ASSERT_EQ(stretcher.Init(256, 1, 44100, method), 0);
+            stretcher.SetRatios(factor, 128);
+            TSignal out(vowel.size());
+            stretcher.Process(vowel.data(), out.data(), int(vowel.size()), int(out.size()), 1.5, 1, true);
+            const auto [g1, g2] = FormantPeaks(out, 150);
+            if (factor == 1) {
+                // Without the envelope the formants move with the pitch.
+                EXPECT_GT(std::abs(g1 / f1 - 1), 0.2) << method;
+                continue;
+            }
+            EXPECT_NEAR(g1 / f1, 1, 0.05) << method;
+            EXPECT_NEAR(g2 / f2, 1, 0.05) << method;
+        }
+    }
+}
+
+TEST(TimeStretcher, TheVoiceModesKeepTheShapeOfEachPeriod) {
+    // A sawtooth of 220.5 Hz: 200 frames a period.
+    TSignal saw(44100);
+    for (size_t i = 0; i < saw.size(); ++i) saw[i] = float((i % 200) / 100.0 - 1) * 0.5f;
+    for (const int method : {smV3Mono, smMono, smSpeech}) {
+        const TSignal out = Stretched(saw, 1, method, 1.7, 1);
+        // Any period of the output against the best-aligned period of the input.
+        const size_t at = out.size() / 2;
+        double best = 0;
+        for (int lag = 0; lag < 200; ++lag) {
+            double product = 0, a = 0, b = 0;
+            for (size_t i = 0; i < 200; ++i) {
+                product += double(out[at + i]) * saw[size_t(lag) + i];
+                a += double(out[at + i]) * out[at + i];
+                b += double(saw[size_t(lag) + i]) * saw[size_t(lag) + i];
+            }
+            best = std::max(best, product / std::sqrt(a * b));
+        }
+        EXPECT_GT(best, 0.995) << method;
     }
 }
 

@@ -31,20 +31,9 @@ private:
     }
 };
 
-class Notes : public testing::Test {
+class Notes : public TPlugTest<TEndingHost> {
 protected:
-    Notes() { Host.Plug = Instance.get(); }
-
-    TKeyPart& Zone(int index) { return Instance->Model().Zones[index]; }
-    void SetMap(TMMap& map, std::initializer_list<TPlacedPoint> points) {
-        Instance->BeginEdit();
-        SetPoints(map, points);
-        Instance->EndEdit();
-    }
     float LevelOf(float cents, float velocity) { return Host.Play(cents, 1, velocity).at(0).Level; }
-
-    TEndingHost Host;
-    TOwnedPlug Instance{new TTestPlug(7, Host)};
 };
 
 TEST_F(Notes, KeysAndVelocitiesBeyondTheMapsPlayAtTheirEnds) {
