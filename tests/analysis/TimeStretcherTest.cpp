@@ -171,6 +171,17 @@ TEST(TimeStretcher, FollowsARatioCurve) {
     EXPECT_NEAR(CentsBetween(FrequencyOf(std::span(out).subspan(30000, 10000), 44100), 220), 0, 3);
 }
 
+TEST(TimeStretcher, StartsWithTheInputAtFullLevel) {
+    // The input's first half period is kept whole, at its place.
+    const TSignal sine = Sine(20000, 441);
+    for (int method = smV3Generic; method < StretchMethodCount; ++method) {
+        const TSignal out = Stretched(sine, 1, method, 1, 1);
+        const auto start = std::span(out).first(50), original = std::span(sine).first(50);
+        EXPECT_LT(LargestError(TSignal(start.begin(), start.end()), TSignal(original.begin(), original.end())), 0.02)
+            << method;
+    }
+}
+
 TEST(TimeStretcher, KeepsASineInTuneAndLevelWithEveryMethod) {
     const TSignal sine = Sine(44100, 440);
     struct TCase {
