@@ -77,6 +77,12 @@ private:
     std::atomic<uint32_t> FRefs{1};
 };
 
+/// Null, out of the optimiser's sight.
+void* Nowhere() {
+    static void* volatile nowhere = nullptr;
+    return nowhere;
+}
+
 tresult Refuse(void** obj) {
     *obj = nullptr;
     return kNoInterface;
@@ -472,6 +478,8 @@ private:
             queue->getPoint(last, &Probe.ChangedOffset, &Probe.ChangedValue);
             Probe.ChangedId = queue->getParameterId();
             if (Probe.ChangedId == VolumeId) FVolume = Probe.ChangedValue;
+            // A volume of exactly 1/8 is the test's way of making the block crash.
+            if (Probe.ChangedId == VolumeId && Probe.ChangedValue == 0.125) *static_cast<volatile int*>(Nowhere()) = 1;
             // A full meter asks the host, from inside the block, to read the buses again.
             if (Probe.ChangedId == MeterId && Probe.ChangedValue == 1.0) RestartFromInside(kIoChanged);
         }
