@@ -122,6 +122,9 @@ void TMEnvEditor::ConnectBar() {
     GlobalPanel->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
         if (button == mbMiddle) HandOverMouseButton(*GlobalPanel, *TimeScroller, button, shift, x, y);
     };
+    GlobalPanel->OnDblClick = [this](TObject*) {
+        if (!FCore.Document.SampleMode()) FMenus->Menus().OpenStateFile();
+    };
 }
 
 void TMEnvEditor::SwitchClick(TObject*) {

@@ -10,6 +10,8 @@
 #include "support/Test.h"
 #include "support/windows/Desktop.h"
 
+#include <cstring>
+
 namespace kestrin {
 namespace {
 
@@ -26,6 +28,18 @@ struct TTimerProbe {
 };
 
 } // namespace
+
+TEST(GlobalBlock, IsFilledWholeOrNotMadeAtAll) {
+    const HGLOBAL block = MakeGlobalBlock(4, [](void* bytes) { std::memcpy(bytes, "abc", 4); });
+    ASSERT_TRUE(block);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(block)), "abc");
+    GlobalUnlock(block);
+    GlobalFree(block);
+    // The system gives an empty block that it never lets anybody lock.
+    bool filled = false;
+    EXPECT_FALSE(MakeGlobalBlock(0, [&](void*) { filled = true; }));
+    EXPECT_FALSE(filled);
+}
 
 TEST(QuickTimer, ABlockedThreadGetsOneTickAndThenTheCountOfThoseItMissed) {
     TTimerProbe probe(10);
