@@ -306,6 +306,25 @@ TEST_F(SampleMode, TheRegionMenuWorksOnTheRegionItOpenedOn) {
     EXPECT_EQ(Editor.OpenBrackets, 0);
 }
 
+TEST_F(SampleMode, DetectingBeatsMarksTheHitsOfTheSelectionAsOneStep) {
+    TSignal clicks(44100 * 4);
+    for (int hit = 0; hit < 8; ++hit)
+        for (int i = 0; i < 400; ++i)
+            clicks[hit * 22050 + 1000 + i] = float(0.8 * std::exp(-i / 60.0) * ((i % 7) - 3) / 3);
+    TTestSample sample(clicks);
+    Attach(sample);
+    Mode().SelectFrames(0, 44100 * 2 - 1);
+    DetectBeatsInSelection(Editor.Core);
+    ASSERT_GE(sample.RegionCount(), 3);
+    for (const TWAVRegion& region : sample.Regions()) {
+        EXPECT_LT(region.Start, 44100 * 2);
+        const int nearest = Round((region.Start - 1000) / 22050.0) * 22050 + 1000;
+        EXPECT_NEAR(region.Start, nearest, 600);
+    }
+    Editor.Core.Undo.UndoToggle();
+    EXPECT_EQ(sample.RegionCount(), 0);
+}
+
 TEST(SampleRegions, EdgesMoveAloneOrTakeTheLaterRegionsAlong) {
     struct TCase {
         TEdgeMove Move;

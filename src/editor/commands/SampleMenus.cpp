@@ -68,6 +68,8 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
         {u"AddMarkerMenu", u"Add marker...", nrMarker, &M::AddRgnMenuClick, u"M"},
         {u"AddLoopMenu", u"Set loop", nrLoop, &M::AddRgnMenuClick, u"Alt+L"},
         {u"DelRegionsMenu", u"Delete", 0, &M::DelRegionsMenuClick, u"Ctrl+Shift+Del"},
+        {u"", u"-Detection"},
+        {u"BeatDetectMenu", u"Detect beats", 0, &M::BeatDetectMenuClick},
     };
     static constexpr TEntry selectEntries[] = {
         {u"DeselMenu", u"Deselect", 0, &M::DeselMenuClick, u"Up"},
@@ -229,6 +231,7 @@ void TSampleMenus::UpdateSampleMenu() {
     const bool selected = FEditor.Document.Selection().Exists();
     for (const TStringView name : {u"ZoomSelMenu", u"DeselMenu"}) Enable(Item(name), selected);
     Enable(Item(u"DelRegionsMenu"), sample.RegionCount() > 0 || sample.HasLoop());
+    Enable(Item(u"BeatDetectMenu"), !sample.IsEmpty());
     const auto [undo, redo] = FEditor.Undo.GetUndoRedoNames();
     Enable(Item(u"UndoMenu"), !undo.empty());
     if (TMenuItem* item = Item(u"UndoMenu")) item->SetCaption(undo.empty() ? u"&Undo" : u"&" + undo);
@@ -301,6 +304,10 @@ void TSampleMenus::AddRgnMenuClick(TMenuItem& item) {
 
 void TSampleMenus::DelRegionsMenuClick(TMenuItem&) {
     DeleteRegionsInSelection(FEditor);
+}
+
+void TSampleMenus::BeatDetectMenuClick(TMenuItem&) {
+    DetectBeatsInSelection(FEditor);
 }
 
 void TSampleMenus::DeselMenuClick(TMenuItem&) {

@@ -44,6 +44,7 @@ private:
     void UndoMenuClick(TMenuItem&);
     void AddRgnMenuClick(TMenuItem& item);
     void DelRegionsMenuClick(TMenuItem&);
+    void BeatDetectMenuClick(TMenuItem&);
     void DeselMenuClick(TMenuItem&);
     void SelZoomMenuClick(TMenuItem&);
     void ZoomOutFullMenuClick(TMenuItem& item);
