@@ -117,6 +117,36 @@ TEST_F(SampleMode, ASineIsBrightestAtItsFrequencyOnThreadsOrNot) {
     }
 }
 
+TEST_F(SampleMode, ScrollingRepaintsOnlyWhatComesIntoViewAndMatchesAFullRepaint) {
+    TTestSample sample(Noise(44100 * 20));
+    sample.AddRegion("r", 300000, 400000);
+    Attach(sample);
+    const double span = Mode().FramesToTime(44100 * 4);
+    Editor.Core.View.JumpTo(axTime, {0, span});
+    Editor.Repaint();
+    Editor.Core.Surface.Scroller(axTime).ScrollTo(span / 4);
+    const int repainted = Editor.Repaint();
+    const TSize size = Editor.Core.Viewport.Size;
+    EXPECT_LT(repainted, size.Width * size.Height / 3);
+    EXPECT_TRUE(Editor.ScreenIsCurrent());
+}
+
+TEST_F(SampleMode, NaNsInTheDataPaintTheQuietestColour) {
+    TSignal values = Sine(44100, 500);
+    for (int i = 10000; i < 30000; ++i) values[i] = NAN;
+    TTestSample sample(values);
+    Attach(sample);
+    Editor.Core.Settings.VisMode = 1;
+    Mode().Scope().SetGradient({TARGB(0xFF000000), TARGB(0xFF808080), TARGB(0xFFFFFFFF)});
+    for (const bool reassigned : {true, false}) {
+        Editor.Core.Settings.SpecReassigned = reassigned;
+        Mode().UpdateSpectrumSettings(false);
+        Editor.Core.Document.Redraw();
+        Editor.Repaint();
+        EXPECT_EQ(Editor.Screen.GetPixel(AtFrame(20000).X, 20), TARGB(0xFF000000));
+    }
+}
+
 TEST_F(SampleMode, DraggingSelectsAndAPressAdjustsTheNearerEnd) {
     TTestSample sample(Sine(44100, 100));
     Attach(sample);
