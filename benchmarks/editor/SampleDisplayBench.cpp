@@ -32,27 +32,31 @@ TEST(SampleDisplay, AWholeHourCostsAboutWhatAMinuteDoes) {
     PrintRatio("repainting all of a 60-minute stereo sample / of a 1-minute one", 2, timings);
 }
 
-TEST(SampleDisplay, ASpectrumColumnCostsAboutOneTransform) {
-    TTestEditor editor;
-    const auto sample = Minutes(0.5);
-    editor.Core.AttachSample(sample.get());
-    editor.Core.Settings.VisMode = 1;
-    TSampleEditor& mode = *editor.Core.SampleEditor();
-    mode.Scope().SetOptions(0);
-    mode.UpdateSpectrumSettings(false);
-    const int columns = editor.Screen.Width();
-    const double paint = RepaintSeconds(editor) / columns;
+TEST(SampleDisplay, ASpectrumWindowCostsAboutOneTransform) {
+    for (const bool reassigned : {false, true}) {
+        TTestEditor editor;
+        const auto sample = Minutes(0.5);
+        editor.Core.AttachSample(sample.get());
+        editor.Core.Settings.VisMode = 1;
+        editor.Core.Settings.SpecReassigned = reassigned;
+        TSampleEditor& mode = *editor.Core.SampleEditor();
+        mode.Scope().SetOptions(0);
+        mode.UpdateSpectrumSettings(false);
+        const double paint = RepaintSeconds(editor);
+        const double perWindow = paint / (editor.Screen.Width() * std::max(mode.Scope().LastWindows(), 1));
 
-    TFFT fft;
-    fft.Setup(Log2Ceil(mode.Scope().FFTSize()));
-    std::vector<float> in(mode.Scope().FFTSize(), 0.25f), out(mode.Scope().FFTSize() + 2);
-    const double transform = SecondsPerCall([&] {
-                                 for (int i = 0; i < 16; ++i) fft.Forward(in.data(), out.data());
-                                 KeepAlive(out);
-                             }) /
-                             16;
-    PrintRatio("a spectrum column, on one thread / one transform of its size", 2, TTimings{paint, transform},
-               "several windows a column when zoomed out");
+        TFFT fft;
+        fft.Setup(Log2Ceil(mode.Scope().FFTSize()));
+        std::vector<float> in(mode.Scope().FFTSize(), 0.25f), out(mode.Scope().FFTSize() + 2);
+        const double transform = SecondsPerCall([&] {
+                                     for (int i = 0; i < 16; ++i) fft.Forward(in.data(), out.data());
+                                     KeepAlive(out);
+                                 }) /
+                                 16;
+        PrintRatio(reassigned ? "a reassigned spectrum window, on one thread / one transform of its size"
+                              : "a spectrum window, on one thread / one transform of its size",
+                   2, TTimings{perWindow, transform});
+    }
 }
 
 } // namespace kestrin

@@ -200,6 +200,7 @@ void THQWAVScope::PaintSpectrum(TDIB& dest, int64_t x, double framesPerPixel, in
     shared.Workers = &pool;
     shared.Remaining = shared.Columns;
     FLastWorkers = workers;
+    FLastWindows = windows;
     if (workers > 1) {
         FJob->InitThreadBankJob(workers, 0, Method<&THQWAVScope::SpectrumJob>(this));
         FJob->RunThreadBankJob();
