@@ -5,20 +5,53 @@
 #include "support/Samples.h"
 
 #include <cstring>
-#include <numeric>
 
 namespace kestrin {
 
 static const int Minute = IsUntimed() ? 4410 : 60 * 44100;
 
+/// The floor under any pass over memory: reading every byte once, and writing nothing.
+static void ReadOnce(const uint8_t* bytes, size_t size) {
+    uint64_t sum = 0;
+    for (size_t i = 0; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        sum ^= word;
+    }
+    KeepAlive(sum);
+}
+
+using TFloats8 = float __attribute__((vector_size(32)));
+
+[[gnu::target("avx2")]] static TFloats8 Load(const float* from) {
+    TFloats8 lanes;
+    std::memcpy(&lanes, from, sizeof lanes);
+    return lanes;
+}
+
+/// A dot product in four sums of eight lanes, as a vectorising library does it.
+[[gnu::target("avx2")]] static float VectorDotProduct(const float* a, const float* b, int count) {
+    TFloats8 sum0{}, sum1{}, sum2{}, sum3{};
+    for (int i = 0; i + 32 <= count; i += 32) {
+        sum0 += Load(a + i) * Load(b + i);
+        sum1 += Load(a + i + 8) * Load(b + i + 8);
+        sum2 += Load(a + i + 16) * Load(b + i + 16);
+        sum3 += Load(a + i + 24) * Load(b + i + 24);
+    }
+    const TFloats8 all = (sum0 + sum1) + (sum2 + sum3);
+    float sum = 0;
+    for (int lane = 0; lane < 8; ++lane) sum += all[lane];
+    return sum;
+}
+
 TEST(Overview, Building) {
     for (const TSampleFormat format : {TSampleFormat::Int16, TSampleFormat::Float32}) {
         TTestSample sample(Noise(2 * Minute), 2, format);
-        TBytes copy(sample.DataSize());
         PrintRatio(
-            format == TSampleFormat::Int16 ? "Overview of 16 bits / memcpy" : "Overview of floats / memcpy", 3,
-            [&] { sample.ClearMipMaps(), sample.GetMipMap(256, MergedChannels); },
-            [&] { std::memcpy(copy.data(), sample.GetFramePtr(0), copy.size()), KeepAlive(copy); });
+            format == TSampleFormat::Int16 ? "Overview of 16 bits / a read-only pass"
+                                           : "Overview of floats / a read-only pass",
+            3, [&] { sample.ClearMipMaps(), sample.GetMipMap(256, MergedChannels); },
+            [&] { ReadOnce(sample.GetFramePtr(0), sample.DataSize()); });
     }
 }
 
@@ -50,9 +83,8 @@ TEST(Resampler, SincTaps) {
         resampler.SetRate(0.91875);
         resampler.Render(output.data(), Frames);
     };
-    PrintRatio("Sinc of 512 taps / a plain dot product", 0, render, [&] {
-        for (int i = 0; i < Frames; ++i)
-            output[i] = std::inner_product(weights.begin(), weights.end(), &signal[i], 0.0f);
+    PrintRatio("Sinc of 512 taps / a vectorised dot product of its taps", 2, render, [&] {
+        for (int i = 0; i < Frames; ++i) output[i] = VectorDotProduct(weights.data(), &signal[i], Taps);
         KeepAlive(output);
     });
 }

@@ -126,6 +126,10 @@ public:
     /// Load option: make markers of a file's transients.
     bool ReadTransients() const { return FReadTransients; }
     void SetReadTransients(bool on) { FReadTransients = on; }
+    /// Load option: decode no more than so many frames of a file, for a caller that needs only its start. Loaders
+    /// stop at `MaxLength` in any case.
+    int LoadLimit() const { return std::min(FLoadLimit, MaxLength()); }
+    void SetLoadLimit(int frames) { FLoadLimit = std::max(frames, 0); }
 
     int RootNote() const { return FTuning.RootNote; }
     void SetRootNote(int note) { FTuning.RootNote = note; }
@@ -408,6 +412,7 @@ private:
     TString FFileName, FFileName2, FTitle, FComment;
     TSampleFlags FFlags;
     bool FMapFile = false, FReadRegions = true, FReadTransients = false;
+    int FLoadLimit = MaxInt;
 
     TWAVRegions FRegions;
     TWAVRegion FLoop{.Kind = TRegionKind::Loop};

@@ -1,7 +1,5 @@
 #include "base/ServicesLibrary.h"
 
-#include "base/Platform.h"
-
 namespace kestrin {
 namespace {
 
@@ -14,7 +12,6 @@ TSharedLibrary& Module() {
 
 bool BindServicesLibrary() {
     if (!Module()) Module() = LoadSharedLibrary(u"Tembrel.dll");
-    if (!Module()) ShowStartUpError(u"Failed to load Tembrel", u"Tembrel DLL not found!");
     return static_cast<bool>(Module());
 }
 

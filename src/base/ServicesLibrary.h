@@ -4,8 +4,7 @@
 
 namespace kestrin {
 
-/// Loads the library of fonts, worker threads and the animation timer, once. When it is missing the user is told and
-/// the answer is false.
+/// Loads the library of fonts, worker threads and the animation timer, once. False when it is missing.
 bool BindServicesLibrary();
 void ReleaseServicesLibrary();
 

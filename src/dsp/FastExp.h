@@ -1,25 +1,52 @@
 #pragma once
 
-#include "base/Numbers.h"
-
 #include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace kestrin {
 
-/// e^x to 14 digits, several times faster than the C library's on Windows: for the note path and for inner loops.
+namespace fast_exp {
+
+/// 2^(j / 64), each rounded to the nearest double.
+inline constexpr double PowersOfTwo[64] = {
+    0x1.0000000000000p+0, 0x1.02c9a3e778061p+0, 0x1.059b0d3158574p+0, 0x1.0874518759bc8p+0, 0x1.0b5586cf9890fp+0,
+    0x1.0e3ec32d3d1a2p+0, 0x1.11301d0125b51p+0, 0x1.1429aaea92de0p+0, 0x1.172b83c7d517bp+0, 0x1.1a35beb6fcb75p+0,
+    0x1.1d4873168b9aap+0, 0x1.2063b88628cd6p+0, 0x1.2387a6e756238p+0, 0x1.26b4565e27cddp+0, 0x1.29e9df51fdee1p+0,
+    0x1.2d285a6e4030bp+0, 0x1.306fe0a31b715p+0, 0x1.33c08b26416ffp+0, 0x1.371a7373aa9cbp+0, 0x1.3a7db34e59ff7p+0,
+    0x1.3dea64c123422p+0, 0x1.4160a21f72e2ap+0, 0x1.44e086061892dp+0, 0x1.486a2b5c13cd0p+0, 0x1.4bfdad5362a27p+0,
+    0x1.4f9b2769d2ca7p+0, 0x1.5342b569d4f82p+0, 0x1.56f4736b527dap+0, 0x1.5ab07dd485429p+0, 0x1.5e76f15ad2148p+0,
+    0x1.6247eb03a5585p+0, 0x1.6623882552225p+0, 0x1.6a09e667f3bcdp+0, 0x1.6dfb23c651a2fp+0, 0x1.71f75e8ec5f74p+0,
+    0x1.75feb564267c9p+0, 0x1.7a11473eb0187p+0, 0x1.7e2f336cf4e62p+0, 0x1.82589994cce13p+0, 0x1.868d99b4492edp+0,
+    0x1.8ace5422aa0dbp+0, 0x1.8f1ae99157736p+0, 0x1.93737b0cdc5e5p+0, 0x1.97d829fde4e50p+0, 0x1.9c49182a3f090p+0,
+    0x1.a0c667b5de565p+0, 0x1.a5503b23e255dp+0, 0x1.a9e6b5579fdbfp+0, 0x1.ae89f995ad3adp+0, 0x1.b33a2b84f15fbp+0,
+    0x1.b7f76f2fb5e47p+0, 0x1.bcc1e904bc1d2p+0, 0x1.c199bdd85529cp+0, 0x1.c67f12e57d14bp+0, 0x1.cb720dcef9069p+0,
+    0x1.d072d4a07897cp+0, 0x1.d5818dcfba487p+0, 0x1.da9e603db3285p+0, 0x1.dfc97337b9b5fp+0, 0x1.e502ee78b3ff6p+0,
+    0x1.ea4afa2a490dap+0, 0x1.efa1bee615a27p+0, 0x1.f50765b6e4540p+0, 0x1.fa7c1819e90d8p+0,
+};
+
+} // namespace fast_exp
+
+/// e^x to within two units in the last place, for the note path and for inner loops: there it outruns glibc's, and the
+/// Windows C library's several times over. Takes no lock and reads only a constant table.
 inline double FastExp(double x) {
     if (!(std::abs(x) < 700)) return std::exp(x);
 
-    // x = octaves * ln 2 + r, with ln 2 in two parts so that r keeps its precision.
-    const int octaves = Round(x * std::numbers::log2e);
-    const double r = x - octaves * 0x1.62e42fee00000p-1 - octaves * 0x1.a39ef35793c76p-33;
+    // x = (64 octaves + j) ln 2 / 64 + r, with ln 2 / 64 in two parts so that r keeps its precision. Adding 1.5 * 2^52
+    // rounds to a whole number and leaves it in the low bits.
+    constexpr double Shift = 0x1.8p52, StepsPerUnit = 0x1.71547652b82fep+6;
+    constexpr double StepHigh = 0x1.62e42fee00000p-7, StepLow = 0x1.a39ef35793c76p-39;
+    const double shifted = x * StepsPerUnit + Shift;
+    const auto steps = int64_t(std::bit_cast<uint64_t>(shifted));
+    const double whole = shifted - Shift;
+    const double r = x - whole * StepHigh - whole * StepLow;
 
-    // The Taylor series, grouped so that the processor works on the groups side by side.
-    const double r2 = r * r, r4 = r2 * r2;
-    const double low = 1 + r + r2 * (1.0 / 2 + r * (1.0 / 6));
-    const double middle = 1.0 / 24 + r * (1.0 / 120) + r2 * (1.0 / 720 + r * (1.0 / 5040));
-    const double high = 1.0 / 40320 + r * (1.0 / 362880) + r2 * (1.0 / 3628800 + r * (1.0 / 39916800));
-    return (low + r4 * (middle + r4 * high)) * std::bit_cast<double>(uint64_t(octaves + 1023) << 52);
+    // e^r - 1 for |r| < ln 2 / 128, where the Taylor series has all the precision of a double by its fifth power.
+    const double r2 = r * r;
+    const double series = r + r2 * (1.0 / 2 + r * (1.0 / 6)) + r2 * r2 * (1.0 / 24 + r * (1.0 / 120));
+    const double scale = std::bit_cast<double>(std::bit_cast<uint64_t>(fast_exp::PowersOfTwo[steps & 63]) +
+                                               (uint64_t(steps >> 6) << 52));
+    return scale + scale * series;
 }
 
 } // namespace kestrin

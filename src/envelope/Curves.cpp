@@ -96,7 +96,7 @@ void DeriveHyperbola(TMEnvPoint& point) {
     }
 }
 
-double Exponential(const TMEnvPoint& point, double u) {
+[[gnu::always_inline]] inline double Exponential(const TMEnvPoint& point, double u) {
     return TTensionCurve{point.ParamA, point.ParamB, point.ParamC}.ValueAt(u);
 }
 

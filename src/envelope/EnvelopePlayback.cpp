@@ -128,9 +128,11 @@ float TCustomMEnvelope::GetValueAt(double time) const {
     if (time >= 0 && !FPoints.empty() && FPoints[0].Delta == 0) {
         int index = 1;
         for (; index < PointCount() && time >= FPoints[index].Delta; ++index) time -= FPoints[index].Delta;
-        const float from = GetPointValue(index - 1);
-        const float rise = index < PointCount() ? GetPointValue(index) - from : 0;
-        return rise == 0 ? from : float(from + SegmentShape(FPoints[index], time / FPoints[index].Delta) * rise);
+        // The values as `GetPointValue` gives them without a level offset.
+        const auto valueOf = [&](int i) { return float(double(FPoints[i].Value) - FValueOffset); };
+        const float from = valueOf(index - 1);
+        const float rise = index < PointCount() ? valueOf(index) - from : 0;
+        return rise == 0 ? from : float(from + QuickSegmentShape(FPoints[index], time / FPoints[index].Delta) * rise);
     }
 
     TMEnvPlayState state;

@@ -93,7 +93,9 @@ void TMMap::SampleTable() {
 }
 
 float TMMap::GetValueAt(double x) const {
-    if (FTable.empty()) return TCustomMEnvelope::GetValueAt(x);
+    // Below its start a map holds its first value, as its table does: the scan alone walks an input far below 0 on
+    // to the last point.
+    if (FTable.empty()) return x >= 0 || FPoints.empty() ? TCustomMEnvelope::GetValueAt(x) : GetPointValue(0);
 
     const double position = x * FTableScale - FFirstIndex;
     if (!(position > 0)) return FTable.front();

@@ -10,7 +10,7 @@ struct TTensionCurve {
     float InvAbsTension = 0; ///< 1 / |Tension|
     float LogAbsTension = 0; ///< ln(|Tension| + 1)
 
-    double ValueAt(double x) const {
+    [[gnu::always_inline]] double ValueAt(double x) const {
         if (Tension == 0) return x;
         if (Tension > 0) return 1 - (FastExp((1 - x) * LogAbsTension) - 1) * InvAbsTension;
         return (FastExp(x * LogAbsTension) - 1) * InvAbsTension;

@@ -1,5 +1,6 @@
 #include "plugin/StartUp.h"
 
+#include "analysis/StartUp.h"
 #include "audio/StartUp.h"
 #include "base/Errors.h"
 #include "base/StartUp.h"
@@ -8,6 +9,7 @@
 #include "forms/Busy.h"
 #include "forms/StartUp.h"
 #include "graphics/StartUp.h"
+#include "hosting/StartUp.h"
 #include "plugin/windows/HostHooks.h"
 #include "tools/StartUp.h"
 
@@ -33,10 +35,12 @@ bool UnlessItThrows() {
 constexpr TLayer Layers[] = {
     {StartUpBase, ShutDownBase},
     {UnlessItThrows<StartUpAudio>, ShutDownAudio},
+    {UnlessItThrows<StartUpAnalysis>, ShutDownAnalysis},
     {UnlessItThrows<StartUpForms>, ShutDownForms},
     {UnlessItThrows<StartUpGraphics>, ShutDownGraphics},
     {UnlessItThrows<StartUpControls>, ShutDownControls},
     {UnlessItThrows<StartUpEditor>, ShutDownEditor},
+    {UnlessItThrows<StartUpHosting>, ShutDownHosting},
     {UnlessItThrows<StartUpTools>, ShutDownTools},
     {UnlessItThrows<StartUpHostHooks>, ShutDownHostHooks},
 };

@@ -1,7 +1,6 @@
 #include "plugin/TestPlug.h"
 
 #include "base/SharedLibrary.h"
-#include "plugin/zones/ZoneState.h"
 
 #include <bit>
 
@@ -50,18 +49,56 @@ TTestPlug::~TTestPlug() {
 }
 
 void TTestPlug::SaveState(TStream& stream) const {
-    SaveZoneState(stream, FZones);
+    const std::lock_guard lock(FLoadedLock);
+    if (FLoaded)
+        SaveZoneState(stream, FZones, *FLoaded);
+    else
+        SaveZoneState(stream, FZones);
 }
 
 bool TTestPlug::LoadState(TStream& stream) {
-    if (!LoadZoneState(stream, FZones)) return false;
+    std::optional<TZoneState> state = ReadZoneState(stream);
+    if (!state) return false;
+    {
+        const std::lock_guard lock(FLoadedLock);
+        if (FEditor && !(FEditor->IsReadyForState() && FEditDepth == 0)) {
+            // The editor draws the maps and reads the names whenever it likes, so they change on its thread only, and
+            // not under an edit that is open.
+            FLoaded = std::move(state);
+            FEditor->PostLoadedState();
+            return true;
+        }
+        FLoaded.reset(); // Older than this one.
+    }
+    CommitZoneState(*state, FZones);
+    ShowLoadedState();
+    return true;
+}
+
+bool TTestPlug::TakeLoadedState() {
+    {
+        const std::lock_guard lock(FLoadedLock);
+        if (!FLoaded) return true;
+        if (FEditDepth > 0) return false;
+    }
+    BeginEdit();
+    {
+        const TFinally endEdit([this] { EndEdit(); });
+        const std::lock_guard lock(FLoadedLock);
+        CommitZoneState(*FLoaded, FZones);
+        FLoaded.reset();
+    }
+    ShowLoadedState();
+    return true;
+}
+
+void TTestPlug::ShowLoadedState() {
     if (FEditor) {
         FEditor->UpdateZoneNames();
         FEditor->SelectMap(FZones.CurrentMap);
         FEditor->RepaintZones();
     }
     Dispatch(hmNamesChanged, 0, OutputNamesSection);
-    return true;
 }
 
 void TTestPlug::QueryName(int32_t section, int32_t index, int64_t, char* buffer) noexcept {
@@ -121,12 +158,14 @@ void TTestPlug::OutVoiceEnded(int64_t outVoice) noexcept {
 }
 
 void TTestPlug::BeginEdit() {
+    ++FEditDepth;
     Host().HostNotifyEdit();
 }
 
 void TTestPlug::EndEdit() {
     FZones.RebuildActiveZones();
     Host().HostNotifyZones();
+    FEditDepth = std::max(FEditDepth - 1, 0);
     if (FEditor) FEditor->RepaintZones();
 }
 

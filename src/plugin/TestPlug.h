@@ -4,20 +4,27 @@
 #include "dsp/Random.h"
 #include "plugin/frame/VeldZestraPlug.h"
 #include "plugin/zones/Voices.h"
+#include "plugin/zones/ZoneState.h"
+
+#include <mutex>
+#include <optional>
 
 namespace kestrin {
 
 /// Kestrin itself: splits each note of the host over up to 16 zones, each with an output of its own.
 ///
-/// It has no lock. The host keeps its voice calls apart from each other, from a load and from what lies between
-/// `BeginEdit` and `EndEdit`. Created with `new`, freed with `DisposePlugin`.
+/// The note path has no lock. The host keeps its voice calls apart from each other, from a load and from what lies
+/// between `BeginEdit` and `EndEdit`. Created with `new`, freed with `DisposePlugin`.
 class TTestPlug : public TVeldZestraPlug, public IZoneOwner {
 public:
     /// Without a factory the plug-in has no editor.
     TTestPlug(int64_t hostTag, THostInterface& host, TEditorFactory createEditor = nullptr);
 
+    /// Includes a load that still waits for the editor's thread.
     void SaveState(TStream& stream) const;
-    /// All or nothing. After a load that worked, the editor and the host are told.
+    /// All or nothing. After a load that worked, the editor and the host are told. On a thread other than the
+    /// editor's, or while an edit or a dialog is open there, the state is read aside, and the zones take it on the
+    /// editor's thread, in an edit bracket, once it is ready: until then notes play the zones as they were.
     bool LoadState(TStream& stream);
 
     // For the host.
@@ -40,6 +47,7 @@ public:
     void ShowPitchHint(int value, TPitchUnit unit) override { TVeldZestraPlug::ShowPitchHint(value, unit); }
     std::vector<THostMenuItem> GetHostMenu(int menuID) override { return TVeldZestraPlug::GetHostMenu(menuID); }
     void ChooseHostMenuEntry(int menuID, int entry) override { Dispatch(hmMenuChoice, menuID, entry); }
+    bool TakeLoadedState() override;
 
     void AnimationTick() override;
 
@@ -48,6 +56,7 @@ protected:
 
 private:
     float GetVelocity(int64_t hostVoiceTag) const;
+    void ShowLoadedState();
 
     TObject FLifetime; ///< For weak pointers to watch.
     TZoneSet FZones;
@@ -56,6 +65,10 @@ private:
     /// The last note's key position and velocity, by `TMapChoice`: from the voice thread to the editor.
     std::atomic<float> FLastInput[2] = {60.0f / MappedKeyCount, 1.0f};
     std::atomic<bool> FNewInput = false;
+    /// A state loaded aside, for the editor's thread to commit.
+    std::optional<TZoneState> FLoaded;
+    mutable std::mutex FLoadedLock;
+    int FEditDepth = 0; ///< Of the editor's edits; on its thread only.
 };
 
 } // namespace kestrin

@@ -5,6 +5,7 @@
 #include "support/Folders.h"
 #include "support/Samples.h"
 
+#include <atomic>
 #include <thread>
 
 namespace kestrin {
@@ -142,6 +143,36 @@ TEST(MappedSample, BehavesLikeALoadedOneAndTakesItsThreadWithIt) {
     shared.Silence(0, 0);
     loaded.Silence(0, 0);
     EXPECT_EQ(ValuesOf(shared), ValuesOf(loaded));
+    EXPECT_FALSE(TWAVStreaming::IsThreadRunning());
+}
+
+TEST(MappedSample, IsFreedWithoutWaitingOnItsThread) {
+    const TString fileName = FreshFolder() + u"a.wav";
+    // Long enough that the thread is still reading ahead when the sample goes.
+    TTestSample(Noise(2 * 441000), 2, Int16).SaveToFile(fileName);
+
+    // Run on a thread of its own, so that a free that never returns fails the test instead of hanging it.
+    const auto freed = std::make_shared<std::atomic<int>>(0);
+    const auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread([fileName, freed, finished] {
+        for (int i = 0; i < 100; ++i) {
+            TWAVSample mapped;
+            mapped.SetMapFile(true);
+            if (LoadWAVFile(mapped, fileName) != FileOK || mapped.IsInMemory()) break;
+            mapped.GetPeak(0, MaxInt);
+            mapped.FreeData();
+            ++*freed;
+        }
+        *finished = true;
+    }).detach();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!*finished && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!*finished) {
+        ADD_FAILURE() << "a free never returned, after " << *freed << " of 100";
+        std::_Exit(EXIT_FAILURE); // The thread that hangs cannot be ended.
+    }
+    EXPECT_EQ(*freed, 100);
     EXPECT_FALSE(TWAVStreaming::IsThreadRunning());
 }
 

@@ -67,7 +67,7 @@ TEST(Curves, SmoothSegmentsMeetWithoutAKink) {
 }
 
 TEST(Curves, TheirExponentialIsAsGoodAsTheLibrarys) {
-    for (double x = -705; x < 705; x += 0.173) EXPECT_NEAR(FastExp(x) / std::exp(x), 1, 1e-14) << x;
+    for (double x = -705; x < 705; x += 0.173) EXPECT_NEAR(FastExp(x) / std::exp(x), 1, 4e-16) << x;
     EXPECT_TRUE(std::isnan(FastExp(NAN)));
 }
 

@@ -163,6 +163,16 @@ TEST(Map, ASampledTableFoldsItsLevelEnds) {
         EXPECT_NEAR(map->GetValueAt(x), Clamp(2 * x - 0.5, 0, 1), 1e-6);
 }
 
+TEST(Map, ACurvedMapHoldsItsEndsForAnyInputBeyondThem) {
+    // No table: every input goes through the scan.
+    const auto map = MakeEnvelope({{0, 0.1f}, {0.5, 0.5f}, {0.5, 0.9f}, {1, 0.7f, 0.3f}});
+    ASSERT_TRUE(map->Table().empty());
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    for (const double x : {std::nan(""), -infinity, -1e30, -1.0000758, -1 - 0x1p-52, -1e-9})
+        EXPECT_EQ(map->GetValueAt(x), 0.1f) << x;
+    for (const double x : {1 + 0x1p-52, 1.0000758, 1e30, infinity}) EXPECT_EQ(map->GetValueAt(x), 0.7f) << x;
+}
+
 TEST(Map, ResetsToItsDefaultShapeAlsoAsAClone) {
     const auto map = MakeEnvelope({{0, 0}, {1, 1, 0.5f}});
     map->StoreDefaultShape();

@@ -102,6 +102,29 @@ TEST_F(ScrollModel, AFlingGlidesUnlessThePointerRested) {
     EXPECT_LT(glide(200), 20);
 }
 
+TEST_F(ScrollModel, AFlingGlidesAlikeAtEveryRateOfMoves) {
+    M.SetLimits(0, 1e5, 0);
+    M.SetInertiaTime(1000);
+    // A drag of one unit a millisecond for 600 ms, released with the last move or after resting.
+    const auto glide = [&](uint32_t interval, uint32_t rest) {
+        M.SetPosition(0);
+        for (uint32_t time = interval; time <= 600; time += interval) {
+            Now += interval;
+            M.SetPositionEx(time, true, {sfSmooth, sfTrack});
+        }
+        const double released = M.Position();
+        Now += rest;
+        M.EndMove();
+        EXPECT_TRUE(Clock.Settle());
+        return M.Position() - released;
+    };
+    for (const uint32_t interval : {8u, 16u, 30u}) {
+        const double moving = glide(interval, 0);
+        EXPECT_NEAR(moving, 1000 / std::log(100), 40) << interval;
+        EXPECT_LT(glide(interval, 80), moving / 4) << interval;
+    }
+}
+
 TEST_F(ScrollModel, MayBeDestroyedByItsOwnEvents) {
     for (int lifetime = 1; lifetime < 12; ++lifetime) {
         ChangesToLive = Changes + lifetime;

@@ -33,19 +33,28 @@ double SecondsPerCall(const std::function<void()>& work) {
     return best;
 }
 
-void PrintRatio(std::string_view title, double aim, const std::function<void()>& ours,
-                const std::function<void()>& yardstick) {
-    double oursBest = TimeOneRound(ours);
-    double yardstickBest = TimeOneRound(yardstick);
-    if (IsUntimed()) return;
+TTimings TimeBoth(const std::function<void()>& ours, const std::function<void()>& yardstick) {
+    TTimings best{TimeOneRound(ours), TimeOneRound(yardstick)};
+    if (IsUntimed()) return {};
     for (int i = 1; i < Rounds; ++i) {
-        oursBest = std::min(oursBest, TimeOneRound(ours));
-        yardstickBest = std::min(yardstickBest, TimeOneRound(yardstick));
+        best.Ours = std::min(best.Ours, TimeOneRound(ours));
+        best.Yardstick = std::min(best.Yardstick, TimeOneRound(yardstick));
     }
-    const double ratio = oursBest / yardstickBest;
+    return best;
+}
+
+void PrintRatio(std::string_view title, double aim, TTimings timings, std::string_view note) {
+    if (IsUntimed()) return;
+    const double ratio = timings.Ours / timings.Yardstick;
     std::printf("%-72s %7.2fx", std::string(title).c_str(), ratio);
     if (aim > 0) std::printf("  (aim %gx%s)", aim, ratio > aim ? ", missed" : "");
+    if (!note.empty()) std::printf("  %s", std::string(note).c_str());
     std::printf("\n");
+}
+
+void PrintRatio(std::string_view title, double aim, const std::function<void()>& ours,
+                const std::function<void()>& yardstick) {
+    PrintRatio(title, aim, TimeBoth(ours, yardstick));
 }
 
 } // namespace kestrin

@@ -7,6 +7,7 @@
 #include "support/native/Programs.h"
 
 #include <FLAC/stream_decoder.h>
+#include <fftw3.h>
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 #include <wavpack/wavpack.h>
@@ -64,9 +65,61 @@ TEST(Loading, CompressedFiles) {
     }
 }
 
-TEST(FFTFilter, AgainstFFmpeg) {
-    const TString dry = FreshFolder() + u"dry.wav", room = ExtractFilePath(dry) + u"room.wav";
+/// The linear convolution of each channel with the impulse by overlap-save, in blocks of a quarter of the transform.
+class TOverlapSave {
+public:
+    TOverlapSave(int impulseLength, int flags) : FImpulseLength(impulseLength) {
+        while (FSize < 4 * impulseLength) FSize *= 2;
+        FTime = fftwf_alloc_real(FSize);
+        FSpectrum = fftwf_alloc_complex(FSize / 2 + 1);
+        FImpulse = fftwf_alloc_complex(FSize / 2 + 1);
+        FForward = fftwf_plan_dft_r2c_1d(FSize, FTime, FSpectrum, flags);
+        FBackward = fftwf_plan_dft_c2r_1d(FSize, FSpectrum, FTime, flags);
+    }
+    ~TOverlapSave() {
+        fftwf_destroy_plan(FForward), fftwf_destroy_plan(FBackward);
+        fftwf_free(FTime), fftwf_free(FSpectrum), fftwf_free(FImpulse);
+    }
+
+    /// `output` has room for the input's length plus the impulse's, less one, frames.
+    void Convolve(const float* input, int length, const float* impulse, int channels, float* output) {
+        const int block = FSize - FImpulseLength + 1, outLength = length + FImpulseLength - 1;
+        const float scale = 1.0f / float(FSize);
+        for (int c = 0; c < channels; ++c) {
+            std::fill_n(FTime, FSize, 0.0f);
+            for (int i = 0; i < FImpulseLength; ++i) FTime[i] = impulse[i * channels + c] * scale;
+            fftwf_execute_dft_r2c(FForward, FTime, FImpulse);
+            for (int start = 0; start < outLength; start += block) {
+                // The block's input begins one impulse length before its output, to take the tail of what went before.
+                for (int i = 0; i < FSize; ++i) {
+                    const int frame = start - FImpulseLength + 1 + i;
+                    FTime[i] = frame >= 0 && frame < length ? input[ptrdiff_t{frame} * channels + c] : 0.0f;
+                }
+                fftwf_execute_dft_r2c(FForward, FTime, FSpectrum);
+                for (int k = 0; k <= FSize / 2; ++k) {
+                    const float re = FSpectrum[k][0] * FImpulse[k][0] - FSpectrum[k][1] * FImpulse[k][1];
+                    const float im = FSpectrum[k][0] * FImpulse[k][1] + FSpectrum[k][1] * FImpulse[k][0];
+                    FSpectrum[k][0] = re, FSpectrum[k][1] = im;
+                }
+                fftwf_execute_dft_c2r(FBackward, FSpectrum, FTime);
+                for (int i = 0; i < block && start + i < outLength; ++i)
+                    output[ptrdiff_t{start + i} * channels + c] = FTime[FImpulseLength - 1 + i];
+            }
+        }
+    }
+
+private:
+    int FImpulseLength, FSize = 1;
+    float* FTime;
+    fftwf_complex *FSpectrum, *FImpulse;
+    fftwf_plan FForward, FBackward;
+};
+
+TEST(FFTFilter, AgainstFFmpegAndFFTW) {
+    const TString folder = FreshFolder(), dry = folder + u"dry.wav", shortDry = folder + u"short.wav",
+                  room = folder + u"room.wav";
     TTestSample(Noise(2 * 60 * Second), 2).SaveToFile(dry);
+    TTestSample(Noise(2 * 6 * Second), 2).SaveToFile(shortDry);
     TTestSample(Noise(2 * 3 * Second), 2).SaveToFile(room);
     const auto convolve = [&] {
         TWAVSample sample, impulse;
@@ -79,9 +132,42 @@ TEST(FFTFilter, AgainstFFmpeg) {
         filter.Filter(start, end);
         filter.Mix(start, end);
     };
-    PrintRatio("Loading and convolving 60 s with 3 s / a run of ffmpeg's afir", 2, convolve, [&] {
-        OutputOf("ffmpeg -v error -i " + Quoted(dry) + " -i " + Quoted(room) +
-                 " -filter_complex_threads 1 -lavfi afir -f null -");
+
+    // ffmpeg's start-up, and its reading and setting up of the impulse, are the same for a short input as for a long
+    // one: the difference is what 54 s of convolving costs it.
+    const auto afir = [&](const TString& input) {
+        return [&, input] {
+            OutputOf("ffmpeg -v error -i " + Quoted(input) + " -i " + Quoted(room) +
+                     " -filter_complex_threads 1 -lavfi afir -f null -");
+        };
+    };
+    const TTimings withStartUp = TimeBoth(convolve, afir(dry));
+    const double shortRun = SecondsPerCall(afir(shortDry));
+    PrintRatio("Loading and convolving 60 s with 3 s / ffmpeg's afir without its start-up", 2,
+               {withStartUp.Ours, (withStartUp.Yardstick - shortRun) * 60 / 54});
+
+    // The plain yardstick loads the files as we do, and convolves them by overlap-save through FFTW.
+    TWAVSample impulse;
+    LoadSampleFile(impulse, room);
+    TOverlapSave overlapSave(impulse.Length(), IsUntimed() ? FFTW_ESTIMATE : FFTW_MEASURE);
+    std::vector<float> output;
+    PrintRatio("Loading and convolving 60 s with 3 s / loading and an FFTW overlap-save", 2, convolve, [&] {
+        TWAVSample sample, echo;
+        LoadSampleFile(sample, dry);
+        LoadSampleFile(echo, room);
+        ASSERT_EQ(sample.Format(), TSampleFormat::Float32);
+        output.resize(size_t(sample.Length() + echo.Length() - 1) * 2);
+        overlapSave.Convolve(reinterpret_cast<const float*>(sample.GetFramePtr(0)), sample.Length(),
+                             reinterpret_cast<const float*>(echo.GetFramePtr(0)), 2, output.data());
+        KeepAlive(output);
+        if (IsUntimed()) { // Checked once, where the sizes are small.
+            const auto* in = reinterpret_cast<const float*>(sample.GetFramePtr(0));
+            const auto* ir = reinterpret_cast<const float*>(echo.GetFramePtr(0));
+            const int frame = echo.Length() + 7;
+            double direct = 0;
+            for (int k = 0; k < echo.Length(); ++k) direct += double(in[(frame - k) * 2 + 1]) * ir[k * 2 + 1];
+            EXPECT_NEAR(output[frame * 2 + 1], direct, 1e-3);
+        }
     });
 }
 

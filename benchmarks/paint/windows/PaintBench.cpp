@@ -1,20 +1,18 @@
 #include "support/Benchmark.h"
+#include "support/windows/BarePaint.h"
 #include "support/windows/Sheet.h"
 
 namespace kestrin {
 
 TEST(Paint, AnEmptyRoot) {
-    TSheet sheet(941, 388);
+    constexpr int Width = 941, Height = 388;
+    TSheet sheet(Width, Height);
     sheet.Load();
-    const HWND window = sheet.Root().Handle();
-    TDIB bitmap(941, 388, 32, false);
+    TBarePaintWindow bare(TRect::Bounds(40, 60 + Height, Width, Height));
     PrintRatio(
-        "Repainting an empty root against a fill and a BitBlt", 1.5, [&] { sheet.Root().Repaint(); },
+        "Repainting an empty root / a bare fill and paint cycle", 1.5, [&] { sheet.Root().Repaint(); },
         [&] {
-            bitmap.FillRect(bitmap.GetBoundsRect(), ToARGB(SheetColor));
-            const HDC dc = GetDC(window);
-            BitBlt(dc, 0, 0, 941, 388, bitmap.GetDC(), 0, 0, SRCCOPY);
-            ReleaseDC(window, dc);
+            bare.Paint({0, 0, Width, Height}, ToARGB(SheetColor));
         });
 }
 

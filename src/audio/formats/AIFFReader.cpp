@@ -118,10 +118,11 @@ private:
         const uint8_t* const source = sound.Skip(4).Skip(offset).Rest().data();
 
         const int size = (bits + 7) / 8;
-        const int64_t frames = std::min<int64_t>(declaredFrames, sound.Remaining() / (size * channels));
         FSample.SetFormat(channels, size == 2 ? TSampleFormat::Int16 : TSampleFormat::Float32);
         FSample.SetSampleRate(Round(rate));
-        if (frames == 0 || frames > FSample.MaxLength() || !FSample.SetLength(int(frames), false)) return false;
+        const int64_t frames =
+            std::min<int64_t>({declaredFrames, int64_t(sound.Remaining() / (size * channels)), DecodeLimit(FSample)});
+        if (frames == 0 || !FSample.SetLength(int(frames), false)) return false;
 
         const bool little = IsLittleEndian();
         const auto toFloat = [](int32_t v) { return float(v) * 0x1p-31f; };

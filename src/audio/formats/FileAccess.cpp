@@ -16,6 +16,12 @@ int LoadFromFileBytes(TWAVSample& sample, TStringView fileName, int (*load)(TWAV
     return result;
 }
 
+int DecodeLimit(const TWAVSample& sample) {
+    const int limit = sample.LoadLimit();
+    if (MaxDecodeSeconds <= 0) return limit;
+    return int(std::min<int64_t>(limit, Round(sample.MsToFrames(MaxDecodeSeconds * 1000.0))));
+}
+
 int SaveFileOnSuccess(TStringView fileName, const std::function<int(TStream&)>& write) {
     try {
         SaveFileSafely(fileName, [&](TStream& file) {

@@ -17,6 +17,10 @@ class TWAVSample;
 /// Throws EStreamError when the file cannot be read.
 int LoadFromFileBytes(TWAVSample& sample, TStringView fileName, int (*load)(TWAVSample&, TByteView));
 
+/// The most frames that a decoder may give the sample, once its format and rate are set: its `LoadLimit`, and no more
+/// than `MaxDecodeSeconds`.
+int DecodeLimit(const TWAVSample& sample);
+
 /// `SaveFileSafely` for a writer that answers a code: the file is replaced only after `FileOK`.
 int SaveFileOnSuccess(TStringView fileName, const std::function<int(TStream&)>& write);
 

@@ -21,6 +21,14 @@ public:
         if (Instance->Remove(stream) == 0) delete std::exchange(Instance, nullptr);
     }
 
+    // Without a stop callback: one that is ending while the stop runs it can wait for ever, with the runtime that the
+    // Windows build links.
+    ~TWAVStreamingThread() {
+        FThread.request_stop();
+        FWake.Set();
+        FThread.join();
+    }
+
     static bool IsRunning() {
         const std::scoped_lock lock(InstanceLock);
         return Instance != nullptr;
@@ -47,7 +55,6 @@ private:
 
     void Run(std::stop_token stop) {
         LowerThreadPriority();
-        const std::stop_callback wake(stop, [this] { FWake.Set(); });
         while (!stop.stop_requested())
             if (!Pass()) FWake.WaitFor(std::chrono::milliseconds(100));
     }

@@ -53,7 +53,8 @@ bool TWAVSample::Assign(const TWAVSample& source, TSampleParts parts) {
     take(Tempo, &TWAVSample::FTempo, &TWAVSample::FNoTempo, &TWAVSample::FLooped);
     take(Tuning, &TWAVSample::FTuning);
     take(Flags, &TWAVSample::FFlags, &TWAVSample::FPosScale);
-    take(LoadOptions, &TWAVSample::FMapFile, &TWAVSample::FReadRegions, &TWAVSample::FReadTransients);
+    take(LoadOptions, &TWAVSample::FMapFile, &TWAVSample::FReadRegions, &TWAVSample::FReadTransients,
+         &TWAVSample::FLoadLimit);
     DataChanged();
     if (!parts.HasAny({CopyData, MoveData})) return true;
 

@@ -114,4 +114,19 @@ using TKernelHandle = std::unique_ptr<void, TCloseHandle>;
 template <class THandle>
 using TGDIHandle = std::unique_ptr<std::remove_pointer_t<THandle>, TDeleteGDIObject>;
 
+/// A movable block of `size` bytes, filled by `fill(void* bytes)`, for the clipboard or a drag. Null when the system
+/// cannot give or lock one: nothing is left behind then.
+template <class TFill>
+HGLOBAL MakeGlobalBlock(size_t size, TFill fill) {
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    void* bytes = block ? GlobalLock(block) : nullptr;
+    if (!bytes) {
+        if (block) GlobalFree(block);
+        return nullptr;
+    }
+    fill(bytes);
+    GlobalUnlock(block);
+    return block;
+}
+
 } // namespace kestrin

@@ -29,10 +29,11 @@ struct TTiling {
         while (slice.Target < std::min(Length, limit)) {
             slices.push_back(slice);
             const int next = slice.Target + slice.Size;
-            slice = next < farStart
-                        ? TSlice{next, NearEdge, std::min(farStart - next, BitmapLength - FarEdge - NearEdge)}
-                        : TSlice{next, BitmapLength - FarEdge, FarEdge};
-            if (slice.Size <= 0) break; // The edges leave no middle to repeat.
+            const int middle = std::min(farStart - next, BitmapLength - FarEdge - NearEdge);
+            // Where the edges leave no middle to repeat, the far edge still goes to its place.
+            slice = next < farStart && middle > 0 ? TSlice{next, NearEdge, middle}
+                                                  : TSlice{std::max(next, farStart), BitmapLength - FarEdge, FarEdge};
+            if (slice.Size <= 0) break;
         }
         return slices;
     }

@@ -92,12 +92,15 @@ void TScrollModel::SetInertiaTime(int time) {
 }
 
 void TScrollModel::TakeSample() {
+    // The samples stay more than the shortest span apart, however often the pointer moves, so that the earlier one is
+    // always recent.
     const TSample now{FPosition, FView.Milliseconds()};
-    if (!FLastSample)
+    if (!FLastSample) {
         FEarlierSample = now;
-    else if (now.Time - FLastSample->Time > ShortestSampleMs)
-        FEarlierSample = *FLastSample;
-    FLastSample = now;
+        FLastSample = now;
+    } else if (now.Time - FLastSample->Time > ShortestSampleMs) {
+        FEarlierSample = *std::exchange(FLastSample, now);
+    }
 }
 
 double TScrollModel::TakeVelocity() {

@@ -44,8 +44,10 @@ TCellGrid TNoPaintSelector::Grid() const {
 void TNoPaintSelector::UpdateLayout() {
     if (!FOptions.Has(seNoAutoMax)) FMax = SaturateToInt(int64_t{FNumCols} * FNumRows - 1);
     if (FOptions.HasAny({seAnimate, seCacheCellRect})) {
+        // A range may reach far beyond the grid, up to the largest number: only the grid's cells can show.
+        const int64_t cells = std::min(int64_t{FMax} + 1, int64_t{FNumCols} * FNumRows);
         FCells.clear();
-        for (int i = 0; i <= FMax; ++i) FCells.push_back({CalcCellRect(i), float(i == FValue)});
+        for (int64_t i = 0; i < cells; ++i) FCells.push_back({CalcCellRect(int(i)), float(i == FValue)});
     }
     Invalidate();
 }

@@ -69,6 +69,7 @@ bool AnalyzeAudioFile(TEditorCore& editor, TStringView fileName) {
     if (!envelope) return false;
     const TCommandWaitCursor waiting;
     TWAVSample sample;
+    sample.SetLoadLimit(1 << 22); // The level analysis reads no more.
     const bool loaded = LoadAudio(sample, fileName);
     if (loaded) {
         const TOwned<TCustomMEnvelope> level = envelope->Clone();

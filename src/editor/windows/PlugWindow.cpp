@@ -49,6 +49,9 @@ public:
         PostMessageW(FMailbox, TSynthEditorForm::ManualMapMessage, WPARAM(std::bit_cast<int32_t>(position)), 0);
     }
 
+    bool IsReadyForState() const override { return FForm->IsReadyForState(); }
+    void PostLoadedState() override { PostMessageW(FMailbox, TSynthEditorForm::StateLoadedMessage, 0, 0); }
+
 private:
     const TOwned<TSynthEditorForm> FForm;
     TWPControlForm& FPanel;

@@ -55,10 +55,8 @@ TString TClipboard::AsText() {
 
 void TClipboard::SetAsText(const TString& text) {
     const size_t size = (text.size() + 1) * sizeof(char16_t);
-    const HANDLE data = GlobalAlloc(GMEM_MOVEABLE, size);
+    const HANDLE data = MakeGlobalBlock(size, [&](void* bytes) { std::memcpy(bytes, text.c_str(), size); });
     if (!data) throw std::bad_alloc();
-    std::memcpy(GlobalLock(data), text.c_str(), size);
-    GlobalUnlock(data);
     SetAsHandle(CF_UNICODETEXT, data);
 }
 

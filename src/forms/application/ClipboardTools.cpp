@@ -18,15 +18,10 @@ void ClipboardToStream(UINT format, TMemoryStream& stream) {
 }
 
 bool StreamToClipboard(UINT format, const TMemoryStream& stream) {
-    const HANDLE block = GlobalAlloc(GMEM_MOVEABLE, stream.Bytes().size());
-    void* bytes = block ? GlobalLock(block) : nullptr;
-    if (!bytes) {
-        GlobalFree(block);
-        return false;
-    }
-    std::memcpy(bytes, stream.Bytes().data(), stream.Bytes().size());
-    GlobalUnlock(block);
-    return Guarded([&] { Clipboard().SetAsHandle(format, block); });
+    const TBytes& data = stream.Bytes();
+    const HANDLE block =
+        MakeGlobalBlock(data.size(), [&](void* bytes) { std::memcpy(bytes, data.data(), data.size()); });
+    return block && Guarded([&] { Clipboard().SetAsHandle(format, block); });
 }
 
 void CopyNumberToClipboard(double value) {

@@ -23,12 +23,12 @@ public:
     HRESULT WINAPI GetData(FORMATETC* format, STGMEDIUM* medium) override {
         if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
         const size_t nameBytes = (FNames.size() + 1) * sizeof(char16_t);
-        const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(DROPFILES) + nameBytes);
+        const HGLOBAL block = MakeGlobalBlock(sizeof(DROPFILES) + nameBytes, [&](void* bytes) {
+            auto* header = static_cast<DROPFILES*>(bytes);
+            *header = {.pFiles = sizeof *header, .fWide = TRUE};
+            std::memcpy(header + 1, FNames.c_str(), nameBytes);
+        });
         if (!block) return E_OUTOFMEMORY;
-        auto* header = static_cast<DROPFILES*>(GlobalLock(block));
-        *header = {.pFiles = sizeof *header, .fWide = TRUE};
-        std::memcpy(header + 1, FNames.c_str(), nameBytes);
-        GlobalUnlock(block);
         *medium = {};
         medium->tymed = TYMED_HGLOBAL;
         medium->hGlobal = block;

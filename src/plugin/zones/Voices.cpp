@@ -19,10 +19,15 @@ float VelocityFromLevel(float level) {
     return float(std::log(double(10 * level + 1))) * InvLn11 * UnityVelocity;
 }
 
-/// From the last to the first, which stays sound when the host ends voices meanwhile.
+/// From the last to the first, over those that sound when the walk begins. The host may end any of them meanwhile, or
+/// all of them and so the voice: an ended one gets no call, and none gets two.
 template <class TAction>
 void ForEachOutVoice(TSourceVoice& voice, TAction action) {
-    for (int i = voice.OutCount - 1; i >= 0; i = std::min(i, voice.OutCount) - 1) action(*voice.OutVoices[i]);
+    const int count = voice.OutCount;
+    const std::array<TOutVoice*, ZoneCount> sounding = voice.OutVoices;
+    const uint32_t generation = voice.Generation;
+    for (int i = count - 1; i >= 0 && voice.Generation == generation; --i)
+        if (sounding[i]->Slot >= 0) action(*sounding[i]);
 }
 
 } // namespace
@@ -35,13 +40,18 @@ void TOutVoice::UpdateFromSource() {
     }
 }
 
-bool TSourceVoice::Remove(const TOutVoice& outVoice) {
-    for (int i = OutCount - 1; i >= 0; --i) {
-        if (OutVoices[i] != &outVoice) continue;
-        OutVoices[i] = OutVoices[--OutCount];
-        return true;
-    }
-    return false;
+void TSourceVoice::Add(TOutVoice& outVoice) {
+    outVoice.Slot = OutCount;
+    OutVoices[OutCount++] = &outVoice;
+}
+
+bool TSourceVoice::Remove(TOutVoice& outVoice) {
+    const int slot = std::exchange(outVoice.Slot, -1);
+    if (slot < 0) return false;
+    TOutVoice& last = *OutVoices[--OutCount];
+    OutVoices[slot] = &last;
+    if (&last != &outVoice) last.Slot = slot;
+    return true;
 }
 
 TSourceVoice& TVoiceRouter::TakeVoice() {
@@ -51,6 +61,7 @@ TSourceVoice& TVoiceRouter::TakeVoice() {
 
 void TVoiceRouter::Park(TSourceVoice& voice) {
     if (!std::exchange(voice.Params, nullptr)) return;
+    ++voice.Generation;
     voice.NextParked = std::exchange(FFirstParked, &voice);
 }
 
@@ -78,7 +89,7 @@ TSourceVoice* TVoiceRouter::Start(const TVoiceParams& params, int64_t hostTag, c
         outVoice.PitchOffset = float(zone.KeyOffset) * CentsPerSemitone;
         outVoice.UpdateFromSource();
 
-        voice.OutVoices[voice.OutCount++] = &outVoice;
+        voice.Add(outVoice);
         outVoice.HostTag = FHost.HostStartOutVoice(&outVoice.Params, index, ToHandle(&outVoice));
         if (outVoice.HostTag == NoVoice) voice.Remove(outVoice);
     }
@@ -96,7 +107,9 @@ void TVoiceRouter::Release(TSourceVoice& voice) {
 
 void TVoiceRouter::End(TSourceVoice& voice) {
     // Off the list first, so that a host that reports each end does not get the voice handed back as well.
-    for (int i = std::exchange(voice.OutCount, 0) - 1; i >= 0; --i) FHost.HostEndOutVoice(voice.OutVoices[i]->HostTag);
+    const int count = std::exchange(voice.OutCount, 0);
+    for (int i = 0; i < count; ++i) voice.OutVoices[i]->Slot = -1;
+    for (int i = count - 1; i >= 0; --i) FHost.HostEndOutVoice(voice.OutVoices[i]->HostTag);
     Park(voice);
 }
 

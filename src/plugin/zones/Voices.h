@@ -16,6 +16,7 @@ struct TOutVoice {
     TSourceVoice* Source = nullptr;
     float Level = 0;       ///< Scales the source's level; a negative one replaces it with its magnitude.
     float PitchOffset = 0; ///< In cents.
+    int Slot = -1;         ///< Its index in the source's `OutVoices` while it sounds, else -1.
 
     void UpdateFromSource();
 };
@@ -30,9 +31,12 @@ struct TSourceVoice {
     int OutCount = 0;
     bool Starting = false; ///< The host does not have the handle yet, so the voice cannot be handed back.
     TSourceVoice* NextParked = nullptr;
+    uint32_t Generation = 0; ///< Counts the parkings, so that a walk over the output voices sees the voice leave.
 
+    /// Makes the output voice the last one sounding.
+    void Add(TOutVoice& outVoice);
     /// False when the output voice was not sounding.
-    bool Remove(const TOutVoice& outVoice);
+    bool Remove(TOutVoice& outVoice);
 };
 
 /// Splits the host's notes into output voices and keeps the two in step.

@@ -1,7 +1,6 @@
 #include "plugin/zones/ZoneSet.h"
 
 #include "dsp/Constants.h"
-#include "dsp/FastExp.h"
 #include "dsp/Random.h"
 
 namespace kestrin {
@@ -21,17 +20,12 @@ TOwned<TMMap> MakeFlatMap(float defaultValue) {
     return map;
 }
 
-float WeightAt(const TMMap& map, double input) {
-    const float weight = ShapeMapValue(map.GetValueAt(input));
+float Weight(float mapValue) {
+    const float weight = ShapeMapValue(mapValue);
     return weight <= LargestWeight ? weight : 0;
 }
 
 } // namespace
-
-float ShapeMapValue(float value) {
-    if (value == 0 || value == 1) return value;
-    return float((FastExp(double(value * Ln11)) - 1) * 0.1f);
-}
 
 TKeyPart MakeUnusedZone(int index) {
     // Two and a half turns of the colour wheel keep neighbouring zones far apart.
@@ -53,17 +47,22 @@ void TZoneSet::RebuildActiveZones() {
         if (!ZoneIsUnused(Zones[i])) FActiveZones[FActiveCount++] = i;
 }
 
+// Each step is one pass over the zones, so that the processor works on several zones at once.
 TZoneSet::TLevels TZoneSet::Weigh(double keyPosition, float velocity, Tmt19937& random) const {
     TLevels levels{};
     bool anyRandom = false;
     for (const int zone : ActiveZones()) {
-        levels[zone] = WeightAt(*Zones[zone].KeyMap, keyPosition);
+        levels[zone] = Zones[zone].KeyMap->GetValueAt(keyPosition);
         anyRandom |= Zones[zone].RandomGroup;
     }
+    for (const int zone : ActiveZones()) levels[zone] = Weight(levels[zone]);
     if (anyRandom) DrawRandomZone(levels, random);
 
+    TLevels velocityValues{};
+    for (const int zone : ActiveZones())
+        if (levels[zone] > 0) velocityValues[zone] = Zones[zone].VelocityMap->GetValueAt(velocity);
     for (const int zone : ActiveZones()) {
-        const float level = levels[zone] > 0 ? levels[zone] * WeightAt(*Zones[zone].VelocityMap, velocity) : 0;
+        const float level = levels[zone] > 0 ? levels[zone] * Weight(velocityValues[zone]) : 0;
         levels[zone] = level > SilentLevel ? level : 0;
     }
     return levels;

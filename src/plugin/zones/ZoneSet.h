@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/Constants.h"
+#include "dsp/FastExp.h"
 #include "editor/Zones.h"
 
 #include <span>
@@ -9,7 +11,10 @@ namespace kestrin {
 class Tmt19937;
 
 /// The response curve of both maps, (11^value - 1) / 10: 0 stays 0 and 1 stays 1.
-float ShapeMapValue(float value);
+inline float ShapeMapValue(float value) {
+    if (value == 0 || value == 1) return value;
+    return float((FastExp(double(value * Ln11)) - 1) * 0.1f);
+}
 
 /// A zone with both maps at their defaults.
 TKeyPart MakeUnusedZone(int index);

@@ -31,7 +31,6 @@ TKeyPart ReadZone(TStream& stream, int index) {
     return zone;
 }
 
-/// Fills the maps rather than replacing them, because the editor points at one.
 void CommitZone(TKeyPart& zone, TKeyPart& loaded) {
     zone.KeyMap->TakeCurve(*loaded.KeyMap);
     zone.VelocityMap->TakeCurve(*loaded.VelocityMap);
@@ -41,36 +40,52 @@ void CommitZone(TKeyPart& zone, TKeyPart& loaded) {
     zone.Name = std::move(loaded.Name);
 }
 
-} // namespace
-
-void SaveZoneState(TStream& stream, const TZoneSet& zones) {
+void WriteState(TStream& stream, const TZoneSet& zones, const TZoneState* pending) {
+    const bool pendingZones = pending && !pending->Zones.empty();
     TMemoryStream state;
     state.WriteValue<int32_t>(CurrentHeader);
-    state.WriteValue<uint8_t>(zones.CurrentMap);
-    for (const TKeyPart& zone : zones.Zones) WriteZone(state, zone);
+    state.WriteValue<uint8_t>(pending ? pending->Map : zones.CurrentMap);
+    for (int i = 0; i < ZoneCount; ++i) WriteZone(state, pendingZones ? pending->Zones[i] : zones.Zones[i]);
     stream.WriteBytes(state.Bytes());
 }
 
-bool LoadZoneState(TStream& stream, TZoneSet& zones) {
-    TMapChoice map = mcKey;
-    std::vector<TKeyPart> loaded;
+} // namespace
+
+void SaveZoneState(TStream& stream, const TZoneSet& zones) {
+    WriteState(stream, zones, nullptr);
+}
+
+void SaveZoneState(TStream& stream, const TZoneSet& zones, const TZoneState& pending) {
+    WriteState(stream, zones, &pending);
+}
+
+std::optional<TZoneState> ReadZoneState(TStream& stream) {
+    TZoneState state;
     try {
         const auto header = stream.ReadValue<int32_t>();
-        if (header > CurrentHeader) return false;
+        if (header > CurrentHeader) return std::nullopt;
         const bool versioned = header >= FirstVersionedHeader;
         const int32_t count = versioned ? header - FirstVersionedHeader : header;
         if (count > 0) {
-            if (versioned && stream.ReadValue<uint8_t>() == mcVelocity) map = mcVelocity;
-            for (int i = 0; i < ZoneCount; ++i) loaded.push_back(ReadZone(stream, i));
+            if (versioned && stream.ReadValue<uint8_t>() == mcVelocity) state.Map = mcVelocity;
+            for (int i = 0; i < ZoneCount; ++i) state.Zones.push_back(ReadZone(stream, i));
         }
     } catch (const EStreamError&) {
-        return false;
+        return std::nullopt;
     }
+    return state;
+}
 
-    for (size_t i = 0; i < loaded.size(); ++i) CommitZone(zones.Zones[i], loaded[i]);
-    zones.CurrentMap = map;
+void CommitZoneState(TZoneState& state, TZoneSet& zones) {
+    for (size_t i = 0; i < state.Zones.size(); ++i) CommitZone(zones.Zones[i], state.Zones[i]);
+    zones.CurrentMap = state.Map;
     zones.RebuildActiveZones();
-    return true;
+}
+
+bool LoadZoneState(TStream& stream, TZoneSet& zones) {
+    std::optional<TZoneState> state = ReadZoneState(stream);
+    if (state) CommitZoneState(*state, zones);
+    return state.has_value();
 }
 
 } // namespace kestrin

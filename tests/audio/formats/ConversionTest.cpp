@@ -19,6 +19,12 @@ struct TBlockCodec : TCodecStream {
     }
 };
 
+/// The same as an encoder, which says what makes a block.
+struct TBlockEncoder : TBlockCodec {
+    using TBlockCodec::TBlockCodec;
+    size_t InputBlock() const override { return 100; }
+};
+
 } // namespace
 
 TEST(AudioConversion, GoesOnFromWhereTheCodecStoppedAndNeverSpins) {
@@ -32,6 +38,20 @@ TEST(AudioConversion, GoesOnFromWhereTheCodecStoppedAndNeverSpins) {
     TBlockCodec stuck(0);
     EXPECT_EQ(FeedCodec(stuck, source, target), Failed);
     EXPECT_EQ(target.Size(), 0u);
+}
+
+TEST(AudioConversion, FillsTheLastBlockOfAnEncoderUpWithSilence) {
+    const TSignal noise = Noise(50010);
+    const TByteView bytes(reinterpret_cast<const uint8_t*>(noise.data()), 200040);
+    for (const TByteView source : {bytes.first(40), bytes, bytes.first(TCodecStream::PieceSize + 30)}) {
+        TBytes expected(source.begin(), source.end());
+        expected.resize((source.size() + 99) / 100 * 100);
+        for (TBlockEncoder codec : {TBlockEncoder(1000), TBlockEncoder(7)}) {
+            TSampleBuffer target;
+            EXPECT_EQ(FeedCodec(codec, source, target), OK);
+            EXPECT_TRUE(std::ranges::equal(target.Bytes(), expected)) << source.size();
+        }
+    }
 }
 
 TEST(AudioConversion, GuessesWhetherThirtyTwoBitsAreFloats) {

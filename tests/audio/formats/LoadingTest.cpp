@@ -32,6 +32,32 @@ TEST(Loading, FilesByOtherProgramsSoundAsFFmpegDecodesThem) {
                                 {u"Codec/vorbis.ogg", Float32, 1e-5}});
 }
 
+TEST(Loading, MoreChannelsThanTwoLeaveTheFrontPair) {
+    ExpectLoadsAsFFmpegDecodes({{u"WAV/six16.wav", Int16}, {u"WAV/six24.wav", Float32}, {u"WavPack/six.wv", Int16}});
+}
+
+TEST(Loading, WavPackKeepsTheChunksAfterAnOddAmountOfAudio) {
+    ExpectLoadsAsFFmpegDecodes({{u"WavPack/odd8.wv", Int16}, {u"WavPack/odd24.wv", Float32}});
+    for (const TString name : {u"WavPack/odd8.wv", u"WavPack/odd24.wv"}) {
+        TWAVSample sample;
+        ASSERT_EQ(LoadSampleFile(sample, FixtureName(name)), FileOK);
+        EXPECT_EQ(sample.Title(), u"Tromm\u00E9l") << ToUTF8(name);
+    }
+}
+
+TEST(Loading, StopsAtTheFramesAskedFor) {
+    const std::pair<TStringView, int> cases[] = {
+        {u"Codec/silence.flac", 1 << 22}, {u"WavPack/silence.wv", 1 << 22}, {u"WAV/pcm16.wav", 1000},
+        {u"WAV/six24.wav", 500},          {u"AIFF/pcm16.aiff", 1000},
+    };
+    for (const auto& [name, frames] : cases) {
+        TWAVSample sample;
+        sample.SetLoadLimit(frames);
+        EXPECT_EQ(LoadSampleFile(sample, FixtureName(name)), FileOK) << ToUTF8(name);
+        EXPECT_EQ(sample.Length(), frames) << ToUTF8(name);
+    }
+}
+
 TEST(Loading, GoesByTheExtensionAndSaysWhatItDoes) {
     TTestSample sample({1});
     EXPECT_EQ(GetSampleFileKind(u"LOOP.Aiff"), TSampleFileKind::AIFF);
@@ -111,6 +137,34 @@ TEST(WAVReader, DamageGivesItsCodeOrWhatIsLeft) {
         sample.SetReadTransients(true);
         EXPECT_EQ(TParseWAV(sample).LoadFromMemory(bytes), result) << name;
         EXPECT_EQ(sample.Length(), length) << name;
+    }
+}
+
+TEST(WAVReader, RefusesACompressedFormatThatDoesNotAddUp) {
+    // After the chunk's header: channels at 2, block align at 12, bits at 14, then the extra size, the samples per
+    // block and, for MS ADPCM, the number of coefficients.
+    const auto patched = [](TStringView name, size_t offset, uint16_t value) {
+        return Patched(FixtureBytes(name), "fmt ", 8 + offset, value);
+    };
+    const TStringView ms = u"WAV/msadpcm.wav", ima = u"WAV/ima.wav";
+    const std::pair<const char*, TBytes> cases[] = {
+        {"no samples per block", patched(ms, 18, 0)},
+        {"more samples than a block holds", patched(ms, 18, 60000)},
+        {"fewer samples than a block holds", patched(ms, 18, 13)},
+        {"a block shorter than its header", patched(ms, 12, 13)},
+        {"no coefficients", patched(ms, 20, 0)},
+        {"more coefficients than there are", patched(ms, 20, 300)},
+        {"eight bits", patched(ms, 14, 8)},
+        {"three channels", patched(ms, 2, 3)},
+        {"IMA without samples per block", patched(ima, 16, 0)},
+        {"IMA with samples that its blocks do not hold", patched(ima, 18, 2)},
+        {"IMA with a block shorter than its header", patched(ima, 12, 7)},
+        {"IMA with three bits", patched(ima, 14, 3)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        TWAVSample sample;
+        EXPECT_EQ(TParseWAV(sample).LoadFromMemory(bytes), FileBadAudio) << name;
+        EXPECT_EQ(sample.Length(), 0) << name;
     }
 }
 

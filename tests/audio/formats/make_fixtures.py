@@ -28,8 +28,11 @@ def run(command, **files):
 def encode(target, name, command):
     file = seed(target, name)
     sources = {f"in{bits}": references / f"source{bits}.wav" for bits in (8, 16, 24, 32)}
-    run(command, out=file, twelve=references / "twelve.raw", **sources)
-    run("ffmpeg -v error -y -i {file} -f f32le {out}", file=file, out=references / f"{name}.f32")
+    sources |= {f"odd{bits}": references / f"odd{bits}.wav" for bits in (8, 24)}
+    run(command, out=file, twelve=references / "twelve.raw", six=references / "six.wav", **sources)
+    # What stereo keeps of more channels: the front pair.
+    front = "-af pan=stereo|c0=c0|c1=c1" if name.startswith("six") else ""
+    run("ffmpeg -v error -y -i {file} " + front + " -f f32le {out}", file=file, out=references / f"{name}.f32")
 
 
 FFMPEG = "ffmpeg -v error -y -i {in32}"
@@ -53,6 +56,13 @@ ENCODED = [
     ("WavPack", "float.wv", FFMPEG + " -sample_fmt fltp {out}"),
     ("MP3", "tagged.mp3", FFMPEG + " -write_xing 0 -id3v2_version 3 -metadata title=Tromm\u00e9l -metadata TBPM=123.5 {out}"),
     ("MP3", "mono.mp3", FFMPEG + " -ac 1 -ar 22050 -q:a 4 -write_xing 0 -id3v2_version 0 {out}"),
+    ("WAV", "msadpcm.wav", "sox {in16} -e ms-adpcm {out}"),
+    # Six channels, of which the first two are kept.
+    ("WAV", "six16.wav", "sox {six} -t wavpcm {out}"),
+    ("WAV", "six24.wav", "ffmpeg -v error -y -i {six} -c:a pcm_s24le {out}"),
+    ("WavPack", "six.wv", "wavpack -q -y {six} -o {out}"),
+    # Audio of an odd number of bytes, which the program stores without its pad byte.
+    *[("WavPack", f"odd{bits}.wv", f"wavpack -q -y {{odd{bits}}} -o {{out}}") for bits in (8, 24)],
 ]
 
 
@@ -129,6 +139,14 @@ SONG = """0, 0, Header, 1, 2, 480
 for bits in (8, 16, 24, 32):
     run(f"sox -D -r 44100 -c 2 -n -b {bits} -t wavpcm {{out}} synth {FRAMES}s sine 440 sine 1250 vol 0.5",
         out=references / f"source{bits}.wav")
+run("sox -D -r 48000 -c 6 -n -b 16 -t wavpcm {out} synth 960s sine 100 sine 200 sine 300 sine 400 sine 500 sine 600 "
+    "vol 0.5", out=references / "six.wav")
+for bits in (8, 24):
+    odd = references / f"odd{bits}.wav"
+    run(f"sox -D -r 8000 -c 1 -n -b {bits} -t wavpcm {{out}} synth 1001s sine 440 vol 0.5", out=odd)
+    riff = odd.read_bytes()
+    title = chunk(b"LIST", b"INFO" + chunk(b"INAM", "Tromm\u00e9l\0".encode()))
+    odd.write_bytes(b"RIFF" + struct.pack("<I", len(riff) - 8 + len(title)) + riff[8:] + title)
 (references / "twelve.raw").write_bytes(b"".join(struct.pack("<h", (i % 4096 - 2048) * 16) for i in range(2 * FRAMES)))
 with ThreadPoolExecutor() as pool:
     list(pool.map(lambda job: encode(*job), ENCODED))
@@ -136,4 +154,16 @@ seed("WAV", "annotated.wav").write_bytes(annotated_wav())
 seed("AIFF", "annotated.aiff").write_bytes(annotated_aiff())
 seed("SliceGrid", "loop.KGR").write_bytes(grid())
 subprocess.run(["csvmidi", "-", seed("Midi", "song.mid")], input=SONG.encode(), check=True)
+# An hour of silence in a small file.
+silence = references / "silence.wav"
+run("sox -D -n -r 8000 -c 1 -b 16 -t wavpcm {out} trim 0 3600", out=silence)
+run("flac -s -f -o {out} {silence}", out=seed("Codec", "silence.flac"), silence=silence)
+run("wavpack -q -y {silence} -o {out}", out=seed("WavPack", "silence.wv"), silence=silence)
+silence.unlink()
+# Ten seconds of noise, which compresses about as well as music does.
+noise = references / "noise.wav"
+run("sox -D -n -r 44100 -c 2 -b 16 -t wavpcm {out} synth 10 pinknoise vol 0.5", out=noise)
+run("flac -s -f -o {out} {noise}", out=seed("Codec", "noise.flac"), noise=noise)
+run("sox -D {noise} {out}", out=seed("Codec", "noise.ogg"), noise=noise)
+noise.unlink()
 (references / "done").touch()

@@ -11,6 +11,8 @@
 #include "support/Test.h"
 #include "support/windows/Desktop.h"
 
+#include <cstring>
+
 namespace kestrin {
 namespace {
 
@@ -40,6 +42,18 @@ TEST(ThreadBank, AJobCarriesAnUnsignalledEventThatResetsItselfAndGoesWithIt) {
     work.ReleaseThreadBankJob();
     DWORD flags = 0;
     EXPECT_FALSE(GetHandleInformation(event, &flags));
+}
+
+TEST(GlobalBlock, IsFilledWholeOrNotMadeAtAll) {
+    const HGLOBAL block = MakeGlobalBlock(4, [](void* bytes) { std::memcpy(bytes, "abc", 4); });
+    ASSERT_TRUE(block);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(block)), "abc");
+    GlobalUnlock(block);
+    GlobalFree(block);
+    // The system gives an empty block that it never lets anybody lock.
+    bool filled = false;
+    EXPECT_FALSE(MakeGlobalBlock(0, [&](void*) { filled = true; }));
+    EXPECT_FALSE(filled);
 }
 
 TEST(QuickTimer, ABlockedThreadGetsOneTickAndThenTheCountOfThoseItMissed) {

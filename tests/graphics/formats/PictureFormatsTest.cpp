@@ -1,6 +1,7 @@
 #include "base/Files.h"
 #include "graphics/bitmap/DIB.h"
 #include "graphics/formats/PictureReader.h"
+#include "graphics/formats/TGAFormat.h"
 #include "support/Folders.h"
 #include "support/Test.h"
 
@@ -60,6 +61,23 @@ TEST(PictureFormats, FilesReadAsImageMagickReadsThemAndSurviveSaving) {
         bitmap.SetOpaqueAlpha(bitmap.GetBoundsRect());
         EXPECT_EQ(PixelsOf(again), PixelsOf(bitmap));
     }
+}
+
+TEST(PictureFormats, TGAPassesOverAColourMapThatItsTrueColourLeavesUnused) {
+    const TBytes plain = ReadFileBytes(Fixture(u"24.tga")).value_or(TBytes{});
+    ASSERT_GT(plain.size(), 18u);
+    // Five entries of 15 bits, two bytes each, after the comment.
+    TBytes mapped = plain;
+    mapped[1] = 1;
+    mapped[5] = 5;
+    mapped[7] = 15;
+    mapped.insert(mapped.begin() + 18 + plain[0], 10, 0xEE);
+    TDIB bitmap;
+    bitmap.SetPremultiplied(false);
+    bitmap.SetImage(DecodeTGA(mapped));
+    EXPECT_EQ(PixelsOf(bitmap), ExpectedPixels(Fixture(u"24.tga.bgra"), 24));
+    mapped.resize(18 + plain[0] + 9); // Cut inside the map.
+    EXPECT_THROW(DecodeTGA(mapped), EInvalidGraphic);
 }
 
 TEST(PictureFormats, PNGBringsItsDensityAndIsPremultiplied) {

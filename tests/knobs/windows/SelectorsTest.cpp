@@ -74,6 +74,19 @@ TEST_F(Selectors, TheHighlightFadesAndTheSelectedCellIsPaintedLast) {
     EXPECT_EQ(painted, (std::vector{0, 2, 1}));
 }
 
+TEST_F(Selectors, ARangeUpToTheLargestNumberKeepsOnlyTheCellsOfItsGrid) {
+    TPaintBoxSelector* selector = AddSelector(4, {seNoAutoMax, seCacheCellRect, seAnimate});
+    selector->SetMax(MaxInt);
+    selector->SetNumCols(5);
+    EXPECT_EQ(selector->Max(), MaxInt);
+    EXPECT_EQ(selector->GetCellInfo(4).Rect, (TRect{64, 0, 80, 20}));
+    selector->SetValue(MaxInt);
+    EXPECT_EQ(selector->Value(), MaxInt);
+    EXPECT_EQ(selector->GetCellInfo(MaxInt).CellValue, 1);
+    EXPECT_TRUE(Clock.Settle());
+    EXPECT_EQ(selector->GetCellInfo(0).CellValue, 0);
+}
+
 TEST(TrackSlider, PagesDragsAndTakesKeys) {
     TSheet sheet(200, 160);
     auto* knobs = Own<TDIBmpList>(&sheet.Root());

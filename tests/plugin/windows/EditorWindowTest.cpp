@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -294,6 +295,51 @@ TEST_F(EditorWindow, TakesNotesFromAnotherThreadWhileEdited) {
     player.join();
     EXPECT_EQ(Host().EditDepth, 0);
     EXPECT_TRUE(Host().OutVoices.empty());
+}
+
+TEST_F(EditorWindow, LoadsStatesFromAnotherThreadWhileDragged) {
+    const TBytes states[] = {SongState(2, u"Low", mcKey), SongState(5, u"High", mcVelocity)};
+    constexpr int loads = 500;
+    std::atomic<int> loaded = 0, moves = 0;
+    std::atomic<bool> giveUp = false;
+    // The host keeps a load apart from its notes and from the editor's edits, through the lock of its slots 7 and 8.
+    std::thread loader([&] {
+        for (int i = 0; i < loads && !giveUp; ++i) {
+            while (moves < i / 4 && !giveUp) std::this_thread::yield();
+            const std::lock_guard lock(Host().VoiceLock);
+            StreamState(*Staged.Plug(), states[i % 2]);
+            loaded = i + 1;
+        }
+    });
+    for (const DWORD start = GetTickCount(); loaded < loads && GetTickCount() - start < 60000;) {
+        MoveMouse(OnScreen(MapPoint(0, 0.2)));
+        PressMouse();
+        for (int step = 1; step < 10; ++step, ++moves) MoveMouse(OnScreen(MapPoint(0.1 * step, 0.2 + 0.06 * step)));
+        ReleaseMouse();
+        MoveMouse(OnScreen(ZoneCell(moves % ZoneCount)));
+    }
+    giveUp = true;
+    EXPECT_EQ(loaded, loads);
+    if (loaded < loads) {
+        loader.detach(); // Hung: the process ends with it.
+        return;
+    }
+    loader.join();
+    PumpMessages();
+    EXPECT_EQ(Host().EditDepth, 0);
+
+    // A state that waits for the editor is what the host saves, and the notes follow it once the editor took it.
+    const auto namesChanged = std::ranges::count(Host().Messages, hmNamesChanged);
+    std::thread([&] {
+        const std::lock_guard lock(Host().VoiceLock);
+        StreamState(*Staged.Plug(), states[0]);
+    }).join();
+    EXPECT_EQ(StreamState(*Staged.Plug()), states[0]);
+    EXPECT_TRUE(PumpUntil([&] { return Host().OutputName(2) == "Low"; }));
+    EXPECT_EQ(Host().OutputsOfKey(60), std::vector{2});
+    EXPECT_EQ(std::ranges::count(Host().Messages, hmNamesChanged), namesChanged + 1);
+    EXPECT_EQ(StreamState(*Staged.Plug()), states[0]);
+    SavePicture(*Staged.Picture(), u"PlugWindowLoadedElsewhere");
 }
 
 TEST_F(EditorWindow, GoesAwayWhileShownOrInTheMiddleOfADrag) {

@@ -285,6 +285,14 @@ TEST(WallPaper, RepeatsItsMiddleAndNeverHangs) {
         painter.Border = border;
         painter.PaintToDIB(target, 230, 120, FullOpacity);
     }
+
+    // Edges that leave no middle still stand at both ends; what lies between is left as it was.
+    painter.Border = {50, 10, 50, 10};
+    target.FillRect(target.StoreRect(), TARGB::FromRGB(0, 0, 255, 255));
+    painter.PaintToDIB(target, 230, 120, FullOpacity);
+    const int edges[][2] = {{0, 0}, {49, 49}, {180, 50}, {229, 99}};
+    for (const auto& [x, source] : edges) EXPECT_EQ(target.GetPixel(x, 119), paper.GetPixel(source, 49)) << x;
+    EXPECT_EQ(target.GetPixel(100, 119).B(), 255);
 }
 
 TEST(WallPaperControl, CarriesAttachedFormsAndPassesKeysToTheHost) {

@@ -79,6 +79,62 @@ TWaveFormat PlainlyLabelled(const TWaveFormat& format) {
                  : format;
 }
 
+/// The input of a codec in pieces. For one that takes only whole blocks, the last part of a block is filled up with
+/// silence.
+class TPaddedInput {
+public:
+    TPaddedInput(TByteView source, size_t block)
+        : FSource(source), FPadding((block - source.size() % block) % block),
+          FEnd(source.size() - source.size() % block), FBlock(block) {}
+
+    size_t Size() const { return FSource.size() + FPadding; }
+
+    /// At most one piece, from `offset` on.
+    TByteView Piece(size_t offset) {
+        if (FPadding == 0 || (offset < FEnd && FEnd - offset >= FBlock))
+            return FSource.subspan(offset, std::min({FSource.size() - offset, FEnd - offset, TCodecStream::PieceSize}));
+        if (FTail.empty() || offset < FTailStart) {
+            FTailStart = offset;
+            FTail.assign(FSource.begin() + offset, FSource.end());
+            FTail.resize(Size() - offset);
+        }
+        return TByteView(FTail).subspan(offset - FTailStart, std::min(Size() - offset, TCodecStream::PieceSize));
+    }
+
+private:
+    TByteView FSource;
+    size_t FPadding, FEnd, FBlock, FTailStart = 0;
+    TBytes FTail;
+};
+
+/// Whether a record can be handed to a codec: no field that it divides by is 0, and an ADPCM block holds the samples
+/// that it claims, with the coefficients it names. What libsndfile refuses is refused here too.
+bool AddsUp(const TWaveFormat& format) {
+    constexpr uint16_t MSADPCM = 2, IMAADPCM = 0x11;
+    const int channels = format.Channels, align = format.BlockAlign;
+    if (channels == 0 || format.SampleRate == 0 || align == 0) return false;
+    const auto extra = [&](size_t offset) {
+        return offset + 2 <= format.Extra.size() ? std::optional(Unaligned<uint16_t>(&format.Extra[offset]))
+                                                 : std::nullopt;
+    };
+    const auto samplesPerBlock = extra(0);
+    if (format.Tag == MSADPCM) {
+        const auto coefficients = extra(2);
+        constexpr int HeaderBytes = 7, MostCoefficients = 256;
+        return channels <= 2 && format.BitsPerSample == 4 && samplesPerBlock && coefficients &&
+               align >= HeaderBytes * channels && *samplesPerBlock >= HeaderBytes * channels &&
+               2 * align >= *samplesPerBlock * channels && InRange64(*coefficients, 1, MostCoefficients) &&
+               format.Extra.size() >= 4 + 4 * size_t{*coefficients};
+    }
+    if (format.Tag == IMAADPCM) {
+        // Each channel starts a block with 4 bytes that hold its first sample, then two samples in every byte.
+        const int header = 4 * channels;
+        return format.BitsPerSample == 4 && samplesPerBlock && align > header &&
+               *samplesPerBlock == 2 * (align - header) / channels + 1;
+    }
+    return true;
+}
+
 bool IsVorbis(const TWaveFormat& format) {
     constexpr std::array<uint16_t, 6> Tags{0x674F, 0x6750, 0x6751, 0x676F, 0x6770, 0x6771};
     return std::ranges::count(Tags, format.Tag) > 0;
@@ -115,17 +171,26 @@ TConversionResult ConvertAudioFormat(TByteView source, TSampleBuffer& target, co
                                      const TWaveFormat& to, const TWAVSample* sample, const TCodecDriver& driver) {
     target = {};
     if (source.empty()) return OK;
+    if (!AddsUp(from) || !AddsUp(to)) return CannotOpen;
     const TForeignCodeScope foreign;
     return GuardedOr(Exception, [&] { return Convert(source, target, from, to, sample, driver); });
+}
+
+TByteView FirstFrames(TByteView source, const TWaveFormat& format, int frames) {
+    const uint16_t encoding = format.Encoding();
+    if ((encoding != TWaveFormat::PCM && encoding != TWaveFormat::IEEEFloat) || format.BlockAlign == 0) return source;
+    return source.first(std::min<uint64_t>(source.size(), uint64_t(std::max(frames, 0)) * format.BlockAlign));
 }
 
 TConversionResult DecodeToSample(TByteView source, TWAVSample& sample, const TWaveFormat& from,
                                  const TCodecDriver& driver) {
     sample.FreeData();
+    const int limit = DecodeLimit(sample);
     TSampleBuffer frames;
-    const TConversionResult result = ConvertAudioFormat(source, frames, from, sample.GetWaveFormat(), nullptr, driver);
-    if (frames.Size() > size_t{MaxSampleBytes}) return Failed;
-    const auto length = int(frames.Size() >> sample.FrameShift());
+    const TConversionResult result =
+        ConvertAudioFormat(FirstFrames(source, from, limit), frames, from, sample.GetWaveFormat(), nullptr, driver);
+    const auto length = int(std::min<size_t>(frames.Size() >> sample.FrameShift(), limit));
+    frames.Resize(size_t(length) << sample.FrameShift());
     sample.SetData(std::move(frames), length);
     return result;
 }
@@ -133,9 +198,7 @@ TConversionResult DecodeToSample(TByteView source, TWAVSample& sample, const TWa
 TConversionResult ConvertWithACM(TByteView source, TSampleBuffer& target, const TWaveFormat& from,
                                  const TWaveFormat& to, const TWAVSample* sample, const TCodecDriver& driver) {
     target = {};
-    // Codecs divide by these.
-    for (const TWaveFormat* format : {&from, &to})
-        if (format->Channels == 0 || format->SampleRate == 0 || format->BlockAlign == 0) return CannotOpen;
+    if (!AddsUp(from) || !AddsUp(to)) return CannotOpen;
 
     TConversionResult failure = CannotOpen;
     const std::unique_ptr<TCodecStream> codec = OpenCodecStream(from, to, driver, failure);
@@ -150,11 +213,12 @@ TConversionResult FeedCodec(TCodecStream& codec, TByteView source, TSampleBuffer
     // A codec may empty its own buffers for a while without taking anything, but not for ever.
     constexpr int MostStalls = 4096;
     target = {};
+    TPaddedInput input(source, codec.InputBlock());
     TSampleBuffer output;
     size_t used = 0, produced = 0;
     for (int calls = 0, stalls = 0; double(produced) <= enough; ++calls) {
-        const TByteView piece = source.subspan(used, std::min(source.size() - used, TCodecStream::PieceSize));
-        const bool isLast = used + piece.size() == source.size();
+        const TByteView piece = input.Piece(used);
+        const bool isLast = used + piece.size() == input.Size();
         const auto step = codec.Convert(piece, calls == 0, isLast);
         if (!step && piece.empty()) break; // Not every codec likes to be asked for more.
         if (!step || step->Used > piece.size()) return Failed;
@@ -170,7 +234,7 @@ TConversionResult FeedCodec(TCodecStream& codec, TByteView source, TSampleBuffer
         std::ranges::copy(step->Output, output.Data() + produced);
         produced = needed;
         used += step->Used;
-        ReportProgress(nullptr, SaturateToInt(used), SaturateToInt(source.size()));
+        ReportProgress(nullptr, SaturateToInt(std::min(used, source.size())), SaturateToInt(source.size()));
     }
     if (produced == 0 && !source.empty()) return Failed;
     output.Resize(produced);

@@ -14,7 +14,11 @@ TConversionResult ConvertAudioFormat(TByteView source, TSampleBuffer& target, co
                                      const TWaveFormat& to, const TWAVSample* sample = nullptr,
                                      const TCodecDriver& driver = {});
 
-/// Replaces the sample's frames by the source, converted to the format and rate that the sample has been given.
+/// The part of uncompressed audio that holds the first frames; compressed audio as it is.
+TByteView FirstFrames(TByteView source, const TWaveFormat& format, int frames);
+
+/// Replaces the sample's frames by the source, converted to the format and rate that the sample has been given, and
+/// no more of them than its `DecodeLimit`.
 TConversionResult DecodeToSample(TByteView source, TWAVSample& sample, const TWaveFormat& from,
                                  const TCodecDriver& driver = {});
 

@@ -31,6 +31,8 @@ public:
 
     virtual ~TCodecStream() = default;
     virtual void Announce(const TLoopPoint& point) = 0;
+    /// The input that makes one block of output, for an encoder that takes nothing less; otherwise 1.
+    virtual size_t InputBlock() const { return 1; }
     /// Offers at most `PieceSize` bytes. Nothing when the codec fails.
     virtual std::optional<TStep> Convert(TByteView input, bool isFirst, bool isLast) = 0;
 };

@@ -1,10 +1,12 @@
 // What each chunk of a WAV file means to a sample.
 
 #include "audio/formats/ByteReader.h"
+#include "audio/formats/FileAccess.h"
 #include "audio/formats/codecs/AudioConversion.h"
 #include "audio/formats/wav/WAVChunks.h"
 #include "audio/formats/wav/WAVReader.h"
 
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -42,6 +44,32 @@ bool KeepMapped(TParseWAV& parser, TByteView data) {
     return true;
 }
 
+/// Uncompressed frames of more channels than a sample holds, cut down to the front pair as stereo keeps it.
+struct TFrontPair {
+    TSampleBuffer Frames;
+    TWaveFormat Format;
+
+    static std::optional<TFrontPair> Of(TByteView data, const TWaveFormat& format) {
+        const uint16_t encoding = format.Encoding();
+        const int valueBytes = format.Channels > 0 ? format.BlockAlign / format.Channels : 0;
+        if (format.Channels <= 2 || (encoding != TWaveFormat::PCM && encoding != TWaveFormat::IEEEFloat) ||
+            valueBytes == 0 || !format.HasValuesOf(valueBytes))
+            return {};
+
+        TWaveFormat stereo = format;
+        stereo.Tag = encoding;
+        stereo.Channels = 2;
+        stereo.BlockAlign = uint16_t(2 * valueBytes);
+        stereo.BytesPerSecond = stereo.SampleRate * stereo.BlockAlign;
+        stereo.Extra.clear();
+        const size_t frames = data.size() / format.BlockAlign;
+        TSampleBuffer pairs(frames * stereo.BlockAlign);
+        for (size_t i = 0; i < frames; ++i)
+            std::memcpy(pairs.Data() + i * stereo.BlockAlign, &data[i * format.BlockAlign], stereo.BlockAlign);
+        return TFrontPair{std::move(pairs), stereo};
+    }
+};
+
 int ReadData(TParseWAV& parser, TByteView data) {
     const TWaveFormat* format = parser.ClaimData();
     if (!format) return FileOK;
@@ -49,15 +77,24 @@ int ReadData(TParseWAV& parser, TByteView data) {
     sample.FreeData();
     if (format->Channels == 0 || !InRange64(format->SampleRate, 1, MaxInt)) return FileBadAudio;
 
-    const bool allowed = IsAllowedChannelCount(format->Channels);
-    sample.SetFormat(allowed ? format->Channels : 2,
-                     allowed && NeedsFloats(*format) ? TSampleFormat::Float32 : TSampleFormat::Int16);
+    // Codecs would be asked to drop the channels, and some of them only pretend to.
+    std::optional<TFrontPair> pair;
+    try {
+        pair = TFrontPair::Of(FirstFrames(data, *format, sample.LoadLimit()), *format);
+    } catch (const std::bad_alloc&) {
+        return FileNoMemory;
+    }
+    const TWaveFormat& layout = pair ? pair->Format : *format;
+    const bool allowed = IsAllowedChannelCount(layout.Channels);
+    sample.SetFormat(allowed ? layout.Channels : 2,
+                     allowed && NeedsFloats(layout) ? TSampleFormat::Float32 : TSampleFormat::Int16);
     sample.SetSampleRate(format->SampleRate);
     if (IsDirectlyUsable(*format)) {
         sample.IncludeFlags(TSampleFlag::DirectlyUsable);
-        if (KeepMapped(parser, data)) return FileOK;
+        if (KeepMapped(parser, FirstFrames(data, *format, DecodeLimit(sample)))) return FileOK;
     }
-    return DecodeToSample(data, sample, *format) == TConversionResult::OK ? FileOK : FileBadAudio;
+    const TByteView frames = pair ? TByteView(pair->Frames.Bytes()) : data;
+    return DecodeToSample(frames, sample, layout) == TConversionResult::OK ? FileOK : FileBadAudio;
 }
 
 void ReadSampler(TWAVSample& sample, TByteReader chunk) {

@@ -68,11 +68,14 @@ int TParseWAV::WalkChunks(TByteView chunks) {
         const std::string_view id = reader.Text(4);
         const auto size = reader.Little<int32_t>();
         const bool skipped = FSkipData && id == "data";
-        if (!skipped || !FDataHeaderOnly) {
-            if (size < 0) break;
-            const TByteView payload = reader.Take(size);
-            if (const int result = skipped ? FileOK : VisitChunk(id, payload); result != FileOK) return result;
+        if (skipped && FDataHeaderOnly) {
+            // The audio is kept elsewhere, and its pad byte with it, or not at all: a chunk id never starts with 0.
+            if (reader.Remaining() > 0 && reader.Rest()[0] == 0) reader.Skip(1);
+            continue;
         }
+        if (size < 0) break;
+        const TByteView payload = reader.Take(size);
+        if (const int result = skipped ? FileOK : VisitChunk(id, payload); result != FileOK) return result;
         reader.Skip(size & 1);
     }
     return FileOK;

@@ -1,5 +1,6 @@
 #include "audio/formats/wavpack/WavPackFiles.h"
 
+#include "audio/formats/ByteReader.h"
 #include "audio/formats/FileAccess.h"
 #include "audio/formats/wav/WAVReader.h"
 #include "audio/formats/wav/WAVWriter.h"
@@ -27,27 +28,31 @@ void StoreBlock(std::span<const int32_t> values, uint8_t* target, bool areFloats
         IPPFunctions.ippsConvert_32s16s_Sfs(values.data(), reinterpret_cast<int16_t*>(target), count, bits - 16);
 }
 
-bool DecodeFrames(TWavpackDecoder& decoder, TWAVSample& sample) {
+/// The values that one frame takes while it is unpacked: the library clears room for all of the file's channels.
+int UnpackedValues(const TWavpackDecoder& decoder) {
+    return std::max(decoder.GetNumChannels(), decoder.GetReducedChannels());
+}
+
+/// Unpacks into the sample's own storage, which grows with the frames that really arrive, not with what the header
+/// promises, and stops at the decode limit.
+int DecodeFrames(TWavpackDecoder& decoder, TWAVSample& sample) {
     const bool areFloats = decoder.GetMode() & MODE_FLOAT;
     const int bytes = decoder.GetBytesPerSample(), channels = decoder.GetReducedChannels();
-    if (!IsAllowedChannelCount(channels) || !InRange64(decoder.GetSampleRate(), 1, MaxInt)) return false;
+    if (!IsAllowedChannelCount(channels) || !InRange64(decoder.GetSampleRate(), 1, MaxInt)) return FileLibraryFailed;
     sample.SetFormat(channels, areFloats || bytes > 2 ? TSampleFormat::Float32 : TSampleFormat::Int16);
     sample.SetSampleRate(decoder.GetSampleRate());
 
-    const int64_t limit = MaxDecodeSeconds > 0 ? Round(sample.MsToFrames(MaxDecodeSeconds * 1000.0)) : MaxInt;
+    const int limit = DecodeLimit(sample);
     const int64_t expected = decoder.GetNumSamples() == UnknownLength ? 0 : MinInt64(decoder.GetNumSamples(), limit);
-    if (expected > sample.MaxLength()) return false;
-
-    // Memory follows the frames that really arrive, not what the header promises.
-    std::vector<int32_t> block(BlockFrames * channels);
+    std::vector<int32_t> block(BlockFrames * UnpackedValues(decoder));
     TSampleBuffer frames;
     int done = 0;
     for (int count = BlockFrames; count == BlockFrames && done < limit; done += count) {
         count = decoder.UnpackSamples(block.data(), BlockFrames);
-        if (done + count > sample.MaxLength()) return false;
+        count = std::min(count, limit - done);
         if (size_t(done + count) << sample.FrameShift() > frames.Size()) {
             const int64_t room =
-                std::max<int64_t>(done + count, MinInt64(8 * int64_t{done}, expected ? expected : sample.MaxLength()));
+                std::max<int64_t>(done + count, MinInt64(8 * int64_t{done}, expected ? expected : limit));
             frames.Resize(room << sample.FrameShift());
         }
         if (count > 0)
@@ -56,13 +61,28 @@ bool DecodeFrames(TWavpackDecoder& decoder, TWAVSample& sample) {
         ReportProgress(&sample, done + count, std::max(int(expected), done + count));
     }
     sample.SetData(std::move(frames), done);
-    return true;
+    return FileOK;
+}
+
+/// Whether the wrapper goes on after the data chunk's header, as it does once the trailing chunks have been read.
+bool HasTrailer(TByteView wrapper) {
+    TByteReader reader(wrapper);
+    if (reader.Text(4) != "RIFF" || reader.Skip(4).Text(4) != "WAVE") return false;
+    while (reader.Remaining() >= 8) {
+        const std::string_view id = reader.Text(4);
+        const auto size = reader.Little<uint32_t>();
+        if (id == "data") return reader.Remaining() > 0;
+        reader.Skip(uint64_t{size} + (size & 1));
+    }
+    return false;
 }
 
 void ReadWrapper(TWavpackDecoder& decoder, TWAVSample& sample) {
-    // In a small file the library's search for the trailing chunks can miss them, but reading on comes across them.
-    if (const size_t before = decoder.GetWrapper(false).size(); decoder.GetWrapper(true).size() == before) {
-        std::array<int32_t, 2> frame;
+    // The trailing chunks come with the last block, or a search from the end of the file finds them; in a small file
+    // the search can miss them, but reading on comes across them. Each way adds them again, so each is tried only
+    // while they are missing.
+    if (!HasTrailer(decoder.GetWrapper(false)) && !HasTrailer(decoder.GetWrapper(true))) {
+        std::vector<int32_t> frame(UnpackedValues(decoder));
         decoder.UnpackSamples(frame.data(), 1);
     }
     TParseWAV parser(sample);
@@ -109,7 +129,12 @@ int DecodeWavPackStream(TWAVSample& sample, TStream& stream) {
     if (!LoadWavPackLibrary()) return FileLibraryFailed;
     const TForeignCodeScope foreign;
     TWavpackDecoder decoder(&stream, nullptr, OPEN_WRAPPER | OPEN_2CH_MAX);
-    if (!DecodeFrames(decoder, sample)) return FileLibraryFailed;
+    try {
+        if (const int result = DecodeFrames(decoder, sample); result != FileOK) return result;
+    } catch (const std::bad_alloc&) {
+        sample.FreeData();
+        return FileNoMemory;
+    }
     ReadWrapper(decoder, sample);
     return FileOK;
 }

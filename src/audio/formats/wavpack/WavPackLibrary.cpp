@@ -12,7 +12,7 @@ constexpr TStringView LibraryName = u"WavpackDLL_x64.dll";
 
 // clang-format off
 #define WAVPACK_ENTRIES(X) \
-    X(OpenFileInputEx) X(CloseFile) X(GetMode) X(GetReducedChannels) X(GetSampleRate) X(GetBitsPerSample) \
+    X(OpenFileInputEx) X(CloseFile) X(GetMode) X(GetNumChannels) X(GetReducedChannels) X(GetSampleRate) X(GetBitsPerSample) \
     X(GetBytesPerSample) X(GetNumSamples) X(UnpackSamples) X(SeekTrailingWrapper) X(GetWrapperBytes) \
     X(GetWrapperData) X(FreeWrapper) X(OpenFileOutput) X(SetConfiguration) X(PackInit) X(AddWrapper) X(PackSamples) \
     X(FlushSamples)
@@ -105,6 +105,9 @@ TWavpackDecoder::TWavpackDecoder(TStream* stream, TStream* correction, int flags
 
 int TWavpackDecoder::GetMode() const {
     return WavPack().GetMode(FContext);
+}
+int TWavpackDecoder::GetNumChannels() const {
+    return WavPack().GetNumChannels(FContext);
 }
 int TWavpackDecoder::GetReducedChannels() const {
     return WavPack().GetReducedChannels(FContext);

@@ -35,6 +35,8 @@ public:
     TWavpackDecoder(TStream* stream, TStream* correction, int flags, int normalizationOffset = 0);
 
     int GetMode() const;
+    /// The file's channels, and the fewer that unpacking gives when they were limited on opening.
+    int GetNumChannels() const;
     int GetReducedChannels() const;
     uint32_t GetSampleRate() const;
     int GetBitsPerSample() const;
@@ -42,7 +44,8 @@ public:
     /// All bits set when the file does not say.
     uint32_t GetNumSamples() const;
 
-    /// Interleaved values that fill whole bytes at the low end, or the bits of floats. Answers the frames written.
+    /// Interleaved values that fill whole bytes at the low end, or the bits of floats. Answers the frames written. The
+    /// library clears room for all of the file's channels, also when it gives fewer: `values` must hold that many.
     int UnpackSamples(int32_t* values, int frames);
 
     /// What surrounded the audio in the file it was packed from, as far as it has been read or `seekTrailing` finds it.

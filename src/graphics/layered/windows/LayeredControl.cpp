@@ -125,7 +125,10 @@ void TThreadedLayeredControl::RunThread(std::stop_token stop) {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     MSG message;
     PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE); // Gives the thread its queue.
-    const std::stop_callback quit(stop, [id = GetCurrentThreadId()] { PostThreadMessageW(id, WM_QUIT, 0, 0); });
+    // Known before the look at the stop, which is asked for before a look at this; forgotten before another thread
+    // can be given the same identifier.
+    SetQuitTarget(GetCurrentThreadId());
+    const TFinally forget = [&] { SetQuitTarget(0); };
 
     // An owner would tie this thread's input to the main thread's, which is the one that is busy.
     if (stop.stop_requested() || !MakeWindow(nullptr)) return;
@@ -146,6 +149,11 @@ void TThreadedLayeredControl::RunThread(std::stop_token stop) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+}
+
+void TThreadedLayeredControl::SetQuitTarget(uint32_t threadId) {
+    const std::scoped_lock lock(FQuitLock);
+    FQuitTarget = threadId;
 }
 
 void TThreadedLayeredControl::Show() {
@@ -180,6 +188,16 @@ void TThreadedLayeredControl::Tick() {
 
 void TThreadedLayeredControl::BeforeDestruction() {
     FReleasing = true;
+    // A stop callback could do this, but one that is ending while the stop runs it can wait for ever, with the
+    // runtime that this build links.
+    if (FThread.joinable()) {
+        FThread.request_stop();
+        {
+            const std::scoped_lock lock(FQuitLock);
+            if (FQuitTarget) PostThreadMessageW(FQuitTarget, WM_QUIT, 0, 0);
+        }
+        FThread.join();
+    }
     FThread = {};
     FReleaseWindow.reset();
     StopAnimationsOf(this);

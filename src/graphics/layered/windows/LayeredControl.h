@@ -7,6 +7,7 @@
 #include "graphics/layered/VanishEffect.h"
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace kestrin {
@@ -94,9 +95,12 @@ protected:
 private:
     void Tick();
     void RunThread(std::stop_token stop);
+    void SetQuitTarget(uint32_t threadId);
 
     bool FThreaded = false;
     std::jthread FThread;
+    std::mutex FQuitLock;
+    uint32_t FQuitTarget = 0; ///< The thread's identifier, while it has a message queue.
     std::unique_ptr<TMessageWindow> FReleaseWindow;
     TQuickTimerParasite* FParasite = nullptr; // The thread's.
     uint32_t FClockStart = 0;

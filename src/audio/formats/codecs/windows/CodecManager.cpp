@@ -70,6 +70,13 @@ public:
             outputSize == 0 || outputSize > LargestSaneOutput)
             return TConversionResult::CannotEstimate;
 
+        // Encoders of blocks leave out what is left after the last whole one, so the caller fills that up.
+        DWORD inputBlock = 0;
+        if (from.Tag == TWaveFormat::PCM && to.Tag != TWaveFormat::PCM && to.BlockAlign > 1 &&
+            acmStreamSize(FStream, to.BlockAlign, &inputBlock, ACM_STREAMSIZEF_DESTINATION) == MMSYSERR_NOERROR &&
+            inputBlock > 0 && inputBlock <= PieceSize / 2)
+            FInputBlock = inputBlock;
+
         FOutput.resize(outputSize);
         FHeader = {.cbStruct = sizeof FHeader,
                    .pbSrc = FInput.data(),
@@ -93,6 +100,10 @@ public:
         acmStreamMessage(FStream, LoopPointMessage, LPARAM(&record), 0);
     }
 
+    size_t InputBlock() const override {
+        return FInputBlock;
+    }
+
     std::optional<TStep> Convert(TByteView input, bool isFirst, bool isLast) override {
         DWORD flags = isFirst ? ACM_STREAMCONVERTF_START : 0;
         if (isLast) flags |= ACM_STREAMCONVERTF_END | (input.size() < PieceSize ? ACM_STREAMCONVERTF_BLOCKALIGN : 0);
@@ -108,6 +119,7 @@ private:
     HACMSTREAM FStream = nullptr;
     ACMSTREAMHEADER FHeader{};
     TBytes FInput = TBytes(PieceSize), FOutput;
+    size_t FInputBlock = 1;
 };
 
 BOOL CALLBACK OfferMP3Codec(HACMDRIVERID driver, DWORD_PTR, DWORD) {

@@ -1,0 +1,359 @@
+#include "halvern/Stretcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace halvern {
+
+namespace {
+
+constexpr float Pi = std::numbers::pi_v<float>;
+constexpr float TwoPi = 2 * Pi;
+/// The input's slope is measured in blocks of this many frames.
+constexpr int OnsetBlock = 64;
+/// How far past an attack a locked frame's window must have moved before the vocoder takes over again.
+constexpr int AttackLength = 2 * OnsetBlock;
+constexpr double MinimumTime = 0.05, MaximumTime = 200;
+
+float PrincipalArgument(float phase) {
+    return phase - TwoPi * std::nearbyint(phase * (1 / TwoPi));
+}
+
+} // namespace
+
+TStretchProfile ProfileOfMode(int mode) {
+    switch (mode) {
+    case hmTransient: return {10, true, 4, false};
+    case hmMono:
+    case hmMonoV3: return {12, false, 0, true};
+    case hmSpeech: return {10, true, 12, true};
+    default: return {11, true, 12, false};
+    }
+}
+
+TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
+    : FChannels(channels), FBlock(std::clamp(maxFrames, 1, 8192)),
+      FOrder(ProfileOfMode(mode).Order + (rate > 64000 ? 1 : 0) - (rate < 30000 ? 1 : 0)), FSize(1 << FOrder),
+      FHop(FSize / 4), FBins(FSize / 2), FRate(rate), FProfile(ProfileOfMode(mode)), FFourier(FOrder), FWindow(FSize),
+      // The largest first need: the look-ahead and a block at the smallest time ratio.
+      FInput(channels, int(8 * FSize + FBlock / MinimumTime + 4 * OnsetBlock)) {
+    for (int n = 0; n < FSize; ++n) FWindow[n] = 0.5f - 0.5f * std::cos(TwoPi * float(n) / float(FSize));
+    // A Hann window for analysis and synthesis sums to 3/2 at a quarter's hop; the inverse transform divides by N.
+    FSynthesisScale = 1.0f / (float(FSize) * 1.5f);
+
+    FOutput.resize(FChannels);
+    FSpectra.resize(FChannels);
+    FShifted.resize(FChannels);
+    for (int c = 0; c < FChannels; ++c) {
+        FOutput[c].Resize(FSize + 2 * FBlock + FHop);
+        FSpectra[c].Resize(FSize);
+        FShifted[c].Resize(FSize);
+    }
+    for (TFloats* bins : {&FMagnitude, &FPhase, &FPreviousPhase, &FOmega, &FSynthPhase, &FNewSynthPhase, &FEnvelope})
+        bins->Resize(FBins + 1);
+    FFrameBuffer.Resize(FSize);
+    FMid.Resize(FSize);
+    FCepstrum.Resize(FSize);
+    FPeaks.reserve(FBins);
+    Reset();
+}
+
+void TStretcher::Reset() {
+    FInput.Clear();
+    for (int c = 0; c < FChannels; ++c) FOutput[c].Zero();
+    FOnsetHead = FOnsetCount = 0;
+    FOnsetScan = 0;
+    FLastOnset = INT64_MIN / 2;
+    FSlopeAverage = 0;
+    FLastMono = 0;
+    FOutputPos = 0;
+    FFrame = 0;
+    FNominal = 0;
+    FActual = -1e300;
+    FLockFrames = 0;
+    FLocked = false;
+    FHasPrevious = false;
+    FSynthPhase.Zero();
+    FPreviousPhase.Zero();
+    for (int k = 0; k <= FBins; ++k) FOmega[k] = TwoPi * float(k) / float(FSize);
+}
+
+void TStretcher::SetStretchPitch(float time, float pitch) {
+    if (std::isfinite(time)) FTime = std::clamp<double>(time, MinimumTime, MaximumTime);
+    if (std::isfinite(pitch)) FPitch = std::clamp(pitch, 0.125f, 8.0f);
+}
+
+int TStretcher::FramesNeeded() const {
+    // Where the schedule puts the input of the next block's last frames, taken as a line rather than frame by
+    // frame, so that each block asks for about a block over Time.
+    const double reach = double(FOutputPos + FBlock + FSize / 2 - FrameCentre(FFrame));
+    const double nominal = FNominal + std::max(reach, 0.0) / FTime;
+    const double lookahead = FProfile.Transients ? FSize / 2 + 2 * OnsetBlock : 0;
+    const double needed = std::max(nominal, FActual) + FSize / 2 + lookahead;
+    return int(std::clamp<double>(std::ceil(needed) - double(FInput.End()), 0, FInput.Capacity() / 2));
+}
+
+void TStretcher::Process(float* const* inputs, int frames, float* const* outputs) {
+    Append(inputs, std::max(frames, 0));
+    MakeFrames(false);
+    Emit(outputs, FBlock);
+}
+
+int TStretcher::Flush(float* const* outputs) {
+    // Where the nominal schedule puts the end of the input.
+    const double end = double(FrameCentre(FFrame)) + (double(FInput.End()) - FNominal) * FTime;
+    const int64_t remaining = int64_t(std::ceil(end)) - FOutputPos;
+    if (remaining <= 0) return 0;
+    const int frames = int(std::min<int64_t>(remaining, FBlock));
+    MakeFrames(true);
+    Emit(outputs, frames);
+    return frames;
+}
+
+void TStretcher::Append(float* const* inputs, int frames) {
+    // No frame reads again what lies well before both schedules.
+    FInput.DropBefore((FActual < -1e299 ? FNominal : std::min(FActual, FNominal)) - 2 * FSize);
+    FInput.Append(inputs, frames);
+    if (FProfile.Transients) DetectOnsets();
+}
+
+/// Finds blocks whose slope energy jumps well above the blocks before them.
+void TStretcher::DetectOnsets() {
+    for (; FOnsetScan + OnsetBlock <= FInput.End(); FOnsetScan += OnsetBlock) {
+        double energy = 0;
+        for (int64_t i = FOnsetScan; i < FOnsetScan + OnsetBlock; ++i) {
+            float mono = 0;
+            for (int c = 0; c < FChannels; ++c) mono += FInput.At(c, i);
+            const float slope = mono - FLastMono;
+            FLastMono = mono;
+            energy += double(slope) * slope;
+        }
+        const bool attack = energy > FProfile.OnsetRatio * (FSlopeAverage + 1e-6) &&
+                            FOnsetScan - FLastOnset >= FSize / 4 && FOnsetCount < int(FOnsets.size());
+        if (attack) {
+            FOnsets[size_t((FOnsetHead + FOnsetCount++) % int(FOnsets.size()))] = FOnsetScan;
+            FLastOnset = FOnsetScan;
+        }
+        FSlopeAverage = FSlopeAverage * 0.8 + energy * 0.2;
+    }
+}
+
+/// The analysis centre of the next frame.
+double TStretcher::PlanFrame(bool flushing) {
+    const double step = FHop / FTime;
+    FLocked = false;
+    if (FLockFrames > 0) {
+        --FLockFrames;
+        FLocked = true;
+        return FActual + FHop;
+    }
+    // Catch up with the nominal schedule, never going back.
+    double next = FActual < -1e299 ? FNominal : std::max(FActual, 0.75 * (FActual + step) + 0.25 * FNominal);
+    if (FOnsetCount > 0) {
+        const int64_t onset = FOnsets[size_t(FOnsetHead)];
+        const double lead = double(onset) - FNominal;
+        if (lead * FTime <= FSize / 2) {
+            // Play the attack from here at the input's own pace, so that it lands where the schedule puts it.
+            double start = double(onset) - lead * FTime;
+            if (!flushing) start = std::min(start, double(FInput.End() - FSize / 2));
+            next = std::max(start, FActual < -1e299 ? start : FActual);
+            FOnsetHead = (FOnsetHead + 1) % int(FOnsets.size());
+            --FOnsetCount;
+            FLockFrames = int(std::ceil((double(onset) + AttackLength - (next - FSize / 2)) / FHop));
+            FLocked = true;
+        } else if (onset < next + FSize / 2) {
+            // Wait before the attack rather than smear it into frames that stretch.
+            next = std::max(FActual, double(onset - FSize / 2));
+        }
+    }
+    return next;
+}
+
+void TStretcher::MakeFrames(bool flushing) {
+    while (FrameCentre(FFrame) - FSize / 2 < FOutputPos + FBlock) {
+        const double saved = FActual;
+        const int lockFrames = FLockFrames, onsetHead = FOnsetHead, onsetCount = FOnsetCount;
+        const double centre = PlanFrame(flushing);
+        const int64_t start = int64_t(std::llround(centre)) - FSize / 2;
+        if (!flushing && start + FSize > FInput.End()) {
+            // Not enough input yet: plan this frame again next time.
+            FActual = saved;
+            FLockFrames = lockFrames;
+            FOnsetHead = onsetHead;
+            FOnsetCount = onsetCount;
+            break;
+        }
+        FActual = centre;
+        AnalyseFrame(start);
+        if (!FLocked) ShiftPeaks();
+        SynthesiseFrame();
+        ++FFrame;
+        FNominal += FHop / FTime;
+    }
+}
+
+/// Windows and transforms every channel, and measures the phases of their sum.
+void TStretcher::AnalyseFrame(int64_t start) {
+    for (int c = 0; c < FChannels; ++c) {
+        for (int n = 0; n < FSize; ++n) FFrameBuffer[size_t(n)] = FInput.At(c, start + n) * FWindow[size_t(n)];
+        FFourier.Forward(FFrameBuffer.Data(), FSpectra[c].Data());
+    }
+    std::copy_n(FSpectra[0].Data(), FSize, FMid.Data());
+    for (int c = 1; c < FChannels; ++c)
+        for (int n = 0; n < FSize; ++n) FMid[size_t(n)] += FSpectra[c][size_t(n)];
+
+    FMagnitude[0] = std::abs(FMid[0]);
+    FPhase[0] = 0;
+    FMagnitude[size_t(FBins)] = std::abs(FMid[size_t(FSize - 1)]);
+    FPhase[size_t(FBins)] = 0;
+    for (int k = 1; k < FBins; ++k) {
+        const float re = FMid[size_t(2 * k - 1)], im = FMid[size_t(2 * k)];
+        FMagnitude[size_t(k)] = std::sqrt(re * re + im * im);
+        FPhase[size_t(k)] = std::atan2(im, re);
+    }
+    EstimateFrequencies(start);
+    std::copy_n(FPhase.Data(), FBins + 1, FPreviousPhase.Data());
+    FPreviousStart = start;
+    FHasPrevious = true;
+}
+
+/// The frequency of each bin, in radians a frame, from its phase against the last frame's or, where that hop is too
+/// long to unwrap, against a frame a little earlier.
+void TStretcher::EstimateFrequencies(int64_t start) {
+    const int64_t hop = start - FPreviousStart;
+    if (FHasPrevious && hop == 0) return;
+    int lag = int(hop);
+    const float* earlier = FPreviousPhase.Data();
+    if (!FHasPrevious || hop < 0 || hop > FSize / 4) {
+        lag = FSize / 8;
+        for (int n = 0; n < FSize; ++n) {
+            float sum = 0;
+            for (int c = 0; c < FChannels; ++c) sum += FInput.At(c, start - lag + n);
+            FFrameBuffer[size_t(n)] = sum * FWindow[size_t(n)];
+        }
+        FFourier.Forward(FFrameBuffer.Data(), FCepstrum.Data());
+        for (int k = 1; k < FBins; ++k)
+            FNewSynthPhase[size_t(k)] = std::atan2(FCepstrum[size_t(2 * k)], FCepstrum[size_t(2 * k - 1)]);
+        earlier = FNewSynthPhase.Data();
+    }
+    for (int k = 1; k < FBins; ++k) {
+        const float centre = TwoPi * float(k) / float(FSize);
+        const float deviation = PrincipalArgument(FPhase[size_t(k)] - earlier[k] - centre * float(lag));
+        FOmega[size_t(k)] = centre + deviation / float(lag);
+    }
+}
+
+/// The spectral envelope of the sum, from its cepstrum, at a resolution of 44100 / order Hz.
+void TStretcher::ComputeEnvelope() {
+    const int order = FEnvelopeOrder > 0 ? FEnvelopeOrder : 64;
+    const int lifter = std::clamp(int(float(order) * FRate / 44100.0f), 2, FBins - 1);
+    FCepstrum[0] = std::log(FMagnitude[0] + 1e-9f);
+    FCepstrum[size_t(FSize - 1)] = std::log(FMagnitude[size_t(FBins)] + 1e-9f);
+    for (int k = 1; k < FBins; ++k) {
+        FCepstrum[size_t(2 * k - 1)] = std::log(FMagnitude[size_t(k)] + 1e-9f);
+        FCepstrum[size_t(2 * k)] = 0;
+    }
+    FFourier.Inverse(FCepstrum.Data(), FFrameBuffer.Data(), 1.0f / float(FSize));
+    for (int n = lifter; n <= FSize - lifter; ++n) FFrameBuffer[size_t(n)] = 0;
+    FFourier.Forward(FFrameBuffer.Data(), FCepstrum.Data());
+    FEnvelope[0] = std::exp(FCepstrum[0]);
+    FEnvelope[size_t(FBins)] = std::exp(FCepstrum[size_t(FSize - 1)]);
+    for (int k = 1; k < FBins; ++k) FEnvelope[size_t(k)] = std::exp(FCepstrum[size_t(2 * k - 1)]);
+}
+
+/// Moves each peak with its region of bins to its new frequency, and turns their phases so that the peak goes on
+/// from where it was heard last.
+void TStretcher::ShiftPeaks() {
+    FPeaks.clear();
+    for (int k = 2; k < FBins - 2; ++k) {
+        const float m = FMagnitude[size_t(k)];
+        if (m > 1e-7f && m > FMagnitude[size_t(k - 1)] && m >= FMagnitude[size_t(k + 1)] &&
+            m > FMagnitude[size_t(k - 2)] && m >= FMagnitude[size_t(k + 2)])
+            FPeaks.push_back(k);
+    }
+    const bool formants = FFormantFactor != 1;
+    if (formants) ComputeEnvelope();
+    const float advance = FPitch * float(FHop);
+
+    for (int c = 0; c < FChannels; ++c) FShifted[c].Zero();
+    for (int k = 0; k <= FBins; ++k)
+        FNewSynthPhase[size_t(k)] = PrincipalArgument(FSynthPhase[size_t(k)] + FOmega[size_t(k)] * advance);
+
+    int from = 1;
+    for (size_t i = 0; i < FPeaks.size(); ++i) {
+        const int peak = FPeaks[i];
+        // The region ends at the lowest bin before the next peak.
+        int to = FBins - 1;
+        if (i + 1 < FPeaks.size()) {
+            to = peak;
+            for (int k = peak + 1; k < FPeaks[i + 1]; ++k)
+                if (FMagnitude[size_t(k)] < FMagnitude[size_t(to)]) to = k;
+        }
+        const int target = int(std::lround(float(peak) * FPitch));
+        if (target >= 1 && target < FBins) {
+            const int shift = target - peak;
+            const float phase = PrincipalArgument(FSynthPhase[size_t(target)] + FOmega[size_t(peak)] * advance);
+            const float turn = phase - FPhase[size_t(peak)];
+            const float cosTurn = std::cos(turn), sinTurn = std::sin(turn);
+            const float floor = FMagnitude[size_t(peak)] * 0.1f;
+            for (int k = from; k <= to; ++k) {
+                const int bin = k + shift;
+                if (bin < 1 || bin >= FBins) continue;
+                float cosBin = cosTurn, sinBin = sinTurn, binTurn = turn;
+                if (FNoisePhases && FMagnitude[size_t(k)] < floor) {
+                    FNoiseSeed = FNoiseSeed * 1664525u + 1013904223u;
+                    binTurn = TwoPi * float(FNoiseSeed >> 8) * 0x1p-24f;
+                    cosBin = std::cos(binTurn);
+                    sinBin = std::sin(binTurn);
+                }
+                float gain = 1;
+                if (formants) {
+                    const float source = float(bin) * FFormantFactor / FPitch;
+                    const int lower = std::min(int(source), FBins - 1);
+                    const float fraction = std::min(source - float(lower), 1.0f);
+                    const float wanted =
+                        FEnvelope[size_t(lower)] * (1 - fraction) + FEnvelope[size_t(lower + 1)] * fraction;
+                    gain = std::clamp(wanted / FEnvelope[size_t(k)], 1.0f / 16, 16.0f);
+                }
+                cosBin *= gain;
+                sinBin *= gain;
+                for (int c = 0; c < FChannels; ++c) {
+                    const float re = FSpectra[c][size_t(2 * k - 1)], im = FSpectra[c][size_t(2 * k)];
+                    FShifted[c][size_t(2 * bin - 1)] += re * cosBin - im * sinBin;
+                    FShifted[c][size_t(2 * bin)] += re * sinBin + im * cosBin;
+                }
+                FNewSynthPhase[size_t(bin)] = PrincipalArgument(FPhase[size_t(k)] + binTurn);
+            }
+        }
+        from = to + 1;
+    }
+    for (int c = 0; c < FChannels; ++c) std::swap(FSpectra[c], FShifted[c]);
+    std::swap(FSynthPhase, FNewSynthPhase);
+}
+
+void TStretcher::SynthesiseFrame() {
+    if (FLocked) std::copy_n(FPhase.Data(), FBins + 1, FSynthPhase.Data());
+    const int64_t first = FrameCentre(FFrame) - FSize / 2;
+    for (int c = 0; c < FChannels; ++c) {
+        FFourier.Inverse(FSpectra[c].Data(), FFrameBuffer.Data(), FSynthesisScale);
+        float* const output = FOutput[c].Data();
+        for (int n = 0; n < FSize; ++n) {
+            const int64_t at = first + n - FOutputPos;
+            if (at >= 0) output[at] += FFrameBuffer[size_t(n)] * FWindow[size_t(n)];
+        }
+    }
+}
+
+void TStretcher::Emit(float* const* outputs, int frames) {
+    const size_t length = FOutput[0].Size();
+    for (int c = 0; c < FChannels; ++c) {
+        float* const output = FOutput[c].Data();
+        std::copy_n(output, frames, outputs[c]);
+        std::copy(output + frames, output + length, output);
+        std::fill(output + length - size_t(frames), output + length, 0.0f);
+    }
+    FOutputPos += frames;
+}
+
+} // namespace halvern

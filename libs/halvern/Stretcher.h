@@ -1,0 +1,128 @@
+#pragma once
+
+// The one core behind both engines: a phase vocoder with identity phase locking around spectral peaks, pitch shifting
+// by moving those peaks, a cepstral formant envelope, and attacks that are played once and whole.
+//
+// Frame k is heard around output frame k x Hs and analysed around input position A(k). The nominal position D(k)
+// grows by Hs / Time each frame; A follows it, but stops short of an attack until the attack can be played at the
+// place where D puts it, then plays it 1:1 with the input's own phases, and afterwards catches up with D.
+
+#include "halvern/Buffers.h"
+#include "halvern/Fourier.h"
+#include "halvern/Halvern.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace halvern {
+
+/// What a mode sets up.
+struct TStretchProfile {
+    int Order;        ///< Of the FFT at 44.1 or 48 kHz; higher rates take one more.
+    bool Transients;  ///< Attacks are found and played whole.
+    float OnsetRatio; ///< How much louder a block of the input's slope must be than those before it.
+    bool TimeDomain;  ///< Pitch-synchronous overlap-add instead of the vocoder.
+};
+
+TStretchProfile ProfileOfMode(int mode);
+
+/// What both engines ask of a core. Each block costs no allocation.
+class TStretchCore {
+public:
+    virtual ~TStretchCore() = default;
+
+    /// Time from 0.05 to 200, pitch from 1/8 to 8; larger or smaller values are clamped.
+    virtual void SetStretchPitch(float time, float pitch) = 0;
+    virtual void SetFormantFactor(float) {}
+    virtual void SetEnvelopeOrder(int) {}
+    /// For very large stretches: the noise between peaks gets fresh phases instead of locked ones.
+    virtual void SetNoisePhases(bool) {}
+
+    virtual int FramesNeeded() const = 0;
+    /// Takes `frames` of input and writes one block into `outputs`, which may be the inputs.
+    virtual void Process(float* const* inputs, int frames, float* const* outputs) = 0;
+    /// After the last input: up to a block, until the output covers the input times Time; then 0.
+    virtual int Flush(float* const* outputs) = 0;
+    virtual void Reset() = 0;
+    virtual int BlockSize() const = 0;
+};
+
+/// The core that a mode calls for.
+std::unique_ptr<TStretchCore> MakeStretchCore(int maxFrames, int channels, float rate, int mode);
+
+class TStretcher final : public TStretchCore {
+public:
+    TStretcher(int maxFrames, int channels, float rate, int mode);
+
+    void SetStretchPitch(float time, float pitch) override;
+    void SetFormantFactor(float factor) override { FFormantFactor = factor > 0 ? factor : 1; }
+    void SetEnvelopeOrder(int order) override { FEnvelopeOrder = order; }
+    void SetNoisePhases(bool on) override { FNoisePhases = on; }
+
+    int FramesNeeded() const override;
+    void Process(float* const* inputs, int frames, float* const* outputs) override;
+    int Flush(float* const* outputs) override;
+    void Reset() override;
+
+    int BlockSize() const override { return FBlock; }
+
+private:
+    void Append(float* const* inputs, int frames);
+    void DetectOnsets();
+    /// Makes frames until the next block is complete, or the input runs out.
+    void MakeFrames(bool flushing);
+    double PlanFrame(bool flushing);
+    void AnalyseFrame(int64_t start);
+    void EstimateFrequencies(int64_t start);
+    void ShiftPeaks();
+    void ComputeEnvelope();
+    void SynthesiseFrame();
+    void Emit(float* const* outputs, int frames);
+    int64_t FrameCentre(int64_t frame) const { return frame * FHop; }
+
+    // Set up once.
+    int FChannels, FBlock, FOrder, FSize, FHop, FBins;
+    float FRate;
+    TStretchProfile FProfile;
+    TFourier FFourier;
+    TFloats FWindow;
+    float FSynthesisScale;
+
+    // Settings.
+    double FTime = 1;
+    float FPitch = 1, FFormantFactor = 1;
+    int FEnvelopeOrder = 0;
+    bool FNoisePhases = false;
+
+    TInputWindow FInput;
+
+    // Attacks found in the input, oldest first.
+    std::array<int64_t, 64> FOnsets{};
+    int FOnsetHead = 0, FOnsetCount = 0;
+    int64_t FOnsetScan = 0, FLastOnset = INT64_MIN / 2;
+    double FSlopeAverage = 0;
+    float FLastMono = 0;
+
+    // Output being summed, from `FOutputPos` on.
+    std::vector<TFloats> FOutput;
+    int64_t FOutputPos = 0;
+
+    // The frame schedule.
+    int64_t FFrame = 0;
+    double FNominal = 0, FActual = -1e300;
+    int FLockFrames = 0;
+    bool FLocked = false;
+    int64_t FPreviousStart = 0;
+    bool FHasPrevious = false;
+    uint32_t FNoiseSeed = 1;
+
+    // One frame's spectra and phases.
+    std::vector<TFloats> FSpectra, FShifted;
+    TFloats FFrameBuffer, FMid, FMagnitude, FPhase, FPreviousPhase, FOmega, FSynthPhase, FNewSynthPhase;
+    TFloats FEnvelope, FCepstrum;
+    std::vector<int> FPeaks;
+};
+
+} // namespace halvern

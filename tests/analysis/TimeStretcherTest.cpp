@@ -1,0 +1,192 @@
+#include "analysis/TimeStretcher.h"
+#include "Measures.h"
+#include "support/Samples.h"
+#include "support/Test.h"
+
+namespace kestrin {
+
+TEST(ClampStretchRatios, KeepsTheProductThenThePitchInBounds) {
+    struct TCase {
+        double Time, Pitch, ClampedTime, ClampedPitch;
+    };
+    const TCase cases[] = {
+        {1, 1, 1, 1},       {0.5, 0.1, 0.5, 0.25},                 // 0.2 by the product, then 0.25 by the pitch bound
+        {20, 1, 10, 1},     {0.01, 1, 0.1, 1},     {10, 2, 10, 1}, // the product bound
+        {0.1, 0.5, 0.1, 1},                                        // the product bound raises it
+        {0.1, 20, 0.1, 4},                                         // the pitch bound wins over the product
+    };
+    for (const TCase& c : cases) {
+        double time = c.Time, pitch = c.Pitch;
+        ClampStretchRatios(time, pitch);
+        EXPECT_DOUBLE_EQ(time, c.ClampedTime) << c.Time << " " << c.Pitch;
+        EXPECT_DOUBLE_EQ(pitch, c.ClampedPitch) << c.Time << " " << c.Pitch;
+    }
+}
+
+namespace {
+
+/// Stretches interleaved floats with a method, to `time` times their length.
+TSignal Stretched(const TSignal& source, int channels, int method, double time, double pitch) {
+    TTimeStretcher stretcher;
+    EXPECT_EQ(stretcher.Init(256, channels, 44100, method), 0);
+    const int frames = int(source.size()) / channels;
+    const int destFrames = int(std::lround(frames * time));
+    TSignal dest(size_t(destFrames) * channels, 1.0f);
+    stretcher.Process(source.data(), dest.data(), frames, destFrames, pitch, channels, true);
+    return dest;
+}
+
+} // namespace
+
+TEST(TimeStretcher, PlaysClicksOnceWhereTheTimePutsThem) {
+    std::vector<int> clicks;
+    const TSignal track = ClickTrack(2 * 44100, clicks);
+    for (const double time : {0.5, 1.5, 2.0, 4.0}) {
+        const std::vector<int> peaks = PeaksOf(Stretched(track, 1, smTransient, time, 1));
+        ASSERT_EQ(peaks.size(), clicks.size()) << time;
+        for (size_t i = 0; i < clicks.size(); ++i) EXPECT_NEAR(peaks[i], clicks[i] * time, 441) << time << " " << i;
+    }
+}
+
+TEST(TimeStretcher, KeepsEqualChannelsEqual) {
+    std::vector<int> clicks;
+    const TSignal mono = ClickTrack(44100, clicks);
+    TSignal stereo(2 * mono.size());
+    for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i] + 0.2f * std::sin(0.05f * i);
+    for (const int method : {smV3Generic, smTransient, smSpeech}) {
+        const TSignal out = Stretched(stereo, 2, method, 1.5, 1.25);
+        bool equal = true;
+        for (size_t i = 0; i < out.size(); i += 2) equal = equal && out[i] == out[i + 1];
+        EXPECT_TRUE(equal) << method;
+    }
+}
+
+TEST(TimeStretcher, TheEngineFlushesUntilTheOutputCoversTheInput) {
+    const TSignal sine = Sine(30000, 440);
+    for (const float time : {0.5f, 1.0f, 3.0f}) {
+        TLibraryObject<halvern::IElProEngine> engine(CreateElProEngine(256, 1, 44100, 0));
+        ASSERT_TRUE(engine);
+        const float pitch = 1;
+        engine->SetStretchPitch(time, &pitch, 0);
+        std::vector<float> buffer(20000);
+        float* channels[] = {buffer.data()};
+        int fed = 0, produced = 0;
+        while (fed < int(sine.size())) {
+            const int need = engine->FramesNeeded();
+            std::fill(buffer.begin(), buffer.end(), 0.0f);
+            const int n = std::min(need, int(sine.size()) - fed);
+            std::copy_n(sine.begin() + fed, n, buffer.begin());
+            fed += n;
+            engine->Process(channels, need, channels);
+            produced += 256;
+        }
+        for (int frames; (frames = engine->Flush(channels)) > 0;) {
+            EXPECT_LE(frames, 256);
+            produced += frames;
+        }
+        EXPECT_NEAR(produced, sine.size() * time, 256) << time;
+    }
+}
+
+TEST(TimeStretcher, KeepsTheFormantsWhenAskedTo) {
+    constexpr double Formants[] = {700, 1200, 2600};
+    const TSignal vowel = Vowel(3 * 44100, 100, Formants);
+    const auto [f1, f2] = FormantPeaks(vowel, 100);
+    for (const int method : {smV3Generic, smGeneric}) {
+        for (const double factor : {1.5, 1.0}) {
+            TTimeStretcher stretcher;
+            ASSERT_EQ(stretcher.Init(256, 1, 44100, method), 0);
+            stretcher.SetRatios(factor, 128);
+            TSignal out(vowel.size());
+            stretcher.Process(vowel.data(), out.data(), int(vowel.size()), int(out.size()), 1.5, 1, true);
+            const auto [g1, g2] = FormantPeaks(out, 150);
+            if (factor == 1) {
+                // Without the envelope the formants move with the pitch.
+                EXPECT_GT(std::abs(g1 / f1 - 1), 0.2) << method;
+                continue;
+            }
+            EXPECT_NEAR(g1 / f1, 1, 0.05) << method;
+            EXPECT_NEAR(g2 / f2, 1, 0.05) << method;
+        }
+    }
+}
+
+TEST(TimeStretcher, TheVoiceModesKeepTheShapeOfEachPeriod) {
+    // A sawtooth of 220.5 Hz: 200 frames a period.
+    TSignal saw(44100);
+    for (size_t i = 0; i < saw.size(); ++i) saw[i] = float((i % 200) / 100.0 - 1) * 0.5f;
+    for (const int method : {smV3Mono, smMono, smSpeech}) {
+        const TSignal out = Stretched(saw, 1, method, 1.7, 1);
+        // Any period of the output against the best-aligned period of the input.
+        const size_t at = out.size() / 2;
+        double best = 0;
+        for (int lag = 0; lag < 200; ++lag) {
+            double product = 0, a = 0, b = 0;
+            for (size_t i = 0; i < 200; ++i) {
+                product += double(out[at + i]) * saw[size_t(lag) + i];
+                a += double(out[at + i]) * out[at + i];
+                b += double(saw[size_t(lag) + i]) * saw[size_t(lag) + i];
+            }
+            best = std::max(best, product / std::sqrt(a * b));
+        }
+        EXPECT_GT(best, 0.995) << method;
+    }
+}
+
+TEST(TimeStretcher, ResetsForEachLaterCallAndTakesIntegers) {
+    const TSignal sine = Sine(20000, 440);
+    std::vector<int16_t> integers(sine.size());
+    for (size_t i = 0; i < sine.size(); ++i) integers[i] = int16_t(std::lround(sine[i] * 32768));
+    TTimeStretcher stretcher;
+    ASSERT_EQ(stretcher.Init(256, 1, 44100, smGeneric), 0);
+    TSignal first(30000), second(30000), fromIntegers(30000);
+    stretcher.Process(sine.data(), first.data(), 20000, 30000, 1, 1, true);
+    stretcher.Process(sine.data(), second.data(), 20000, 30000, 1, 1, true);
+    stretcher.Process(integers.data(), fromIntegers.data(), 20000, 30000, 1, 1, false);
+    EXPECT_EQ(first, second);
+    // Where the input ends, its last rounding tips a decision or two.
+    EXPECT_LT(LargestError(first, fromIntegers, 1024), 1e-3);
+}
+
+TEST(TimeStretcher, FollowsARatioCurve) {
+    // Two channels: time 2 and pitch 2 for every block.
+    const TSignal sine = Sine(22050, 440);
+    TWAVSample curve(2, TSampleFormat::Float32, 400);
+    for (int k = 0; k < 400; ++k) curve.SetValue(k, 0, 2), curve.SetValue(k, 1, 2);
+    TTimeStretcher stretcher;
+    ASSERT_EQ(stretcher.Init(256, 1, 44100, smV3Generic), 0);
+    stretcher.RatioCurve = &curve;
+    TSignal out(44100);
+    // The length asked for would mean another time; the curve's wins.
+    stretcher.Process(sine.data(), out.data(), 22050, 44100, 1, 1, true);
+    const auto middle = std::span(out).subspan(5000, 30000);
+    EXPECT_NEAR(CentsBetween(FrequencyOf(middle, 44100), 880), 0, 3);
+    EXPECT_NEAR(LevelDifference(middle, 0.5), 0, 1);
+
+    // One channel: the pitch comes from the argument, and a time above 6 passes the newer engine's mode switch.
+    TWAVSample times(1, TSampleFormat::Float32, 2000);
+    for (int k = 0; k < 2000; ++k) times.SetValue(k, 0, k < 100 ? 8.0f : 2.0f);
+    stretcher.RatioCurve = &times;
+    stretcher.Process(sine.data(), out.data(), 22050, 44100, 0.5, 1, true);
+    EXPECT_NEAR(CentsBetween(FrequencyOf(std::span(out).subspan(30000, 10000), 44100), 220), 0, 3);
+}
+
+TEST(TimeStretcher, KeepsASineInTuneAndLevelWithEveryMethod) {
+    const TSignal sine = Sine(44100, 440);
+    struct TCase {
+        double Time, Pitch, Hz;
+    };
+    const TCase cases[] = {{0.5, 1, 440}, {2, 1, 440}, {10, 1, 440}, {1, 0.5, 220}, {1, 2, 880}};
+    for (int method = smV3Generic; method < StretchMethodCount; ++method)
+        for (const TCase& c : cases) {
+            const TSignal out = Stretched(sine, 1, method, c.Time, c.Pitch);
+            // The edges fade in and out with the window.
+            const auto middle = std::span(out).subspan(out.size() / 8, out.size() * 3 / 4);
+            const std::string label = "method " + std::to_string(method) + " time " + std::to_string(c.Time) +
+                                      " pitch " + std::to_string(c.Pitch);
+            EXPECT_NEAR(CentsBetween(FrequencyOf(middle, 44100), c.Hz), 0, 3) << label;
+            EXPECT_NEAR(LevelDifference(middle, 0.5), 0, 1) << label;
+        }
+}
+
+} // namespace kestrin
