@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Settings.h"
 #include "base/SharedLibrary.h"
+#include "base/ThreadBank.h"
 #include "base/Threads.h"
 #include "base/windows/MainThread.h"
 #include "base/windows/QuickTimer.h"
@@ -28,6 +29,20 @@ struct TTimerProbe {
 };
 
 } // namespace
+
+TEST(ThreadBank, AJobCarriesAnUnsignalledEventThatResetsItselfAndGoesWithIt) {
+    TThreadBankWork work;
+    ASSERT_TRUE(work.AcquireThreadBankJob(2, 0, {}));
+    const HANDLE event = work.Job()->Event;
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(WaitForSingleObject(event, 0), DWORD(WAIT_TIMEOUT));
+    SetEvent(event);
+    EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(event, 0), DWORD(WAIT_TIMEOUT)) << "a wait resets it";
+    work.ReleaseThreadBankJob();
+    DWORD flags = 0;
+    EXPECT_FALSE(GetHandleInformation(event, &flags));
+}
 
 TEST(GlobalBlock, IsFilledWholeOrNotMadeAtAll) {
     const HGLOBAL block = MakeGlobalBlock(4, [](void* bytes) { std::memcpy(bytes, "abc", 4); });
