@@ -1,5 +1,6 @@
 #include "tools/audio/EQTool.h"
 #include "base/Stream.h"
+#include "dsp/ValueTexts.h"
 #include "support/Samples.h"
 #include "tools/audio/EQMap.h"
 
@@ -117,6 +118,34 @@ TEST(SpectralMask, AMaskAndItsInverseAddUpToTheInput) {
     EXPECT_LT(NullDepth(sum, noise), -80);
     // The mask does something on its own.
     EXPECT_GT(NullDepth(ValuesOf(masked), noise), -20);
+}
+
+TEST(EQCurve, HintsNameTheFrequencyAndTheLevel) {
+    const auto map = MapAt(44100, 0);
+    EXPECT_EQ(EQFrequencyHint(*map, 0), u"DC");
+    EXPECT_EQ(EQFrequencyHint(*map, 1), u"Above Nyquist");
+    EXPECT_EQ(EQFrequencyHint(*map, 440 / 22050.0), u"A4 / 440Hz");
+    EXPECT_EQ(EQFrequencyHint(*map, 10 / 22050.0), u"10Hz"); // Below C1 there is no note.
+    EXPECT_EQ(EQLevelHint(TEQMode::Equalizer, false, 0.5), GainToDbText(1));
+    EXPECT_EQ(EQLevelHint(TEQMode::Equalizer, false, 1), GainToDbText(4));
+    EXPECT_EQ(EQLevelHint(TEQMode::SpectralMask, false, 0.5), GainToDbText(0.5));
+    EXPECT_EQ(EQLevelHint(TEQMode::Equalizer, true, 0.75), u"1.57rad  90\u00B0");
+}
+
+TEST(EQCurve, FilteringUnharmonicsLeavesBandsAtEachHarmonic) {
+    // Root note 57 at 44.1 kHz on a linear axis: a band every 440 Hz, flat for 44 Hz, with slopes out to 132 Hz.
+    auto map = MapAt(44100, 0);
+    FilterUnharmonics(*map, 57, THarmonicWidth::Normal, false);
+    const auto at = [&](double hz) { return map->GetValueAt(map->HzToPosition(hz)); };
+    for (const int harmonic : {1, 2, 10, 40}) {
+        const double hz = 440.0 * harmonic;
+        EXPECT_NEAR(at(hz), 0.5, 1e-4) << harmonic;
+        EXPECT_NEAR(at(hz + 21), 0.5, 1e-4) << harmonic;
+        EXPECT_NEAR(at(hz + 220), 0, 1e-4) << harmonic; // Half way to the next, silence.
+        const float slope = at(hz + 80);
+        EXPECT_GT(slope, 0.001);
+        EXPECT_LT(slope, 0.499);
+    }
 }
 
 } // namespace

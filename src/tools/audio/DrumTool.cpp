@@ -50,6 +50,10 @@ void TDrumStretchSettings::EnvelopeModeChanged() {
     BlurBox = false;
 }
 
+bool TDrumStretchSettings::AutoSlicesByDefault(const TWAVSample& material, double lengthMs) {
+    return !material.HasSlices() && lengthMs > 1500;
+}
+
 TStretchOutcome StretchDrums(TWAVSample& sample, int start, int end, const TDrumStretchSettings& settings,
                              const TWAVSample* replacement, const TDrumContext& context) {
     if (replacement && replacement->IsEmpty()) return {TStretchResult::EmptySource};
