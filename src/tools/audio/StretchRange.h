@@ -14,6 +14,15 @@ double MultiplicatorOf(int value);
 /// The pitch ratio of coarse semitones, fine cents and a multiplicator wheel.
 double PitchRatioOf(int coarse, int fine, int multiplicator);
 
+/// A range of a sample as it will lie once the sample has another rate: clamped into the rescaled length, with at
+/// least the start inside it.
+struct TRescaledRange {
+    int64_t Length, Start, End;
+};
+TRescaledRange RescaleRange(const TWAVSample& sample, int start, int end, double rate);
+/// Resamples the sample to the rate, saying so, unless it has it already.
+void TakeRate(TWAVSample& sample, double rate);
+
 /// What a stretch asks for.
 struct TStretchRequest {
     TStretchMethod Method = smV3Generic;
