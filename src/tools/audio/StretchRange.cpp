@@ -104,6 +104,13 @@ void TakeRate(TWAVSample& sample, double rate) {
     sample.SetSampleRate(rate, ResampleQuality);
 }
 
+void PrepareReplacement(TWAVSample& audio, double targetRate) {
+    if (audio.IsEmpty()) return;
+    if (!audio.LoadIntoMemory()) throw std::bad_alloc();
+    audio.ConvertFormat(audio.Channels(), TSampleFormat::Float32);
+    TakeRate(audio, std::max(audio.SampleRate(), targetRate));
+}
+
 namespace {
 
 /// Makes room for the block at `start` and mixes it in there.

@@ -22,6 +22,9 @@ struct TRescaledRange {
 TRescaledRange RescaleRange(const TWAVSample& sample, int start, int end, double rate);
 /// Resamples the sample to the rate, saying so, unless it has it already.
 void TakeRate(TWAVSample& sample, double rate);
+/// Readies audio from the clipboard or a file to replace part of a sample at `targetRate`: in floats, at the higher
+/// of the two rates. Once, when a tool opens, since the previews and the final run all use it.
+void PrepareReplacement(TWAVSample& audio, double targetRate);
 
 /// What a stretch asks for.
 struct TStretchRequest {
