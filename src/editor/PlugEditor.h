@@ -45,9 +45,10 @@ public:
     virtual std::vector<THostMenuItem> GetHostMenu(int menuID) = 0;
     virtual void ChooseHostMenuEntry(int menuID, int entry) = 0;
 
-    /// Commits a state that another thread loaded, in an edit bracket, and shows it. The editor calls it on the
-    /// message of `IPlugEditor::PostLoadedState`; by then a later load may have taken its place, or a later message it.
-    virtual void TakeLoadedState() = 0;
+    /// Commits a state that was loaded aside, in an edit bracket, and shows it. The editor calls it after
+    /// `IPlugEditor::PostLoadedState`, by when a later load may have taken its place, or a later call it. False when
+    /// the state has to wait, as while an edit is open: the editor asks again later.
+    virtual bool TakeLoadedState() = 0;
 
 protected:
     ~IZoneOwner() = default;
@@ -88,10 +89,11 @@ public:
     /// A note's key position during manual mapping. Called on the host's voice thread: it must only post a message.
     virtual void PostLearnedKey(float position) = 0;
 
-    /// Whether the caller runs on the thread of the editor's windows. Any thread.
-    virtual bool OnOwnThread() const = 0;
-    /// A state was read aside on another thread: has the editor's thread call `IZoneOwner::TakeLoadedState`. Only
-    /// posts a message.
+    /// Whether a loaded state may change the zones at once: on the editor's thread, while none of its dialogs is open
+    /// there. Any thread.
+    virtual bool IsReadyForState() const = 0;
+    /// A state was read aside: has the editor's thread call `IZoneOwner::TakeLoadedState` once it is ready. Only
+    /// posts a message. Any thread.
     virtual void PostLoadedState() = 0;
 };
 

@@ -61,8 +61,9 @@ bool TTestPlug::LoadState(TStream& stream) {
     if (!state) return false;
     {
         const std::lock_guard lock(FLoadedLock);
-        if (FEditor && !FEditor->OnOwnThread()) {
-            // The editor draws the maps and reads the names whenever it likes, so they change on its thread only.
+        if (FEditor && !(FEditor->IsReadyForState() && FEditDepth == 0)) {
+            // The editor draws the maps and reads the names whenever it likes, so they change on its thread only, and
+            // not under an edit that is open.
             FLoaded = std::move(state);
             FEditor->PostLoadedState();
             return true;
@@ -74,10 +75,11 @@ bool TTestPlug::LoadState(TStream& stream) {
     return true;
 }
 
-void TTestPlug::TakeLoadedState() {
+bool TTestPlug::TakeLoadedState() {
     {
         const std::lock_guard lock(FLoadedLock);
-        if (!FLoaded) return;
+        if (!FLoaded) return true;
+        if (FEditDepth > 0) return false;
     }
     BeginEdit();
     {
@@ -87,6 +89,7 @@ void TTestPlug::TakeLoadedState() {
         FLoaded.reset();
     }
     ShowLoadedState();
+    return true;
 }
 
 void TTestPlug::ShowLoadedState() {
@@ -155,12 +158,14 @@ void TTestPlug::OutVoiceEnded(int64_t outVoice) noexcept {
 }
 
 void TTestPlug::BeginEdit() {
+    ++FEditDepth;
     Host().HostNotifyEdit();
 }
 
 void TTestPlug::EndEdit() {
     FZones.RebuildActiveZones();
     Host().HostNotifyZones();
+    FEditDepth = std::max(FEditDepth - 1, 0);
     if (FEditor) FEditor->RepaintZones();
 }
 

@@ -23,8 +23,8 @@ public:
     /// Includes a load that still waits for the editor's thread.
     void SaveState(TStream& stream) const;
     /// All or nothing. After a load that worked, the editor and the host are told. On a thread other than the
-    /// editor's the state is read aside, and the zones take it on the editor's thread, in an edit bracket: until then
-    /// notes play the zones as they were.
+    /// editor's, or while an edit or a dialog is open there, the state is read aside, and the zones take it on the
+    /// editor's thread, in an edit bracket, once it is ready: until then notes play the zones as they were.
     bool LoadState(TStream& stream);
 
     // For the host.
@@ -47,7 +47,7 @@ public:
     void ShowPitchHint(int value, TPitchUnit unit) override { TVeldZestraPlug::ShowPitchHint(value, unit); }
     std::vector<THostMenuItem> GetHostMenu(int menuID) override { return TVeldZestraPlug::GetHostMenu(menuID); }
     void ChooseHostMenuEntry(int menuID, int entry) override { Dispatch(hmMenuChoice, menuID, entry); }
-    void TakeLoadedState() override;
+    bool TakeLoadedState() override;
 
     void AnimationTick() override;
 
@@ -65,9 +65,10 @@ private:
     /// The last note's key position and velocity, by `TMapChoice`: from the voice thread to the editor.
     std::atomic<float> FLastInput[2] = {60.0f / MappedKeyCount, 1.0f};
     std::atomic<bool> FNewInput = false;
-    /// A state loaded on another thread, for the editor's thread to commit.
+    /// A state loaded aside, for the editor's thread to commit.
     std::optional<TZoneState> FLoaded;
     mutable std::mutex FLoadedLock;
+    int FEditDepth = 0; ///< Of the editor's edits; on its thread only.
 };
 
 } // namespace kestrin

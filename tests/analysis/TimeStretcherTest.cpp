@@ -1,5 +1,5 @@
 #include "analysis/TimeStretcher.h"
-#include "analysis/Measures.h"
+#include "Measures.h"
 #include "support/Samples.h"
 #include "support/Test.h"
 
@@ -34,32 +34,6 @@ TSignal Stretched(const TSignal& source, int channels, int method, double time, 
     TSignal dest(size_t(destFrames) * channels, 1.0f);
     stretcher.Process(source.data(), dest.data(), frames, destFrames, pitch, channels, true);
     return dest;
-}
-
-/// A short decaying burst every quarter of a second, over a quiet tone.
-TSignal ClickTrack(int frames, std::vector<int>& clicks) {
-    TSignal signal = Sine(frames, 220, 44100, 0.02);
-    for (int at = 2205; at + 200 < frames; at += 11025) {
-        clicks.push_back(at);
-        for (int i = 0; i < 200; ++i) signal[size_t(at + i)] += float(0.8 * std::exp(-i / 30.0) * (i % 2 ? -1 : 1));
-    }
-    return signal;
-}
-
-/// Where the signal's magnitude peaks above half its largest, each peak the largest within 50 ms.
-std::vector<int> PeaksOf(const TSignal& signal) {
-    const float largest = *std::max_element(signal.begin(), signal.end());
-    std::vector<int> peaks;
-    const int reach = 2205;
-    for (int i = 0; i < int(signal.size()); ++i) {
-        const float value = std::abs(signal[size_t(i)]);
-        if (value < largest / 2) continue;
-        bool isPeak = true;
-        for (int j = std::max(0, i - reach); j < std::min(int(signal.size()), i + reach) && isPeak; ++j)
-            isPeak = std::abs(signal[size_t(j)]) < value || (std::abs(signal[size_t(j)]) == value && j >= i);
-        if (isPeak) peaks.push_back(i);
-    }
-    return peaks;
 }
 
 } // namespace
@@ -112,6 +86,89 @@ TEST(TimeStretcher, TheEngineFlushesUntilTheOutputCoversTheInput) {
         }
         EXPECT_NEAR(produced, sine.size() * time, 256) << time;
     }
+}
+
+TEST(TimeStretcher, KeepsTheFormantsWhenAskedTo) {
+    constexpr double Formants[] = {700, 1200, 2600};
+    const TSignal vowel = Vowel(3 * 44100, 100, Formants);
+    const auto [f1, f2] = FormantPeaks(vowel, 100);
+    for (const int method : {smV3Generic, smGeneric}) {
+        for (const double factor : {1.5, 1.0}) {
+            TTimeStretcher stretcher;
+            ASSERT_EQ(stretcher.Init(256, 1, 44100, method), 0);
+            stretcher.SetRatios(factor, 128);
+            TSignal out(vowel.size());
+            stretcher.Process(vowel.data(), out.data(), int(vowel.size()), int(out.size()), 1.5, 1, true);
+            const auto [g1, g2] = FormantPeaks(out, 150);
+            if (factor == 1) {
+                // Without the envelope the formants move with the pitch.
+                EXPECT_GT(std::abs(g1 / f1 - 1), 0.2) << method;
+                continue;
+            }
+            EXPECT_NEAR(g1 / f1, 1, 0.05) << method;
+            EXPECT_NEAR(g2 / f2, 1, 0.05) << method;
+        }
+    }
+}
+
+TEST(TimeStretcher, TheVoiceModesKeepTheShapeOfEachPeriod) {
+    // A sawtooth of 220.5 Hz: 200 frames a period.
+    TSignal saw(44100);
+    for (size_t i = 0; i < saw.size(); ++i) saw[i] = float((i % 200) / 100.0 - 1) * 0.5f;
+    for (const int method : {smV3Mono, smMono, smSpeech}) {
+        const TSignal out = Stretched(saw, 1, method, 1.7, 1);
+        // Any period of the output against the best-aligned period of the input.
+        const size_t at = out.size() / 2;
+        double best = 0;
+        for (int lag = 0; lag < 200; ++lag) {
+            double product = 0, a = 0, b = 0;
+            for (size_t i = 0; i < 200; ++i) {
+                product += double(out[at + i]) * saw[size_t(lag) + i];
+                a += double(out[at + i]) * out[at + i];
+                b += double(saw[size_t(lag) + i]) * saw[size_t(lag) + i];
+            }
+            best = std::max(best, product / std::sqrt(a * b));
+        }
+        EXPECT_GT(best, 0.995) << method;
+    }
+}
+
+TEST(TimeStretcher, ResetsForEachLaterCallAndTakesIntegers) {
+    const TSignal sine = Sine(20000, 440);
+    std::vector<int16_t> integers(sine.size());
+    for (size_t i = 0; i < sine.size(); ++i) integers[i] = int16_t(std::lround(sine[i] * 32768));
+    TTimeStretcher stretcher;
+    ASSERT_EQ(stretcher.Init(256, 1, 44100, smGeneric), 0);
+    TSignal first(30000), second(30000), fromIntegers(30000);
+    stretcher.Process(sine.data(), first.data(), 20000, 30000, 1, 1, true);
+    stretcher.Process(sine.data(), second.data(), 20000, 30000, 1, 1, true);
+    stretcher.Process(integers.data(), fromIntegers.data(), 20000, 30000, 1, 1, false);
+    EXPECT_EQ(first, second);
+    // Where the input ends, its last rounding tips a decision or two.
+    EXPECT_LT(LargestError(first, fromIntegers, 1024), 1e-3);
+}
+
+TEST(TimeStretcher, FollowsARatioCurve) {
+    // Two channels: time 2 and pitch 2 for every block.
+    const TSignal sine = Sine(22050, 440);
+    TWAVSample curve(2, TSampleFormat::Float32, 400);
+    for (int k = 0; k < 400; ++k) curve.SetValue(k, 0, 2), curve.SetValue(k, 1, 2);
+    TTimeStretcher stretcher;
+    ASSERT_EQ(stretcher.Init(256, 1, 44100, smV3Generic), 0);
+    stretcher.RatioCurve = &curve;
+    TSignal out(44100);
+    // The length asked for would mean another time; the curve's wins.
+    stretcher.Process(sine.data(), out.data(), 22050, 44100, 1, 1, true);
+    const auto middle = std::span(out).subspan(5000, 30000);
+    EXPECT_NEAR(CentsBetween(FrequencyOf(middle, 44100), 880), 0, 3);
+    EXPECT_NEAR(LevelDifference(middle, 0.5), 0, 1);
+
+    // One channel: the pitch comes from the argument, and a time above 6 passes the newer engine's mode switch.
+    TWAVSample times(1, TSampleFormat::Float32, 2000);
+    for (int k = 0; k < 2000; ++k) times.SetValue(k, 0, k < 100 ? 8.0f : 2.0f);
+    stretcher.RatioCurve = &times;
+    stretcher.Process(sine.data(), out.data(), 22050, 44100, 0.5, 1, true);
+    EXPECT_NEAR(CentsBetween(FrequencyOf(std::span(out).subspan(30000, 10000), 44100), 220), 0, 3);
 }
 
 TEST(TimeStretcher, KeepsASineInTuneAndLevelWithEveryMethod) {

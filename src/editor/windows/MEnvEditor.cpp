@@ -84,12 +84,10 @@ void TMEnvEditor::ConnectDisplay() {
         if (TDIB* bitmap = EnvVisual->DIB()) FCore.Display.Paint(*bitmap);
     };
     EnvVisual->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
-        FCore.Mouse.MouseDown(button, shift, {x, y});
+        FCore.MouseDown(button, shift, {x, y});
     };
-    EnvVisual->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) {
-        FCore.Mouse.MouseMove(shift, {x, y});
-    };
-    EnvVisual->OnMouseUp = [this](TObject*, TMouseButton, TShiftState shift, int, int) { FCore.Mouse.MouseUp(shift); };
+    EnvVisual->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) { FCore.MouseMove(shift, {x, y}); };
+    EnvVisual->OnMouseUp = [this](TObject*, TMouseButton, TShiftState shift, int, int) { FCore.MouseUp(shift); };
     EnvVisual->OnMouseLeave = [this](TObject*) {
         if (!FCore.Pointer.Dragging && !IsDestroying()) FCore.Document.ShowHint({});
     };
@@ -116,6 +114,9 @@ void TMEnvEditor::ConnectBar() {
     };
     GlobalPanel->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
         if (button == mbMiddle) HandOverMouseButton(*GlobalPanel, *TimeScroller, button, shift, x, y);
+    };
+    GlobalPanel->OnDblClick = [this](TObject*) {
+        if (!FCore.Document.SampleMode()) FMenus->Menus().OpenStateFile();
     };
 }
 

@@ -35,6 +35,8 @@ public:
     /// The owner keeps the envelope alive. Starts a new undo history.
     void SetEnvelope(TCustomMEnvelope* envelope) { FCore.SetEnvelope(envelope); }
     TCustomMEnvelope* Envelope() const { return FCore.Document.Envelope(); }
+    /// Enters sample mode with a sample that the owner keeps alive. Nothing leaves it again.
+    void SetSample(TWAVSample* sample) { FCore.AttachSample(sample); }
     /// The knobs and switches beside the display.
     TSidePanels& SidePanels() { return FSidePanels; }
     /// Takes files dropped from the shell.

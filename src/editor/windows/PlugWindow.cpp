@@ -49,7 +49,7 @@ public:
         PostMessageW(FMailbox, TSynthEditorForm::ManualMapMessage, WPARAM(std::bit_cast<int32_t>(position)), 0);
     }
 
-    bool OnOwnThread() const override { return GetWindowThreadProcessId(FMailbox, nullptr) == GetCurrentThreadId(); }
+    bool IsReadyForState() const override { return FForm->IsReadyForState(); }
     void PostLoadedState() override { PostMessageW(FMailbox, TSynthEditorForm::StateLoadedMessage, 0, 0); }
 
 private:

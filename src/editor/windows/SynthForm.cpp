@@ -3,10 +3,18 @@
 #include "controls/core/ControlRoutines.h"
 #include "editor/ManualMapping.h"
 #include "editor/ZoneGrids.h"
+#include "forms/application/Application.h"
 
 #include <bit>
 
 namespace kestrin {
+
+namespace {
+
+constexpr UINT_PTR StateLoadedRetry = 1;
+constexpr UINT StateLoadedRetryMs = 50;
+
+} // namespace
 
 TSynthEditorForm::TSynthEditorForm(TComponent* owner, IZoneOwner& plug, const TEditorPlaces& places)
     : TForm(owner), FPlug(plug), FPlaces(places) {}
@@ -141,11 +149,24 @@ void TSynthEditorForm::ManualMapInput(float position) {
         ManualMapBtn->FlashFX(false);
 }
 
+bool TSynthEditorForm::IsReadyForState() const {
+    return GetWindowThreadProcessId(WindowHandle(), nullptr) == GetCurrentThreadId() && Application().ModalLevel() == 0;
+}
+
+/// A dialog that is open, such as a tool's, puts back what it holds when it closes, over a state loaded meanwhile: the
+/// state waits for it.
+void TSynthEditorForm::TakeLoadedState() {
+    if (IsReadyForState() && FPlug.TakeLoadedState())
+        KillTimer(Handle(), StateLoadedRetry);
+    else
+        SetTimer(Handle(), StateLoadedRetry, StateLoadedRetryMs, nullptr);
+}
+
 void TSynthEditorForm::Dispatch(TMessage& message) {
     if (message.Msg == ManualMapMessage)
         ManualMapInput(Clamp(std::bit_cast<float>(uint32_t(message.WParam)), 0, 1));
-    else if (message.Msg == StateLoadedMessage)
-        FPlug.TakeLoadedState();
+    else if (message.Msg == StateLoadedMessage || (message.Msg == WM_TIMER && message.WParam == StateLoadedRetry))
+        TakeLoadedState();
     else
         TForm::Dispatch(message);
 }

@@ -16,7 +16,7 @@ class TSynthEditorForm : public TForm {
 public:
     /// Posted from any thread; `wParam` holds the bits of a key position, a float.
     static constexpr UINT ManualMapMessage = WM_USER + 333;
-    /// Posted from any thread: the plug-in holds a state that was loaded there.
+    /// Posted from any thread: the plug-in holds a state that was loaded aside.
     static constexpr UINT StateLoadedMessage = WM_USER + 334;
 
     TWPControlForm* SynthPanel = nullptr;
@@ -36,6 +36,8 @@ public:
     IZoneOwner& Plug() const { return FPlug; }
     TEditorLimits Limits() const;
 
+    /// On the form's thread, with none of our dialogs open. Any thread.
+    bool IsReadyForState() const;
     void UpdateZoneNames();
     /// Shows the zones as they are now. Manual mapping ends without touching them.
     void SelectMap(TMapChoice map);
@@ -70,6 +72,7 @@ private:
     void PartNameLabelClick(TObject*);
     void ManualMapBtnClick(TObject*);
     void ManualMapInput(float position);
+    void TakeLoadedState();
 
     IZoneOwner& FPlug;
     const TEditorPlaces FPlaces;

@@ -3,10 +3,7 @@
 #include "StagedPlug.h"
 #include "base/Object.h"
 #include "base/Settings.h"
-#include "base/windows/IStreamToStream.h"
 #include "graphics/bitmap/DIB.h"
-#include "plugin/zones/ZoneState.h"
-#include "support/Envelopes.h"
 #include "support/Folders.h"
 #include "support/Pictures.h"
 #include "support/Test.h"
@@ -19,7 +16,6 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
-#include <objbase.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,38 +26,6 @@ namespace {
 /// What the plug-in makes of a curve's level.
 double Shaped(double level) {
     return (std::pow(11.0, level) - 1) / 10;
-}
-
-/// A song's state in which only `zone` plays, under that name, through a curved velocity map, with `map` shown.
-TBytes SongState(int zone, TStringView name, TMapChoice map) {
-    TZoneSet zones;
-    zones.Zones[0].KeyMap->Reset();
-    SetPoints(*zones.Zones[zone].KeyMap, {{0, 1}, {0.5, 1, 0.4f}, {1, 0.8f}});
-    SetPoints(*zones.Zones[zone].VelocityMap, {{0, 0.2f}, {0.3, 0.6f, -0.3f}, {1, 0.9f, 0.3f}});
-    zones.Zones[zone].Name = name;
-    zones.CurrentMap = map;
-    TMemoryStream stream;
-    SaveZoneState(stream, zones);
-    // As the plug-in writes it back.
-    stream.SetPosition(0);
-    EXPECT_TRUE(LoadZoneState(stream, zones));
-    TMemoryStream again;
-    SaveZoneState(again, zones);
-    return again.Bytes();
-}
-
-/// Hands a state to the plug-in, or takes one from it, through a COM stream as a host does.
-TBytes StreamState(TZestraPlug& plug, const TBytes& state = {}) {
-    IStream* stream = nullptr;
-    EXPECT_EQ(CreateStreamOnHGlobal(nullptr, true, &stream), S_OK);
-    if (!stream) return {};
-    TIStreamToStream bytes(stream);
-    stream->Release();
-    bytes.WriteBytes(state);
-    bytes.SetPosition(0);
-    plug.StreamState(stream, state.empty());
-    bytes.SetPosition(0);
-    return state.empty() ? bytes.ReadBytes(size_t(bytes.Size())) : TBytes{};
 }
 
 class EditorWindow : public testing::Test, public TPanelMouse {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <objbase.h>
+#include <thread>
 
 namespace kestrin {
 namespace {
@@ -108,13 +109,8 @@ class EnvelopeToolsWindow : public EnvelopeWindow {
 protected:
     /// The velocity map of the first zone as the host saves it with the song.
     std::vector<float> SavedLevels() {
-        IStream* stream = nullptr;
-        EXPECT_EQ(CreateStreamOnHGlobal(nullptr, true, &stream), S_OK);
-        if (!stream) return {};
-        Staged->Plug()->StreamState(stream, 1);
-        TIStreamToStream saved(stream);
-        stream->Release();
-        saved.SetPosition(0);
+        const TBytes state = StreamState(*Staged->Plug());
+        TViewStream saved(state);
         TZoneSet zones;
         EXPECT_TRUE(LoadZoneState(saved, zones));
         std::vector<float> levels;
@@ -176,7 +172,7 @@ protected:
     int Scale = 1;
 };
 
-bool Near(const std::vector<float>& levels, std::initializer_list<float> expected) {
+bool Near(const std::vector<float>& levels, const std::vector<float>& expected) {
     if (levels.size() != expected.size()) return false;
     return std::equal(levels.begin(), levels.end(), expected.begin(),
                       [](float a, float b) { return std::abs(a - b) < 1e-5f; });
@@ -265,6 +261,26 @@ TEST_F(EnvelopeToolsWindow, ScaleLevelsSpreadsTheLevelsAndEscapeOrOneUndoBringsT
     Click(UndoButton);
     EXPECT_TRUE(Near(SavedLevels(), {0.25f, 0.6f, 0.9f}));
     EXPECT_EQ(Staged->Host.EditDepth, 0);
+}
+
+TEST_F(EnvelopeToolsWindow, AStateLoadedElsewhereWaitsForAnOpenToolToClose) {
+    const TBytes state = SongState(0, u"Loaded", mcVelocity);
+    std::vector<float> loaded;
+    {
+        TViewStream stream(state);
+        TZoneSet zones;
+        ASSERT_TRUE(LoadZoneState(stream, zones));
+        for (const float velocity : {0.25f, 0.5f, 0.75f})
+            loaded.push_back(ShapeMapValue(zones.Zones[0].VelocityMap->GetValueAt(velocity)));
+    }
+    // A host that loads without waiting for the editor's edit: the tool would put its own curve back over the state.
+    FromOptions('L', [&](TScript& script) {
+        script.Then([&] { std::thread([&] { StreamState(*Staged->Plug(), state); }).join(); }).Then([] {}).Then([] {
+            TypeKey(VK_ESCAPE);
+        });
+    });
+    EXPECT_TRUE(PumpUntil([&] { return Near(Levels(), loaded); })) << Levels()[0] << " " << loaded[0];
+    EXPECT_EQ(StreamState(*Staged->Plug()), state);
 }
 
 /// The tools of the options menu, by the keys that choose them.

@@ -2,13 +2,17 @@
 #pragma once
 
 #include "base/Object.h"
+#include "base/windows/IStreamToStream.h"
 #include "graphics/bitmap/DIB.h"
+#include "plugin/zones/ZoneState.h"
+#include "support/Envelopes.h"
 #include "support/Folders.h"
 #include "support/Test.h"
 #include "support/TestHost.h"
 #include "support/windows/Desktop.h"
 
 #include <algorithm>
+#include <objbase.h>
 #include <vector>
 
 namespace kestrin {
@@ -81,6 +85,38 @@ struct TPanelMouse {
 
     HWND Panel = nullptr;
 };
+
+/// A song's state in which only `zone` plays, under that name, through a curved velocity map, with `map` shown.
+inline TBytes SongState(int zone, TStringView name, TMapChoice map) {
+    TZoneSet zones;
+    zones.Zones[0].KeyMap->Reset();
+    SetPoints(*zones.Zones[zone].KeyMap, {{0, 1}, {0.5, 1, 0.4f}, {1, 0.8f}});
+    SetPoints(*zones.Zones[zone].VelocityMap, {{0, 0.2f}, {0.3, 0.6f, -0.3f}, {1, 0.9f, 0.3f}});
+    zones.Zones[zone].Name = name;
+    zones.CurrentMap = map;
+    TMemoryStream stream;
+    SaveZoneState(stream, zones);
+    // As the plug-in writes it back.
+    stream.SetPosition(0);
+    EXPECT_TRUE(LoadZoneState(stream, zones));
+    TMemoryStream again;
+    SaveZoneState(again, zones);
+    return again.Bytes();
+}
+
+/// Hands a state to the plug-in, or takes one from it, through a COM stream as a host does.
+inline TBytes StreamState(TZestraPlug& plug, const TBytes& state = {}) {
+    IStream* stream = nullptr;
+    EXPECT_EQ(CreateStreamOnHGlobal(nullptr, true, &stream), S_OK);
+    if (!stream) return {};
+    TIStreamToStream bytes(stream);
+    stream->Release();
+    bytes.WriteBytes(state);
+    bytes.SetPosition(0);
+    plug.StreamState(stream, state.empty());
+    bytes.SetPosition(0);
+    return state.empty() ? bytes.ReadBytes(size_t(bytes.Size())) : TBytes{};
+}
 
 /// The library loaded as a host loads it, once for each of these.
 class TStagedPlug {

@@ -1,5 +1,6 @@
 // Where the bitmap meets device contexts, the system's bitmaps and the clipboard.
 
+#include "base/windows/Win32.h"
 #include "forms/application/Clipboard.h"
 #include "forms/drawing/Bitmap.h"
 #include "forms/drawing/DeviceContext.h"
@@ -147,12 +148,10 @@ TClipboardPicture TDIB::SaveToClipboardFormat() {
     TMemoryStream stream;
     WriteData(stream);
     const TBytes& bytes = stream.Bytes();
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
+    // A block that cannot be locked would reach the clipboard as a picture of zeros.
+    const HGLOBAL memory =
+        MakeGlobalBlock(bytes.size(), [&](void* block) { std::memcpy(block, bytes.data(), bytes.size()); });
     if (!memory) throw std::bad_alloc();
-    if (void* block = GlobalLock(memory)) {
-        std::memcpy(block, bytes.data(), bytes.size());
-        GlobalUnlock(memory);
-    }
     return {CF_DIB, memory};
 }
 

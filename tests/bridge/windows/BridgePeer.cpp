@@ -1,0 +1,69 @@
+// The other process of the pipes' tests and benchmarks (see Peer.h).
+
+#include "bridge/windows/Peer.h"
+#include "hosting/bridge/Pipes.h"
+
+#include <array>
+#include <cwchar>
+#include <thread>
+#include <vector>
+
+using namespace kestrin;
+
+namespace {
+
+int Echo(const TString& name) {
+    TMultiMessageReader in;
+    TMultiMessageWriter out;
+    if (!in.Open(name + u"_in", sizeof(TPeerMessage), 16) || !out.Open(name + u"_out", sizeof(TPeerMessage), 16))
+        return 2;
+    TPeerMessage message;
+    for (;;) {
+        const int64_t size = in.Read(&message, sizeof message, 10000);
+        if (size != sizeof message) return size == 1 ? 0 : 3;
+        if (out.Write(&message, sizeof message, 10000) != sizeof message) return 4;
+    }
+}
+
+int Events(const TString& name) {
+    TSyncEvent ping, pong, stop;
+    if (!ping.Open(name + u"_ping", TEventReset::Auto) || !pong.Open(name + u"_pong", TEventReset::Auto) ||
+        !stop.Open(name + u"_stop", TEventReset::Auto))
+        return 2;
+    TSyncEvent* const waits[] = {&ping, &stop};
+    for (;;) {
+        const int woken = WaitForAny(waits, 10000);
+        if (woken != 0) return woken == 1 ? 0 : 3;
+        pong.Set();
+    }
+}
+
+int Write(const TString& name, int writers, int count) {
+    TMultiMessageWriter out;
+    if (!out.Open(name, sizeof(TPeerMessage), 64)) return 2;
+    std::atomic<int> failed = 0;
+    {
+        std::vector<std::jthread> threads;
+        for (int w = 0; w < writers; ++w)
+            threads.emplace_back([&, w] {
+                for (int i = 0; i < count; ++i) {
+                    const TPeerMessage message{w, i};
+                    if (out.Write(&message, sizeof message, 10000) != sizeof message) ++failed;
+                }
+            });
+    }
+    return failed == 0 ? 0 : 3;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) return 1;
+    const std::wstring mode = argv[1];
+    const TString name = FromWide(argv[2]);
+    if (mode == L"echo") return Echo(name);
+    if (mode == L"events") return Events(name);
+    if (mode == L"write" && argc == 5)
+        return Write(name, std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));
+    return 1;
+}
