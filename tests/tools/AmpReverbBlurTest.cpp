@@ -135,6 +135,29 @@ TEST(Blur, SpreadsTheRangeAtItsOwnLevel) {
     EXPECT_EQ(ValuesOf(dry), clicks);
 }
 
+TEST(Blur, TheOffsetMovesTheSmearByItsShareOfTheImpulse) {
+    // The centre of a click's energy, after blurs that differ only in their offset.
+    const auto centre = [](int delay) {
+        TSignal click(44100);
+        click[22050] = 1;
+        TTestSample sample(click);
+        const auto curve = Make<TMMap>();
+        curve->SetFlat(1);
+        curve->Changed();
+        ApplyBlur(sample, 0, sample.Length() - 1, {.AmountWheel = 0, .DelayWheel = delay}, *curve, 3);
+        double sum = 0, weighted = 0;
+        for (int i = 0; i < sample.Length(); ++i) {
+            const double energy = Sqr(double(sample.GetValue(i, 0)));
+            sum += energy, weighted += energy * i;
+        }
+        return weighted / sum;
+    };
+    const double impulse = Round(44100 * BlurTimeMs(0) / 1000);
+    EXPECT_NEAR(centre(0), 22050, impulse * 0.1);
+    EXPECT_NEAR(centre(1000) - centre(0), impulse, impulse * 0.05);
+    EXPECT_NEAR(centre(-500) - centre(0), -impulse / 2, impulse * 0.05);
+}
+
 TEST(ToolHints, ShowEachControlsValue) {
     const std::pair<TString, TString> cases[] = {
         {AmpHint({.SSWheel = 64}, 0), u"25% merged"},

@@ -89,6 +89,18 @@ TEST(Equalizer, AFlatCurveNullsAgainstTheInput) {
     EXPECT_LT(NullDepth(ValuesOf(sample), noise), -80);
 }
 
+TEST(Equalizer, APhaseCurveTurnsThePhaseAtUnityGain) {
+    // A phase of pi everywhere inverts the signal; the middle value leaves it alone.
+    for (const auto& [value, sign] : {std::pair{1.0f, -1.0f}, std::pair{0.5f, 1.0f}}) {
+        const TSignal noise = Noise(44100, 6);
+        TTestSample sample(noise);
+        Equalize(sample, 0, sample.Length() - 1, *FlatMap(44100, value), {.PhasesBox = true});
+        TSignal expected = noise;
+        for (float& v : expected) v *= sign;
+        EXPECT_LT(NullDepth(ValuesOf(sample), expected), -80) << value;
+    }
+}
+
 TEST(Equalizer, PlateausGiveThePowerOfThreeInGain) {
     for (const float value : {0.25f, 0.4f, 0.75f, 1.0f}) {
         const TSignal sine = Sine(44100, 1000);
