@@ -1,6 +1,7 @@
 #include "tools/audio/EQTool.h"
 #include "base/Stream.h"
 #include "dsp/ValueTexts.h"
+#include "support/Folders.h"
 #include "support/Samples.h"
 #include "tools/audio/EQMap.h"
 
@@ -71,6 +72,13 @@ TEST(EQMap, KeepsItsFrequenciesAcrossRatesAndScales) {
     EXPECT_NEAR(atHz(*other, 0.9f), 1000, 1);
     EXPECT_NE(other->HzToPosition(1000), map->HzToPosition(1000));
     EXPECT_EQ(other->MaxLength(), 1);
+
+    // Through the base, as the editor's file commands load a clone, the file still holds Hz.
+    const TString file = FreshFolder() + u"curve.znv";
+    ASSERT_TRUE(static_cast<TCustomMEnvelope&>(*map).SaveLoadFile(file, true));
+    const TOwned<TCustomMEnvelope> clone = other->Clone();
+    ASSERT_TRUE(clone->SaveLoadFile(file, false));
+    EXPECT_NEAR(atHz(static_cast<TMEQMap&>(*clone), 0.9f), 1000, 1);
 
     // Without a rate nothing converts; a linear axis puts a quarter of the rate half way.
     auto idle = Make<TMEQMap>();
