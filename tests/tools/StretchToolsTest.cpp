@@ -87,6 +87,14 @@ TEST(PasteStretch, FitsTheClipboardIntoTheSelection) {
         EXPECT_GT(sample.GetPeak(done.Start, done.End), 0.25f);
     }
 
+    // Audio at a lower rate first rises to the sample's.
+    TTestSample low(Sine(Rate / 4, 440, Rate / 2), 1, TSampleFormat::Int16);
+    low.SetSampleRate(Rate / 2);
+    PrepareReplacement(low, Rate);
+    EXPECT_EQ(low.SampleRate(), Rate);
+    EXPECT_EQ(low.Format(), TSampleFormat::Float32);
+    EXPECT_NEAR(low.Length(), Rate / 2, 1);
+
     // A clipboard without audio is refused before anything changes.
     TTestSample sample(Noise(1000));
     const TSignal before = ValuesOf(sample);
