@@ -2,6 +2,7 @@
 
 #include "editor/commands/ToolLauncher.h"
 #include "tools/StartUp.h"
+#include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEArpToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
@@ -30,6 +31,13 @@ void RunEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor) {
     case etSmoothUp: return RunModal<TMESmoothToolForm>(editor);
     case etFilter: return RunModal<TMEEnvFilterToolForm>(editor);
     case etCreateSequence: return RunModal<TMEArpToolForm>(editor);
+    }
+}
+
+void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
+    if (!editor.SampleEditor()) return;
+    switch (tool) {
+    case stAmp: return RunModal<TMEAmpToolForm>(editor);
     }
 }
 
