@@ -84,8 +84,8 @@ private:
 };
 
 /// The host end's main thread: delivers what is posted to it until the condition holds.
-bool PumpUntil(TBridge& bridge, const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + 20s;
+bool PumpUntil(TBridge& bridge, const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
         bridge.PumpPosted();
@@ -170,6 +170,27 @@ TEST(Bridge, NothingButTheConnectRequestLeavesBeforeTheConnection) {
     host.Disconnect(drPeerClosed);
     EXPECT_TRUE(probe.Reported(u"Disconnect - reason=1"));
     EXPECT_EQ(probe.Disconnection, -1);
+}
+
+TEST(Bridge, AMessageThatComesBeforeTheConnectionIsDeliveredOnceItStands) {
+    TProbe probe;
+    TTestBridge host({});
+    probe.Attach(host);
+    std::atomic<int> early = 0;
+    probe.Handle = [&early](TBridge&, TBridgeMessage& message) {
+        if (message.Header().Id == miHostText) early = int(message.Header().Arg1);
+    };
+    host.Connect();
+    // Straight into the pipe that the host reads, as a loader could before it asks to connect.
+    TMultiMessageWriter raw;
+    ASSERT_TRUE(raw.Open(PipeName(host.Name(), shMessages, TEnd::Client, false), HeaderSize + WrapperPayloadSize, 16));
+    const TMessageHeader text{.Id = miHostText, .Flags = mfMainThread, .Arg1 = 31};
+    ASSERT_EQ(raw.Write(&text, sizeof text, 0), int64_t(sizeof text));
+    EXPECT_FALSE(PumpUntil(
+        host, [&] { return early != 0; }, 50ms));
+    TClientEnd client(host.Name());
+    host.WaitForConnection(20000);
+    EXPECT_TRUE(PumpUntil(host, [&] { return early == 31; }));
 }
 
 TEST(Bridge, ADataShareGrowsAtBothEndsAndKeepsItsBytes) {
