@@ -206,6 +206,13 @@ TEST(DrumStretcher, PutsAReplacementInPlaceAndStretchesItToTheSelection) {
     // Matched to the level of what it replaced.
     EXPECT_GT(sample.GetPeak(start, start + 2000), 0.3f);
 
+    // An empty sample takes the replacement whole.
+    TWAVSample empty;
+    const TStretchOutcome filled = StretchDrums(empty, 0, -1, {}, &hit, {});
+    ASSERT_EQ(filled.Result, TStretchResult::Done);
+    EXPECT_EQ(filled.Start, 0);
+    EXPECT_NEAR(empty.Length(), hit.Length(), 64);
+
     // An empty replacement is refused before the sample changes.
     TTestSample other(loop);
     EXPECT_EQ(StretchDrums(other, start, end, {}, std::make_unique<TWAVSample>().get(), {}).Result,
