@@ -81,6 +81,8 @@ TStretchOutcome StretchDrums(TWAVSample& sample, int start, int end, const TDrum
 
     if (!sample.LoadIntoMemory()) throw std::bad_alloc();
     sample.ConvertFormat(sample.Channels(), TSampleFormat::Float32);
+    // An empty sample gets one silent frame for the replacement to take the place of.
+    if (sample.IsEmpty()) sample.InsertFrames(0, 1);
     int from = int(first), to = int(last), blockLast = to;
     if (replacement) {
         TWAVSample copy(*replacement, true);

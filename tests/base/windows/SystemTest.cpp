@@ -11,10 +11,23 @@
 #include "support/Test.h"
 #include "support/windows/Desktop.h"
 
+#include <winternl.h>
+
 #include <cstring>
 
 namespace kestrin {
 namespace {
+
+// How many handles the system counts on the object behind `handle`. Another thread's new handle may take a closed
+// handle's number at once, so whether a handle was closed is seen in the count on its object, not in its number.
+ULONG HandleCountOf(HANDLE handle) {
+    using TQuery = NTSTATUS(WINAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<TQuery>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    PUBLIC_OBJECT_BASIC_INFORMATION info{};
+    if (!query || query(handle, ObjectBasicInformation, &info, sizeof info, nullptr) != 0) return 0;
+    return info.HandleCount;
+}
 
 struct TTimerProbe {
     TOwned<TQuickTimer> Timer = Make<TQuickTimer>(nullptr);
@@ -39,9 +52,13 @@ TEST(ThreadBank, AJobCarriesAnUnsignalledEventThatResetsItselfAndGoesWithIt) {
     SetEvent(event);
     EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(event, 0), DWORD(WAIT_TIMEOUT)) << "a wait resets it";
+    HANDLE ours = nullptr;
+    ASSERT_TRUE(
+        DuplicateHandle(GetCurrentProcess(), event, GetCurrentProcess(), &ours, 0, FALSE, DUPLICATE_SAME_ACCESS));
+    EXPECT_EQ(HandleCountOf(ours), 2u);
     work.ReleaseThreadBankJob();
-    DWORD flags = 0;
-    EXPECT_FALSE(GetHandleInformation(event, &flags));
+    EXPECT_EQ(HandleCountOf(ours), 1u) << "the job's handle goes with it";
+    CloseHandle(ours);
 }
 
 TEST(GlobalBlock, IsFilledWholeOrNotMadeAtAll) {
