@@ -1,6 +1,7 @@
 #include "tools/StartUp.h"
 
 #include "editor/commands/ToolLauncher.h"
+#include "tools/SharedCurves.h"
 #include "tools/envelope/FilterTool.h"
 
 namespace kestrin {
@@ -8,6 +9,7 @@ namespace kestrin {
 void ShutDownTools() {
     SetEnvelopeToolLauncher(nullptr);
     FreeFilterImpulse();
+    FreeSharedCurves();
 }
 
 } // namespace kestrin

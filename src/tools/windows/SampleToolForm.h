@@ -4,8 +4,11 @@
 
 #include "controls/buttons/CheckBox.h"
 #include "controls/core/CustomSelector.h"
+#include "controls/menus/QuickPopupMenu.h"
+#include "controls/panels/VectorPanel.h"
 #include "editor/SampleEditor.h"
 #include "editor/commands/SampleCommands.h"
+#include "editor/windows/MEnvEditor.h"
 #include "graphics/cursors/windows/WaitCursor.h"
 #include "tools/envelope/ToolControls.h"
 #include "tools/windows/MEBaseModalForm.h"
@@ -37,7 +40,16 @@ public:
     void LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) override {
         TSettings settings = ReadSettings();
         SaveLoadToolControls(settings, TSettings::Controls, ini, Name(), save);
+        const TString section = ToolSettingsSection(Name());
+        for (const TSwitch& option : FSwitches) {
+            bool& value = settings.*option.Field;
+            if (save)
+                ini.WriteBool(section, option.Name, value);
+            else
+                value = ini.ReadBool(section, option.Name, value);
+        }
         if (!save) ShowSettings(settings);
+        SaveLoadOwnSettings(save, ini, section);
     }
 
     /// Only an accepted tool touches the sample; previews work on copies.
@@ -98,6 +110,8 @@ protected:
     virtual void ToolCreated() {}
     /// For what Reset restores besides the bound controls.
     virtual void ToolReset() {}
+    /// For what the tool keeps besides its settings, such as a box's folding, in the same section.
+    virtual void SaveLoadOwnSettings(bool /*save*/, TQuickRegIniFile& /*ini*/, const TString& /*section*/) {}
 
     /// The three action buttons, wired; `preview` false leaves Preview out.
     void AddToolButtons(bool preview = true) {
@@ -120,16 +134,65 @@ protected:
                              [=](const TSettings& s) { control->SetValue(s.*field); },
                              [=] { control->ResetToDefault(); }});
     }
-    /// Ties a check box to a switch.
+    /// Ties a check box to a switch, saved after the table's values under the box's name.
     void Bind(bool TSettings::*field, TVectorCheckBox* box) {
         const bool value = TSettings{}.*field;
         box->SetChecked(value);
+        FSwitches.push_back({box->Name(), field});
         FBindings.push_back({[=](TSettings& s) { s.*field = box->Checked(); },
                              [=](const TSettings& s) { box->SetChecked(s.*field); }, [=] { box->SetChecked(value); }});
     }
 
+    /// A folding box below the others, folded at first, holding an editor of the tool's own for an impulse or a
+    /// curve; the form grows and shrinks with it. Its editor keeps its settings under the tool's key.
+    TMEnvEditor* AddEditorBox(TVectorPanel*& box, const TString& boxName, const TString& caption,
+                              const TString& editorName, TPlacement place, int editorHeight) {
+        using namespace ToolGrid;
+        box = AddBox(boxName, caption, {place.Left, place.Top, place.Width, BoxCaption + editorHeight + Margin});
+        box->SetMargins({0, 0, 0, Margin});
+        box->SetScrollOptions({sbCollapsible});
+        auto* editor = Add<TMEnvEditor>(box, editorName,
+                                        {Margin / 2, BoxCaption + Margin / 2, place.Width - Margin, editorHeight});
+        editor->SetAnchors({akLeft, akTop, akRight, akBottom});
+        editor->UseToolColors();
+        editor->PanelBits = {pbGlobalPanel};
+        editor->Core().Settings.ViewGradient = false;
+        editor->OnShowHint = [this](TObject*, const TString& text) {
+            if (Editor()) Editor()->Document.ShowHint(text);
+        };
+        FEditorBox = box;
+        FBoxEditor = editor;
+        box->OnMouseDown = Method<&TSampleToolForm::EditorBoxMouseDown>(this);
+        box->OnResize = Method<&TSampleToolForm::FitToBoxes>(this);
+        box->SetCollapsed(true);
+        return editor;
+    }
+    /// Gives an editor of the tool's own a settings key below the tool's.
+    void KeyEditorBelow(TMEnvEditor& editor) {
+        if (Editor() && !Editor()->Settings.RegKey.empty())
+            editor.Core().Settings.RegKey = Editor()->Settings.RegKey + u"\\" + Name();
+    }
+
+    void DoShow() override {
+        TMEBaseModalForm::DoShow();
+        FitToBoxes(nullptr);
+    }
+
     void EndTool() override {
         if (Editor() && Editor()->SampleEditor()) Editor()->SampleEditor()->PlayPreview(nullptr);
+        if (FBoxEditor) FBoxEditor->OnShowHint = {};
+    }
+
+    /// A press on the caption of the open editor box opens a file into its editor, with the editor's own command.
+    virtual void OpenEditorFile() {
+        if (!FBoxEditor || !FBoxEditor->EnvOptionsMenu) return;
+        for (TMenuItem* item : FBoxEditor->EnvOptionsMenu->Items().Items())
+            if (item->Name() == u"OpenMenu") return item->Click();
+    }
+
+    void Dispatch(TMessage& message) override {
+        if (message.Msg == OpenFileMessage) return OpenEditorFile();
+        TMEBaseModalForm::Dispatch(message);
     }
 
 private:
@@ -148,7 +211,34 @@ private:
         if (Editor() && !hint.empty()) Editor()->Document.ShowHint(hint);
     }
 
+    struct TSwitch {
+        TString Name;
+        bool TSettings::*Field;
+    };
+
+    /// Opens the file once the press that asked for it is over.
+    static constexpr UINT OpenFileMessage = WM_USER + 336;
+
+    // A press that folds or unfolds the box does not come here, nor the second press of the double click that
+    // unfolded it.
+    void EditorBoxMouseDown(TObject*, TMouseButton button, TShiftState shift, int, int y) {
+        if (button != mbLeft || shift.Has(ssDouble) || FEditorBox->Collapsed() ||
+            y >= FEditorBox->GetCaptionRect().Bottom)
+            return;
+        PostMessageW(Handle(), OpenFileMessage, 0, 0);
+    }
+
+    void FitToBoxes(TObject*) {
+        if (!FEditorBox || !OkBtn) return;
+        const int height =
+            FEditorBox->BoundsRect().Bottom + FEditorBox->Margins().Bottom + OkBtn->Height() + Padding().Bottom;
+        if (height != ClientHeight()) SetToolClientSize(ClientWidth(), height);
+    }
+
     std::vector<TBinding> FBindings;
+    std::vector<TSwitch> FSwitches;
+    TVectorPanel* FEditorBox = nullptr;
+    TMEnvEditor* FBoxEditor = nullptr;
 };
 
 } // namespace kestrin

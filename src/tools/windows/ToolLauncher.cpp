@@ -4,6 +4,7 @@
 #include "tools/StartUp.h"
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEArpToolForm.h"
+#include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
 #include "tools/windows/MEScaleToolForm.h"
@@ -38,6 +39,7 @@ void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
     if (!editor.SampleEditor()) return;
     switch (tool) {
     case stAmp: return RunModal<TMEAmpToolForm>(editor);
+    case stBlur: return RunModal<TMEBlurToolForm>(editor);
     }
 }
 

@@ -12,6 +12,7 @@ void RunEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor);
 /// The audio tools of the wave editor.
 enum TSampleToolKind {
     stAmp,
+    stBlur,
 };
 
 /// Runs an audio tool on the editor's selection, or on the whole sample without one: the dialog previews copies

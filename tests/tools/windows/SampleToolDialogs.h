@@ -3,8 +3,11 @@
 #pragma once
 
 #include "ToolDialogs.h"
+#include "controls/panels/VectorPanel.h"
+#include "editor/windows/MEnvEditor.h"
 #include "support/Folders.h"
 #include "support/Samples.h"
+#include "tools/windows/MEBaseModalForm.h"
 
 namespace kestrin {
 
@@ -23,6 +26,25 @@ inline TSampleBytes BytesOf(const TWAVSample& sample) {
         bytes.Data.assign(data, data + size_t(sample.Length()) * sample.BytesPerFrame());
     }
     return bytes;
+}
+
+/// Every visible control lies inside its parent's client area, and no two action buttons of the form overlap.
+inline void ExpectInside(TWinControl& parent, const std::string& where) {
+    std::vector<TRect> buttons;
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* child = parent.Controls(i);
+        if (!child->Visible()) continue;
+        EXPECT_TRUE(parent.ClientRect().Encloses(child->BoundsRect())) << where << ": " << ToUTF8(child->Name());
+        if (child->Tag >= TMEBaseModalForm::FirstButtonTag && child->Tag <= TMEBaseModalForm::LastButtonTag &&
+            child->Parent() == &parent)
+            buttons.push_back(child->BoundsRect());
+        auto* box = dynamic_cast<TVectorPanel*>(child);
+        // A folded box hides what it holds, and an editor lays out its own parts.
+        if ((box && box->Collapsed()) || dynamic_cast<TMEnvEditor*>(child)) continue;
+        if (auto* inner = dynamic_cast<TWinControl*>(child)) ExpectInside(*inner, where);
+    }
+    for (const TRect& button : buttons)
+        for (const TRect& other : buttons) EXPECT_TRUE(&other == &button || !button.Intersects(other)) << where;
 }
 
 class SampleToolDialog : public ToolDialog {

@@ -3,6 +3,7 @@
 #include "controls/knobs/VectorWheel.h"
 #include "controls/sliders/VectorSlider.h"
 #include "tools/windows/MEAmpToolForm.h"
+#include "tools/windows/MEBlurToolForm.h"
 
 namespace kestrin {
 namespace {
@@ -57,6 +58,9 @@ TEST_F(SampleToolPattern, EveryToolPreviewsOnACopyAndAcceptsAsOneUndoStep) {
     ShowThePattern<TMEAmpToolForm>(
         *this, stAmp, u"amp", [](TMEAmpToolForm& form) { form.VolWheel->SetValueEx(128, true); },
         [](TMEAmpToolForm& form) { return form.VolWheel->Value(); });
+    ShowThePattern<TMEBlurToolForm>(
+        *this, stBlur, u"blur", [](TMEBlurToolForm& form) { form.AmountWheel->SetValueEx(1000, true); },
+        [](TMEBlurToolForm& form) { return form.AmountWheel->Value(); });
 }
 
 TEST_F(SampleToolPattern, AmpShowsEachControlsValueAndResetsThemAll) {
