@@ -82,13 +82,6 @@ void TMEBlurToolForm::LoadDefaultImpulse() {
     });
 }
 
-void TMEBlurToolForm::SaveLoadOwnSettings(bool save, TQuickRegIniFile& ini, const TString& section) {
-    if (save)
-        ini.WriteBool(section, u"EnvPanel", EnvPanel->Collapsed());
-    else
-        EnvPanel->SetCollapsed(ini.ReadBool(section, u"EnvPanel", EnvPanel->Collapsed()));
-}
-
 void TMEBlurToolForm::Process(TWAVSample& sample, int start, int end, const TBlurSettings& settings, bool) {
     ApplyBlur(sample, start, end, settings, BlurImpulse(), MaxInt);
 }

@@ -27,7 +27,6 @@ protected:
     TStringView UndoName() const override { return u"blur"; }
     void ToolCreated() override;
     void ToolReset() override { LoadDefaultImpulse(); }
-    void SaveLoadOwnSettings(bool save, TQuickRegIniFile& ini, const TString& section) override;
     void Process(TWAVSample& sample, int start, int end, const TBlurSettings& settings, bool) override;
     TString HintOf(const TBlurSettings& settings, int tag) const override;
     void EndTool() override;

@@ -49,7 +49,11 @@ public:
                 value = ini.ReadBool(section, option.Name, value);
         }
         if (!save) ShowSettings(settings);
-        SaveLoadOwnSettings(save, ini, section);
+        for (TVectorPanel* box : FFoldingBoxes)
+            if (save)
+                ini.WriteBool(section, box->Name(), box->Collapsed());
+            else
+                box->SetCollapsed(ini.ReadBool(section, box->Name(), box->Collapsed()));
     }
 
     /// Only an accepted tool touches the sample; previews work on copies.
@@ -69,10 +73,11 @@ public:
         TSampleEditor* mode = Editor() ? Editor()->SampleEditor() : nullptr;
         const bool own = mode && &mode->Sample() == &sample;
         const TSettings settings = ReadSettings();
-        if (own) mode->ClickFreeEdit(KeepEdges);
+        const bool bracket = own && SoftensEdges();
+        if (bracket) mode->ClickFreeEdit(KeepEdges);
         Process(sample, start, end, settings, own);
-        if (own) mode->ClickFreeEdit(MixEdges);
-        if (Editor()) Editor()->Document.ShowHint({});
+        if (bracket) mode->ClickFreeEdit(MixEdges);
+        if (Editor()) Editor()->Document.ShowHint(std::exchange(FFailure, {}));
     }
 
     void PrevBtnClick(TObject*) {
@@ -87,6 +92,7 @@ public:
     void ResetBtnClick(TObject*) {
         for (const TBinding& binding : FBindings) binding.Reset();
         ToolReset();
+        SettingsChanged(ReadSettings());
     }
 
     /// What the controls show now.
@@ -97,6 +103,7 @@ public:
     }
     void ShowSettings(const TSettings& settings) {
         for (const TBinding& binding : FBindings) binding.Show(settings);
+        SettingsChanged(settings);
     }
 
 protected:
@@ -104,14 +111,30 @@ protected:
     virtual TStringView UndoName() const = 0;
     /// The tool's work on the range, within the frame's bracket.
     virtual void Process(TWAVSample& sample, int start, int end, const TSettings& settings, bool editorSample) = 0;
+    /// False for a tool that changes the range's length, which fades the edges of its new block itself.
+    virtual bool SoftensEdges() const { return true; }
+    /// Whether the editor's edges are to be faded: click-free editing is on.
+    bool ClickFreeOn() const { return Editor() && Editor()->Settings.ClickFree; }
+    /// After a tool changed the range's length: the editor selects the new range, if it had a selection.
+    void SelectNewRange(int start, int end) {
+        TSampleEditor* mode = Editor() ? Editor()->SampleEditor() : nullptr;
+        if (mode && Editor()->Document.Selection().Exists() && end >= start) mode->SelectFrames(start, end);
+    }
+    /// Tells the user, in the hint line, why a run changed nothing.
+    void ShowFailure(TStringView text) { FFailure = TString(text); }
     /// The text that a moved control shows in the editor's hint line, by its tag.
     virtual TString HintOf(const TSettings& /*settings*/, int /*tag*/) const { return {}; }
+    /// For controls that follow others, after every change and load.
+    virtual void SettingsChanged(const TSettings& /*settings*/) {}
     /// For a tool whose defaults or lists depend on the editor, before the stored settings load.
     virtual void ToolCreated() {}
     /// For what Reset restores besides the bound controls.
     virtual void ToolReset() {}
-    /// For what the tool keeps besides its settings, such as a box's folding, in the same section.
-    virtual void SaveLoadOwnSettings(bool /*save*/, TQuickRegIniFile& /*ini*/, const TString& /*section*/) {}
+    /// A box that folds, whose folding is saved with the settings under its name.
+    void KeepFolding(TVectorPanel* box) {
+        box->SetScrollOptions({sbCollapsible});
+        FFoldingBoxes.push_back(box);
+    }
 
     /// The three action buttons, wired; `preview` false leaves Preview out.
     void AddToolButtons(bool preview = true) {
@@ -150,7 +173,7 @@ protected:
         using namespace ToolGrid;
         box = AddBox(boxName, caption, {place.Left, place.Top, place.Width, BoxCaption + editorHeight + Margin});
         box->SetMargins({0, 0, 0, Margin});
-        box->SetScrollOptions({sbCollapsible});
+        KeepFolding(box);
         auto* editor = Add<TMEnvEditor>(box, editorName,
                                         {Margin / 2, BoxCaption + Margin / 2, place.Width - Margin, editorHeight});
         editor->SetAnchors({akLeft, akTop, akRight, akBottom});
@@ -207,7 +230,9 @@ private:
     };
 
     void ControlChange(TObject* sender) {
-        const TString hint = HintOf(ReadSettings(), int(static_cast<TComponent*>(sender)->Tag));
+        const TSettings settings = ReadSettings();
+        SettingsChanged(settings);
+        const TString hint = HintOf(settings, int(static_cast<TComponent*>(sender)->Tag));
         if (Editor() && !hint.empty()) Editor()->Document.ShowHint(hint);
     }
 
@@ -237,7 +262,9 @@ private:
 
     std::vector<TBinding> FBindings;
     std::vector<TSwitch> FSwitches;
+    std::vector<TVectorPanel*> FFoldingBoxes;
     TVectorPanel* FEditorBox = nullptr;
+    TString FFailure;
     TMEnvEditor* FBoxEditor = nullptr;
 };
 

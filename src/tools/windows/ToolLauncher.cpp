@@ -7,15 +7,18 @@
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
+#include "tools/windows/MEPeriodToolForm.h"
 #include "tools/windows/MEScaleToolForm.h"
 #include "tools/windows/MESmoothToolForm.h"
+#include "tools/windows/MEStretchToolForm.h"
 
 namespace kestrin {
 namespace {
 
 template <class TToolForm>
-void RunModal(TEditorCore& editor) {
+void RunModal(TEditorCore& editor, const std::function<void(TToolForm&)>& prepare = {}) {
     const TOwned<TToolForm> form = Make<TToolForm>(nullptr);
+    if (prepare) prepare(*form);
     form->InitForEditor(editor);
     const bool accepted = form->ShowModal() == mrOk;
     // An editor freed while the tool was open has taken the tool's hold on it along.
@@ -40,6 +43,11 @@ void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
     switch (tool) {
     case stAmp: return RunModal<TMEAmpToolForm>(editor);
     case stBlur: return RunModal<TMEBlurToolForm>(editor);
+    case stTimeStretch: return RunModal<TMEStretchToolForm>(editor);
+    case stPasteStretch:
+        return RunModal<TMEStretchToolForm>(
+            editor, [&](TMEStretchToolForm& form) { form.SetPasteMode(editor.SampleEditor()->Sample()); });
+    case stPeriodCutter: return RunModal<TMEPeriodToolForm>(editor);
     }
 }
 

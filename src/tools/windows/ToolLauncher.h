@@ -13,6 +13,9 @@ void RunEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor);
 enum TSampleToolKind {
     stAmp,
     stBlur,
+    stTimeStretch,
+    stPasteStretch,
+    stPeriodCutter,
 };
 
 /// Runs an audio tool on the editor's selection, or on the whole sample without one: the dialog previews copies

@@ -4,17 +4,21 @@
 #include "controls/sliders/VectorSlider.h"
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
+#include "tools/windows/MEPeriodToolForm.h"
+#include "tools/windows/MEStretchToolForm.h"
 
 namespace kestrin {
 namespace {
 
 using SampleToolPattern = SampleToolDialog;
 
-/// Preview plays a processed copy of at most five seconds and leaves the sample alone, as does Cancel; Accept
-/// processes the selection once, as one undo step that brings back every byte; the accepted values come back.
+/// Preview plays a processed copy of at most five seconds (times `previewShare` once processed) and leaves the sample
+/// alone, as does Cancel; Accept processes the selection once, as one undo step that brings back every byte; the
+/// accepted values come back.
 template <class TToolForm>
 void ShowThePattern(SampleToolDialog& test, TSampleToolKind tool, TStringView undoName,
-                    std::function<void(TToolForm&)> change, std::function<int(TToolForm&)> changed) {
+                    std::function<void(TToolForm&)> change, std::function<int(TToolForm&)> changed,
+                    double previewShare = 1) {
     SCOPED_TRACE(ToUTF8(undoName));
     constexpr int Start = 44100, End = 44100 * 7 - 1;
     test.Core.Undo.ClearUndo();
@@ -27,7 +31,8 @@ void ShowThePattern(SampleToolDialog& test, TSampleToolKind tool, TStringView un
                                          },
                                          [&](TToolForm&) {
                                              ASSERT_TRUE(test.Played);
-                                             EXPECT_EQ(test.Played->Length(), 5 * 44100);
+                                             // Within a block, for the tools that change the length.
+                                             EXPECT_NEAR(test.Played->Length(), 5 * 44100 * previewShare, 256);
                                              EXPECT_EQ(BytesOf(test.Sample), before);
                                              TypeKey(VK_ESCAPE);
                                          }});
@@ -61,6 +66,13 @@ TEST_F(SampleToolPattern, EveryToolPreviewsOnACopyAndAcceptsAsOneUndoStep) {
     ShowThePattern<TMEBlurToolForm>(
         *this, stBlur, u"blur", [](TMEBlurToolForm& form) { form.AmountWheel->SetValueEx(1000, true); },
         [](TMEBlurToolForm& form) { return form.AmountWheel->Value(); });
+    ShowThePattern<TMEStretchToolForm>(
+        *this, stTimeStretch, u"time stretch / pitch shift",
+        [](TMEStretchToolForm& form) { form.TimeMulWheel->SetValueEx(-5000, true); },
+        [](TMEStretchToolForm& form) { return form.TimeMulWheel->Value(); }, std::sqrt(0.5));
+    ShowThePattern<TMEPeriodToolForm>(
+        *this, stPeriodCutter, u"period cutter", [](TMEPeriodToolForm& form) { form.TrashSelect->SetValueEx(0, true); },
+        [](TMEPeriodToolForm& form) { return form.TrashSelect->Value(); }, 0.75);
 }
 
 TEST_F(SampleToolPattern, AmpShowsEachControlsValueAndResetsThemAll) {

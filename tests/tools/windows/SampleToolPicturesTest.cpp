@@ -5,6 +5,8 @@
 #include "support/Pictures.h"
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
+#include "tools/windows/MEPeriodToolForm.h"
+#include "tools/windows/MEStretchToolForm.h"
 
 namespace kestrin {
 namespace {
@@ -38,6 +40,9 @@ TEST_F(SampleToolPictures, EachToolAtBothScales) {
     // Unfolded, with the impulse's editor.
     TQuickRegIniFile(ToolTestKey).WriteBool(u"Tools\\MEBlurToolForm", u"EnvPanel", false);
     Picture<TMEBlurToolForm>(*this, stBlur, u"ToolBlurImpulse");
+    Picture<TMEStretchToolForm>(*this, stTimeStretch, u"ToolTimeStretch");
+    Picture<TMEStretchToolForm>(*this, stPasteStretch, u"ToolPasteStretch");
+    Picture<TMEPeriodToolForm>(*this, stPeriodCutter, u"ToolPeriodCutter");
 }
 
 } // namespace
