@@ -8,6 +8,7 @@
 #include "tools/windows/MEDecimateToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
 #include "tools/windows/MEPeriodToolForm.h"
+#include "tools/windows/MEReverbToolForm.h"
 #include "tools/windows/MEScaleToolForm.h"
 #include "tools/windows/MESmoothToolForm.h"
 #include "tools/windows/MEStretchToolForm.h"
@@ -48,6 +49,7 @@ void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
         return RunModal<TMEStretchToolForm>(
             editor, [&](TMEStretchToolForm& form) { form.SetPasteMode(editor.SampleEditor()->Sample()); });
     case stPeriodCutter: return RunModal<TMEPeriodToolForm>(editor);
+    case stReverb: return RunModal<TMEReverbToolForm>(editor);
     }
 }
 

@@ -16,6 +16,7 @@ enum TSampleToolKind {
     stTimeStretch,
     stPasteStretch,
     stPeriodCutter,
+    stReverb,
 };
 
 /// Runs an audio tool on the editor's selection, or on the whole sample without one: the dialog previews copies

@@ -5,6 +5,7 @@
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEPeriodToolForm.h"
+#include "tools/windows/MEReverbToolForm.h"
 #include "tools/windows/MEStretchToolForm.h"
 
 namespace kestrin {
@@ -31,7 +32,8 @@ void ShowThePattern(SampleToolDialog& test, TSampleToolKind tool, TStringView un
                                          },
                                          [&](TToolForm&) {
                                              ASSERT_TRUE(test.Played);
-                                             // Within a block, for the tools that change the length.
+                                             // Within a block, for the tools that change the length; the reverb adds
+                                             // its tail.
                                              EXPECT_NEAR(test.Played->Length(), 5 * 44100 * previewShare, 256);
                                              EXPECT_EQ(BytesOf(test.Sample), before);
                                              TypeKey(VK_ESCAPE);
@@ -73,6 +75,13 @@ TEST_F(SampleToolPattern, EveryToolPreviewsOnACopyAndAcceptsAsOneUndoStep) {
     ShowThePattern<TMEPeriodToolForm>(
         *this, stPeriodCutter, u"period cutter", [](TMEPeriodToolForm& form) { form.TrashSelect->SetValueEx(0, true); },
         [](TMEPeriodToolForm& form) { return form.TrashSelect->Value(); }, 0.75);
+    ShowThePattern<TMEReverbToolForm>(
+        *this, stReverb, u"reverb",
+        [](TMEReverbToolForm& form) {
+            form.SetImpulse(std::make_unique<TTestSample>(Noise(4410)));
+            form.WetWheel->SetValueEx(128, true);
+        },
+        [](TMEReverbToolForm& form) { return form.WetWheel->Value(); }, (5 * 44100 + 4409) / (5 * 44100.0));
 }
 
 TEST_F(SampleToolPattern, AmpShowsEachControlsValueAndResetsThemAll) {

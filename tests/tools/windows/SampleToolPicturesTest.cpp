@@ -6,6 +6,7 @@
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEPeriodToolForm.h"
+#include "tools/windows/MEReverbToolForm.h"
 #include "tools/windows/MEStretchToolForm.h"
 
 namespace kestrin {
@@ -43,6 +44,14 @@ TEST_F(SampleToolPictures, EachToolAtBothScales) {
     Picture<TMEStretchToolForm>(*this, stTimeStretch, u"ToolTimeStretch");
     Picture<TMEStretchToolForm>(*this, stPasteStretch, u"ToolPasteStretch");
     Picture<TMEPeriodToolForm>(*this, stPeriodCutter, u"ToolPeriodCutter");
+    Picture<TMEReverbToolForm>(*this, stReverb, u"ToolReverb");
+    TQuickRegIniFile(ToolTestKey).WriteBool(u"Tools\\MEReverbToolForm", u"ImpulsePanel", false);
+    Picture<TMEReverbToolForm>(*this, stReverb, u"ToolReverbImpulse", [](TMEReverbToolForm& form) {
+        // A decaying burst of noise.
+        TSignal impulse = Noise(22050);
+        for (size_t i = 0; i < impulse.size(); ++i) impulse[i] *= std::exp(-float(i) / 3000);
+        form.SetImpulse(std::make_unique<TTestSample>(impulse));
+    });
 }
 
 } // namespace
