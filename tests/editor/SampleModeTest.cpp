@@ -355,6 +355,29 @@ TEST_F(SampleMode, DetectingBeatsMarksTheHitsOfTheSelectionAsOneStep) {
     EXPECT_EQ(sample.RegionCount(), 0);
 }
 
+TEST_F(SampleMode, ClickFreeCopiesFadeOnlyTheCopyAndDisabledEditsDoNothing) {
+    TFakeClipboard clipboard;
+    TTestSample sample(TSignal(20000, 0.5f));
+    Attach(sample);
+    Editor.Core.Settings.ClickFree = true;
+    Mode().SelectFrames(5000, 14999);
+    RunSampleEdit(Editor.Core, seCopy);
+    EXPECT_EQ(ValuesOf(sample), TSignal(20000, 0.5f));
+    TWAVSample copy;
+    copy.PasteFromClipboard();
+    ASSERT_EQ(copy.Length(), 10000);
+    EXPECT_NEAR(copy.GetValue(0, 0), 0, 1e-3); // The copy fades in and out.
+    EXPECT_NEAR(copy.GetValue(5000, 0), 0.5, 1e-6);
+    EXPECT_NEAR(copy.GetValue(9999, 0), 0, 1e-3);
+
+    // Trimming wants a selection, whether it comes from the menu or from a shortcut.
+    Editor.Core.View.SetSelection(-1, -1);
+    const int steps = Editor.Core.Undo.UndoCount();
+    RunSampleEdit(Editor.Core, seTrim);
+    EXPECT_EQ(sample.Length(), 20000);
+    EXPECT_EQ(Editor.Core.Undo.UndoCount(), steps);
+}
+
 TEST(SampleRegions, EdgesMoveAloneOrTakeTheLaterRegionsAlong) {
     struct TCase {
         TEdgeMove Move;
