@@ -147,6 +147,31 @@ TEST_F(SampleMode, NaNsInTheDataPaintTheQuietestColour) {
     }
 }
 
+TEST_F(SampleMode, DraggedMarkersSnapAsTheGridSays) {
+    TTestSample sample(Noise(44100 * 4));
+    sample.AddRegion("m", 30000);
+    Attach(sample);
+    Editor.Core.Settings.SlidePoints = false;
+    const auto tab = [&] {
+        const TWAVVisRegion& place = Mode().VisRegions().at(0);
+        return TPoint{place.StartRect.Left + 1, place.StartRect.Top + 1};
+    };
+    const TEditorGrid& grid = Editor.Core.Grids[axTime];
+    for (const bool snapping : {false, true}) {
+        Editor.Core.Settings.SnapToGrid = snapping;
+        Editor.Repaint();
+        Editor.Drag(tab(), tab() + TPoint{snapping ? 157 : 83, 0});
+        Editor.Repaint();
+        const double time = Mode().FramesToTime(sample.Regions()[0].Start);
+        const double steps = (time - grid.Offset) / grid.Step;
+        if (snapping)
+            EXPECT_NEAR(steps, std::nearbyint(steps), Mode().FramesToTime(1) / grid.Step);
+        else
+            EXPECT_GT(std::abs(steps - std::nearbyint(steps)), 0.01);
+    }
+    EXPECT_EQ(Editor.Core.Undo.GetUndoItem(0)->Name, u"move m");
+}
+
 TEST_F(SampleMode, DraggingSelectsAndAPressAdjustsTheNearerEnd) {
     TTestSample sample(Sine(44100, 100));
     Attach(sample);
