@@ -124,6 +124,8 @@ protected:
     virtual void DoShareChanged(int32_t share);
     virtual void AbortAll();
     virtual void Report(TStringView text, bool flag1, bool flag2, bool flag3);
+    /// The processing share's handler failed; from then on its requests are only acknowledged.
+    virtual void ProcessFailed() {}
 
     /// Adds shares from a table, in id order, each through its kind.
     void AddShares(std::span<const bridge::TShareSpec> specs);
@@ -136,6 +138,7 @@ private:
     friend class TBridgeReaderThread;
     friend class TBridgeProcessingThread;
     friend class TBridgePingThread;
+    friend class TBridgeWrapperProcessThread;
 
     void Dispatch(int32_t share, TBridgeMessage& message);
     void AnswerResize(int32_t share, TBridgeMessage& message);

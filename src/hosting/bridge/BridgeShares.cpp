@@ -184,6 +184,39 @@ protected:
     }
 };
 
+/// Runs each processing request of share 4 and acknowledges it, also after a failure, so that the sender never blocks.
+class TBridgeWrapperProcessThread : public TBridgeReaderThread {
+public:
+    using TBridgeReaderThread::TBridgeReaderThread;
+
+protected:
+    void Run(std::stop_token stop) override {
+        TBridge& bridge = FShare.Bridge();
+        FShare.Preallocate(2);
+        TBridgeMessage* message = FShare.AcquireMessage();
+        bool failed = false;
+        while (!stop.stop_requested()) {
+            const std::span<std::byte> bytes = message->Bytes();
+            if (FShare.Reader().Read(bytes.data(), int64_t(bytes.size()), -1) <= 0) continue;
+            if (!failed) try {
+                    bridge.DoMessage(FShare.Id(), *message);
+                } catch (...) {
+                    bridge.Report(u"EXCEPTION (TBridgeWrapperProcessThread): " + CurrentExceptionMessage(), true, false,
+                                  false);
+                    failed = true;
+                    Guarded([&] { bridge.ProcessFailed(); });
+                }
+            FShare.Reader().Acknowledge();
+        }
+        message->Release();
+        FShare.FreePool();
+    }
+};
+
+std::unique_ptr<TBridgeShareThread> TBridgeWrapperProcessShare::CreateReaderThread() {
+    return std::make_unique<TBridgeWrapperProcessThread>(*this);
+}
+
 TBridgeMessageShare::~TBridgeMessageShare() {
     Close();
 }
@@ -301,7 +334,7 @@ std::unique_ptr<TBridgeShare> MakeShare(TBridge& bridge, bool isClient, const TS
     case TShareKind::Message: return std::make_unique<TBridgeMessageShare>(bridge, isClient, spec);
     case TShareKind::Ping: return std::make_unique<TBridgePingShare>(bridge, isClient, spec);
     case TShareKind::Data: return std::make_unique<TBridgeDataShare>(bridge, isClient, spec);
-    case TShareKind::WrapperProcess: break; // The wrapper bridge makes its own.
+    case TShareKind::WrapperProcess: return std::make_unique<TBridgeWrapperProcessShare>(bridge, isClient, spec);
     }
     return nullptr;
 }

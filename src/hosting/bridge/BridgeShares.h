@@ -149,6 +149,18 @@ protected:
     std::unique_ptr<TBridgeShareThread> CreateProcessingThread() override { return nullptr; }
 };
 
+/// Share 4: the processing request, which the reader acknowledges once the block is processed.
+class TBridgeWrapperProcessShare : public TBridgeMessageShare {
+public:
+    using TBridgeMessageShare::TBridgeMessageShare;
+
+protected:
+    std::unique_ptr<TInterProcessPipe> CreateReader() override { return std::make_unique<TSingleMessageReader>(false); }
+    std::unique_ptr<TInterProcessPipe> CreateWriter() override { return std::make_unique<TSingleMessageWriter>(); }
+    std::unique_ptr<TBridgeShareThread> CreateReaderThread() override;
+    std::unique_ptr<TBridgeShareThread> CreateProcessingThread() override { return nullptr; }
+};
+
 class TBridgeDataShare : public TBridgeShare {
 public:
     using TBridgeShare::TBridgeShare;
