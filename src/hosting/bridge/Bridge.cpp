@@ -56,15 +56,20 @@ TBridge::TBridge(TStringView name, int64_t payloadSize, std::thread::id mainThre
 }
 
 TBridge::~TBridge() {
+    Shutdown();
+    std::lock_guard guard(FLock);
+    for (auto& [thread, record] : FWaiting) {
+        record->ReleaseQueue();
+    }
+}
+
+void TBridge::Shutdown() {
+    if (FShutDown.exchange(true)) return;
     Report(u"TBridge.Destroy", true, true, true);
     FClosing = true;
     Disconnect(drDestroyed);
     FMainDone.Set();
     for (auto share = FShares.rbegin(); share != FShares.rend(); ++share) (*share)->Close();
-    std::lock_guard guard(FLock);
-    for (auto& [thread, record] : FWaiting) {
-        record->ReleaseQueue();
-    }
 }
 
 void TBridge::AddShares(std::span<const TShareSpec> specs) {

@@ -127,6 +127,9 @@ protected:
     /// The processing share's handler failed; from then on its requests are only acknowledged.
     virtual void ProcessFailed() {}
 
+    /// Disconnects and stops every thread; the first call does it. A subclass calls it from its destructor, so that no
+    /// thread of the bridge reaches the subclass's members once they are gone.
+    void Shutdown();
     /// Adds shares from a table, in id order, each through its kind.
     void AddShares(std::span<const bridge::TShareSpec> specs);
     TBridgeShare& Share(int32_t id) { return *FShares[static_cast<size_t>(id)]; }
@@ -156,7 +159,7 @@ private:
     bool OnMainThread() const { return std::this_thread::get_id() == FMainThreadId; }
 
     TString FName;
-    std::atomic<bool> FConnected = false, FDisconnected = false, FClosing = false;
+    std::atomic<bool> FConnected = false, FDisconnected = false, FClosing = false, FShutDown = false;
     const bool FIsClient;
     std::atomic<int32_t> FLastPing = 0;
     std::map<std::thread::id, std::unique_ptr<TWaitingThreadInfo>> FWaiting;

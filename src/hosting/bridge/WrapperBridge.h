@@ -21,6 +21,7 @@ public:
     static constexpr int32_t OpcodeValuesFromLoader = 0x75920001, OpcodeValuesToLoader = 0x75920002;
 
     explicit TWrapperBridge(TStringView name, std::thread::id mainThread = {});
+    ~TWrapperBridge() override { Shutdown(); }
 
     void Connect() override;
 
