@@ -45,7 +45,7 @@ class TTestBridge : public TBridge {
 public:
     static constexpr int32_t Data = 3;
     explicit TTestBridge(TStringView name) : TBridge(name, WrapperPayloadSize) {
-        const TShareSpec data[] = {WrapperShares[shRequest]};
+        const TShareEntry data[] = {WrapperShares[shRequest]};
         AddShares(data);
     }
 };

@@ -131,7 +131,7 @@ protected:
     /// thread of the bridge reaches the subclass's members once they are gone.
     void Shutdown();
     /// Adds shares from a table, in id order, each through its kind.
-    void AddShares(std::span<const bridge::TShareSpec> specs);
+    void AddShares(std::span<const bridge::TShareEntry> entries);
     TBridgeShare& Share(int32_t id) { return *FShares[static_cast<size_t>(id)]; }
     const TBridgeShare& Share(int32_t id) const { return *FShares[static_cast<size_t>(id)]; }
     std::mutex& Lock() { return FLock; }
@@ -145,7 +145,7 @@ private:
 
     void Dispatch(int32_t share, TBridgeMessage& message);
     void AnswerResize(int32_t share, TBridgeMessage& message);
-    std::vector<bridge::TShareSpec> Spans() const;
+    std::vector<bridge::TShareEntry> ShareEntries() const;
     TWaitingThreadInfo& FindWaitingInfo(const TBridgeMessage& message, std::thread::id key);
     TWaitingThreadInfo& WaitingInfoOf(std::thread::id thread); // Under the lock.
     void ProcessMessagesInThread(TWaitingThreadInfo& record, int32_t share);
