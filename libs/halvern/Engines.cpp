@@ -26,47 +26,49 @@ bool ValidArguments(uint32_t maxFrames, uint32_t channels, float rate) {
 
 class TElProEngine final : public IElProEngine {
 public:
-    TElProEngine(int maxFrames, int channels, float rate, int mode) : FCore(maxFrames, channels, rate, mode) {}
+    TElProEngine(int maxFrames, int channels, float rate, int mode)
+        : FCore(MakeStretchCore(maxFrames, channels, rate, mode)) {}
 
     void Release() override { delete this; }
     int32_t Process(float** inputs, int32_t frames, float** outputs) override {
-        FCore.Process(inputs, frames, outputs);
-        return FCore.BlockSize();
+        FCore->Process(inputs, frames, outputs);
+        return FCore->BlockSize();
     }
-    int32_t FramesNeeded() override { return FCore.FramesNeeded(); }
-    void Reset() override { FCore.Reset(); }
-    int32_t Flush(float** outputs) override { return FCore.Flush(outputs); }
-    void SetFormantFactor(float factor) override { FCore.SetFormantFactor(factor); }
-    void SetEnvelopeOrder(int32_t order) override { FCore.SetEnvelopeOrder(order); }
+    int32_t FramesNeeded() override { return FCore->FramesNeeded(); }
+    void Reset() override { FCore->Reset(); }
+    int32_t Flush(float** outputs) override { return FCore->Flush(outputs); }
+    void SetFormantFactor(float factor) override { FCore->SetFormantFactor(factor); }
+    void SetEnvelopeOrder(int32_t order) override { FCore->SetEnvelopeOrder(order); }
     void SetStretchPitch(float time, const float* pitch, int32_t) override {
-        FCore.SetStretchPitch(time, pitch ? *pitch : 1.0f);
+        FCore->SetStretchPitch(time, pitch ? *pitch : 1.0f);
     }
 
 private:
-    TStretcher FCore;
+    std::unique_ptr<TStretchCore> FCore;
 };
 
 class TElProV3Engine final : public IElProV3Engine {
 public:
-    TElProV3Engine(int maxFrames, int channels, float rate, int mode) : FCore(maxFrames, channels, rate, mode) {}
+    TElProV3Engine(int maxFrames, int channels, float rate, int mode)
+        : FCore(MakeStretchCore(maxFrames, channels, rate, mode)) {}
 
     void Release() override { delete this; }
     int32_t Process(float** inputs, int32_t frames, float** outputs) override {
-        FCore.Process(inputs, frames, outputs);
-        return FCore.BlockSize();
+        FCore->Process(inputs, frames, outputs);
+        return FCore->BlockSize();
     }
-    int32_t FramesNeeded() override { return FCore.FramesNeeded(); }
+    int32_t FramesNeeded() override { return FCore->FramesNeeded(); }
     void SetStretchPitch(float time, const float* pitch, int32_t) override {
-        FCore.SetStretchPitch(time, pitch ? *pitch : 1.0f);
+        FCore->SetStretchPitch(time, pitch ? *pitch : 1.0f);
     }
-    void SetFormantFactor(float factor) override { FCore.SetFormantFactor(factor); }
-    void SetEnvelopeOrder(int32_t order) override { FCore.SetEnvelopeOrder(order); }
-    void Reset() override { FCore.Reset(); }
-    int32_t Flush(float** outputs) override { return FCore.Flush(outputs); }
-    void SetModeFlag(int32_t on, int32_t) override { FCore.SetNoisePhases(on != 0); }
+    void SetFormantFactor(float factor) override { FCore->SetFormantFactor(factor); }
+    void SetEnvelopeOrder(int32_t order) override { FCore->SetEnvelopeOrder(order); }
+    void Reset() override { FCore->Reset(); }
+    int32_t Flush(float** outputs) override { return FCore->Flush(outputs); }
+    void SetModeFlag(int32_t on, int32_t) override { FCore->SetNoisePhases(on != 0); }
 
 private:
-    TStretcher FCore;
+    std::unique_ptr<TStretchCore> FCore;
 };
 
 template <class TEngine>

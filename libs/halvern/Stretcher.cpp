@@ -26,8 +26,8 @@ TStretchProfile ProfileOfMode(int mode) {
     switch (mode) {
     case hmTransient: return {10, true, 4, false};
     case hmMono:
-    case hmMonoV3: return {12, false, 0, false};
-    case hmSpeech: return {10, true, 12, false};
+    case hmMonoV3: return {12, false, 0, true};
+    case hmSpeech: return {10, true, 12, true};
     default: return {11, true, 12, false};
     }
 }
@@ -35,19 +35,17 @@ TStretchProfile ProfileOfMode(int mode) {
 TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
     : FChannels(channels), FBlock(std::clamp(maxFrames, 1, 8192)),
       FOrder(ProfileOfMode(mode).Order + (rate > 64000 ? 1 : 0) - (rate < 30000 ? 1 : 0)), FSize(1 << FOrder),
-      FHop(FSize / 4), FBins(FSize / 2), FRate(rate), FProfile(ProfileOfMode(mode)), FFourier(FOrder), FWindow(FSize) {
+      FHop(FSize / 4), FBins(FSize / 2), FRate(rate), FProfile(ProfileOfMode(mode)), FFourier(FOrder), FWindow(FSize),
+      // The largest first need: the look-ahead and a block at the smallest time ratio.
+      FInput(channels, int(8 * FSize + FBlock / MinimumTime + 4 * OnsetBlock)) {
     for (int n = 0; n < FSize; ++n) FWindow[n] = 0.5f - 0.5f * std::cos(TwoPi * float(n) / float(FSize));
     // A Hann window for analysis and synthesis sums to 3/2 at a quarter's hop; the inverse transform divides by N.
     FSynthesisScale = 1.0f / (float(FSize) * 1.5f);
 
-    // The largest first need: the look-ahead and a block at the smallest time ratio.
-    FInputCapacity = int(8 * FSize + FBlock / MinimumTime + 4 * OnsetBlock);
-    FInput.resize(FChannels);
     FOutput.resize(FChannels);
     FSpectra.resize(FChannels);
     FShifted.resize(FChannels);
     for (int c = 0; c < FChannels; ++c) {
-        FInput[c].Resize(FInputCapacity);
         FOutput[c].Resize(FSize + 2 * FBlock + FHop);
         FSpectra[c].Resize(FSize);
         FShifted[c].Resize(FSize);
@@ -62,19 +60,17 @@ TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
 }
 
 void TStretcher::Reset() {
-    for (int c = 0; c < FChannels; ++c) {
-        FInput[c].Zero();
-        FOutput[c].Zero();
-    }
-    FInputBase = FInputEnd = 0;
+    FInput.Clear();
+    for (int c = 0; c < FChannels; ++c) FOutput[c].Zero();
     FOnsetHead = FOnsetCount = 0;
     FOnsetScan = 0;
     FLastOnset = INT64_MIN / 2;
     FSlopeAverage = 0;
     FLastMono = 0;
     FOutputPos = 0;
-    FFrame = 0;
-    FNominal = 0;
+    // The frame before frame 0 reaches into the output's first frames; those before it do not.
+    FFrame = 1 - FSize / 2 / FHop;
+    FNominal = double(FrameCentre(FFrame)) / FTime;
     FActual = -1e300;
     FLockFrames = 0;
     FLocked = false;
@@ -86,12 +82,8 @@ void TStretcher::Reset() {
 
 void TStretcher::SetStretchPitch(float time, float pitch) {
     if (std::isfinite(time)) FTime = std::clamp<double>(time, MinimumTime, MaximumTime);
+    if (!FHasPrevious) FNominal = double(FrameCentre(FFrame)) / FTime;
     if (std::isfinite(pitch)) FPitch = std::clamp(pitch, 0.125f, 8.0f);
-}
-
-float TStretcher::InputAt(int channel, int64_t frame) const {
-    if (frame < FInputBase || frame >= FInputEnd) return 0;
-    return FInput[channel][size_t(frame - FInputBase)];
 }
 
 int TStretcher::FramesNeeded() const {
@@ -101,7 +93,7 @@ int TStretcher::FramesNeeded() const {
     const double nominal = FNominal + std::max(reach, 0.0) / FTime;
     const double lookahead = FProfile.Transients ? FSize / 2 + 2 * OnsetBlock : 0;
     const double needed = std::max(nominal, FActual) + FSize / 2 + lookahead;
-    return int(std::clamp<double>(std::ceil(needed) - double(FInputEnd), 0, FInputCapacity / 2));
+    return int(std::clamp<double>(std::ceil(needed) - double(FInput.End()), 0, FInput.Capacity() / 2));
 }
 
 void TStretcher::Process(float* const* inputs, int frames, float* const* outputs) {
@@ -112,7 +104,7 @@ void TStretcher::Process(float* const* inputs, int frames, float* const* outputs
 
 int TStretcher::Flush(float* const* outputs) {
     // Where the nominal schedule puts the end of the input.
-    const double end = double(FrameCentre(FFrame)) + (double(FInputEnd) - FNominal) * FTime;
+    const double end = double(FrameCentre(FFrame)) + (double(FInput.End()) - FNominal) * FTime;
     const int64_t remaining = int64_t(std::ceil(end)) - FOutputPos;
     if (remaining <= 0) return 0;
     const int frames = int(std::min<int64_t>(remaining, FBlock));
@@ -122,33 +114,19 @@ int TStretcher::Flush(float* const* outputs) {
 }
 
 void TStretcher::Append(float* const* inputs, int frames) {
-    Compact();
-    const int64_t room = FInputCapacity - (FInputEnd - FInputBase);
-    const int taken = int(std::min<int64_t>(frames, room));
-    const size_t at = size_t(FInputEnd - FInputBase);
-    for (int c = 0; c < FChannels; ++c) std::copy_n(inputs[c], taken, FInput[c].Data() + at);
-    FInputEnd += taken;
+    // No frame reads again what lies well before both schedules.
+    FInput.DropBefore((FActual < -1e299 ? FNominal : std::min(FActual, FNominal)) - 2 * FSize);
+    FInput.Append(inputs, frames);
     if (FProfile.Transients) DetectOnsets();
-}
-
-/// Drops the input that no frame will read again.
-void TStretcher::Compact() {
-    const double oldest = (FActual < -1e299 ? FNominal : std::min(FActual, FNominal)) - 2 * FSize;
-    const int64_t keep = std::max<int64_t>(int64_t(std::floor(oldest)), FInputBase);
-    const int64_t drop = std::min(keep, FInputEnd) - FInputBase;
-    if (drop <= 0) return;
-    const size_t count = size_t(FInputEnd - FInputBase - drop);
-    for (int c = 0; c < FChannels; ++c) std::copy_n(FInput[c].Data() + drop, count, FInput[c].Data());
-    FInputBase += drop;
 }
 
 /// Finds blocks whose slope energy jumps well above the blocks before them.
 void TStretcher::DetectOnsets() {
-    for (; FOnsetScan + OnsetBlock <= FInputEnd; FOnsetScan += OnsetBlock) {
+    for (; FOnsetScan + OnsetBlock <= FInput.End(); FOnsetScan += OnsetBlock) {
         double energy = 0;
         for (int64_t i = FOnsetScan; i < FOnsetScan + OnsetBlock; ++i) {
             float mono = 0;
-            for (int c = 0; c < FChannels; ++c) mono += InputAt(c, i);
+            for (int c = 0; c < FChannels; ++c) mono += FInput.At(c, i);
             const float slope = mono - FLastMono;
             FLastMono = mono;
             energy += double(slope) * slope;
@@ -180,7 +158,7 @@ double TStretcher::PlanFrame(bool flushing) {
         if (lead * FTime <= FSize / 2) {
             // Play the attack from here at the input's own pace, so that it lands where the schedule puts it.
             double start = double(onset) - lead * FTime;
-            if (!flushing) start = std::min(start, double(FInputEnd - FSize / 2));
+            if (!flushing) start = std::min(start, double(FInput.End() - FSize / 2));
             next = std::max(start, FActual < -1e299 ? start : FActual);
             FOnsetHead = (FOnsetHead + 1) % int(FOnsets.size());
             --FOnsetCount;
@@ -200,7 +178,7 @@ void TStretcher::MakeFrames(bool flushing) {
         const int lockFrames = FLockFrames, onsetHead = FOnsetHead, onsetCount = FOnsetCount;
         const double centre = PlanFrame(flushing);
         const int64_t start = int64_t(std::llround(centre)) - FSize / 2;
-        if (!flushing && start + FSize > FInputEnd) {
+        if (!flushing && start + FSize > FInput.End()) {
             // Not enough input yet: plan this frame again next time.
             FActual = saved;
             FLockFrames = lockFrames;
@@ -220,7 +198,7 @@ void TStretcher::MakeFrames(bool flushing) {
 /// Windows and transforms every channel, and measures the phases of their sum.
 void TStretcher::AnalyseFrame(int64_t start) {
     for (int c = 0; c < FChannels; ++c) {
-        for (int n = 0; n < FSize; ++n) FFrameBuffer[size_t(n)] = InputAt(c, start + n) * FWindow[size_t(n)];
+        for (int n = 0; n < FSize; ++n) FFrameBuffer[size_t(n)] = FInput.At(c, start + n) * FWindow[size_t(n)];
         FFourier.Forward(FFrameBuffer.Data(), FSpectra[c].Data());
     }
     std::copy_n(FSpectra[0].Data(), FSize, FMid.Data());
@@ -253,7 +231,7 @@ void TStretcher::EstimateFrequencies(int64_t start) {
         lag = FSize / 8;
         for (int n = 0; n < FSize; ++n) {
             float sum = 0;
-            for (int c = 0; c < FChannels; ++c) sum += InputAt(c, start - lag + n);
+            for (int c = 0; c < FChannels; ++c) sum += FInput.At(c, start - lag + n);
             FFrameBuffer[size_t(n)] = sum * FWindow[size_t(n)];
         }
         FFourier.Forward(FFrameBuffer.Data(), FCepstrum.Data());
@@ -296,7 +274,7 @@ void TStretcher::ShiftPeaks() {
             m > FMagnitude[size_t(k - 2)] && m >= FMagnitude[size_t(k + 2)])
             FPeaks.push_back(k);
     }
-    const bool formants = FFormantFactor != 1 && FPitch != 1;
+    const bool formants = FFormantFactor != 1;
     if (formants) ComputeEnvelope();
     const float advance = FPitch * float(FHop);
 
@@ -314,9 +292,11 @@ void TStretcher::ShiftPeaks() {
             for (int k = peak + 1; k < FPeaks[i + 1]; ++k)
                 if (FMagnitude[size_t(k)] < FMagnitude[size_t(to)]) to = k;
         }
-        const int target = int(std::lround(float(peak) * FPitch));
+        // The whole region moves so that the peak's measured frequency, not its bin, lands on the new one.
+        const float frequencyBin = FOmega[size_t(peak)] * float(FSize) / TwoPi;
+        const int shift = int(std::lround(frequencyBin * (FPitch - 1)));
+        const int target = peak + shift;
         if (target >= 1 && target < FBins) {
-            const int shift = target - peak;
             const float phase = PrincipalArgument(FSynthPhase[size_t(target)] + FOmega[size_t(peak)] * advance);
             const float turn = phase - FPhase[size_t(peak)];
             const float cosTurn = std::cos(turn), sinTurn = std::sin(turn);

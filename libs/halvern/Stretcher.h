@@ -7,11 +7,13 @@
 // grows by Hs / Time each frame; A follows it, but stops short of an attack until the attack can be played at the
 // place where D puts it, then plays it 1:1 with the input's own phases, and afterwards catches up with D.
 
+#include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
 #include "halvern/Halvern.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace halvern {
@@ -26,30 +28,49 @@ struct TStretchProfile {
 
 TStretchProfile ProfileOfMode(int mode);
 
-class TStretcher {
+/// What both engines ask of a core. Each block costs no allocation.
+class TStretchCore {
+public:
+    virtual ~TStretchCore() = default;
+
+    /// Time from 0.05 to 200, pitch from 1/8 to 8; larger or smaller values are clamped.
+    virtual void SetStretchPitch(float time, float pitch) = 0;
+    virtual void SetFormantFactor(float) {}
+    virtual void SetEnvelopeOrder(int) {}
+    /// For very large stretches: the noise between peaks gets fresh phases instead of locked ones.
+    virtual void SetNoisePhases(bool) {}
+
+    virtual int FramesNeeded() const = 0;
+    /// Takes `frames` of input and writes one block into `outputs`, which may be the inputs.
+    virtual void Process(float* const* inputs, int frames, float* const* outputs) = 0;
+    /// After the last input: up to a block, until the output covers the input times Time; then 0.
+    virtual int Flush(float* const* outputs) = 0;
+    virtual void Reset() = 0;
+    virtual int BlockSize() const = 0;
+};
+
+/// The core that a mode calls for.
+std::unique_ptr<TStretchCore> MakeStretchCore(int maxFrames, int channels, float rate, int mode);
+
+class TStretcher final : public TStretchCore {
 public:
     TStretcher(int maxFrames, int channels, float rate, int mode);
 
-    void SetStretchPitch(float time, float pitch);
-    void SetFormantFactor(float factor) { FFormantFactor = factor > 0 ? factor : 1; }
-    void SetEnvelopeOrder(int order) { FEnvelopeOrder = order; }
-    /// For very large stretches: the noise between peaks gets fresh phases instead of locked ones.
-    void SetNoisePhases(bool on) { FNoisePhases = on; }
+    void SetStretchPitch(float time, float pitch) override;
+    void SetFormantFactor(float factor) override { FFormantFactor = factor > 0 ? factor : 1; }
+    void SetEnvelopeOrder(int order) override { FEnvelopeOrder = order; }
+    void SetNoisePhases(bool on) override { FNoisePhases = on; }
 
-    int FramesNeeded() const;
-    /// Takes `frames` of input and writes one block into `outputs`, which may be the inputs.
-    void Process(float* const* inputs, int frames, float* const* outputs);
-    /// After the last input: up to a block, until the output covers the input times Time; then 0.
-    int Flush(float* const* outputs);
-    void Reset();
+    int FramesNeeded() const override;
+    void Process(float* const* inputs, int frames, float* const* outputs) override;
+    int Flush(float* const* outputs) override;
+    void Reset() override;
 
-    int BlockSize() const { return FBlock; }
-    int Channels() const { return FChannels; }
+    int BlockSize() const override { return FBlock; }
 
 private:
     void Append(float* const* inputs, int frames);
     void DetectOnsets();
-    void Compact();
     /// Makes frames until the next block is complete, or the input runs out.
     void MakeFrames(bool flushing);
     double PlanFrame(bool flushing);
@@ -59,7 +80,6 @@ private:
     void ComputeEnvelope();
     void SynthesiseFrame();
     void Emit(float* const* outputs, int frames);
-    float InputAt(int channel, int64_t frame) const;
     int64_t FrameCentre(int64_t frame) const { return frame * FHop; }
 
     // Set up once.
@@ -76,10 +96,7 @@ private:
     int FEnvelopeOrder = 0;
     bool FNoisePhases = false;
 
-    // Input, from `FInputBase` on, and how much was fed.
-    std::vector<TFloats> FInput;
-    int64_t FInputBase = 0, FInputEnd = 0;
-    int FInputCapacity;
+    TInputWindow FInput;
 
     // Attacks found in the input, oldest first.
     std::array<int64_t, 64> FOnsets{};

@@ -25,21 +25,26 @@ TFile OpenFile(const std::filesystem::path& name, bool forWriting);
 /// A load in progress, and afterwards the owner of what the caller's record points to.
 class TDecoded {
 public:
-    TDecoded(float maxSeconds, int64_t fileSize, TVeskitProgress progress, void* context)
-        : FMaxSeconds(maxSeconds), FFileSize(fileSize), FProgress(progress), FContext(context) {}
+    /// Without a target the library keeps one buffer a channel itself.
+    TDecoded(float maxSeconds, int64_t fileSize, TVeskitProgress progress, void* context,
+             const TVeskitTarget* target = nullptr)
+        : FMaxSeconds(maxSeconds), FFileSize(fileSize), FProgress(progress), FContext(context), FTarget(target) {}
     TDecoded(const TDecoded&) = delete;
     ~TDecoded();
 
-    /// `expectedFrames` is only a hint. False for a layout that makes no sense.
+    /// `expectedFrames` is only a hint. False for a layout that makes no sense, or that the target refuses.
     bool Begin(int channels, int64_t rate, int64_t expectedFrames);
     bool HasLayout(int channels, int64_t rate) const { return channels == int(FChannels.size()) && rate == FRate; }
     bool IsFull() const { return FFrames >= FFrameLimit; }
+    /// The target did not take the file's layout.
+    bool Refused() const { return FRefused; }
 
-    /// Makes room for more frames and has `fill(channel, target, count)` write them. False when there is no room.
+    /// Makes room for more frames and has `fill(channel, target, count, stride)` write them, `stride` floats apart.
+    /// False when there is no room.
     bool Append(int64_t frames, auto fill) {
         frames = std::min(frames, FFrameLimit - FFrames);
         if (!Reserve(FFrames + frames)) return false;
-        for (size_t c = 0; c < FChannels.size(); ++c) fill(c, FChannels[c] + FFrames, frames);
+        for (size_t c = 0; c < FChannels.size(); ++c) fill(c, FChannels[c] + FFrames * FStride, frames, FStride);
         Advance(frames);
         return true;
     }
@@ -57,7 +62,11 @@ private:
     int64_t FFileSize;
     TVeskitProgress FProgress;
     void* FContext;
+    const TVeskitTarget* FTarget;
+    /// The first value of each channel: its own buffer, or its place in the target's frames.
     std::vector<float*> FChannels;
+    int64_t FStride = 1;
+    bool FRefused = false;
     int FRate = 0;
     int64_t FFrames = 0, FCapacity = 0, FExpected = 0, FFrameLimit = INT64_MAX;
     std::optional<std::string> FTitle, FComment;

@@ -22,14 +22,24 @@ std::optional<std::string_view> TagValue(std::string_view tag, std::string_view 
 } // namespace
 
 TDecoded::~TDecoded() {
-    std::ranges::for_each(FChannels, std::free);
+    if (!FTarget) std::ranges::for_each(FChannels, std::free);
 }
 
 bool TDecoded::Begin(int channels, int64_t rate, int64_t expectedFrames) {
     if (!FChannels.empty() || channels < 1 || rate < 1 || rate > INT32_MAX) return false;
+    if (FTarget) {
+        const int64_t most = FTarget->Begin(FTarget->Context, channels, int32_t(rate));
+        if (most <= 0) {
+            FRefused = true;
+            return false;
+        }
+        FFrameLimit = most;
+        FStride = channels;
+    }
     FChannels.resize(channels);
     FRate = int(rate);
-    if (FMaxSeconds > 0) FFrameLimit = int64_t(std::min(double(FMaxSeconds) * FRate, double(INT32_MAX)));
+    if (FMaxSeconds > 0)
+        FFrameLimit = std::min(FFrameLimit, int64_t(std::min(double(FMaxSeconds) * FRate, double(INT32_MAX))));
     FExpected = std::clamp<int64_t>(expectedFrames, 0, std::min<int64_t>(FFrameLimit, INT32_MAX));
     return true;
 }
@@ -39,7 +49,14 @@ bool TDecoded::Reserve(int64_t frames) {
     if (frames <= FCapacity) return true;
     if (frames > most) return false;
     const int64_t likely = std::min(FExpected, FFileSize * LikelyValuesPerByte / channels);
-    const int64_t capacity = std::min(likely >= frames ? likely : frames + frames / 2, most);
+    const int64_t capacity = std::min({likely >= frames ? likely : frames + frames / 2, most, FFrameLimit});
+    if (FTarget) {
+        float* const first = FTarget->Reserve(FTarget->Context, capacity);
+        if (!first) return false;
+        for (size_t c = 0; c < FChannels.size(); ++c) FChannels[c] = first + c;
+        FCapacity = capacity;
+        return true;
+    }
     for (float*& channel : FChannels) {
         void* grown = std::realloc(channel, capacity * sizeof(float));
         if (!grown) return false;
@@ -64,7 +81,7 @@ void TDecoded::OfferTag(std::string_view tag) {
 void TDecoded::Describe(TVeskitInfo& info) {
     info.SampleRate = FRate;
     info.Channels = int32_t(FChannels.size());
-    info.Data = FChannels.data();
+    info.Data = FTarget ? nullptr : FChannels.data();
     info.Title = FTitle ? FTitle->c_str() : nullptr;
     info.Comment = FComment ? FComment->c_str() : nullptr;
     info.Frames = FFrames;

@@ -28,6 +28,7 @@ public:
         const bool reachedEnd = FLAC__stream_decoder_process_until_end_of_stream(decoder.get()) ||
                                 FLAC__stream_decoder_get_state(decoder.get()) == FLAC__STREAM_DECODER_END_OF_STREAM;
         if (FStatus != VeskitOK) return FStatus;
+        if (FDecoded.Refused()) return VeskitBadArgument;
         const bool lostAll = FDecoded.Frames() == 0 && FPromisesFrames;
         return FBegun && (FDecoded.IsFull() || (reachedEnd && !lostAll)) ? VeskitOK : VeskitDamaged;
     }
@@ -61,8 +62,8 @@ private:
                                                     const FLAC__int32* const* channels, void* self) {
         TFLACDecoder& me = Of(self);
         const float scale = std::ldexp(1.0f, 1 - int(frame->header.bits_per_sample));
-        const auto convert = [&](size_t c, float* target, int64_t count) {
-            std::transform(channels[c], channels[c] + count, target, [scale](int32_t v) { return float(v) * scale; });
+        const auto convert = [&](size_t c, float* target, int64_t count, int64_t stride) {
+            for (int64_t i = 0; i < count; ++i) target[i * stride] = float(channels[c][i]) * scale;
         };
         if (!me.FDecoded.HasLayout(frame->header.channels, frame->header.sample_rate))
             me.FStatus = VeskitDamaged;

@@ -42,11 +42,12 @@ std::string FindSignature(std::FILE* file) {
     return header.substr(0, 4);
 }
 
-TVeskitStatus Load(const std::filesystem::path& name, TVeskitInfo& info, TVeskitProgress progress, void* context) {
+TVeskitStatus Load(const std::filesystem::path& name, TVeskitInfo& info, TVeskitProgress progress, void* context,
+                   const TVeskitTarget* target = nullptr) {
     const TFile file = OpenFile(name, false);
     if (!file) return VeskitCannotOpen;
     std::fseek(file.get(), 0, SEEK_END);
-    auto decoded = std::make_unique<TDecoded>(float{info.MaxSeconds}, ftello64(file.get()), progress, context);
+    auto decoded = std::make_unique<TDecoded>(float{info.MaxSeconds}, ftello64(file.get()), progress, context, target);
 
     const std::string signature = FindSignature(file.get());
     if (signature != "OggS" && signature != "fLaC") return VeskitUnknownFormat;
@@ -92,6 +93,12 @@ TVeskitStatus VeskitLoadFileW(const char16_t* fileName, TVeskitInfo* info, TVesk
 TVeskitStatus VeskitLoadFile(const char* fileName, TVeskitInfo* info, TVeskitProgress progress, void* context) {
     return fileName && info ? Guard([&] { return Load(AsUTF8(fileName), *info, progress, context); })
                             : VeskitBadArgument;
+}
+
+TVeskitStatus VeskitDecodeFileW(const char16_t* fileName, TVeskitInfo* info, const TVeskitTarget* target,
+                                TVeskitProgress progress, void* context) {
+    if (!fileName || !info || !target || !target->Begin || !target->Reserve) return VeskitBadArgument;
+    return Guard([&] { return Load(fileName, *info, progress, context, target); });
 }
 
 TVeskitStatus VeskitFreeInfo(TVeskitInfo* info) {

@@ -55,6 +55,16 @@ static_assert(sizeof(TVeskitSaveConfig) == 188);
 
 using TVeskitProgress = void (*)(void* context, int32_t position, int32_t total);
 
+/// Storage of the caller's that a load decodes straight into, as interleaved floats. The library calls both from the
+/// loading thread; neither may throw.
+struct TVeskitTarget {
+    void* Context;
+    /// The file's layout, before any frame: answers the most frames that the caller takes, or 0 or less to refuse it.
+    int64_t (*Begin)(void* context, int32_t channels, int32_t sampleRate);
+    /// Room for at least `frames` frames, keeping those written so far; may move them. Null when there is no memory.
+    float* (*Reserve)(void* context, int64_t frames);
+};
+
 /// Decodes a whole file, chosen by its contents, also behind an ID3 tag. One that ends early gives what it has. After a
 /// success, give the record to `VeskitFreeInfo`.
 KESTRIN_EXPORT TVeskitStatus VeskitLoadFileW(const char16_t* fileName, TVeskitInfo* info, TVeskitProgress progress,
@@ -62,6 +72,12 @@ KESTRIN_EXPORT TVeskitStatus VeskitLoadFileW(const char16_t* fileName, TVeskitIn
 KESTRIN_EXPORT TVeskitStatus VeskitLoadFile(const char* fileName, TVeskitInfo* info, TVeskitProgress progress,
                                             void* context);
 KESTRIN_EXPORT TVeskitStatus VeskitFreeInfo(TVeskitInfo* info);
+
+/// Decodes as `VeskitLoadFileW` does, but into the target's storage, so that no second copy of the audio is ever made:
+/// the record then has no `Data`, and its `Frames` is how many the target holds. A refused layout gives
+/// `VeskitBadArgument`, no room `VeskitTooLarge`. After a success, give the record to `VeskitFreeInfo`.
+KESTRIN_EXPORT TVeskitStatus VeskitDecodeFileW(const char16_t* fileName, TVeskitInfo* info, const TVeskitTarget* target,
+                                               TVeskitProgress progress, void* context);
 
 /// Creates the file, replacing any of that name. After a success, `VeskitSaveFinish` must follow.
 KESTRIN_EXPORT TVeskitStatus VeskitSaveInitW(const char16_t* fileName, const TVeskitSaveConfig* config,

@@ -120,7 +120,8 @@ TVeskitStatus DecodeVorbis(std::FILE* file, TDecoded& decoded) {
     const std::unique_ptr<OggVorbis_File, decltype(&ov_clear)> closer(&ogg, ov_clear);
 
     const vorbis_info* info = ov_info(&ogg, -1);
-    if (!info || !decoded.Begin(info->channels, info->rate, ov_pcm_total(&ogg, -1))) return VeskitDamaged;
+    if (!info || !decoded.Begin(info->channels, info->rate, ov_pcm_total(&ogg, -1)))
+        return decoded.Refused() ? VeskitBadArgument : VeskitDamaged;
     if (const vorbis_comment* tags = ov_comment(&ogg, -1))
         for (int i = 0; i < tags->comments; ++i)
             decoded.OfferTag({tags->user_comments[i], size_t(tags->comment_lengths[i])});
@@ -133,9 +134,10 @@ TVeskitStatus DecodeVorbis(std::FILE* file, TDecoded& decoded) {
         // A chained file may go on with other channels or another rate, which one sample cannot hold.
         info = ov_info(&ogg, -1);
         if (frames == 0 || !info || !decoded.HasLayout(info->channels, info->rate)) break;
-        if (!decoded.Append(frames,
-                            [&](size_t c, float* target, int64_t count) { std::copy_n(channels[c], count, target); }))
-            return VeskitTooLarge;
+        const auto copy = [&](size_t c, float* target, int64_t count, int64_t stride) {
+            for (int64_t i = 0; i < count; ++i) target[i * stride] = channels[c][i];
+        };
+        if (!decoded.Append(frames, copy)) return VeskitTooLarge;
     }
     return VeskitOK;
 }

@@ -27,8 +27,8 @@ inline constexpr double PowersOfTwo[64] = {
 
 } // namespace fast_exp
 
-/// e^x to within two units in the last place, faster than the C library's everywhere and several times faster on
-/// Windows: for the note path and for inner loops. Takes no lock and touches only a constant table.
+/// e^x to within two units in the last place, for the note path and for inner loops: there it outruns glibc's, and the
+/// Windows C library's several times over. Takes no lock and reads only a constant table.
 inline double FastExp(double x) {
     if (!(std::abs(x) < 700)) return std::exp(x);
 

@@ -7,6 +7,31 @@ TEditorCore::TEditorCore(IEditorSurface& surface, const TEditorEvents& events, T
     Undo.OnReload = Method<&TEditorCore::Reload>(this);
 }
 
+void TEditorCore::AttachSample(TWAVSample* sample) {
+    if (!sample) return;
+    Mouse.CancelDrag();
+    if (FSampleMouse) FSampleMouse->CancelDrag();
+    if (!FSampleEditor) {
+        FSampleEditor = std::make_unique<TSampleEditor>(*this);
+        FSampleMouse = std::make_unique<TSampleMouse>(*this, *FSampleEditor);
+    }
+    Undo.ClearUndo();
+    FSampleEditor->AttachSample(*sample);
+    Surface.Notify(snEnvelopeAttached);
+}
+
+void TEditorCore::MouseDown(TMouseButton button, TShiftState shift, TPoint position) {
+    SampleMouseApplies() ? FSampleMouse->MouseDown(button, shift, position) : Mouse.MouseDown(button, shift, position);
+}
+
+void TEditorCore::MouseMove(TShiftState shift, TPoint position) {
+    SampleMouseApplies() ? FSampleMouse->MouseMove(shift, position) : Mouse.MouseMove(shift, position);
+}
+
+void TEditorCore::MouseUp(TShiftState shift) {
+    SampleMouseApplies() ? FSampleMouse->MouseUp(shift) : Mouse.MouseUp(shift);
+}
+
 void TEditorCore::SetEnvelope(TCustomMEnvelope* envelope) {
     Undo.ClearUndo();
     AttachEnvelope(envelope);

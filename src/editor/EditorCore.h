@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editor/SampleEditor.h"
 #include "editor/display/DisplayPainter.h"
 #include "editor/mouse/EnvelopeMouse.h"
+#include "editor/mouse/SampleMouse.h"
 
 namespace kestrin {
 
@@ -21,6 +23,16 @@ public:
 
     /// Calls nothing on the surface, which may still be under construction.
     TEditorCore(IEditorSurface& surface, const TEditorEvents& events, TObject* sender);
+
+    /// Enters sample mode with a sample that the owner keeps alive, and starts a new history. With null it changes
+    /// nothing: nothing leaves sample mode.
+    void AttachSample(TWAVSample* sample);
+    /// Null until a sample was attached.
+    TSampleEditor* SampleEditor() const { return FSampleEditor.get(); }
+    /// The sample mouse works over a sample unless an amp envelope lies over it.
+    void MouseDown(TMouseButton button, TShiftState shift, TPoint position);
+    void MouseMove(TShiftState shift, TPoint position);
+    void MouseUp(TShiftState shift);
 
     /// Shows another envelope, or with null none, and starts a new history.
     void SetEnvelope(TCustomMEnvelope* envelope);
@@ -51,6 +63,12 @@ public:
     void SetFrozen(bool frozen);
     /// Call it after changing `Colors`.
     void ApplyColors();
+
+private:
+    bool SampleMouseApplies() const { return FSampleMouse && !Document.HasEnvelope(); }
+
+    std::unique_ptr<TSampleEditor> FSampleEditor;
+    std::unique_ptr<TSampleMouse> FSampleMouse;
 };
 
 } // namespace kestrin

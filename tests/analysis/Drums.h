@@ -31,10 +31,13 @@ inline void AddHit(TSignal& signal, TDrum drum, int at, double rate = 44100, uns
         } else {
             // Noise, differenced twice to leave only its highs.
             const double noise = random() * 0x1p-32 - 0.5;
-            value = 1.2 * (noise - 2 * last + previous) * std::exp(-t * 70);
+            value = 0.5 * (noise - 2 * last + previous) * std::exp(-t * 70);
             previous = last;
             last = noise;
         }
+        // The last fifth fades out, so that no hit ends in a click.
+        const double left = double(length - i) / (length / 5);
+        if (left < 1) value *= 0.5 - 0.5 * std::cos(Pi * left);
         signal[size_t(at + i)] += float(value);
     }
 }

@@ -2,8 +2,13 @@
 
 // Measurements of the analysis tests' results.
 
+#include "base/Numbers.h"
+#include "dsp/fourier/FFT.h"
+
+#include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 namespace kestrin {
 
@@ -31,6 +36,85 @@ inline double LevelDifference(std::span<const float> signal, double amplitude) {
     for (float value : signal) sum += double(value) * value;
     const double rms = std::sqrt(sum / double(std::max<size_t>(signal.size(), 1)));
     return 20 * std::log10(rms * std::sqrt(2.0) / amplitude);
+}
+
+/// A short decaying burst every quarter of a second, over a quiet tone.
+inline std::vector<float> ClickTrack(int frames, std::vector<int>& clicks) {
+    auto signal = std::vector<float>(size_t(frames));
+    for (int i = 0; i < frames; ++i) signal[size_t(i)] = float(0.02 * std::sin(2 * Pi * 220 * i / 44100));
+    for (int at = 2205; at + 200 < frames; at += 11025) {
+        clicks.push_back(at);
+        for (int i = 0; i < 200; ++i) signal[size_t(at + i)] += float(0.8 * std::exp(-i / 30.0) * (i % 2 ? -1 : 1));
+    }
+    return signal;
+}
+
+/// Where the signal's magnitude peaks above half its largest, each peak the largest within 50 ms.
+inline std::vector<int> PeaksOf(const std::vector<float>& signal) {
+    const float largest = *std::max_element(signal.begin(), signal.end());
+    std::vector<int> peaks;
+    const int reach = 2205;
+    for (int i = 0; i < int(signal.size()); ++i) {
+        const float value = std::abs(signal[size_t(i)]);
+        if (value < largest / 2) continue;
+        bool isPeak = true;
+        for (int j = std::max(0, i - reach); j < std::min(int(signal.size()), i + reach) && isPeak; ++j)
+            isPeak = std::abs(signal[size_t(j)]) < value || (std::abs(signal[size_t(j)]) == value && j >= i);
+        if (isPeak) peaks.push_back(i);
+    }
+    return peaks;
+}
+
+/// A vowel: a pulse train at `hz` through resonators at `formants`, each 90 Hz wide.
+inline std::vector<float> Vowel(int frames, double hz, std::span<const double> formants, double rate = 44100) {
+    auto signal = std::vector<float>(size_t(frames));
+    double phase = 0;
+    for (int i = 0; i < frames; ++i) {
+        phase += hz / rate;
+        if (phase >= 1) phase -= 1, signal[size_t(i)] = 1;
+    }
+    std::vector<float> out(signal.size());
+    for (const double formant : formants) {
+        const double r = std::exp(-Pi * 90 / rate), theta = 2 * Pi * formant / rate;
+        const double a1 = -2 * r * std::cos(theta), a2 = r * r;
+        double y1 = 0, y2 = 0;
+        for (size_t i = 0; i < signal.size(); ++i) {
+            const double y = (1 - r) * signal[i] - a1 * y1 - a2 * y2;
+            y2 = y1, y1 = y;
+            out[i] += float(y);
+        }
+    }
+    return out;
+}
+
+/// The first two peaks of the envelope that the harmonics of `hz` trace, each placed by a parabola through the dB
+/// levels of the loudest harmonic and its neighbours.
+inline std::pair<double, double> FormantPeaks(std::span<const float> signal, double hz, double rate = 44100) {
+    constexpr int Order = 16, Size = 1 << Order;
+    TFFT fft;
+    fft.Setup(Order, TPrecision::Single);
+    std::vector<float> frame(Size);
+    const size_t offset = signal.size() > Size ? (signal.size() - Size) / 2 : 0;
+    for (int n = 0; n < Size && offset + n < signal.size(); ++n)
+        frame[size_t(n)] = signal[offset + size_t(n)] * float(0.5 - 0.5 * std::cos(2 * Pi * n / Size));
+    fft.Forward(frame.data(), frame.data());
+    const auto magnitude = [&](int bin) { return std::hypot(frame[size_t(2 * bin - 1)], frame[size_t(2 * bin)]); };
+    std::vector<double> levels;
+    for (int k = 1; k * hz < 5000; ++k) {
+        const int centre = int(std::lround(k * hz * Size / rate));
+        double largest = 0;
+        for (int bin = centre - 3; bin <= centre + 3; ++bin) largest = std::max<double>(largest, magnitude(bin));
+        levels.push_back(20 * std::log10(largest + 1e-12));
+    }
+    std::vector<double> peaks;
+    for (size_t k = 1; k + 1 < levels.size() && peaks.size() < 2; ++k)
+        if (levels[k] > levels[k - 1] && levels[k] >= levels[k + 1]) {
+            const double a = levels[k - 1], b = levels[k], c = levels[k + 1];
+            const double offsetK = 0.5 * (a - c) / (a - 2 * b + c);
+            peaks.push_back((double(k + 1) + offsetK) * hz);
+        }
+    peaks.resize(2);
+    return {peaks[0], peaks[1]};
 }
 
 } // namespace kestrin

@@ -1,7 +1,9 @@
 #include "analysis/TimeStretcher.h"
-#include "analysis/Measures.h"
+#include "Measures.h"
 #include "support/Samples.h"
 #include "support/Test.h"
+
+#include <random>
 
 namespace kestrin {
 
@@ -34,32 +36,6 @@ TSignal Stretched(const TSignal& source, int channels, int method, double time, 
     TSignal dest(size_t(destFrames) * channels, 1.0f);
     stretcher.Process(source.data(), dest.data(), frames, destFrames, pitch, channels, true);
     return dest;
-}
-
-/// A short decaying burst every quarter of a second, over a quiet tone.
-TSignal ClickTrack(int frames, std::vector<int>& clicks) {
-    TSignal signal = Sine(frames, 220, 44100, 0.02);
-    for (int at = 2205; at + 200 < frames; at += 11025) {
-        clicks.push_back(at);
-        for (int i = 0; i < 200; ++i) signal[size_t(at + i)] += float(0.8 * std::exp(-i / 30.0) * (i % 2 ? -1 : 1));
-    }
-    return signal;
-}
-
-/// Where the signal's magnitude peaks above half its largest, each peak the largest within 50 ms.
-std::vector<int> PeaksOf(const TSignal& signal) {
-    const float largest = *std::max_element(signal.begin(), signal.end());
-    std::vector<int> peaks;
-    const int reach = 2205;
-    for (int i = 0; i < int(signal.size()); ++i) {
-        const float value = std::abs(signal[size_t(i)]);
-        if (value < largest / 2) continue;
-        bool isPeak = true;
-        for (int j = std::max(0, i - reach); j < std::min(int(signal.size()), i + reach) && isPeak; ++j)
-            isPeak = std::abs(signal[size_t(j)]) < value || (std::abs(signal[size_t(j)]) == value && j >= i);
-        if (isPeak) peaks.push_back(i);
-    }
-    return peaks;
 }
 
 } // namespace
@@ -111,6 +87,129 @@ TEST(TimeStretcher, TheEngineFlushesUntilTheOutputCoversTheInput) {
             produced += frames;
         }
         EXPECT_NEAR(produced, sine.size() * time, 256) << time;
+    }
+}
+
+TEST(TimeStretcher, KeepsTheFormantsWhenAskedTo) {
+    constexpr double Formants[] = {700, 1200, 2600};
+    const TSignal vowel = Vowel(3 * 44100, 100, Formants);
+    const auto [f1, f2] = FormantPeaks(vowel, 100);
+    for (const int method : {smV3Generic, smGeneric}) {
+        for (const double factor : {1.5, 1.0}) {
+            TTimeStretcher stretcher;
+            ASSERT_EQ(stretcher.Init(256, 1, 44100, method), 0);
+            stretcher.SetRatios(factor, 128);
+            TSignal out(vowel.size());
+            stretcher.Process(vowel.data(), out.data(), int(vowel.size()), int(out.size()), 1.5, 1, true);
+            const auto [g1, g2] = FormantPeaks(out, 150);
+            if (factor == 1) {
+                // Without the envelope the formants move with the pitch.
+                EXPECT_GT(std::abs(g1 / f1 - 1), 0.2) << method;
+                continue;
+            }
+            EXPECT_NEAR(g1 / f1, 1, 0.05) << method;
+            EXPECT_NEAR(g2 / f2, 1, 0.05) << method;
+        }
+    }
+}
+
+TEST(TimeStretcher, TheVoiceModesKeepTheShapeOfEachPeriod) {
+    // A sawtooth of 220.5 Hz: 200 frames a period.
+    TSignal saw(44100);
+    for (size_t i = 0; i < saw.size(); ++i) saw[i] = float((i % 200) / 100.0 - 1) * 0.5f;
+    for (const int method : {smV3Mono, smMono, smSpeech}) {
+        const TSignal out = Stretched(saw, 1, method, 1.7, 1);
+        // Any period of the output against the best-aligned period of the input.
+        const size_t at = out.size() / 2;
+        double best = 0;
+        for (int lag = 0; lag < 200; ++lag) {
+            double product = 0, a = 0, b = 0;
+            for (size_t i = 0; i < 200; ++i) {
+                product += double(out[at + i]) * saw[size_t(lag) + i];
+                a += double(out[at + i]) * out[at + i];
+                b += double(saw[size_t(lag) + i]) * saw[size_t(lag) + i];
+            }
+            best = std::max(best, product / std::sqrt(a * b));
+        }
+        EXPECT_GT(best, 0.995) << method;
+    }
+}
+
+TEST(TimeStretcher, ResetsForEachLaterCallAndTakesIntegers) {
+    const TSignal sine = Sine(20000, 440);
+    std::vector<int16_t> integers(sine.size());
+    for (size_t i = 0; i < sine.size(); ++i) integers[i] = int16_t(std::lround(sine[i] * 32768));
+    TTimeStretcher stretcher;
+    ASSERT_EQ(stretcher.Init(256, 1, 44100, smGeneric), 0);
+    TSignal first(30000), second(30000), fromIntegers(30000);
+    stretcher.Process(sine.data(), first.data(), 20000, 30000, 1, 1, true);
+    stretcher.Process(sine.data(), second.data(), 20000, 30000, 1, 1, true);
+    stretcher.Process(integers.data(), fromIntegers.data(), 20000, 30000, 1, 1, false);
+    EXPECT_EQ(first, second);
+    // Where the input ends, its last rounding tips a decision or two.
+    EXPECT_LT(LargestError(first, fromIntegers, 1024), 1e-3);
+}
+
+TEST(TimeStretcher, FollowsARatioCurve) {
+    // Two channels: time 2 and pitch 2 for every block.
+    const TSignal sine = Sine(22050, 440);
+    TWAVSample curve(2, TSampleFormat::Float32, 400);
+    for (int k = 0; k < 400; ++k) curve.SetValue(k, 0, 2), curve.SetValue(k, 1, 2);
+    TTimeStretcher stretcher;
+    ASSERT_EQ(stretcher.Init(256, 1, 44100, smV3Generic), 0);
+    stretcher.RatioCurve = &curve;
+    TSignal out(44100);
+    // The length asked for would mean another time; the curve's wins.
+    stretcher.Process(sine.data(), out.data(), 22050, 44100, 1, 1, true);
+    const auto middle = std::span(out).subspan(5000, 30000);
+    EXPECT_NEAR(CentsBetween(FrequencyOf(middle, 44100), 880), 0, 3);
+    EXPECT_NEAR(LevelDifference(middle, 0.5), 0, 1);
+
+    // One channel: the pitch comes from the argument, and a time above 6 passes the newer engine's mode switch.
+    TWAVSample times(1, TSampleFormat::Float32, 2000);
+    for (int k = 0; k < 2000; ++k) times.SetValue(k, 0, k < 100 ? 8.0f : 2.0f);
+    stretcher.RatioCurve = &times;
+    stretcher.Process(sine.data(), out.data(), 22050, 44100, 0.5, 1, true);
+    EXPECT_NEAR(CentsBetween(FrequencyOf(std::span(out).subspan(30000, 10000), 44100), 220), 0, 3);
+}
+
+TEST(TimeStretcher, StartsWithTheInputAtFullLevel) {
+    // The input's first half period is kept whole, at its place.
+    const TSignal sine = Sine(20000, 441);
+    for (int method = smV3Generic; method < StretchMethodCount; ++method) {
+        const TSignal out = Stretched(sine, 1, method, 1, 1);
+        const auto start = std::span(out).first(50), original = std::span(sine).first(50);
+        EXPECT_LT(LargestError(TSignal(start.begin(), start.end()), TSignal(original.begin(), original.end())), 0.02)
+            << method;
+    }
+}
+
+TEST(TimeStretcher, EnginesStayFiniteWhateverTheyAreFed) {
+    std::mt19937 random(7);
+    const TSignal noise = Noise(200000);
+    for (const int mode : {0, 2, 4, 5}) {
+        TLibraryObject<halvern::IElProEngine> engine(CreateElProEngine(256, 2, 44100, mode));
+        ASSERT_TRUE(engine);
+        std::vector<float> buffers(2 * 40000);
+        float* channels[] = {buffers.data(), buffers.data() + 40000};
+        EXPECT_LE(engine->Flush(channels), 256); // before any input
+        size_t read = 0;
+        for (int block = 0; block < 300; ++block) {
+            const float time = float(std::exp(std::uniform_real_distribution(std::log(0.1), std::log(100.0))(random)));
+            const float pitch = std::uniform_real_distribution(0.25f, 4.0f)(random);
+            engine->SetStretchPitch(time, &pitch, 0);
+            // Sometimes less than asked, sometimes nothing.
+            const int need = std::min(engine->FramesNeeded(), 40000);
+            const int given = block % 7 == 3 ? 0 : block % 5 == 1 ? need / 2 : need;
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < given; ++i) channels[c][i] = noise[(read + size_t(i)) % noise.size()];
+            read += size_t(given);
+            engine->Process(channels, given, channels);
+            for (int i = 0; i < 256; ++i) ASSERT_TRUE(std::isfinite(channels[0][i]) && std::abs(channels[0][i]) < 100);
+        }
+        for (int frames, calls = 0; (frames = engine->Flush(channels)) > 0 && calls < 100000; ++calls)
+            ASSERT_LE(frames, 256);
+        engine->Reset();
     }
 }
 

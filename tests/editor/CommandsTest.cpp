@@ -229,6 +229,13 @@ TEST_F(Commands, OpenStateFilesWholeOrNotAtAll) {
     }
     {
         TStateFileOpening opening(Core);
+        opening.Preview(folder + u"bell.znv");
+        EXPECT_FALSE(opening.Accept(folder + u"bell.txt"));
+        EXPECT_EQ(map->PointCount(), 3) << "another kind of file keeps the last preview";
+        opening.Cancel();
+    }
+    {
+        TStateFileOpening opening(Core);
         EXPECT_TRUE(opening.Accept(folder + u"bell.znv"));
     }
     EXPECT_EQ(map->PointCount(), 3);

@@ -114,6 +114,20 @@ TEST_F(TSynth, GivesTheProcessorNotesChangesAndTime) {
     Plugin->SetActive(false);
 }
 
+TEST_F(TSynth, TellsTheHostWhenItRefusesASetUp) {
+    Plugin->SetActive(true);
+    const int active = Probe.ActiveChanges;
+    Plugin->SetSampleRate(0);
+    ASSERT_EQ(Host->Texts, std::vector<TString>{u"setup processing failed!"});
+    EXPECT_EQ(Probe.ActiveChanges, active + 2); // Switched off and on again around the attempt.
+    EXPECT_TRUE(Plugin->Active());
+
+    Plugin->SetIOLatency(64, 128);
+    EXPECT_EQ(Probe.LatencyIn, 64u);
+    EXPECT_EQ(Probe.LatencyOut, 128u);
+    Plugin->SetActive(false);
+}
+
 TEST_F(TSynth, TurnsMidiIntoNotesAndMappedChanges) {
     Plugin->SendMidiEvent(0, 0x407F91, 100); // A note-on keeps offset 0.
     Plugin->SendMidiEvent(0, 0x4007B0, 100); // Volume, mapped, at its own offset.
@@ -252,6 +266,14 @@ TEST_F(TSynth, PassesThePluginsOwnEditsOnAndRestartsBetweenBlocks) {
     ProcessBlock();
     EXPECT_EQ(Probe.ChangedId, VolumeId);
     EXPECT_EQ(Probe.ChangedValue, 0.3);
+
+    // A restart from inside the block changes the buses only once the block has ended.
+    Host->Watched = &Probe;
+    Plugin->SetParamValue(2, 1.0f, false, false);
+    ProcessBlock();
+    EXPECT_EQ(Host->IOChanges, 1);
+    EXPECT_EQ(Host->IOChangesInsideBlocks, 0);
+    EXPECT_EQ(Plugin->AudioOutputBuses().size(), 2u);
 
     const int displays = Host->DisplayChanges;
     EXPECT_EQ(handler.restartComponent(kParamTitlesChanged | kLatencyChanged), kResultOk);

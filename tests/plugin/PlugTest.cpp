@@ -8,21 +8,9 @@
 namespace kestrin {
 namespace {
 
-class Plug : public testing::Test {
+class Plug : public TPlugTest<> {
 protected:
-    Plug() { Host.Plug = Instance.get(); }
-
-    TKeyPart& Zone(int index) { return Instance->Model().Zones[index]; }
-
-    void SetMap(TMMap& map, std::initializer_list<TPlacedPoint> points) {
-        Instance->BeginEdit();
-        SetPoints(map, points);
-        Instance->EndEdit();
-    }
     void SetKeyWeight(int zone, float weight) { SetMap(*Zone(zone).KeyMap, {{0, weight}, {1, weight}}); }
-
-    TTestHost Host;
-    TOwnedPlug Instance{new TTestPlug(7, Host)};
 };
 
 TEST_F(Plug, MapsScaleOrReplaceTheLevel) {

@@ -2,6 +2,7 @@
 
 #include "plugin/TestPlug.h"
 #include "support/Envelopes.h"
+#include "support/Test.h"
 #include "support/TestHost.h"
 
 namespace kestrin {
@@ -18,6 +19,24 @@ inline bool LoadState(TTestPlug& plug, TByteView state) {
     TViewStream stream(state);
     return plug.LoadState(stream);
 }
+
+/// A plug-in with its host, for the tests of notes and zones.
+template <class THost = TTestHost>
+class TPlugTest : public testing::Test {
+protected:
+    TPlugTest() { Host.Plug = Instance.get(); }
+
+    TKeyPart& Zone(int index) { return Instance->Model().Zones[index]; }
+    /// Inside an edit bracket, as the editor changes a map.
+    void SetMap(TMMap& map, std::initializer_list<TPlacedPoint> points) {
+        Instance->BeginEdit();
+        SetPoints(map, points);
+        Instance->EndEdit();
+    }
+
+    THost Host;
+    TOwnedPlug Instance{new TTestPlug(7, Host)};
+};
 
 /// The most work that a note can be: all 16 zones play it, each through two curved maps.
 inline void CurveEveryMap(TTestPlug& plug) {

@@ -45,9 +45,9 @@ void TTestEditor::UseVelocityGrid() {
 }
 
 void TTestEditor::Drag(TPoint from, TPoint to, TMouseButton button, TShiftState shift) {
-    Core.Mouse.MouseDown(button, shift, from);
-    if (to != from) Core.Mouse.MouseMove(shift, to);
-    Core.Mouse.MouseUp(shift);
+    Core.MouseDown(button, shift, from);
+    if (to != from) Core.MouseMove(shift, to);
+    Core.MouseUp(shift);
 }
 
 void TTestEditor::InvalidateDisplay(const TRect& area) {

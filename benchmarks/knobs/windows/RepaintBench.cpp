@@ -26,7 +26,7 @@ TEST(Knobs, MovingOneOfFifty) {
     const auto barePaint = [&] { bare.Paint({0, 0, 2, 2}, ToARGB(SheetColor)); };
     const auto repaintAll = [&] { sheet.Root().Repaint(); };
     PrintRatio("One knob of 50 / a bare paint cycle of 2x2 pixels", 2, moveOne, barePaint);
-    PrintRatio("A speck of background / a bare paint cycle of 2x2 pixels", 0, touchBackground, barePaint);
+    PrintRatio("A speck of background / a bare paint cycle of 2x2 pixels", 1.5, touchBackground, barePaint);
     PrintRatio("One knob of 50 / the whole window", 0.1, moveOne, repaintAll);
 }
 

@@ -10,14 +10,14 @@ namespace kestrin {
 namespace {
 
 struct TCodecEntries {
-    decltype(&VeskitLoadFileW) LoadFile;
+    decltype(&VeskitDecodeFileW) DecodeFile;
     decltype(&VeskitFreeInfo) FreeInfo;
     decltype(&VeskitSaveInitW) SaveInit;
     decltype(&VeskitSaveEncode) SaveEncode;
     decltype(&VeskitSaveFinish) SaveFinish;
 
     bool Bind(const TSharedLibrary& library) {
-        return library.Bind(LoadFile, "VeskitLoadFileW") && library.Bind(FreeInfo, "VeskitFreeInfo") &&
+        return library.Bind(DecodeFile, "VeskitDecodeFileW") && library.Bind(FreeInfo, "VeskitFreeInfo") &&
                library.Bind(SaveInit, "VeskitSaveInitW") && library.Bind(SaveEncode, "VeskitSaveEncode") &&
                library.Bind(SaveFinish, "VeskitSaveFinish");
     }
@@ -29,17 +29,47 @@ void ForwardProgress(void*, int position, int total) {
     Guarded([&] { ReportProgress(nullptr, position, total); });
 }
 
-int TakeDecoded(TWAVSample& sample, const TVeskitInfo& info) {
-    if (!IsAllowedChannelCount(info.Channels) || info.SampleRate <= 0) return FileBadAudio;
-    sample.SetFormat(info.Channels, TSampleFormat::Float32);
-    sample.SetSampleRate(info.SampleRate);
-    const int64_t decoded = info.Frames, frames = std::min<int64_t>(decoded, DecodeLimit(sample));
-    if (frames < 0 || !sample.SetLength(int(frames), false)) return FileNoMemory;
-    sample.WriteChannels({info.Data, size_t(info.Channels)}, 0, sample.Length() - 1);
-    if (info.Title) sample.SetTitle(FromUTF8OrLatin1(info.Title));
-    if (info.Comment) sample.SetComment(FromUTF8OrLatin1(info.Comment));
-    return FileOK;
-}
+/// The sample's own storage, which the library decodes into and grows as it goes.
+class TDecodeTarget {
+public:
+    explicit TDecodeTarget(TWAVSample& sample) : FSample(sample) {}
+
+    TVeskitTarget Entries() { return {this, Begin, Reserve}; }
+
+    /// What the library's answer means for the load.
+    int Result(int answer) const { return FResult != FileOK ? FResult : answer; }
+
+    /// Hands the frames to the sample, which then holds exactly these.
+    void Finish(int64_t frames) { FSample.SetData(std::move(FBuffer), int(frames)); }
+
+private:
+    static TDecodeTarget& Of(void* self) { return *static_cast<TDecodeTarget*>(self); }
+
+    static int64_t Begin(void* self, int32_t channels, int32_t rate) noexcept {
+        TDecodeTarget& me = Of(self);
+        if (!IsAllowedChannelCount(channels) || rate <= 0) {
+            me.FResult = FileBadAudio;
+            return 0;
+        }
+        me.FSample.SetFormat(channels, TSampleFormat::Float32);
+        me.FSample.SetSampleRate(rate);
+        return DecodeLimit(me.FSample);
+    }
+
+    static float* Reserve(void* self, int64_t frames) noexcept {
+        TDecodeTarget& me = Of(self);
+        const bool grown =
+            frames <= me.FSample.MaxLength() && Guarded([&] {
+                me.FBuffer.Resize(size_t(frames) << FrameShiftOf(me.FSample.Channels(), TSampleFormat::Float32));
+            });
+        if (!grown) me.FResult = FileNoMemory;
+        return grown ? me.FBuffer.As<float>().data() : nullptr;
+    }
+
+    TWAVSample& FSample;
+    TSampleBuffer FBuffer;
+    int FResult = FileOK;
+};
 
 bool EncodeFrames(const TCodecEntries& codec, TVeskitEncoder* encoder, const TWAVSample& sample) {
     constexpr int BlockFrames = 16384;
@@ -80,29 +110,18 @@ int LoadCodecFile(TWAVSample& sample, TStringView fileName) {
     sample.Reset();
 
     const TForeignCodeScope foreign;
-    const auto decode = [&](TVeskitInfo& info, float seconds) {
-        info = {.MaxSeconds = seconds};
-        return GuardedOr<int>(FileNoMemory,
-                              [&] { return codec->LoadFile(name.c_str(), &info, ForwardProgress, nullptr); });
-    };
-    TVeskitInfo info;
-    // The library stops after a time, and the caller counts frames: a first look that stops at once gives the rate.
-    // Without a limit of the caller's, the library's own (2 GB of floats) is as far as a sample goes anyway.
-    float seconds = MaxDecodeSeconds;
-    if (sample.LoadLimit() < MaxSampleLength(2, TSampleFormat::Float32)) {
-        if (const int answer = decode(info, 1e-9f); answer != VeskitOK) return answer;
-        const int rate = info.SampleRate;
-        codec->FreeInfo(&info);
-        if (rate <= 0) return FileBadAudio;
-        // A little more, which a time in single precision cannot undercut.
-        const float needed = float((sample.LoadLimit() * (1 + 0x1p-20) + 1) / rate);
-        seconds = seconds > 0 ? std::min(seconds, needed) : needed;
-    }
-    if (const int answer = decode(info, seconds); answer != VeskitOK) return answer;
+    TDecodeTarget target(sample);
+    const TVeskitTarget entries = target.Entries();
+    TVeskitInfo info{};
+    const int answer = GuardedOr<int>(
+        FileNoMemory, [&] { return codec->DecodeFile(name.c_str(), &info, &entries, ForwardProgress, nullptr); });
+    if (answer != VeskitOK) return target.Result(answer);
     const TFinally release = [&] { codec->FreeInfo(&info); };
-    const int result = TakeDecoded(sample, info);
-    if (result == FileOK) sample.SetFileName(name);
-    return result;
+    target.Finish(info.Frames);
+    if (info.Title) sample.SetTitle(FromUTF8OrLatin1(info.Title));
+    if (info.Comment) sample.SetComment(FromUTF8OrLatin1(info.Comment));
+    sample.SetFileName(name);
+    return FileOK;
 }
 
 int SaveCodecFile(const TWAVSample& sample, TStringView fileName, int bits, float quality, bool flac) {

@@ -4,7 +4,12 @@
 #include "base/VectorTable.h"
 
 #include <array>
+#include <cstring>
 #include <tuple>
+
+// The vectors of eight floats pass only between functions of this file, which are all inlined into one, so that the
+// calling convention that GCC warns about never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace kestrin {
 
@@ -29,19 +34,48 @@ float Hermite(auto s, float x) {
     return ((((c5 * z + c4) * z + c3) * z + c2) * z + c1) * z + c0;
 }
 
-/// The weighted sum of each channel, gathered in lanes so that it vectorises.
+using TFloats8 = float __attribute__((vector_size(32)));
+using TInt16s8 = int16_t __attribute__((vector_size(16)));
+constexpr int Lanes = 8;
+
+/// Eight stored values from `values`, as floats.
+template <class T>
+[[gnu::always_inline]] inline TFloats8 LoadEight(const T* values) {
+    if constexpr (std::is_integral_v<T>) {
+        TInt16s8 stored;
+        std::memcpy(&stored, values, sizeof stored);
+        return __builtin_convertvector(stored, TFloats8);
+    } else {
+        TFloats8 loaded;
+        std::memcpy(&loaded, values, sizeof loaded);
+        return loaded;
+    }
+}
+
+/// Sums of the frames times their weights, for each channel, in eight lanes of taps. `weight(k)` gives the weights
+/// of taps k to k + 7 at once, and `weightAt(k)` that of one tap. The lanes are added up in their order, and the taps
+/// left over after them: the order of the additions is part of the result.
 template <int Channels, class T>
-void WeightedSums(const T* frames, const float* weights, int count, float* sums) {
-    constexpr int Lanes = 8;
-    std::array<float, Lanes * Channels> lanes{};
+[[gnu::always_inline]] inline void WeightedSums(const T* frames, int count, auto weight, auto weightAt, float* sums) {
+    TFloats8 lanes[Channels] = {};
     int i = 0;
-    for (; i + Lanes <= count; i += Lanes)
-        for (int k = 0; k < Lanes * Channels; ++k)
-            lanes[k] += float(frames[i * Channels + k]) * weights[i + k / Channels];
+    for (; i + Lanes <= count; i += Lanes) {
+        const TFloats8 weights = weight(i);
+        if constexpr (Channels == 1) {
+            lanes[0] += LoadEight(frames + i) * weights;
+        } else {
+            lanes[0] += LoadEight(frames + 2 * i) * __builtin_shufflevector(weights, weights, 0, 0, 1, 1, 2, 2, 3, 3);
+            lanes[1] +=
+                LoadEight(frames + 2 * i + Lanes) * __builtin_shufflevector(weights, weights, 4, 4, 5, 5, 6, 6, 7, 7);
+        }
+    }
     for (int c = 0; c < Channels; ++c) {
         float sum = 0;
-        for (int lane = 0; lane < Lanes; ++lane) sum += lanes[lane * Channels + c];
-        for (int rest = i; rest < count; ++rest) sum += float(frames[rest * Channels + c]) * weights[rest];
+        for (int lane = 0; lane < Lanes; ++lane) {
+            const int k = lane * Channels + c;
+            sum += lanes[k / Lanes][k % Lanes];
+        }
+        for (int rest = i; rest < count; ++rest) sum += float(frames[rest * Channels + c]) * weightAt(rest);
         sums[c] = sum * LoadValue(T{1});
     }
 }
@@ -98,7 +132,6 @@ void TInterpolator::RunSinc(std::span<const TInterpolationPoint> points, float* 
     IPPFunctions.ippsSin_64f_A50(sines, sines, 4 * int(points.size()));
 
     const int taps = 2 * FHalfLength;
-    std::array<float, 2 * MaxHalfLength> weights;
     for (size_t i = 0; i < points.size(); ++i) {
         const auto x = float(OffsetFromNearest(points[i].Fraction));
         const int row = x < 0 ? 0 : 1, firstTap = row - FHalfLength;
@@ -106,13 +139,20 @@ void TInterpolator::RunSinc(std::span<const TInterpolationPoint> points, float* 
                     *sCos = &FSinc.Cos[row];
         const auto windowSin = float(angles[i].WindowSin), windowCos = float(angles[i].WindowCos);
         const auto sincSin = float(angles[i].SincSin / Pi), sincCos = float(angles[i].SincCos / Pi);
-        for (int k = 0; k < taps; ++k) {
-            const float w = windowCos * wCos[k] + windowSin * wSin[k];
-            const float blackman = 0.18f + w * (0.5f + 0.32f * w);
-            weights[k] = blackman * (sincSin * sCos[k] - sincCos * sSin[k]) / (x - float(firstTap + k));
-        }
+        // The same steps for one tap and for eight, so that both give the same weights.
+        const auto weightOf = [&](auto wc, auto ws, auto sc, auto ss, auto tap) {
+            const auto w = windowCos * wc + windowSin * ws;
+            const auto blackman = 0.18f + w * (0.5f + 0.32f * w);
+            return blackman * (sincSin * sc - sincCos * ss) / (x - tap);
+        };
+        const auto weight = [&](int k) {
+            constexpr TFloats8 steps{0, 1, 2, 3, 4, 5, 6, 7};
+            return weightOf(LoadEight(wCos + k), LoadEight(wSin + k), LoadEight(sCos + k), LoadEight(sSin + k),
+                            float(firstTap + k) + steps);
+        };
+        const auto weightAt = [&](int k) { return weightOf(wCos[k], wSin[k], sCos[k], sSin[k], float(firstTap + k)); };
         const T* first = static_cast<const T*>(points[i].Frame) - (FHalfLength - 1) * Channels;
-        WeightedSums<Channels>(first, weights.data(), taps, target + i * Channels);
+        WeightedSums<Channels>(first, taps, weight, weightAt, target + i * Channels);
     }
 }
 

@@ -335,6 +335,10 @@ TString TEnvelopeMenus::ModeFolder() const {
 }
 
 void TEnvelopeMenus::OpenMenuClick(TMenuItem&) {
+    OpenStateFile();
+}
+
+void TEnvelopeMenus::OpenStateFile() {
     if (!FEditor.Document.HasEnvelope()) return;
     TStateFileOpening opening(FEditor);
     TFileQuestion question{faOpenState, StateFileFilter, StateFileExtension, 1, ModeFolder()};

@@ -28,6 +28,10 @@ public:
     /// Fills the history submenu, oldest step first, as it opens.
     void FillUndoHistory(TMenuItem& submenu);
 
+    /// Asks for a state file to open, previewing each one selected; the options menu's "Open state file..." and a
+    /// double click on the bottom bar.
+    void OpenStateFile();
+
     /// An item of either menu by its name, as "PtDeleteMenu"; null when there is none.
     TMenuItem* Item(TStringView name) const;
 

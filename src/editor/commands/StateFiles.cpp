@@ -44,7 +44,9 @@ bool TStateFileOpening::Preview(TStringView fileName) {
 bool TStateFileOpening::Accept(TStringView fileName) {
     if (!FEnvelope || EditorGone()) return false;
     RememberFolder(FEditor, fileName);
-    if (IsStateFile(fileName) && Load(fileName)) return true;
+    // Another kind of file was never shown, so what the user saw last stays.
+    if (!IsStateFile(fileName)) return false;
+    if (Load(fileName)) return true;
     Restore();
     return false;
 }

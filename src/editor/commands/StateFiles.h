@@ -29,7 +29,8 @@ public:
 
     /// The dialog's selection has changed. False when it is no state file or did not load.
     bool Preview(TStringView fileName);
-    /// The user chose that file. When it does not load, the envelope comes back as it was, and the answer is false.
+    /// The user chose that file. When it is no state file, the envelope keeps what the last preview showed; when a
+    /// state file does not load, the envelope comes back as it was. Either way the answer is false.
     bool Accept(TStringView fileName);
     /// The dialog was cancelled: the envelope comes back as it was.
     void Cancel();

@@ -15,7 +15,8 @@ void TEditorDocument::TakeEnvelope(TCustomMEnvelope* envelope) {
 }
 
 void TEditorDocument::RecalcState() {
-    if (FSampleMode || !FEnvelope) return;
+    if (FSampleMode) return FSampleMode->RecalcState();
+    if (!FEnvelope) return;
     FBipolar = FEnvelope->IsBipolar();
     FTempoBased = FEnvelope->ModeFlags().Has(emTempoBased);
     FLength = FEnvelope->MaxLength();

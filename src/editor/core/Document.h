@@ -33,7 +33,8 @@ public:
     bool HasEnvelope() const { return FEnvelope != nullptr; }
     /// Whether an envelope is attached that has a point of that index.
     bool HasPoint(int index) const { return HasEnvelope() && index >= 0 && index < Envelope()->PointCount(); }
-    TEditedKind EnvKind() const { return FEnvKind; }
+    /// `edSample` in sample mode, also while an amp envelope lies over the sample.
+    TEditedKind EnvKind() const { return FSampleMode ? edSample : FEnvKind; }
     /// Only takes the pointer and its kind: see `TEditorCore::SetEnvelope`.
     void TakeEnvelope(TCustomMEnvelope* envelope);
 
@@ -49,6 +50,10 @@ public:
     double Length() const { return FLength; }
     /// Reads those three from the envelope again.
     void RecalcState();
+    /// In sample mode those three come from the sample.
+    void SetSampleState(double length, bool tempoBased) {
+        FLength = length, FTempoBased = tempoBased, FBipolar = false;
+    }
 
     TSelection Selection() const { return FSelection; }
     /// In either order; equal ends select nothing. Only stores it: `TEditorView::SetSelection` also repaints. Returns

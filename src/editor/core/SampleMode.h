@@ -4,6 +4,9 @@
 
 namespace kestrin {
 
+class TDIB;
+class TWAVSample;
+
 enum TSnapKind : int;
 enum TValueFormat : int;
 
@@ -21,6 +24,17 @@ public:
     virtual void EnvelopeChanged() = 0;
     /// While the view moves a coarser picture will do.
     virtual void ViewMovingChanged(bool moving) = 0;
+
+    /// The attached sample, which the owner keeps alive.
+    virtual TWAVSample& Sample() const = 0;
+    /// Editor time of a number of frames.
+    virtual double FramesToTime(double frames) const = 0;
+    /// Measures the sample and tells the document its length and time unit.
+    virtual void RecalcState() = 0;
+    /// Catches up with a sample whose data or length changed inside the caller's bracket.
+    virtual void SampleChanged() = 0;
+    /// The waveform or the spectrum with the regions, over the grid and under the curves.
+    virtual void PaintSample(TDIB& buffer) = 0;
 
 protected:
     ~ISampleMode() = default;

@@ -29,6 +29,8 @@ struct TEditorSettings {
     bool SpecEnhancedTime = false;
     bool ClickFree = false;
     bool DualVisMode = false;
+    /// Region edges are dragged with the mouse, and a right click on one opens the region menu.
+    bool RegionEditing = true;
     int SnapKind = snapGrid;
     int VisMode = 0;
     int SpecMaxBands = 1024;

@@ -64,6 +64,9 @@ struct THiddenMove {
     bool ByFinger = false; ///< Or by a pen.
 };
 
+/// The menus of sample mode.
+enum TSampleMenu { smSampleMenu, smRegionMenu };
+
 /// Points and rectangles are in the display's own pixels.
 class IEditorSurface {
 public:
@@ -96,6 +99,9 @@ public:
     virtual void HandToTimeScroller(TMouseButton button, TShiftState shift) = 0;
     /// Returns when the menu has closed. The whole editor may be gone by then.
     virtual void OpenPointMenu(TPoint position) = 0;
+    /// The same for the menus of sample mode.
+    virtual void OpenSampleMenu(TPoint, TSampleMenu) {}
+    virtual bool IsRightShiftDown() const { return false; }
 
 protected:
     ~IEditorSurface() = default;

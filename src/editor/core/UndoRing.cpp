@@ -1,5 +1,6 @@
 #include "editor/core/UndoRing.h"
 
+#include "base/Files.h"
 #include "base/Progress.h"
 
 namespace kestrin {
@@ -20,19 +21,39 @@ void TUndoRing::ClearUndo() {
     if (FUndoLevels > 0) FUndoItems.push_front({u"Last reset", ufMarker});
 }
 
-void TUndoRing::SaveUndo(TStringView name, TUndoFlags flags) {
+const TString& TUndoRing::TempPath() {
+    if (!FTempPath) {
+        const TString folder = GetTempFolder() + u"Orvanta\\";
+        FTempPath = ForceFolder(folder) ? folder : TString();
+    }
+    return *FTempPath;
+}
+
+bool TUndoRing::SaveUndo(TStringView name, TUndoFlags flags) {
     if (!flags.Has(ufQuiet)) FDocument.DoEvent(erBeforeChange);
     const TUndoItem* newest = GetUndoItem(0);
     if (flags == ufView && newest && newest->Flags == ufView && newest->View->Selection == FDocument.Selection())
-        return;
+        return true;
 
     TUndoItem item{TString(name), flags};
     if (flags.Has(ufEnvelope) && FDocument.HasEnvelope()) item.Envelope = CurrentEnvelope();
     if (flags.Has(ufView)) item.View = CurrentView();
+    if (ISampleMode* mode = FDocument.SampleMode(); mode && flags.HasAny({ufSampleData, ufSampleProps})) {
+        const bool withData = flags.Has(ufSampleData);
+        if (withData) FDocument.ShowHint(u"Saving undo...");
+        item.Sample = std::make_unique<TSampleSnapshot>();
+        const bool stored = Guarded([&] {
+            item.Sample->Store(mode->Sample(), withData, flags.Has(ufSampleProps), withData ? TempPath() : u"");
+        });
+        if (withData) FDocument.ShowHint(u"");
+        // A step that cannot be undone is not taken.
+        if (!stored) return false;
+    }
 
     FUndoItems.erase(FUndoItems.begin(), FUndoItems.begin() + std::exchange(FUndoBack, 0));
     FUndoItems.push_front(std::move(item));
     if (UndoCount() > FUndoLevels) FUndoItems.pop_back();
+    return true;
 }
 
 const TUndoItem* TUndoRing::GetUndoItem(int back) const {
@@ -63,9 +84,14 @@ void TUndoRing::UndoTo(int level) {
         const TEditScope edit(FDocument, MEUpdate_All, true);
         const int steps = std::abs(level - FUndoBack);
         for (int step = 0; step < steps; ++step) {
-            TUndoItem& item = FUndoItems[level > FUndoBack ? FUndoBack++ : --FUndoBack];
+            const bool back = level > FUndoBack;
+            TUndoItem& item = FUndoItems[back ? FUndoBack : FUndoBack - 1];
             ReportProgressText(FDocument.Sender(), u"Restoring " + item.Name + u"...", step, steps - 1);
-            Restore(item);
+            if (!Restore(item)) {
+                lastStep = u"Could not restore " + item.Name;
+                break;
+            }
+            FUndoBack += back ? 1 : -1;
             lastStep = (item.Redo ? u"Undone " : u"Redone ") + item.Name;
         }
     }
@@ -82,8 +108,14 @@ TBytes TUndoRing::CurrentEnvelope() const {
     return std::move(stream.Bytes());
 }
 
-void TUndoRing::Restore(TUndoItem& item) {
-    // First, because the reload zooms out.
+bool TUndoRing::Restore(TUndoItem& item) {
+    // First, since a sample that cannot be read back leaves everything as it was.
+    if (ISampleMode* mode = FDocument.SampleMode(); mode && item.Sample) {
+        const TEditScope edit(FDocument, MEUpdate_All);
+        if (!item.Sample->Swap(mode->Sample(), item.Redo)) return false;
+        mode->SampleChanged();
+    }
+    // Before the envelope, because the reload zooms out.
     const auto view = item.View ? std::exchange(item.View, CurrentView()) : std::nullopt;
 
     if (item.Envelope && FDocument.HasEnvelope()) {
@@ -92,11 +124,13 @@ void TUndoRing::Restore(TUndoItem& item) {
         FDocument.Envelope()->LoadFromStream(stored);
         OnReload();
     }
+
     if (view) {
         FView.SetSelection(view->Selection.Start, view->Selection.End);
         for (const TAxis axis : {axTime, axLevel}) FView.JumpTo(axis, view->Ranges[axis]);
     }
     item.Redo = !item.Redo;
+    return true;
 }
 
 } // namespace kestrin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Stream.h"
+#include "editor/core/SampleUndo.h"
 #include "editor/core/View.h"
 
 #include <chrono>
@@ -10,9 +11,14 @@ namespace kestrin {
 
 enum TUndoFlag {
     ufEnvelope = 0,
-    ufView = 3,    ///< With the selection.
-    ufQuiet = 12,  ///< The owner is not told that a change is coming.
-    ufMarker = 15, ///< Never offered as a step.
+    ufSampleData = 1,  ///< The frames, in a temporary file.
+    ufSampleProps = 2, ///< Names, texts, loop, regions, tempo, tuning and flags.
+    ufView = 3,        ///< With the selection.
+    ufAmpEnvelopes = 4,
+    ufQuiet = 12,          ///< The owner is not told that a change is coming.
+    ufNoMixdown = 13,      ///< A sample step leaves the amp envelopes out of the sample.
+    ufKeepAllPurpose = 14, ///< A sample step keeps the all-purpose amp envelope as it is.
+    ufMarker = 15,         ///< Never offered as a step.
 };
 using TUndoFlags = TFlags<TUndoFlag>;
 
@@ -29,6 +35,7 @@ struct TUndoItem {
     bool Redo = false;
     std::optional<TBytes> Envelope;
     std::optional<TView> View;
+    std::unique_ptr<TSampleSnapshot> Sample;
 };
 
 /// The editor's history. When it is full the oldest step makes room; the oldest of all only names the state that the
@@ -43,11 +50,19 @@ public:
     void SetUndoLevels(int count);
     void ClearUndo();
 
-    /// Call these before the change, outside its bracket. They drop the steps that are undone.
-    void SaveUndo(TStringView name, TUndoFlags flags);
-    void SaveEnvelopeUndo(TStringView name, TUndoFlags flags = {}) {
-        SaveUndo(name, flags | TUndoFlags{ufEnvelope, ufView});
+    /// Call these before the change, outside its bracket. They drop the steps that are undone. False when the
+    /// sample could not be kept aside: the command must then leave the sample alone.
+    bool SaveUndo(TStringView name, TUndoFlags flags);
+    bool SaveEnvelopeUndo(TStringView name, TUndoFlags flags = {}) {
+        return SaveUndo(name, flags | TUndoFlags{ufEnvelope, ufView});
     }
+    /// The sample's frames and properties with the selection and view.
+    bool SaveSampleUndo(TStringView name, TUndoFlags flags = {}) {
+        return SaveUndo(name, flags | TUndoFlags{ufSampleData, ufSampleProps, ufView});
+    }
+    /// Where sample steps keep their frames; empty keeps them in memory. The editor's own folder by default.
+    void SetTempPath(TStringView folder) { FTempPath = folder; }
+    const TString& TempPath();
 
     int UndoCount() const { return int(FUndoItems.size()); }
     /// The number of steps that are undone.
@@ -68,13 +83,14 @@ public:
 private:
     TUndoItem::TView CurrentView() const;
     TBytes CurrentEnvelope() const;
-    void Restore(TUndoItem& item);
+    bool Restore(TUndoItem& item);
 
     IEditorSurface& FSurface;
     TEditorDocument& FDocument;
     TEditorView& FView;
     std::deque<TUndoItem> FUndoItems; ///< The newest first.
     int FUndoLevels = 20;
+    std::optional<TString> FTempPath;
     int FUndoBack = 0;
 };
 

@@ -16,6 +16,7 @@ void SetStepsFor(IAxisScroller& scroller, double length) {
 } // namespace
 
 bool TEditorView::ScrollerShown(TAxis axis) const {
+    if (FDocument.SampleMode()) return axis == axTime;
     return FDocument.HasEnvelope() &&
            FDocument.Envelope()->Caps().Has(axis == axTime ? ecTimeScroller : ecLevelScroller);
 }
@@ -133,11 +134,15 @@ void TEditorView::LevelScrollerChange() {
 
 void TEditorView::UpdateScrollRanges() {
     // New limits can change the zoom, and a new zoom asks for the limits.
-    if (FUpdatingRanges || !FDocument.HasEnvelope() || FDocument.SampleMode()) return;
+    if (FUpdatingRanges || (!FDocument.HasEnvelope() && !FDocument.SampleMode())) return;
     FUpdatingRanges = true;
     const TFinally done([this] { FUpdatingRanges = false; });
-    UpdateTimeLimits(*FDocument.Envelope());
-    UpdateLevelLimits(*FDocument.Envelope());
+    if (const ISampleMode* sample = FDocument.SampleMode()) {
+        UpdateSampleLimits(*sample);
+    } else {
+        UpdateTimeLimits(*FDocument.Envelope());
+        UpdateLevelLimits(*FDocument.Envelope());
+    }
     TimeScrollerChange();
 }
 
@@ -150,6 +155,14 @@ void TEditorView::UpdateTimeLimits(const TCustomMEnvelope& envelope) {
         track.Length = std::min(std::max({used * 1.25, used + 1, 2.0}), EndlessAxis);
     }
     FSurface.Scroller(axTime).SetLimits(limits, track, std::min(FGrids[axTime].BaseStep, limits.Length));
+}
+
+/// A sample zooms in to 16 pixels a frame; its amp envelopes run from 0 to 1.
+void TEditorView::UpdateSampleLimits(const ISampleMode& sample) {
+    const TSpan time{0, FDocument.Length()};
+    const double shortest = FViewport.Size.Width * sample.FramesToTime(1) / 16;
+    FSurface.Scroller(axTime).SetLimits(time, time, std::min(shortest, time.Length));
+    FSurface.Scroller(axLevel).SetLimits({-1, 1}, {-1, 1}, std::min(FGrids[axLevel].BaseStep, 1.0));
 }
 
 void TEditorView::UpdateLevelLimits(const TCustomMEnvelope& envelope) {

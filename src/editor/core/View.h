@@ -58,6 +58,7 @@ private:
     void LevelScrollerChange();
     void UpdateTimeLimits(const TCustomMEnvelope& envelope);
     void UpdateLevelLimits(const TCustomMEnvelope& envelope);
+    void UpdateSampleLimits(const ISampleMode& sample);
 
     IEditorSurface& FSurface;
     TEditorDocument& FDocument;

@@ -28,6 +28,7 @@ void TDisplayPainter::Paint(TDIB& buffer) {
 
     DrawGrid(context);
     document.Events().OnPaintGrid(document.Sender());
+    if (ISampleMode* sample = document.SampleMode()) sample->PaintSample(buffer);
     PaintMarkers(context, mlUnderCurves);
     if (FEditor.Settings.ViewGradient) DrawBackground(context);
     document.Events().OnPaintGhosts(document.Sender());

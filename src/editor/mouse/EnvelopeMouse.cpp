@@ -97,10 +97,11 @@ void TEnvelopeMouse::PressToStep(const TPress& press) {
 void TEnvelopeMouse::PressOnNothing(const TPress& press) {
     if (!FEditor.Document.HasEnvelope()) return;
     const bool left = press.Button == mbLeft;
-    if (left && press.Shift.Has(ssShift) && !FEditor.View.ScrollableAxes().IsEmpty())
-        FNavigator.BeginDrag(press.Position, press.Shift);
-    else if (FEditor.Pointer.HotKind == hkLFOPhase && (left ? !press.Shift.Has(ssDouble) : press.Shift.Has(ssAlt)))
+    // An LFO's phase comes first, so that Shift drags it too.
+    if (FEditor.Pointer.HotKind == hkLFOPhase && (left ? !press.Shift.Has(ssDouble) : press.Shift.Has(ssAlt)))
         PressOnLFO(press);
+    else if (left && press.Shift.Has(ssShift) && !FEditor.View.ScrollableAxes().IsEmpty())
+        FNavigator.BeginDrag(press.Position, press.Shift);
     else if (!left || press.IsDoubleTap())
         AddPoint(press);
 }

@@ -10,12 +10,12 @@
 namespace kestrin {
 
 const std::array<TPanelKnobInfo, PanelKnobCount> PanelKnobs{{
-    {u"EnvAttWheel", u"A", 0, 256, 128, u"|^b^aAttack time scale"},
-    {u"EnvDecWheel", u"D", 0, 256, 128, u"|^b^aDecay time scale"},
-    {u"EnvSusWheel", u"S", -128, 128, 0, u"|^b^aSustain level offset"},
-    {u"EnvRelWheel", u"R", 0, 256, 128, u"|^b^aRelease time scale"},
-    {u"LFOSpeedWheel", u"SPEED", 512, 65536, 40898, u"|^b^aLFO speed"},
-    {u"LFOTensionWheel", u"TENSION", -128, 128, 0, u"|^b^aLFO tension"},
+    {u"EnvAttWheel", u"ATT", 0, 256, 128, u"|^b^aAttack time scale"},
+    {u"EnvDecWheel", u"DEC", 0, 256, 128, u"|^b^aDecay time scale"},
+    {u"EnvSusWheel", u"SUS", -128, 128, 0, u"|^b^aSustain level offset"},
+    {u"EnvRelWheel", u"REL", 0, 256, 128, u"|^b^aRelease time scale"},
+    {u"LFOSpeedWheel", u"SPD", 512, 65536, 40898, u"|^b^aLFO speed"},
+    {u"LFOTensionWheel", u"TNS", -128, 128, 0, u"|^b^aLFO tension"},
     {u"LFOSkewWheel", u"SKEW", -128, 128, 0, u"|^b^aLFO skew"},
     {u"LFOPWWheel", u"PW", -112, 112, 0, u"|^b^aLFO pulse width"},
 }};

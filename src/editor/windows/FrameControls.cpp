@@ -17,6 +17,8 @@ constexpr TSize SidePanelSize{296, 43};
 constexpr TPlacement BarButtonPlace{3, 2, 28, BarHeight - 4};
 constexpr int BarButtonGap = 2;
 constexpr int SmallestDisplay = 8;
+/// The time scroller over a sample, at 96 dots per inch.
+constexpr int SampleScrollerHeight = 19;
 /// The glyph of a switch that is on.
 constexpr TColor LitColor{0x5CB8FF};
 /// How far a pressed or lit button stands out of the bar.
@@ -157,10 +159,11 @@ void TFrameControls::ArrangeControls(TWinControl& frame, const TEditorState& edi
     GlobalPanel->SetBoundsRect({barLeft, barTop, std::max(width, barLeft), height});
     if (GlobalPanel->Visible()) display.Bottom = barTop - gap;
 
-    // The scrollers draw the gaps around them as their own borders.
+    // The scrollers draw the gaps around them as their own borders. Over a sample the time scroller is a strip.
+    const int scrollerTop = editor.Document.SampleMode() ? barTop - metrics.Scale(SampleScrollerHeight) : sideTop;
     TimeScroller->SetVisible(panels && editor.View.ScrollerShown(axTime));
-    TimeScroller->SetBoundsRect({barLeft - gap, sideTop - gap, width + gap, barTop});
-    if (TimeScroller->Visible() || barLeft > 0) display.Bottom = sideTop - gap;
+    TimeScroller->SetBoundsRect({barLeft - gap, scrollerTop - gap, width + gap, barTop});
+    if (TimeScroller->Visible() || barLeft > 0) display.Bottom = scrollerTop - gap;
     LevelScroller->SetVisible(panels && editor.View.ScrollerShown(axLevel));
     LevelScroller->SetBounds(width + gap - TimeScroller->Height(), -gap, TimeScroller->Height(),
                              display.Bottom + 2 * gap);

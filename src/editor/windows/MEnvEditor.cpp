@@ -1,5 +1,7 @@
 #include "editor/windows/MEnvEditor.h"
 
+#include "editor/commands/SampleMenus.h"
+
 #include "controls/core/PaintRoots.h"
 #include "controls/menus/QuickPopupMenu.h"
 #include "editor/commands/windows/EnvelopePopupMenus.h"
@@ -68,8 +70,13 @@ void TMEnvEditor::BeforeDestruction() {
     TWPFrame::BeforeDestruction();
 }
 
-/// The envelope commands bring the point menu and the options menu, undo history included.
+/// The envelope commands bring the point menu and the options menu, undo history included; sample mode its two.
 void TMEnvEditor::ConnectMenus() {
+    FSampleMenus = std::make_unique<TSampleMenus>(FCore, FPrompts);
+    FSampleMenus->BuildSampleMenu(WAVOptionsMenu->Items());
+    FSampleMenus->BuildRegionMenu(RegionMenu->Items());
+    WAVOptionsMenu->OnPopup = [this](TObject*) { FSampleMenus->UpdateSampleMenu(); };
+    RegionMenu->OnPopup = [this](TObject*) { FSampleMenus->UpdateRegionMenu(); };
     FMenus = std::make_unique<TEnvelopePopupMenus>(this, FCore, FPrompts);
     PointMenu = FMenus->PointMenu();
     EnvOptionsMenu = FMenus->OptionsMenu();
@@ -84,12 +91,10 @@ void TMEnvEditor::ConnectDisplay() {
         if (TDIB* bitmap = EnvVisual->DIB()) FCore.Display.Paint(*bitmap);
     };
     EnvVisual->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
-        FCore.Mouse.MouseDown(button, shift, {x, y});
+        FCore.MouseDown(button, shift, {x, y});
     };
-    EnvVisual->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) {
-        FCore.Mouse.MouseMove(shift, {x, y});
-    };
-    EnvVisual->OnMouseUp = [this](TObject*, TMouseButton, TShiftState shift, int, int) { FCore.Mouse.MouseUp(shift); };
+    EnvVisual->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) { FCore.MouseMove(shift, {x, y}); };
+    EnvVisual->OnMouseUp = [this](TObject*, TMouseButton, TShiftState shift, int, int) { FCore.MouseUp(shift); };
     EnvVisual->OnMouseLeave = [this](TObject*) {
         if (!FCore.Pointer.Dragging && !IsDestroying()) FCore.Document.ShowHint({});
     };
@@ -116,6 +121,9 @@ void TMEnvEditor::ConnectBar() {
     };
     GlobalPanel->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
         if (button == mbMiddle) HandOverMouseButton(*GlobalPanel, *TimeScroller, button, shift, x, y);
+    };
+    GlobalPanel->OnDblClick = [this](TObject*) {
+        if (!FCore.Document.SampleMode()) FMenus->Menus().OpenStateFile();
     };
 }
 

@@ -12,6 +12,7 @@
 namespace kestrin {
 
 class TEnvelopePopupMenus;
+class TSampleMenus;
 
 enum TMEStyle {
     MES_Embedded,
@@ -35,6 +36,8 @@ public:
     /// The owner keeps the envelope alive. Starts a new undo history.
     void SetEnvelope(TCustomMEnvelope* envelope) { FCore.SetEnvelope(envelope); }
     TCustomMEnvelope* Envelope() const { return FCore.Document.Envelope(); }
+    /// Enters sample mode with a sample that the owner keeps alive. Nothing leaves it again.
+    void SetSample(TWAVSample* sample) { FCore.AttachSample(sample); }
     /// The knobs and switches beside the display.
     TSidePanels& SidePanels() { return FSidePanels; }
     /// Takes files dropped from the shell.
@@ -90,6 +93,7 @@ private:
     TEditorCore FCore{FSurface, *this, this};
     TFramePrompts FPrompts{*this, FCore.Settings.RegKey};
     std::unique_ptr<TEnvelopePopupMenus> FMenus;
+    std::unique_ptr<TSampleMenus> FSampleMenus;
     TMEStyle FStyle = MES_Embedded;
     TSidePanels FSidePanels{FCore};
     TFrameDropTarget FDropTarget{FCore};

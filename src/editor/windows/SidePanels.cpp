@@ -55,7 +55,14 @@ void TSidePanels::Create(TWinControl& frame, const TFrameControls& controls) {
         TVectorWheel* wheel = AddFrameControl<TVectorWheel>(
             frame, panel, info.Name, {column + (KnobColumnWidth - KnobSize) / 2, KnobTop, KnobSize, KnobSize});
         wheel->Tag = index;
-        wheel->SetStyle({.RailStyle = VWR_Line, .CapStyle = VWC_SoftBump, .PointerStyle = VWP_ShortLine});
+        // A ring whose five notches open while the pointer is over it.
+        wheel->SetStyle({.RailStyle = VWR_Line,
+                         .GearStyle = VWG_Dented,
+                         .GearTexture = VWGT_Plain,
+                         .CapStyle = VWC_GearOutline,
+                         .PointerStyle = VWP_ShortLine,
+                         .DentCount = 5});
+        wheel->SetFXWhen(FX_OnOver);
         wheel->SetOptions(wheel->Options().With(wwSmoothing));
         wheel->SetMinMax(reMin, info.Min);
         wheel->SetMinMax(reMax, info.Max);

@@ -100,8 +100,10 @@ void TSynthEditorForm::BuildBottomBar() {
     KeyOfsSlider->SetOrientation(trHorizontal);
     KeyOfsSlider->SetOptions({wwCentered, wwPause, wwSmoothing});
     KeyOfsSlider->SetVectorOptions({vwFillRail, vwSnapRuler, vwSnapHandle, vwAutoRailColor});
-    KeyOfsSlider->SetStyle({.PauseStepStyle = VSPS_None,
-                            .HandleStyle = VSH_Flat,
+    KeyOfsSlider->SetStyle({.PauseStepStyle = VSPS_Ruler,
+                            .RulerStyle = VSRU_InterFill,
+                            .RailStyle = VSR_Gauge,
+                            .HandleStyle = VSH_ChromeKnob,
                             .PointerStyle = VSP_ColorLine,
                             .HandleColor = TColor(0x8F887E),
                             .HandleSize = 15,

@@ -23,8 +23,10 @@ void FreeSynthResModule() {
 }
 
 void FillHostMenu(TMenuItem& menu, std::span<const THostMenuItem> entries, int keepCount, TNotifyEvent onClick) {
+    // The host's entries follow the kept ones without a line between them.
+    if (keepCount > 0 && menu.Count() >= keepCount && menu.Items()[size_t(keepCount - 1)]->IsLine())
+        menu.Items()[size_t(keepCount - 1)]->SetVisible(false);
     while (menu.Count() > keepCount) menu.Delete(menu.Count() - 1);
-    if (menu.Count() > 0 && menu.Items().back()->IsLine()) menu.Items().back()->SetVisible(!entries.empty());
     for (const THostMenuItem& entry : entries) {
         TMenuItem* item = menu.Add(entry.Caption, onClick);
         item->Tag = &entry - entries.data();

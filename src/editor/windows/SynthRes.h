@@ -31,7 +31,7 @@ TSynthResModule& SynthResModule();
 void FreeSynthResModule();
 
 /// Replaces all but the first `keepCount` items of a menu by the host's entries, each tagged with its number. A line
-/// that ends those kept shows only when something follows.
+/// that ends those kept is hidden.
 void FillHostMenu(TMenuItem& menu, std::span<const THostMenuItem> entries, int keepCount, TNotifyEvent onClick);
 
 } // namespace kestrin

@@ -116,10 +116,11 @@ void TOpenDialog::SetUpItemDialog() {
     }
     if (!DefaultExt.empty()) FItemDialog->SetDefaultExtension(Wide(DefaultExt.substr(DefaultExt.starts_with(u'.'))));
 
+    // Only a default: the folder that the user last chose in this dialog wins.
     const TString folder = FolderExists(ExtractFileDir(FileName)) ? ExtractFileDir(FileName) : InitialDir;
     if (TComPtr<IShellItem> item;
         !folder.empty() && SUCCEEDED(SHCreateItemFromParsingName(Wide(folder), nullptr, IID_PPV_ARGS(&item))))
-        FItemDialog->SetFolder(item.Get());
+        FItemDialog->SetDefaultFolder(item.Get());
     FItemDialog->SetFileName(Wide(ExtractFileName(FileName)));
 }
 

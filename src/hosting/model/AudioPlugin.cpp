@@ -94,6 +94,19 @@ void TBaseAudioPlugin::PluginHook6() {
     FHost->HostHook5();
 }
 
+void TBaseAudioPlugin::PluginHook7(int32_t, int32_t, int32_t, float, uint8_t, uint8_t, int32_t, uint8_t, int32_t,
+                                   int64_t) {
+    FHost->HostHook6();
+}
+
+void TBaseAudioPlugin::PluginHook8(int32_t, int32_t, float, uint8_t, uint8_t, uint8_t, int32_t) {
+    FHost->HostHook7();
+}
+
+void TBaseAudioPlugin::PluginHook9(int32_t a, int32_t b, float value, uint8_t flag) {
+    FHost->HostHook8(a, b, value, flag);
+}
+
 void TBaseAudioPlugin::PluginHook10() {
     FCreating = false;
     FHost->HostHook10();

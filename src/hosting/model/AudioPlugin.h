@@ -184,6 +184,12 @@ public:
     virtual void NotifyDisplayChanged(uint8_t what, bool flag);
     virtual void SendMidiOut(uint32_t msg, bool flag);
     virtual void PluginHook6();
+    /// Take the arguments of NoteOn and NoteOff, and pass nothing on but the call.
+    virtual void PluginHook7(int32_t bus, int32_t noteId, int32_t reserved, float pitch, uint8_t velocity,
+                             uint8_t channel, int32_t length, uint8_t flags, int32_t sampleOffset, int64_t extra);
+    virtual void PluginHook8(int32_t bus, int32_t noteId, float pitch, uint8_t velocity, uint8_t channel, uint8_t flags,
+                             int32_t sampleOffset);
+    virtual void PluginHook9(int32_t a, int32_t b, float value, uint8_t flag);
     virtual void PluginHook10();
     virtual int32_t ConvertPosition(int32_t kind, int32_t value);
     virtual void NotifyIOChanged();
@@ -231,6 +237,10 @@ public:
     virtual void SetProcessFlags(uint32_t flags) { FProcessFlags = flags; }
     virtual void SetIOLatency(int32_t inputLatency, int32_t outputLatency);
     virtual void SetActive(bool active) { FActive = active; }
+    // Values that hosts may set and that nothing here reads; they are kept for them.
+    virtual void SetSpareSingle(float value) { FSpareSingle = value; }
+    virtual void SetSpareCount(int32_t value) { FSpareCount = value; }
+    virtual void SetSpareFlags(int32_t value) { FSpareFlags = value; }
     virtual void ActivateBus(bool isInput, int32_t index, bool active, bool force);
 
     // ---- State ----
@@ -366,6 +376,9 @@ protected:
     bool FIsShell = false;
     uint8_t FBridgeMode = 3;
     bool FHooksInstalled = false;
+    float FSpareSingle = -1;
+    int32_t FSpareCount = 48;
+    int32_t FSpareFlags = 0;
 };
 
 /// A note number from a pitch: rounded half to even and limited to 0..127.

@@ -410,7 +410,7 @@ void TVST3Plugin::SetProcessing(bool on) {
         SetupBusArrangements();
         CallGuarded([&] { FComponent->setActive(1); });
         CallGuarded([&] { FProcessor->setProcessing(1); });
-        FStartTime = std::chrono::steady_clock::now();
+        FStartTime = MillisecondTicks();
     } else {
         CallGuarded([&] { FProcessor->setProcessing(0); });
         CallGuarded([&] { FComponent->setActive(0); });
@@ -455,7 +455,8 @@ void TVST3Plugin::SetIOLatency(int32_t inputLatency, int32_t outputLatency) {
     try {
         if (!Query(FProcessor.Get(), IAudioPresentationLatency_iid, latency, "IAudioProcessor::queryInterface")) return;
         for (const int32_t direction : {kInput, kOutput}) {
-            const int32_t count = FComponent->getBusCount(kAudio, direction);
+            const int32_t count =
+                PluginCall("IComponent::getBusCount", [&] { return FComponent->getBusCount(kAudio, direction); });
             for (int32_t i = 0; i < count; ++i)
                 CallGuarded([&] {
                     latency->setAudioPresentationLatencySamples(

@@ -3,13 +3,13 @@
 // A VST3 plug-in hosted inside the process, through the published interfaces: loading and information here, state
 // and programs in VST3State.cpp, processing, events and parameters in VST3Processing.cpp.
 
+#include "hosting/Ticks.h"
 #include "hosting/model/AudioPlugin.h"
 #include "hosting/vst3/HostObjects.h"
 #include "hosting/vst3/ProcessObjects.h"
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -132,7 +132,7 @@ private:
                                                                           vst3::TVST3ParameterChanges::Make()};
         int Current = 1;
         int Other = 0;
-        std::mutex Lock;
+        TSpinLock Lock;
     };
     struct TParamCacheEntry {
         std::atomic<int32_t> Dirty{0};
@@ -160,6 +160,8 @@ private:
     void FillBusBuffers(std::vector<vst3::AudioBusBuffers>& buffers, const std::vector<TAudioBusInfo>& buses,
                         const std::vector<TAudioBusState>& states, float* const* channels);
     void BuildContext();
+    vst3::Event NoteEvent(uint16_t type, int32_t bus, int32_t sampleOffset, uint8_t flags);
+    void AddInputEvent(vst3::Event& e);
     void ScanPresetFiles();
     void SaveState(TStream& stream);
     void LoadState(TStream& stream);
@@ -200,14 +202,14 @@ private:
     vst3::TRef<vst3::TVST3EventList> FOutputEvents = vst3::TVST3EventList::Make();
     std::array<TParamChangeSet, 2> FParamChangeSets;
     std::recursive_mutex FProcessLock;
-    std::chrono::steady_clock::time_point FStartTime = std::chrono::steady_clock::now();
+    uint32_t FStartTime = MillisecondTicks();
     std::unique_ptr<TParamCacheEntry[]> FParamCache;
     size_t FParamCacheSize = 0;
     int32_t FPitchBendRange = 2;
     vst3::ProcessContext FContext{};
     /// Restarts that came while the processor ran, applied at the block's end.
     std::atomic<int32_t> FPendingRestart{0};
-    std::atomic<std::thread::id> FProcessingThread{};
+    std::atomic<bool> FInProcess{false};
     bool FEditorResizePending = false;
 };
 

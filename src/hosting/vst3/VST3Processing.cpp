@@ -23,8 +23,7 @@ int16_t MidiData(uint32_t msg, int byte) {
 } // namespace
 
 uint32_t TVST3Plugin::Milliseconds() const {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now() - FStartTime).count());
+    return MillisecondTicks() - FStartTime;
 }
 
 void TVST3Plugin::FillBusBuffers(std::vector<AudioBusBuffers>& buffers, const std::vector<TAudioBusInfo>& buses,
@@ -63,10 +62,10 @@ void TVST3Plugin::BuildContext() {
     context.timeSigDenominator = FTimeBase.StepsPerBeat;
     if (FSongPosition != 0 && time.SamplesPerClock > 0)
         context.samplesToNextClock = time.SamplesPerClock - FSongPosition % time.SamplesPerClock;
-    // No continuous time is kept, so it is not claimed; the cycle is on only when the host has one.
+    // No continuous time is kept, so it is not claimed; the cycle is on when the host has one, playing or not.
     context.state = ContextValid;
     if (FPlaying) context.state |= kPlaying;
-    if (FPlaying && time.LoopEndQuarters > time.LoopStartQuarters) context.state |= kCycleActive;
+    if (time.LoopEndQuarters > time.LoopStartQuarters) context.state |= kCycleActive;
 }
 
 void TVST3Plugin::Process(const float* const* inputs, float* const* outputs, int32_t frames) {
@@ -95,7 +94,7 @@ void TVST3Plugin::Process(const float* const* inputs, float* const* outputs, int
     data.outputEvents = FOutputEvents.Get();
     data.processContext = &FContext;
 
-    FProcessingThread = std::this_thread::get_id();
+    FInProcess.store(true, std::memory_order_relaxed);
     IAudioProcessor* processor = FProcessor.Get();
     if (!CallGuarded([&] { processor->process(&data); })) {
         for (int32_t c = 0; outputs != nullptr && c < data.numOutputs; ++c) {
@@ -104,7 +103,7 @@ void TVST3Plugin::Process(const float* const* inputs, float* const* outputs, int
                 if (bus.channelBuffers32[k] != nullptr) std::fill_n(bus.channelBuffers32[k], frames, 0.0f);
         }
     }
-    FProcessingThread = std::thread::id{};
+    FInProcess.store(false, std::memory_order_relaxed);
     in.Changes[in.Current]->Clear();
     FInputEvents->Clear();
     ForwardOutputChanges();
@@ -114,7 +113,7 @@ void TVST3Plugin::Process(const float* const* inputs, float* const* outputs, int
 
 void TVST3Plugin::SwapParamChanges() {
     for (TParamChangeSet& set : FParamChangeSets) {
-        const std::scoped_lock lock(set.Lock);
+        const std::scoped_lock<TSpinLock> lock(set.Lock);
         set.Other = set.Current;
         set.Current = 1 - set.Current;
     }
@@ -123,7 +122,7 @@ void TVST3Plugin::SwapParamChanges() {
 void TVST3Plugin::ForwardOutputChanges() {
     if (!FController) return;
     TParamChangeSet& set = FParamChangeSets[1];
-    const std::scoped_lock lock(set.Lock);
+    const std::scoped_lock<TSpinLock> lock(set.Lock);
     TVST3ParameterChanges& changes = *set.Changes[set.Other].Get();
     for (int32_t i = 0; i < changes.getParameterCount(); ++i) {
         TVST3ParamValueQueue& queue = changes.Queue(i);
@@ -147,7 +146,7 @@ void TVST3Plugin::QueueParamChange(int32_t paramId, int32_t paramIndex, int32_t 
     if (toProcessor && FProcessor) {
         if (paramId < 0) return;
         TParamChangeSet& set = FParamChangeSets[0];
-        const std::scoped_lock lock(set.Lock);
+        const std::scoped_lock<TSpinLock> lock(set.Lock);
         const ParamID id = static_cast<ParamID>(paramId);
         if (IParamValueQueue* queue = set.Changes[set.Other]->addParameterData(&id, nullptr))
             queue->addPoint(sampleOffset, value, nullptr);
@@ -208,15 +207,26 @@ TString TVST3Plugin::GetParamDisplay(int32_t index) {
 
 // ---- Notes ----
 
-void TVST3Plugin::NoteOn(int32_t bus, int32_t noteId, int32_t, float pitch, uint8_t velocity, uint8_t channel,
-                         int32_t length, uint8_t flags, int32_t sampleOffset) {
-    if (!FAcceptsNotes) return;
+/// The parts that a note-on and a note-off share.
+Event TVST3Plugin::NoteEvent(uint16_t type, int32_t bus, int32_t sampleOffset, uint8_t flags) {
     Event e{};
     e.busIndex = bus;
     e.sampleOffset = sampleOffset;
     e.ppqPosition = FHost->ConvertPosition(0, FSongPosition + sampleOffset) / 960.0;
     e.flags = flags & 1 ? kIsLive : 0;
-    e.type = kNoteOnEvent;
+    e.type = type;
+    return e;
+}
+
+void TVST3Plugin::AddInputEvent(Event& e) {
+    const std::scoped_lock lock(FProcessLock);
+    FInputEvents->addEvent(&e);
+}
+
+void TVST3Plugin::NoteOn(int32_t bus, int32_t noteId, int32_t, float pitch, uint8_t velocity, uint8_t channel,
+                         int32_t length, uint8_t flags, int32_t sampleOffset) {
+    if (!FAcceptsNotes) return;
+    Event e = NoteEvent(kNoteOnEvent, bus, sampleOffset, flags);
     const int rounded = Round(std::clamp(static_cast<double>(pitch), -1e6, 1e6));
     e.noteOn.channel = channel;
     e.noteOn.pitch = static_cast<int16_t>(std::clamp(rounded, 0, 127));
@@ -224,25 +234,18 @@ void TVST3Plugin::NoteOn(int32_t bus, int32_t noteId, int32_t, float pitch, uint
     e.noteOn.velocity = velocity / 128.0f;
     e.noteOn.length = std::max(length, 0);
     e.noteOn.noteId = noteId;
-    const std::scoped_lock lock(FProcessLock);
-    FInputEvents->addEvent(&e);
+    AddInputEvent(e);
 }
 
 void TVST3Plugin::NoteOff(int32_t bus, int32_t noteId, float pitch, uint8_t velocity, uint8_t channel, uint8_t flags,
                           int32_t sampleOffset) {
     if (!FAcceptsNotes) return;
-    Event e{};
-    e.busIndex = bus;
-    e.sampleOffset = sampleOffset;
-    e.ppqPosition = FHost->ConvertPosition(0, FSongPosition + sampleOffset) / 960.0;
-    e.flags = flags & 1 ? kIsLive : 0;
-    e.type = kNoteOffEvent;
+    Event e = NoteEvent(kNoteOffEvent, bus, sampleOffset, flags);
     e.noteOff.channel = channel;
     e.noteOff.pitch = static_cast<int16_t>(NoteOfPitch(pitch));
     e.noteOff.velocity = velocity / 128.0f;
     e.noteOff.noteId = noteId;
-    const std::scoped_lock lock(FProcessLock);
-    FInputEvents->addEvent(&e);
+    AddInputEvent(e);
 }
 
 void TVST3Plugin::SendMidiEvent(int32_t bus, uint32_t msg, int32_t sampleOffset) {
@@ -290,8 +293,10 @@ void TVST3Plugin::PerformEdit(ParamID id, ParamValue value) {
 }
 
 void TVST3Plugin::RestartComponent(int32_t flags) {
-    // The processor's own thread restarts after the block; any other waits for the block's end.
-    if (FProcessingThread.load() == std::this_thread::get_id()) {
+    // The processor's own thread restarts after the block, which it alone can take the lock inside; any other
+    // thread waits for the block's end.
+    if (FInProcess.load(std::memory_order_relaxed) && FProcessLock.try_lock()) {
+        FProcessLock.unlock();
         FPendingRestart.fetch_or(flags);
         return;
     }

@@ -19,6 +19,7 @@ struct TGuard {
     uintptr_t Address;
 };
 
+// Plain pointers, which need no destruction when a thread ends.
 thread_local TGuard* CurrentGuard = nullptr;
 thread_local DWORD LastCode = 0;
 thread_local uintptr_t LastAddress = 0;

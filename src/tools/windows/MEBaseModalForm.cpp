@@ -262,8 +262,10 @@ TVectorSlider* TMEBaseModalForm::AddSlider(TWinControl* parent, const TString& n
     slider->SetOrientation(trHorizontal);
     slider->SetOptions({wwCentered, wwSmoothing});
     slider->SetVectorOptions({vwFillRail, vwSnapRuler, vwSnapHandle, vwAutoRailColor});
-    slider->SetStyle({.PauseStepStyle = VSPS_None,
-                      .HandleStyle = VSH_Flat,
+    slider->SetStyle({.PauseStepStyle = VSPS_Ruler,
+                      .RulerStyle = VSRU_InterFillIn,
+                      .RailStyle = VSR_Gauge,
+                      .HandleStyle = VSH_ChromeKnob,
                       .PointerStyle = VSP_ColorLine,
                       .HandleColor = HandleColor,
                       .HandleSize = 13,

@@ -160,4 +160,10 @@ run("sox -D -n -r 8000 -c 1 -b 16 -t wavpcm {out} trim 0 3600", out=silence)
 run("flac -s -f -o {out} {silence}", out=seed("Codec", "silence.flac"), silence=silence)
 run("wavpack -q -y {silence} -o {out}", out=seed("WavPack", "silence.wv"), silence=silence)
 silence.unlink()
+# Ten seconds of noise, which compresses about as well as music does.
+noise = references / "noise.wav"
+run("sox -D -n -r 44100 -c 2 -b 16 -t wavpcm {out} synth 10 pinknoise vol 0.5", out=noise)
+run("flac -s -f -o {out} {noise}", out=seed("Codec", "noise.flac"), noise=noise)
+run("sox -D {noise} {out}", out=seed("Codec", "noise.ogg"), noise=noise)
+noise.unlink()
 (references / "done").touch()

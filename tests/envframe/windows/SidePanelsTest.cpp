@@ -2,6 +2,7 @@
 #include "editor/commands/EnvelopeCommands.h"
 #include "support/ManualClock.h"
 #include "support/Test.h"
+#include "support/windows/Desktop.h"
 #include "support/windows/FrameHarness.h"
 
 namespace kestrin {
@@ -137,12 +138,63 @@ TEST_F(SidePanels, EveryLFOModeSwitchEnablesTheLFO) {
     }
 }
 
+/// The bar opens a state file on a double click; the dialog's cancel leaves the envelope as it was.
+TEST_F(SidePanels, ADoubleClickOnTheBarOpensAStateFile) {
+    TFrameHarness frame(*Envelope);
+    const TWPControl& bar = *frame.Editor->GlobalPanel;
+    const TBytes before = BytesOf(*Envelope);
+    bool shown = false;
+    {
+        TScript script;
+        script.Until([] { return ShownSystemDialog() != nullptr; }).Then([&shown] {
+            shown = true;
+            PostMessageW(ShownSystemDialog(), WM_COMMAND, IDCANCEL, 0);
+        });
+        // Between the bar's buttons.
+        DoubleClickMouse(bar.ClientToScreen({bar.Width() / 2, bar.Height() / 2}));
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(BytesOf(*Envelope), before);
+    EXPECT_EQ(frame.Editor->Core().Undo.GetUndoRedoNames().first, u"Undo load state");
+}
+
+/// On an LFO, Shift and the left button drag the phase, though the view could pan.
+TEST_F(SidePanels, ShiftDragsAnLFOsPhase) {
+    TFrameHarness frame(*LFO);
+    TEditorCore& core = frame.Editor->Core();
+    core.View.ZoomTo(0, 0.5);
+    const double viewStart = core.Viewport.PixelToTime(0);
+    const TQuickPaintBox& display = *frame.Editor->EnvVisual;
+    const auto at = [&display](double x) {
+        return display.ClientToScreen({int(display.Width() * x), display.Height() * 3 / 4});
+    };
+    MoveMouse(at(0.6));
+    // Pressed after the move, which would bring the keys back to the state that the display server knows.
+    PressKey(VK_SHIFT);
+    PressMouse();
+    ReleaseKey(VK_SHIFT);
+    MoveMouse(at(0.5));
+    MoveMouse(at(0.4));
+    ReleaseMouse();
+    EXPECT_NE(LFO->GetPhase(), 0);
+    EXPECT_EQ(core.Viewport.PixelToTime(0), viewStart);
+    EXPECT_EQ(core.Undo.GetUndoRedoNames().first, u"Undo change LFO phase");
+}
+
 TEST_F(SidePanels, LookRightAtBothSizes) {
     Envelope->SetModeFlags({emTempoBased});
     for (const int ppi : {96, 192}) {
         const TString size = ppi == 96 ? u"100" : u"200";
         TFrameHarness frame(*Envelope, ppi);
         frame.Sheet.Save(u"EnvelopeFrame" + size);
+        // The knobs light up, and open their notches, while the pointer is over them.
+        MoveMouse(TFrameHarness::Middle(frame.Knob(pkDecay)));
+        EXPECT_TRUE(Clock.Settle());
+        EXPECT_EQ(frame.Knob(pkDecay).FXLevel(), 1);
+        frame.Sheet.Save(u"EnvelopeFrameOverKnob" + size);
+        MoveMouse(TFrameHarness::Middle(*frame.Editor->GlobalPanel));
+        EXPECT_TRUE(Clock.Settle());
+        EXPECT_EQ(frame.Knob(pkDecay).FXLevel(), 0);
         frame.Editor->SetEnvelope(LFO.get());
         frame.Sheet.Save(u"LFOFrame" + size);
         for (TVectorWheel* knob : frame.Panels().Knobs) {

@@ -2,6 +2,7 @@
 // shows: the stage for trying the frame's envelope-only parts with real input.
 #pragma once
 
+#include "audio/WAVSample.h"
 #include "editor/windows/MEnvEditor.h"
 #include "envelope/MEnvelope.h"
 #include "envelope/MLFO.h"
@@ -16,10 +17,19 @@ public:
 
     /// The envelope must outlive the harness.
     explicit TFrameHarness(TCustomMEnvelope& envelope, int ppi = 96) : Sheet(Size.Width, Size.Height, ppi) {
-        Editor = Sheet.Add<TMEnvEditor>({0, 0, Size.Width, Size.Height});
-        Editor->OnShowHint = [this](TObject*, const TString& text) { Hint = text; };
-        Sheet.Load();
+        Build();
         Editor->SetEnvelope(&envelope);
+        Sheet.Render();
+    }
+    /// In sample mode. The sample must outlive the harness. A preview that the editor plays is kept in `Played`.
+    explicit TFrameHarness(TWAVSample& sample, int ppi = 96) : Sheet(Size.Width, Size.Height, ppi) {
+        Build();
+        Editor->OnDispatcher = [this](TObject*, TEditorRequest id, int, intptr_t value) {
+            if (id != erPlayPreview) return 0;
+            Played.reset(reinterpret_cast<TWAVSample*>(value));
+            return 1;
+        };
+        Editor->SetSample(&sample);
         Sheet.Render();
     }
     ~TFrameHarness() {
@@ -35,6 +45,14 @@ public:
     TSheet Sheet;
     TMEnvEditor* Editor = nullptr;
     TString Hint;
+    std::unique_ptr<TWAVSample> Played;
+
+private:
+    void Build() {
+        Editor = Sheet.Add<TMEnvEditor>({0, 0, Size.Width, Size.Height});
+        Editor->OnShowHint = [this](TObject*, const TString& text) { Hint = text; };
+        Sheet.Load();
+    }
 };
 
 } // namespace kestrin

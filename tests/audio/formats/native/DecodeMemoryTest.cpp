@@ -70,4 +70,25 @@ TEST(DecodeMemory, AnHourOfSilenceCostsOnlyTheFramesAskedFor) {
     }
 }
 
+TEST(DecodeMemory, ACodecFileIsDecodedStraightIntoTheSample) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "The heap is watched through the address sanitizer.";
+#endif
+    for (const TStringView name : {u"Codec/noise.flac", u"Codec/noise.ogg"}) {
+        SCOPED_TRACE(ToUTF8(name));
+        TWAVSample sample;
+        int64_t peak = 0;
+        {
+            const THeapPeak watch;
+            ASSERT_EQ(LoadSampleFile(sample, FixtureName(name)), FileOK);
+            peak = THeapPeak::Bytes();
+        }
+        ASSERT_EQ(sample.Channels(), 2);
+        EXPECT_NEAR(sample.Length(), 441000, 2048);
+        // A copy beside the decoder's own buffers would be twice this; the decoders themselves need a few hundred KB.
+        const int64_t data = sample.DataSize();
+        EXPECT_LT(peak, data + data / 8 + (1 << 20));
+    }
+}
+
 } // namespace kestrin

@@ -1,0 +1,223 @@
+#include "editor/SampleEditor.h"
+
+#include "base/Text.h"
+
+namespace kestrin {
+
+namespace {
+
+constexpr double MsPerTimeUnit = 500;
+constexpr double LowestTempo = 10, HighestTempo = 999;
+/// A region edge this near in pixels catches a snapped time.
+constexpr int RegionSnapReach = 12;
+/// The lowest frequency of the spectrum: the C two octaves below middle C's.
+const double LowestSpectrumHz = 440 * std::pow(2.0, -33.0 / 12);
+constexpr int MovingRows = 1024;
+constexpr int HQSpan = 16384, PlainSpan = 1024;
+
+} // namespace
+
+TSampleEditor::TSampleEditor(TEditorState& editor) : FEditor(editor) {
+    FScope.SetOptions(soThreadBank);
+    FScope.FRangeDB = 120;
+    FScope.FMipBlock = std::abs(FScope.FMipBlock);
+}
+
+void TSampleEditor::AttachSample(TWAVSample& sample) {
+    TEditorDocument& document = FEditor.Document;
+    // First, since the bracket below may reach the sample.
+    FSample = &sample;
+    FScope.FSample = &sample;
+    {
+        const TEditScope edit(document, TMEUpdate(MEUpdate_Selection));
+        FEditor.View.SetSelection(-1, -1);
+    }
+    FScope.FFancy = FEditor.Settings.ScopeFancy;
+    FScope.FSpanCurve = 1;
+    FHotRegion = NoRegion;
+    SyncRegionLock();
+    document.SetSampleMode(this);
+    FEditor.Grids.UpdateTimeGridKind();
+    FEditor.Grids.UpdateTimeGrid();
+    FEditor.View.UpdateScrollRanges();
+    FEditor.View.ResetView();
+    UpdateSpectrumSettings(false);
+    document.Redraw();
+}
+
+bool TSampleEditor::TempoBased() const {
+    return FSample && !FSample->NoTempo() && FSample->Tempo() >= LowestTempo && FSample->Tempo() <= HighestTempo;
+}
+
+double TSampleEditor::TimeToFrames(double time) const {
+    return TempoBased() ? FSample->BeatsToFrames(time, FDefaultTempo) : FSample->MsToFrames(time * MsPerTimeUnit);
+}
+
+double TSampleEditor::FramesToTime(double frames) const {
+    return TempoBased() ? FSample->FramesToBeats(frames, FDefaultTempo) : FSample->FramesToMs(frames) / MsPerTimeUnit;
+}
+
+double TSampleEditor::FramesPerPixel() const {
+    return FEditor.Viewport.TimePerPixel() / FramesToTime(1);
+}
+
+void TSampleEditor::RecalcState() {
+    FEditor.Document.SetSampleState(FramesToTime(std::max(1, FSample->Length())), TempoBased());
+}
+
+void TSampleEditor::SampleChanged() {
+    FEditor.Grids.UpdateTimeGrid();
+    FEditor.View.UpdateScrollRanges();
+    FEditor.Document.Redraw();
+}
+
+void TSampleEditor::PaintSample(TDIB& buffer) {
+    FFonts.SetupFonts(FEditor.Viewport);
+    const TSampleScene scene{*FSample, FScope, FramesPerPixel(), FHotRegion, FViewPoints, FTuning};
+    FVisRegions = TSamplePainter(FEditor, scene, FFonts).Paint(buffer);
+}
+
+/// The spectrum fills the display from its top down to the row of level 0.
+int TSampleEditor::SpectrumRows() const {
+    return std::max(FEditor.Viewport.LevelToPixel(0) + 1, 2);
+}
+
+double TSampleEditor::RowToHz(int row) const {
+    const int rows = SpectrumRows();
+    return FFreqScale.ToHz(double(rows - 1 - row) / (rows - 1));
+}
+
+void TSampleEditor::UpdateSpectrumSettings(bool moving) {
+    const TEditorSettings& settings = FEditor.Settings;
+    const int height = SpectrumRows();
+    int rows = settings.SpecNatView ? settings.SpecMaxBands : std::min(settings.SpecMaxBands, (3 * (height + 1)) / 2);
+    if (moving) rows = std::min(rows, MovingRows >> int(settings.SpecReassigned));
+    FScope.FMaxSpan = settings.SpecHQ >= 1 && !moving ? HQSpan : PlainSpan;
+    FScope.FNatWeight = settings.SpecNatWeight;
+    FScope.FReassigned = settings.SpecReassigned;
+    FScope.SetFFTSize(rows, settings.SpecEnhancedTime && !moving ? 256 : 0);
+    const double top = FSample ? FSample->SampleRate() / 2 : 22050;
+    SetupFreqScale(FFreqScale, LowestSpectrumHz, top, settings.SpecNatView ? 1 : 0);
+    FScope.SetFreqScale(height, &FFreqScale);
+    if (settings.SpecGradient != FGradientName && !EnvEditorDataPath().empty()) {
+        FGradientName = settings.SpecGradient;
+        FScope.LoadGradient(EnvEditorDataPath() + u"Spectrum gradients\\" + FGradientName + u".bmp");
+    }
+}
+
+void TSampleEditor::ViewMovingChanged(bool moving) {
+    if (FEditor.Settings.VisMode == 0 && !FEditor.Settings.DualVisMode) return;
+    UpdateSpectrumSettings(moving);
+    FEditor.Document.Redraw();
+}
+
+void TSampleEditor::EditEnded(TMEUpdate flags) {
+    if (flags.Has(MEUpdate_Format)) UpdateSpectrumSettings(FEditor.View.ViewMoving());
+    SyncRegionLock();
+}
+
+double TSampleEditor::SnapTime(double time, TSnapKind kind) const {
+    switch (kind) {
+    case snapRegions: {
+        if (FHotRegion != NoRegion && FEditor.Settings.SlidePoints) return time;
+        double nearest = time, distance = INFINITY;
+        const auto offer = [&](double candidate) {
+            if (std::abs(candidate - time) < distance) distance = std::abs(candidate - time), nearest = candidate;
+        };
+        offer(0);
+        offer(FEditor.Document.Length());
+        const auto offerRegion = [&](int index, const TWAVRegion& region) {
+            if (index == FHotRegion || region.Start < 0) return;
+            offer(FramesToTime(region.Start));
+            if (!region.IsMarker()) offer(FramesToTime(double(region.End) + 1));
+        };
+        for (int i = 0; i < FSample->RegionCount(); ++i) offerRegion(i, FSample->Regions()[i]);
+        if (FSample->HasLoop()) offerRegion(LoopRegionIndex, FSample->Loop());
+        return FEditor.Viewport.TimeToPixelsF(distance) <= RegionSnapReach ? nearest : time;
+    }
+    case snapPitchPeriod: {
+        const double period = FramesToTime(FSample->GetRootPeriod());
+        return period > 0 ? std::nearbyint(time / period) * period : time;
+    }
+    case snapZeroCrossing: {
+        int frame = SaturateToInt(std::nearbyint(TimeToFrames(time)));
+        if (frame > 0 && frame < FSample->Length()) frame = FSample->SnapToZeroCrossing(frame);
+        return FramesToTime(frame);
+    }
+    default: {
+        const double step = FramesToTime(1), offset = FEditor.Grids[axTime].Offset;
+        return std::nearbyint((time - offset) / step) * step + offset;
+    }
+    }
+}
+
+TString TSampleEditor::FormatValue(TValueFormat format, double value, bool isLength) const {
+    switch (format) {
+    case vfFrames: return IntToStr(int64_t(std::llround(Clamp(TimeToFrames(value), -1e15, 1e15))));
+    case vfSampleSeconds: return SecondsToTimeText(FSample->FramesToMs(TimeToFrames(value)) / 1000);
+    case vfSampleBeats:
+        return FEditor.Texts.FormatBarBeatTick(FSample->FramesToBeats(TimeToFrames(value), FDefaultTempo), isLength);
+    case vfFrequency: {
+        const double rate = FSample->SampleRate();
+        const double hz = FFreqScale.ToHz(Clamp((value + 1) * 0.5, 0.0, 1.0));
+        if (hz <= 0) return u"DC";
+        if (hz >= rate / 2) return u"Above Nyquist";
+        const int note = Round(12 * std::log2(hz / 440) + 57);
+        return (note > 11 ? KeyName(note) + u" / " : u"") + IntToStr(Round(hz)) + u"Hz";
+    }
+    default: return {};
+    }
+}
+
+bool TSampleEditor::GetSelection(int& start, int& end) const {
+    start = 0, end = 0;
+    if (!FSample) return false;
+    const int last = FSample->Length() - 1;
+    const TSelection selection = FEditor.Document.Selection();
+    if (!selection.Exists() || last < 0) {
+        end = std::max(last, 0);
+        return false;
+    }
+    start = Clamp(SaturateToInt(std::nearbyint(TimeToFrames(selection.Start))), 0, last);
+    end = Clamp(SaturateToInt(std::nearbyint(TimeToFrames(selection.End))) - 1, start, last);
+    return true;
+}
+
+void TSampleEditor::SelectFrames(int start, int end) {
+    if (FSample->IsEmpty()) return FEditor.View.SetSelection(-1, -1);
+    FEditor.View.SetSelection(FramesToTime(start), FramesToTime(double(end) + 1));
+}
+
+std::unique_ptr<TWAVSample> TSampleEditor::CreatePreviewSample(int maxSeconds) const {
+    auto preview = std::make_unique<TWAVSample>();
+    preview->Assign(*FSample, TSampleParts::FromBits(0x164));
+    preview->SetFormat(FSample->Channels(), FSample->Format());
+    int start = 0, end = 0;
+    GetSelection(start, end);
+    const int count = std::min(end - start + 1, Round(preview->MsToFrames(maxSeconds * 1000.0)));
+    if (FSample->IsEmpty() || count <= 0) return preview;
+    int to = 0, toEnd = count - 1;
+    preview->PasteSampleAt(*FSample, start, to, toEnd, TPasteMode::Insert, true);
+    preview->Declick(0, preview->Length() - 1, true, 1);
+    return preview;
+}
+
+void TSampleEditor::PlayPreview(std::unique_ptr<TWAVSample> sample) {
+    if (sample) {
+        const int length = sample->Length();
+        const int fade = std::min(Round(TimeToFrames(500)), length / 10);
+        sample->Fade(std::max(0, length - fade - 1), length - 1, 1, 0, TFadeShape(TFadeKind::RaisedCosine));
+    }
+    // A nonzero answer means that the owner took the sample and frees it.
+    if (FEditor.Document.DoEvent(erPlayPreview, 0, reinterpret_cast<intptr_t>(sample.get())) != 0)
+        (void)sample.release();
+}
+
+void TSampleEditor::ClickFreeEdit(int flags, int start, int end) {
+    ClickFree.FClickFree = FEditor.Settings.ClickFree;
+    if (!ClickFree.FClickFree || !FSample) return;
+    if (start < 0) GetSelection(start, end);
+    ClickFree.ClickFreeEdit(flags, *FSample, start, end);
+}
+
+} // namespace kestrin

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "editor/commands/ClickFree.h"
+#include "editor/core/EditorState.h"
+#include "editor/display/SamplePainter.h"
+
+namespace kestrin {
+
+/// The editor's sample mode: the attached sample, its time base, its selection in frames and its display. It exists
+/// from the first sample that is attached. Main thread only.
+class TSampleEditor final : public ISampleMode {
+public:
+    /// Used when the sample has no tempo of its own.
+    double FDefaultTempo = 120;
+    /// Regions, markers and the loop are shown.
+    bool FViewPoints = true;
+    /// The region under the pointer or being dragged, or `NoRegion`, and which of its edges: 0 start, 1 end.
+    int FHotRegion = NoRegion;
+    int FHotRegionEdge = 0;
+    /// The tempo is being tuned by dragging a beat.
+    bool FTuning = false;
+    /// "Freeze all": the regions stay where they are, and the mouse leaves them alone. The sample follows it.
+    bool FRegionsLocked = false;
+    TClickFree ClickFree;
+
+    explicit TSampleEditor(TEditorState& editor);
+
+    /// Shows the sample, which the owner keeps alive, zoomed out and with nothing selected.
+    void AttachSample(TWAVSample& sample);
+
+    // ISampleMode
+    TWAVSample& Sample() const override { return *FSample; }
+    double FramesToTime(double frames) const override;
+    void SampleChanged() override;
+    void PaintSample(TDIB& buffer) override;
+    double SnapTime(double time, TSnapKind kind) const override;
+    TString FormatValue(TValueFormat format, double value, bool isLength) const override;
+    void EditEnded(TMEUpdate flags) override;
+    void EnvelopeChanged() override {}
+    void ViewMovingChanged(bool moving) override;
+
+    /// The time unit is the beat: the sample's tempo is known and between 10 and 999.
+    bool TempoBased() const;
+    double TimeToFrames(double time) const;
+    /// Sample frames per display column.
+    double FramesPerPixel() const;
+    /// Gives the sample the lock of its regions.
+    void SyncRegionLock() { FSample->SetRegionsFixed(FRegionsLocked); }
+    /// Measures the sample again.
+    void RecalcState() override;
+
+    /// The selected frames, or all of them and false without a selection. Never outside the sample.
+    bool GetSelection(int& start, int& end) const;
+    /// Frames `start` to `end`, both included.
+    void SelectFrames(int start, int end);
+    /// A copy of the selection, at most `maxSeconds` long, declicked.
+    std::unique_ptr<TWAVSample> CreatePreviewSample(int maxSeconds) const;
+    /// Has the owner play a sample, with its end faded out. The owner may keep it; else it is freed.
+    void PlayPreview(std::unique_ptr<TWAVSample> sample);
+    /// `ClickFreeEdit` on the editor's sample, with the selection for a negative start.
+    void ClickFreeEdit(int flags, int start = -1, int end = -1);
+
+    THQWAVScope& Scope() { return FScope; }
+    const TWAVVisRegions& VisRegions() const { return FVisRegions; }
+    /// The frequency that a row of the spectrum shows.
+    double RowToHz(int row) const;
+    /// Applies the spectrum settings to the scope; a coarser set-up while the view moves.
+    void UpdateSpectrumSettings(bool moving);
+
+private:
+    int SpectrumRows() const;
+
+    TEditorState& FEditor;
+    TWAVSample* FSample = nullptr;
+    THQWAVScope FScope;
+    TFreqScale FFreqScale;
+    TWAVVisRegions FVisRegions;
+    TEditorFonts FFonts;
+    TString FGradientName; ///< Of the gradient that the scope holds.
+};
+
+} // namespace kestrin

@@ -1,0 +1,44 @@
+// The commands on the regions, markers and loop of the editor's sample: those of the region menu, which work on one
+// region, and the Regions submenu's. Each stores its undo step, changes the regions in a bracket and tells the owner
+// when the set of regions changed. Nothing happens for an index that names no region. Main thread only.
+#pragma once
+
+#include "editor/EditorCore.h"
+
+namespace kestrin {
+
+/// The kinds that the Purpose submenu offers, in its order: "Basic", "Beat", "Downbeat", "CD track", "CD index",
+/// "Single cycle".
+inline constexpr std::array RegionPurposes{TRegionKind::Region, TRegionKind::Beat,  TRegionKind::Downbeat,
+                                           TRegionKind::Track,  TRegionKind::Index, TRegionKind::WavetableScan};
+/// What "Last hit" assigns: the key of the note heard last, which starts at C5.
+inline int LastHitKey = 60;
+
+enum TNewRegion { nrRegion, nrMarker, nrLoop };
+
+/// Whether the index names a region, or the loop while there is one.
+bool IsRegionIndex(const TEditorCore& editor, int index);
+
+void SetRegionPurpose(TEditorCore& editor, int index, TRegionKind kind);
+void RenameRegion(TEditorCore& editor, int index, const TString& name);
+/// The region's info text.
+void SetRegionInfo(TEditorCore& editor, int index, const TString& info);
+/// -1 for none.
+void SetRegionKey(TEditorCore& editor, int index, int key);
+/// A marker gets the end that it reaches to; a region becomes a marker.
+void ToggleRegionMarker(TEditorCore& editor, int index);
+/// Appends a copy named after the region with the next free " #" number.
+void CloneRegion(TEditorCore& editor, int index);
+void DeleteRegion(TEditorCore& editor, int index);
+/// Selects the region's frames, or shows them.
+void SelectRegion(TEditorCore& editor, int index);
+void ZoomOnRegion(TEditorCore& editor, int index);
+/// Over the selection, or the visible part without one; a marker goes to `position` when that is a frame. Answers
+/// the new region's index, or `NoRegion` when nothing was added.
+int AddRegionAt(TEditorCore& editor, TNewRegion kind, int position, const TString& name);
+/// Marks the beats that the beat detector finds in the selection, or in the whole sample.
+void DetectBeatsInSelection(TEditorCore& editor);
+/// Removes every region and the loop that start or end in the selection.
+void DeleteRegionsInSelection(TEditorCore& editor);
+
+} // namespace kestrin

@@ -1,0 +1,393 @@
+#include "editor/commands/SampleMenus.h"
+
+#include "forms/menus/ShortCut.h"
+
+namespace kestrin {
+
+/// One item: its name, caption and tag, its shortcut, how it checks itself, what a click does, and its submenu.
+/// Items without a name are titles and lines that nothing changes.
+struct TSampleMenus::TEntry {
+    enum TStyle { Plain, Check, Radio };
+
+    TStringView Name;
+    TStringView Caption;
+    intptr_t Tag = 0;
+    void (TSampleMenus::*Click)(TMenuItem& item) = nullptr;
+    TStringView ShortCut;
+    TStyle Style = Plain;
+    int Group = 0;
+    std::span<const TEntry> Children;
+};
+
+namespace {
+
+constexpr int PrecisionGroup = 2, ChannelsGroup = 3, LoopTypeGroup = 4, PurposeGroup = 5, NoteGroup = 6;
+constexpr intptr_t NoKeyTag = -1, LastHitTag = -2;
+constexpr int NotesPerColumn = 12;
+/// Each step of the zoom items scales the view by about this much.
+constexpr double ZoomStep = 0.225;
+enum TRenameTag { rtName, rtInfo };
+enum TZoomTag { ztIn, ztOut, ztOutFull, ztSelection };
+
+} // namespace
+
+std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
+    using M = TSampleMenus;
+    static constexpr auto edit = [](TStringView name, TSampleEdit tag, TStringView shortCut = {}) {
+        return TEntry{name, SampleEditItems[tag].Caption, tag, &M::WDelMenuClick, shortCut};
+    };
+    static constexpr TEntry editEntries[] = {
+        {u"UndoMenu", u"&Undo", 0, &M::UndoMenuClick, u"Ctrl+Z"},
+        {u"", u"-"},
+        edit(u"WCutMenu", seCut, u"Ctrl+X"),
+        edit(u"WCopyMenu", seCopy, u"Ctrl+C"),
+        edit(u"WPasteMenu", sePasteInsert, u"Ctrl+V"),
+        edit(u"WRPasteMenu", sePasteReplace),
+        edit(u"WMPasteMenu", sePasteMix),
+        edit(u"WEMPasteMenu", sePasteMixEnvelope, u"Ctrl+Shift+V"),
+        edit(u"WSMPasteMenu", sePasteMixSpectral, u"Ctrl+Alt+V"),
+        {u"", u"-"},
+        edit(u"WDelMenu", seDelete, u"Del"),
+        edit(u"WClearMenu", seClear),
+        edit(u"WTrimMenu", seTrim, u"Ctrl+Del"),
+        edit(u"DelAfterLoopMenu", seDeleteAfterLoop),
+        edit(u"WInsSilenceMenu", seInsertSilence),
+        edit(u"NoiseMenu", seGenerateNoise),
+        {u"ReverseMenu", u"Reverse", 2, &M::ReverseMenuClick, u"Alt+Left"},
+    };
+    static constexpr TEntry formatEntries[] = {
+        {u"", u"-Precision"},
+        {u"WAV16IMenu", u"16Bit int", 0, &M::WAV16IMenuClick, {}, TEntry::Radio, PrecisionGroup},
+        {u"WAV32FMenu", u"32Bit float", 1, &M::WAV16IMenuClick, {}, TEntry::Radio, PrecisionGroup},
+        {u"", u"-Channels"},
+        {u"WAVMonoMenu", u"Mono", 2, &M::WAV16IMenuClick, {}, TEntry::Radio, ChannelsGroup},
+        {u"WAVStereoMenu", u"Stereo", 3, &M::WAV16IMenuClick, {}, TEntry::Radio, ChannelsGroup},
+    };
+    static constexpr TEntry regionEntries[] = {
+        {u"AddRgnMenu", u"Add region...", nrRegion, &M::AddRgnMenuClick, u"Alt+M"},
+        {u"AddMarkerMenu", u"Add marker...", nrMarker, &M::AddRgnMenuClick, u"M"},
+        {u"AddLoopMenu", u"Set loop", nrLoop, &M::AddRgnMenuClick, u"Alt+L"},
+        {u"DelRegionsMenu", u"Delete", 0, &M::DelRegionsMenuClick, u"Ctrl+Shift+Del"},
+        {u"", u"-Detection"},
+        {u"BeatDetectMenu", u"Detect beats", 0, &M::BeatDetectMenuClick},
+    };
+    static constexpr TEntry selectEntries[] = {
+        {u"DeselMenu", u"Deselect", 0, &M::DeselMenuClick, u"Up"},
+        {u"SelZoomMenu", u"Select zoomed part", 0, &M::SelZoomMenuClick, u"Ctrl+A"},
+    };
+    static constexpr TEntry zoomEntries[] = {
+        {u"ZoomInMenu", u"Zoom in", ztIn, &M::ZoomOutFullMenuClick, u"PgUp"},
+        {u"ZoomOutMenu", u"Zoom out", ztOut, &M::ZoomOutFullMenuClick, u"PgDn"},
+        {u"ZoomOutFullMenu", u"Zoom out full", ztOutFull, &M::ZoomOutFullMenuClick, u"Home"},
+        {u"ZoomSelMenu", u"Zoom on selection", ztSelection, &M::ZoomOutFullMenuClick, u"End"},
+    };
+    static constexpr TEntry entries[] = {
+        {u"FormatMenu", u"F&ormat", 0, nullptr, {}, TEntry::Plain, 0, formatEntries},
+        {u"EditMenu", u"&Edit", 0, nullptr, {}, TEntry::Plain, 0, editEntries},
+        {u"RegionsMenu", u"&Regions", 0, nullptr, {}, TEntry::Plain, 0, regionEntries},
+        {u"SelectMenu", u"Se&lect", 0, nullptr, {}, TEntry::Plain, 0, selectEntries},
+        {u"ZoomMenu", u"&Zoom", 0, nullptr, {}, TEntry::Plain, 0, zoomEntries},
+    };
+    return entries;
+}
+
+std::span<const TSampleMenus::TEntry> TSampleMenus::RegionEntries() {
+    using M = TSampleMenus;
+    static constexpr auto purpose = [](TStringView name, TStringView caption, int tag) {
+        return TEntry{name, caption, tag, &M::SetRegionType0MenuClick, {}, TEntry::Radio, PurposeGroup};
+    };
+    static constexpr TEntry loopTypes[] = {
+        {u"LoopNMenu", u"Normal", int(TLoopMode::Normal), &M::LoopTypeMenuClick, {}, TEntry::Radio, LoopTypeGroup},
+        {u"LoopPPMenu",
+         u"Ping pong",
+         int(TLoopMode::PingPong),
+         &M::LoopTypeMenuClick,
+         {},
+         TEntry::Radio,
+         LoopTypeGroup},
+    };
+    static constexpr TEntry purposes[] = {
+        purpose(u"SetRegionType0Menu", u"Basic", 0),    purpose(u"SetRegionType1Menu", u"Beat", 1),
+        purpose(u"SetRegionType2Menu", u"Downbeat", 2), purpose(u"SetRegionType3Menu", u"CD track", 3),
+        purpose(u"SetRegionType4Menu", u"CD index", 4), purpose(u"SetRegionType5Menu", u"Single cycle", 5),
+    };
+    static constexpr TEntry notes[] = {
+        {u"DefaultNoteMenu", u"Default / none", NoKeyTag, &M::DefaultNoteMenuClick},
+        {u"LastHitNoteMenu", u"Last hit", LastHitTag, &M::DefaultNoteMenuClick},
+        {u"", u"-"},
+    };
+    static constexpr TEntry entries[] = {
+        {u"RgnNameMenu", u"-"},
+        {u"RgnInfoMenu", u"-"},
+        {u"RgnDelMenu", u"Delete", 0, &M::RgnDelMenuClick},
+        {u"RgnCloneMenu", u"Clone as region", 0, &M::RgnCloneMenuClick},
+        {u"RgnChangeMenu", u"Turn into marker", 0, &M::RgnChangeMenuClick},
+        {u"", u"-"},
+        {u"RgnSetNameMenu", u"Rename...", rtName, &M::RgnSetNameMenuClick},
+        {u"RgnSetHintMenu", u"Set info...", rtInfo, &M::RgnSetNameMenuClick},
+        {u"SetLoopTypeMenu", u"Loop type", 0, nullptr, {}, TEntry::Plain, 0, loopTypes},
+        {u"SetRegionTypeMenu", u"Purpose", 0, nullptr, {}, TEntry::Plain, 0, purposes},
+        {u"RgnSetNoteMenu", u"Trigger note", 0, nullptr, {}, TEntry::Plain, 0, notes},
+        {u"", u"-"},
+        {u"RgnSelMenu", u"Select", 0, &M::RgnSelMenuClick},
+        {u"RgnZoomMenu", u"Zoom on", 0, &M::RgnZoomMenuClick},
+    };
+    return entries;
+}
+
+void TSampleMenus::BuildSampleMenu(TMenuItem& root) {
+    Build(root, SampleEntries());
+}
+
+void TSampleMenus::BuildRegionMenu(TMenuItem& root) {
+    Build(root, RegionEntries());
+    // A note for every key, an octave to a column.
+    TMenuItem& notes = *Item(u"RgnSetNoteMenu");
+    for (int key = 0; key < 128; ++key) {
+        TMenuItem* item = notes.Add(KeyName(key), Method<&TSampleMenus::ItemClick>(this));
+        item->SetName(u"RgnNote" + IntToStr(key) + u"Menu");
+        item->Tag = key;
+        item->SetRadioItem(true);
+        item->SetGroupIndex(NoteGroup);
+        if (key % NotesPerColumn == 0) item->SetBreak(mbBreak);
+        FItems.emplace_back(item->Name(), item);
+    }
+}
+
+void TSampleMenus::Build(TMenuItem& parent, std::span<const TEntry> entries) {
+    for (const TEntry& entry : entries) {
+        TMenuItem* item = parent.Add(TString(entry.Caption), Method<&TSampleMenus::ItemClick>(this));
+        item->SetName(entry.Name);
+        item->Tag = entry.Tag;
+        item->SetAutoCheck(entry.Style != TEntry::Plain);
+        item->SetRadioItem(entry.Style == TEntry::Radio);
+        item->SetGroupIndex(entry.Group);
+        if (!entry.ShortCut.empty()) item->SetShortCut(TextToShortCut(entry.ShortCut));
+        if (!entry.Name.empty()) FItems.emplace_back(TString(entry.Name), item);
+        Build(*item, entry.Children);
+    }
+}
+
+TMenuItem* TSampleMenus::Item(TStringView name) const {
+    for (const auto& [itemName, item] : FItems)
+        if (itemName == name && item) return item.Get();
+    return nullptr;
+}
+
+void TSampleMenus::ItemClick(TObject* sender) {
+    auto* item = dynamic_cast<TMenuItem*>(sender);
+    if (!item || !FEditor.SampleEditor()) return;
+    if (item->Name().starts_with(u"RgnNote")) return DefaultNoteMenuClick(*item);
+    const auto find = [&](auto& self, std::span<const TEntry> entries) -> const TEntry* {
+        for (const TEntry& entry : entries) {
+            if (!entry.Name.empty() && entry.Name == item->Name() && entry.Click) return &entry;
+            if (const TEntry* found = self(self, entry.Children)) return found;
+        }
+        return nullptr;
+    };
+    for (const std::span<const TEntry> entries : {SampleEntries(), RegionEntries()})
+        if (const TEntry* entry = find(find, entries)) return (this->*entry->Click)(*item);
+}
+
+// What the menus show
+
+namespace {
+
+void Enable(TMenuItem* item, bool enabled) {
+    if (item) item->SetEnabled(enabled);
+}
+
+void Check(TMenuItem* item, bool checked) {
+    if (item) item->SetChecked(checked);
+}
+
+void Show(TMenuItem* item, bool visible) {
+    if (item) item->SetVisible(visible);
+}
+
+} // namespace
+
+void TSampleMenus::UpdateSampleMenu() {
+    if (!FEditor.SampleEditor()) return;
+    const auto enableEdit = [&](TStringView name, TSampleEdit tag) {
+        Enable(Item(name), CanRunSampleEdit(FEditor, tag));
+    };
+    enableEdit(u"WCutMenu", seCut);
+    enableEdit(u"WCopyMenu", seCopy);
+    enableEdit(u"WPasteMenu", sePasteInsert);
+    enableEdit(u"WRPasteMenu", sePasteReplace);
+    enableEdit(u"WMPasteMenu", sePasteMix);
+    enableEdit(u"WEMPasteMenu", sePasteMixEnvelope);
+    enableEdit(u"WSMPasteMenu", sePasteMixSpectral);
+    enableEdit(u"WDelMenu", seDelete);
+    enableEdit(u"WClearMenu", seClear);
+    enableEdit(u"WTrimMenu", seTrim);
+    enableEdit(u"DelAfterLoopMenu", seDeleteAfterLoop);
+    const TWAVSample& sample = FEditor.SampleEditor()->Sample();
+    Check(Item(u"WAV16IMenu"), sample.Format() == TSampleFormat::Int16);
+    Check(Item(u"WAV32FMenu"), sample.Format() != TSampleFormat::Int16);
+    Check(Item(u"WAVMonoMenu"), sample.Channels() == 1);
+    Check(Item(u"WAVStereoMenu"), sample.Channels() == 2);
+    const bool selected = FEditor.Document.Selection().Exists();
+    for (const TStringView name : {u"ZoomSelMenu", u"DeselMenu"}) Enable(Item(name), selected);
+    Enable(Item(u"DelRegionsMenu"), sample.RegionCount() > 0 || sample.HasLoop());
+    Enable(Item(u"BeatDetectMenu"), !sample.IsEmpty());
+    const auto [undo, redo] = FEditor.Undo.GetUndoRedoNames();
+    Enable(Item(u"UndoMenu"), !undo.empty());
+    if (TMenuItem* item = Item(u"UndoMenu")) item->SetCaption(undo.empty() ? u"&Undo" : u"&" + undo);
+}
+
+void TSampleMenus::UpdateRegionMenu() {
+    const int index = Region();
+    if (!IsRegionIndex(FEditor, index)) return;
+    const TWAVSample& sample = FEditor.SampleEditor()->Sample();
+    const TWAVRegion& region = *sample.GetRegion(index);
+    if (TMenuItem* item = Item(u"RgnNameMenu")) item->SetCaption(u"-" + sample.GetRegionName(index));
+    const bool isLoop = index == LoopRegionIndex;
+    for (const TStringView name : {u"RgnChangeMenu", u"RgnCloneMenu", u"SetRegionTypeMenu", u"RgnSetNoteMenu"})
+        Show(Item(name), !isLoop);
+    Show(Item(u"SetLoopTypeMenu"), isLoop);
+    Check(Item(u"LoopNMenu"), sample.LoopMode() == TLoopMode::Normal);
+    Check(Item(u"LoopPPMenu"), sample.LoopMode() == TLoopMode::PingPong);
+    Show(Item(u"RgnInfoMenu"), !region.Text.empty());
+    if (TMenuItem* item = Item(u"RgnInfoMenu")) item->SetCaption(u"-" + FromUTF8OrLatin1(region.Text));
+    const int purpose = std::clamp(int(region.Kind) - 1, 0, int(RegionPurposes.size()) - 1);
+    for (int i = 0; i < int(RegionPurposes.size()); ++i)
+        Check(Item(u"SetRegionType" + IntToStr(i) + u"Menu"), i == purpose);
+    if (TMenuItem* item = Item(u"RgnChangeMenu"))
+        item->SetCaption(region.IsMarker() ? u"Turn into region" : u"Turn into marker");
+    if (TMenuItem* notes = Item(u"RgnSetNoteMenu"))
+        for (TMenuItem* item : notes->Items()) item->SetDefault(item->Tag == region.Key);
+    if (TMenuItem* item = Item(u"LastHitNoteMenu")) item->SetCaption(u"Last hit (" + KeyName(LastHitKey) + u")");
+}
+
+// The sample menu's commands
+
+void TSampleMenus::WDelMenuClick(TMenuItem& item) {
+    RunSampleEdit(FEditor, TSampleEdit(item.Tag));
+}
+
+void TSampleMenus::ReverseMenuClick(TMenuItem&) {
+    ReverseSample(FEditor);
+}
+
+void TSampleMenus::WAV16IMenuClick(TMenuItem& item) {
+    const TWAVSample& sample = FEditor.SampleEditor()->Sample();
+    int channels = sample.Channels();
+    TSampleFormat format = sample.Format();
+    if (item.Tag < 2) format = item.Tag == 0 ? TSampleFormat::Int16 : TSampleFormat::Float32;
+    if (item.Tag >= 2) channels = item.Tag == 2 ? 1 : 2;
+    if (channels != sample.Channels() || format != sample.Format()) ChangeSampleFormat(FEditor, channels, format);
+}
+
+void TSampleMenus::UndoMenuClick(TMenuItem&) {
+    FEditor.Undo.UndoToggle();
+}
+
+void TSampleMenus::AddRgnMenuClick(TMenuItem& item) {
+    const TNewRegion kind = TNewRegion(item.Tag);
+    // An owner that does not answer leaves the position to the view.
+    const int answer = FEditor.Document.DoEvent(erGetMarkerPosition);
+    const int position = answer != 0 ? answer : -1;
+    TString name;
+    if (kind != nrLoop) {
+        const std::optional<TString> typed =
+            FPrompts.EditName(kind == nrRegion ? u"New region name" : u"New marker name", u"");
+        if (!typed) {
+            FEditor.Settings.ViewRegions = true;
+            return;
+        }
+        name = *typed;
+    }
+    AddRegionAt(FEditor, kind, position, name);
+}
+
+void TSampleMenus::DelRegionsMenuClick(TMenuItem&) {
+    DeleteRegionsInSelection(FEditor);
+}
+
+void TSampleMenus::BeatDetectMenuClick(TMenuItem&) {
+    DetectBeatsInSelection(FEditor);
+}
+
+void TSampleMenus::DeselMenuClick(TMenuItem&) {
+    FEditor.Undo.SaveUndo(u"Deselect", ufView);
+    const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection));
+    FEditor.View.SetSelection(-1, -1);
+}
+
+void TSampleMenus::SelZoomMenuClick(TMenuItem&) {
+    FEditor.Undo.SaveUndo(u"select", ufView);
+    const IAxisScroller::TSpan view = FEditor.Surface.Scroller(axTime).Target();
+    const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection));
+    FEditor.View.SetSelection(view.Start, view.End());
+}
+
+void TSampleMenus::ZoomOutFullMenuClick(TMenuItem& item) {
+    IAxisScroller& scroller = FEditor.Surface.Scroller(axTime);
+    switch (item.Tag) {
+    case ztIn:
+    case ztOut: scroller.ZoomAt(std::pow(2.0, (2 * int(item.Tag) - 1) * ZoomStep), 0.5); break;
+    case ztOutFull: FEditor.View.ZoomTo(-1, -1); break;
+    case ztSelection:
+        if (const TSelection selection = FEditor.Document.Selection(); selection.Exists())
+            FEditor.View.ZoomTo(selection.Start, selection.End);
+        break;
+    default: break;
+    }
+}
+
+// The region menu's commands
+
+void TSampleMenus::RgnDelMenuClick(TMenuItem&) {
+    DeleteRegion(FEditor, Region());
+}
+
+void TSampleMenus::RgnCloneMenuClick(TMenuItem&) {
+    CloneRegion(FEditor, Region());
+}
+
+void TSampleMenus::RgnChangeMenuClick(TMenuItem&) {
+    ToggleRegionMarker(FEditor, Region());
+}
+
+void TSampleMenus::RgnSetNameMenuClick(TMenuItem& item) {
+    const int index = Region();
+    if (!IsRegionIndex(FEditor, index)) return;
+    const TWAVSample& sample = FEditor.SampleEditor()->Sample();
+    const TWAVRegion& region = *sample.GetRegion(index);
+    const bool info = item.Tag == rtInfo;
+    const TString title = (index == LoopRegionIndex ? TString(u"Loop")
+                           : region.IsMarker()      ? u"Marker #" + IntToStr(index + 1)
+                                                    : u"Region #" + IntToStr(index + 1)) +
+                          (info ? u" info" : u" name");
+    const std::optional<TString> typed = FPrompts.EditName(title, FromUTF8OrLatin1(info ? region.Text : region.Name));
+    // The editor, or the region, may be gone once the prompt closes.
+    if (!typed || !IsRegionIndex(FEditor, index)) return;
+    info ? SetRegionInfo(FEditor, index, *typed) : RenameRegion(FEditor, index, *typed);
+}
+
+void TSampleMenus::LoopTypeMenuClick(TMenuItem& item) {
+    if (!IsRegionIndex(FEditor, LoopRegionIndex)) return;
+    FEditor.Undo.SaveUndo(u"set loop type", TUndoFlags(ufSampleProps));
+    const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Regions), true);
+    FEditor.SampleEditor()->Sample().SetLoopMode(TLoopMode(item.Tag));
+}
+
+void TSampleMenus::SetRegionType0MenuClick(TMenuItem& item) {
+    SetRegionPurpose(FEditor, Region(), RegionPurposes[Clamp(int(item.Tag), 0, int(RegionPurposes.size()) - 1)]);
+}
+
+void TSampleMenus::DefaultNoteMenuClick(TMenuItem& item) {
+    SetRegionKey(FEditor, Region(), item.Tag == LastHitTag ? LastHitKey : int(item.Tag));
+}
+
+void TSampleMenus::RgnSelMenuClick(TMenuItem&) {
+    SelectRegion(FEditor, Region());
+}
+
+void TSampleMenus::RgnZoomMenuClick(TMenuItem&) {
+    ZoomOnRegion(FEditor, Region());
+}
+
+} // namespace kestrin

@@ -1,0 +1,68 @@
+// The menus of sample mode: the sample menu with its Edit, Format, Regions, Select and Zoom submenus, and the region
+// menu on one region. The items go into any menu, so that both can be driven without a window.
+#pragma once
+
+#include "editor/commands/EditorPrompts.h"
+#include "editor/commands/RegionCommands.h"
+#include "editor/commands/SampleCommands.h"
+#include "forms/menus/MenuItem.h"
+
+namespace kestrin {
+
+/// Fills the two menus of one editor and answers their clicks. It must outlive the menus' items. Main thread only.
+class TSampleMenus {
+public:
+    TSampleMenus(TEditorCore& editor, IEditorPrompts& prompts) : FEditor(editor), FPrompts(prompts) {}
+    TSampleMenus(const TSampleMenus&) = delete;
+    TSampleMenus& operator=(const TSampleMenus&) = delete;
+
+    /// Adds the items to a menu's root, which should be empty. The items belong to the root.
+    void BuildSampleMenu(TMenuItem& root);
+    void BuildRegionMenu(TMenuItem& root);
+
+    /// For the menus' `OnPopup`: enables, checks and names the items for the editor's present state. The shortcuts
+    /// ask the same rules again when they fire.
+    void UpdateSampleMenu();
+    void UpdateRegionMenu();
+
+    /// An item by its name, as "WCutMenu"; null when there is none.
+    TMenuItem* Item(TStringView name) const;
+
+    struct TEntry;
+
+private:
+    static std::span<const TEntry> SampleEntries();
+    static std::span<const TEntry> RegionEntries();
+    void Build(TMenuItem& parent, std::span<const TEntry> entries);
+    void ItemClick(TObject* sender);
+    int Region() const { return FEditor.SampleEditor() ? FEditor.SampleEditor()->FHotRegion : NoRegion; }
+
+    // The sample menu
+    void WDelMenuClick(TMenuItem& item);
+    void ReverseMenuClick(TMenuItem&);
+    void WAV16IMenuClick(TMenuItem& item);
+    void UndoMenuClick(TMenuItem&);
+    void AddRgnMenuClick(TMenuItem& item);
+    void DelRegionsMenuClick(TMenuItem&);
+    void BeatDetectMenuClick(TMenuItem&);
+    void DeselMenuClick(TMenuItem&);
+    void SelZoomMenuClick(TMenuItem&);
+    void ZoomOutFullMenuClick(TMenuItem& item);
+
+    // The region menu
+    void RgnDelMenuClick(TMenuItem&);
+    void RgnCloneMenuClick(TMenuItem&);
+    void RgnChangeMenuClick(TMenuItem&);
+    void RgnSetNameMenuClick(TMenuItem& item);
+    void LoopTypeMenuClick(TMenuItem& item);
+    void SetRegionType0MenuClick(TMenuItem& item);
+    void DefaultNoteMenuClick(TMenuItem& item);
+    void RgnSelMenuClick(TMenuItem&);
+    void RgnZoomMenuClick(TMenuItem&);
+
+    TEditorCore& FEditor;
+    IEditorPrompts& FPrompts;
+    std::vector<std::pair<TString, TWeak<TMenuItem>>> FItems;
+};
+
+} // namespace kestrin

@@ -1,0 +1,211 @@
+#include "editor/display/SamplePainter.h"
+
+#include "graphics/drawing/ColumnSpans.h"
+
+namespace kestrin {
+
+namespace {
+
+/// Region positions stay within this many pixels of the display, and so do label rectangles.
+constexpr int RegionReach = 8192;
+constexpr int LabelReach = 65536;
+constexpr int LineZoom = 4; // Tenths of a frame per pixel below which the waveform turns into lines...
+constexpr int DotZoom = 15; // ...and, in hundredths, into dots.
+const TARGB LineColor{0xFFE0E0E0};
+
+} // namespace
+
+std::pair<int, int> TSamplePainter::LayerWeights(const TEditorSettings& settings, double framesPerPixel, bool tuning) {
+    int wave = 0, spectrum = 0;
+    if (settings.VisMode == 0)
+        wave = tuning ? 160 : FullOpacity;
+    else
+        spectrum = FullOpacity;
+    if (settings.DualVisMode) {
+        const double near = Clamp(2 / framesPerPixel, 0.0, 1.0);
+        if (settings.VisMode == 1)
+            wave = Round(164 * near) + 92, spectrum = FullOpacity - Round(256 * near);
+        else
+            spectrum = 92 - Round(92 * near);
+    }
+    return {wave, spectrum};
+}
+
+TWAVVisRegions TSamplePainter::Paint(TDIB& buffer) {
+    const auto [wave, spectrum] = LayerWeights(FEditor.Settings, FScene.FramesPerPixel, FScene.Tuning);
+    if (spectrum > 0) {
+        std::optional<TOwned<TDIB>> grid;
+        if (spectrum < FullOpacity) grid = TDIB::CreateCopy(buffer, true);
+        PaintSpectrum(buffer);
+        if (grid) {
+            // The grid shows through a spectrum that fades out.
+            const TRect clip = buffer.GetClipRect();
+            for (int y = clip.Top; y < clip.Bottom; ++y)
+                for (int x = clip.Left; x < clip.Right; ++x)
+                    buffer.BlendPixel(x, y, (*grid)->GetPixel(x, y), FullOpacity - spectrum);
+        }
+    }
+    if (wave > 0) PaintWaveform(buffer, wave);
+    PaintRegions(buffer);
+    return std::move(FVisRegions);
+}
+
+void TSamplePainter::PaintSpectrum(TDIB& buffer) {
+    const TViewport& view = FEditor.Viewport;
+    FScene.Scope.PaintSpectrum(buffer, -view.ViewPx(), FScene.FramesPerPixel, 0, std::max(view.LevelToPixel(0) + 1, 2));
+}
+
+void TSamplePainter::PaintWaveform(TDIB& buffer, int weight) {
+    THQWAVScope& scope = FScene.Scope;
+    const TViewport& view = FEditor.Viewport;
+    const double fpp = FScene.FramesPerPixel;
+    const int64_t x0 = -view.ViewPx();
+    const double centre = view.LevelToPixel(0.5);
+    const TEditorSettings& settings = FEditor.Settings;
+    const TARGB shade =
+        settings.Frozen ? FEditor.Colors.BackColor() : ToARGB(ColorAddValue(FEditor.Colors.BaseColor, 56));
+
+    std::vector<int> lanes{-1};
+    if (settings.ScopeStereo > 0 && FScene.Sample.Channels() == 2) {
+        const int lo = settings.ScopeStereo == 3 ? 1 : 0, hi = settings.ScopeStereo == 2 ? 0 : 1;
+        lanes.clear();
+        for (int channel = lo; channel <= hi; ++channel) lanes.push_back(channel);
+    }
+    const bool two = lanes.size() > 1;
+    const auto laneColor = [&](int channel) {
+        return channel < 0 ? shade : ModulateColors(shade, ToARGB(ChannelTints[channel]));
+    };
+
+    const int dotFade = fpp < DotZoom / 100.0 ? Round((0.15 - std::max(fpp, 0.1125)) * 6826.6665) : 0;
+    int extremes = ((FullOpacity - dotFade) * weight) >> 8;
+    if (two) extremes = (extremes * 144) >> 8;
+    for (const int channel : lanes)
+        scope.DrawWaveMinMax(buffer, x0, fpp, centre, centre, laneColor(channel), extremes, channel);
+
+    if (fpp < LineZoom / 10.0) {
+        int lines = (Round((0.4 - std::max(fpp, 0.3)) * 2560) * weight) >> 8;
+        if (two) lines = (lines * 180) >> 8;
+        for (const int channel : lanes) scope.DrawWaveLines(buffer, x0, fpp, centre, centre, LineColor, lines, channel);
+    }
+    if (dotFade > 0) {
+        int dots = (dotFade * weight) >> 8;
+        if (two) dots = (dots * 180) >> 8;
+        const double radius = std::max(0.25 / fpp, 2.0);
+        for (const int channel : lanes)
+            scope.DrawWaveFancy(buffer, x0, fpp, centre, centre, radius, laneColor(channel), dots, channel);
+    }
+}
+
+int TSamplePainter::RegionPixel(int64_t frame) const {
+    const ISampleMode& mode = *FEditor.Document.SampleMode();
+    return FEditor.Viewport.TimeToPixel(mode.FramesToTime(double(frame)));
+}
+
+void TSamplePainter::PaintRegions(TDIB& buffer) {
+    FVisRegions.clear();
+    if (!FScene.ViewPoints) return;
+    const int end = FEditor.Viewport.TimeToPixel(FEditor.Document.Length());
+    FRightLimit = std::min(end - 1, RegionReach);
+    const TEditorSettings& settings = FEditor.Settings;
+    if (settings.ViewRegions) {
+        FLimit = end;
+        for (int n = FScene.Sample.RegionCount() - 1; n >= 0; --n) DrawRegion(buffer, n, FScene.Sample.Regions()[n]);
+    }
+    if (settings.ViewLoop && FScene.Sample.HasLoop()) {
+        FLimit = end;
+        DrawRegion(buffer, LoopRegionIndex, FScene.Sample.Loop());
+    }
+}
+
+TARGB TSamplePainter::RegionColor(TARGB color, int index) const {
+    if (FScene.Sample.RegionsFixed() || FEditor.Settings.Frozen)
+        color = BlendColors(color, ToARGB(FEditor.Colors.Dark()), 192);
+    if (index == FScene.HotRegion) color = ColorAddValue(color, 40);
+    return color.WithAlpha(255);
+}
+
+void TSamplePainter::DrawRegion(TDIB& buffer, int index, const TWAVRegion& region) {
+    if (region.Start < 0) return;
+    const TViewport& view = FEditor.Viewport;
+    const int m16 = view.Scale(16), m3 = view.Scale(3), bw = view.Scale(4) - 1;
+    const int width = view.Size.Width, height = view.Size.Height;
+    const int kind = std::clamp(int(region.Kind), 0, 7);
+    const bool loop = index == LoopRegionIndex || kind == 0;
+
+    const int x0 = std::min(std::max(RegionPixel(region.Start), -RegionReach), FRightLimit);
+    int x1 = MaxInt;
+    if (!region.IsMarker()) {
+        x1 = std::min(std::max(RegionPixel(int64_t{region.End} + 1) - 1, x0), RegionReach);
+        FLimit = std::min(FLimit, x1 - 3);
+    }
+    if ((x1 != MaxInt && x1 < -m16) || x0 > width + m16) {
+        FLimit = x0;
+        return;
+    }
+    const TARGB color = RegionColor(RegionKindColors[kind], index);
+    const int labelHeight = std::max(1, Round(FFonts.Label.GetTextHeight() * 0.85));
+    const int stripTop = loop ? height - labelHeight : 0, stripBottom = loop ? height : labelHeight;
+    // Texts take their full height at the display's edge.
+    const int textHeight = CeilToInt(FFonts.Label.GetTextHeight());
+    const int textTop = loop ? height - textHeight : 0, textBottom = loop ? height : textHeight;
+
+    if (x1 != MaxInt && index == FScene.HotRegion)
+        buffer.ShiftRectColor({x0, 0, x1 + 1, height}, BlendColors(color, TARGB{0xFF848484}, 32).WithAlpha(0),
+                              TEditorColors::NeutralTint);
+
+    TRect start{x0, stripTop, std::min(x1 == MaxInt ? MaxInt : x1 - bw, x0 + bw), stripBottom};
+    const int space = FLimit - x0;
+    TRect end{MaxInt, MaxInt, MaxInt, MaxInt};
+    if (x1 != MaxInt && x1 < width + m16 && x0 < x1) {
+        end = {x1 - bw, stripTop, x1, stripBottom};
+        if (const int half = (x1 - x0) / 2; half < bw) {
+            end.Left = std::max(x1 - half, x0 + 1);
+            start.Right = end.Left - 1;
+        }
+        DrawRegionBracket(buffer, end, -1, RegionColor(ColorAddValue(RegionKindColors[kind], -40), index));
+    }
+    DrawRegionBracket(buffer, start, +1, color);
+
+    int labelEnd = start.Right;
+    if (space > m16) {
+        const TString name = FScene.Sample.GetRegionName(index);
+        const TRect box{start.Right + m3, textTop, std::min(FLimit - m3, LabelReach), textBottom};
+        const int right = box.Left + FFonts.Label.MeasureText(name).Width;
+        if (right > -m16) {
+            const int opacity = right <= FLimit - 3 ? 272 : std::min(256, Round((space - m16) * 8 / view.DisplayScale));
+            if (opacity > 0) {
+                labelEnd = std::min(right, FLimit - m3);
+                buffer.DrawText(FFonts.Label, name, box, tfLeft | tfVCenter | tfLiteral, color, opacity);
+            }
+        } else {
+            labelEnd = right;
+        }
+        if (region.Key >= 0 && !loop) {
+            const TRect keyBox{x0 + m3, height - textHeight, std::min(FLimit - m3, LabelReach), height};
+            buffer.DrawText(FFonts.Label, KeyName(region.Key), keyBox, tfLeft | tfVCenter | tfLiteral,
+                            RegionColor(ColorAddValue(RegionKindColors[kind], -40), index), 272);
+        }
+    }
+    start.Right = std::min(labelEnd, end.Left);
+    FVisRegions.push_back({index, start, end.Left == MaxInt ? TRect{} : end});
+    FLimit = x0;
+}
+
+void TSamplePainter::DrawRegionBracket(TDIB& buffer, const TRect& r, int direction, TARGB color) const {
+    const TRect clip = buffer.GetClipRect();
+    if (r.Left >= clip.Right || r.Right < clip.Left) return;
+    const bool topStrip = r.Top == 0;
+    const int height = FEditor.Viewport.Size.Height;
+    int x = direction > 0 ? r.Left : r.Right;
+    buffer.FillRect({x, 0, x + 1, height}, color);
+    int top = r.Top, bottom = r.Bottom;
+    for (int i = 1; i <= r.Right - r.Left && top < bottom; ++i) {
+        x += direction;
+        buffer.FillRect({x, top, x + 1, bottom}, color);
+        const TPoint soft{x, topStrip ? bottom : top - 1};
+        if (clip.Contains(soft)) buffer.BlendPixel(soft.X, soft.Y, color, 96);
+        topStrip ? --bottom : ++top;
+    }
+}
+
+} // namespace kestrin

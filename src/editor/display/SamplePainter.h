@@ -1,0 +1,60 @@
+#pragma once
+
+#include "editor/display/PaintContext.h"
+#include "editor/display/WAVScope.h"
+
+namespace kestrin {
+
+/// Where a region's brackets were painted, for the mouse to find. `EndRect` is empty for a marker.
+struct TWAVVisRegion {
+    int Index = 0; ///< `LoopRegionIndex` for the loop.
+    TRect StartRect;
+    TRect EndRect;
+};
+using TWAVVisRegions = std::vector<TWAVVisRegion>;
+
+/// What the sample layers are painted from, besides the editor.
+struct TSampleScene {
+    const TWAVSample& Sample;
+    THQWAVScope& Scope;
+    double FramesPerPixel = 1;
+    /// The region whose edge is dragged or under the pointer, or `NoRegion`.
+    int HotRegion = NoRegion;
+    bool ViewPoints = true;
+    /// While the tempo is tuned by dragging, the waveform gives way a little.
+    bool Tuning = false;
+};
+
+/// The tints of the left and the right channel of a stereo waveform.
+inline constexpr std::array<TColor, 2> ChannelTints{TColor{0x907070}, TColor{0x858C8C}};
+
+/// Paints the sample's spectrum and waveform and its regions into the bitmap's clip, and lays the regions out.
+class TSamplePainter {
+public:
+    TSamplePainter(const TEditorState& editor, const TSampleScene& scene, TEditorFonts& fonts)
+        : FEditor(editor), FScene(scene), FFonts(fonts) {}
+
+    /// Answers the regions as they were painted.
+    TWAVVisRegions Paint(TDIB& buffer);
+
+    /// The opacities of the waveform and of the spectrum, 0..256, as the view mode and the zoom give them.
+    static std::pair<int, int> LayerWeights(const TEditorSettings& settings, double framesPerPixel, bool tuning);
+
+private:
+    void PaintWaveform(TDIB& buffer, int weight);
+    void PaintSpectrum(TDIB& buffer);
+    void PaintRegions(TDIB& buffer);
+    void DrawRegion(TDIB& buffer, int index, const TWAVRegion& region);
+    void DrawRegionBracket(TDIB& buffer, const TRect& r, int direction, TARGB color) const;
+    TARGB RegionColor(TARGB color, int index) const;
+    int RegionPixel(int64_t frame) const;
+
+    const TEditorState& FEditor;
+    const TSampleScene& FScene;
+    TEditorFonts& FFonts;
+    TWAVVisRegions FVisRegions;
+    int FLimit = 0;
+    int FRightLimit = 0;
+};
+
+} // namespace kestrin

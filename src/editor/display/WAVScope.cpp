@@ -1,0 +1,231 @@
+#include "editor/display/WAVScope.h"
+
+#include "dsp/Mixing.h"
+#include "dsp/ResampleQuality.h"
+#include "graphics/drawing/ColumnSpans.h"
+
+namespace kestrin {
+
+namespace {
+
+/// `GetMinMax` gives full scale as this.
+constexpr double MinMaxFullScale = 16383;
+constexpr int SubPixels = 4096;
+/// Each further overview level has blocks this many times as long.
+constexpr int CoarserLevel = 32;
+
+/// Both channels, or the one asked for, of frames read as floats.
+float FrameValue(const TWAVSample& sample, int frame, int channel) {
+    if (channel >= 0 || sample.Channels() == 1) return sample.GetValue(frame, std::max(channel, 0));
+    return (sample.GetValue(frame, 0) + sample.GetValue(frame, 1)) * 0.5f;
+}
+
+} // namespace
+
+THQWAVScope::THQWAVScope() {
+    FResampler.SetKernelSize(KernelSizeOfQuality(BestKernelQuality));
+}
+
+THQWAVScope::~THQWAVScope() {
+    SetOptions(0);
+    SetFFTSize(0, 0);
+}
+
+void THQWAVScope::PaintScope(TDIB& dest, const TRect& r, TARGB color) {
+    if (!FSample || FSample->IsEmpty() || r.Width() <= 0) return;
+    const double framesPerPixel = double(FSample->Length()) / r.Width();
+    if (FVisMode != 0) return PaintSpectrum(dest, r.Left, framesPerPixel, r.Top, r.Height());
+
+    const bool split = FSplitStereo && FSample->Channels() == 2;
+    double half = double((r.Height() - 1) / 2);
+    if (split) half = (half - 1) * 0.5;
+    const double centres[2] = {r.Top + half, r.Bottom - 1 - half};
+    for (int lane = 0; lane < (split ? 2 : 1); ++lane) {
+        const int channel = split ? lane : -1;
+        if (framesPerPixel >= FMinMaxFrames)
+            DrawWaveMinMax(dest, r.Left, framesPerPixel, centres[lane], half, color, FOpacity, channel);
+        else
+            DrawWaveLines(dest, r.Left, framesPerPixel, centres[lane], half, color, FOpacity, channel);
+    }
+}
+
+float THQWAVScope::ColumnScale(double scale, int column, int base) const {
+    if (FColumnGain.empty()) return float(scale);
+    return float(scale * FColumnGain[Clamp(column - base, 0, int(FColumnGain.size()) - 1)]);
+}
+
+void THQWAVScope::DrawWaveLines(TDIB& dest, int64_t x, double framesPerPixel, double centre, double half, TARGB color,
+                                int opacity, int channel) {
+    if (!FSample || FSample->IsEmpty() || !(framesPerPixel > 0)) return;
+    const TRect clip = dest.GetClipRect();
+    if (clip.IsEmpty()) return;
+    int64_t start = x, skip = 0;
+    if (x < clip.Left - 1) skip = (clip.Left - 1) - x, start = clip.Left - 1;
+    const int count = int((clip.Right + 1) - (start - 1));
+    if (count <= 1 || start - 1 > clip.Right) return;
+
+    std::vector<float> frames(size_t(count) * 2);
+    FResampler.SetSample(*FSample, false);
+    FResampler.SetRate(framesPerPixel);
+    FResampler.Advance(double(skip - 1));
+    FResampler.RenderPlain(frames.data(), count);
+
+    int stride = 1;
+    if (FSample->Channels() == 2) {
+        if (channel < 0) {
+            for (int k = 0; k < count; ++k) frames[k] = (frames[2 * k] + frames[2 * k + 1]) * 0.5f;
+        } else {
+            stride = 2;
+        }
+    }
+    const float* values = frames.data() + (stride == 2 ? channel : 0);
+    const int base = int(std::max<int64_t>(x, clip.Left)) - 2;
+    const double scale = half * FGain;
+    const int lastRow = dest.Height() - 1;
+    const auto rowOf = [&](int k, int column) {
+        return Clamp(float(centre - values[k * stride] * ColumnScale(scale, column, base)), 0.0f, float(lastRow));
+    };
+    TAAColumnSpan span;
+    const float zero = float(centre);
+    span.PrevLow = span.Low = span.PrevHigh = span.High = span.LastLow = span.LastHigh = zero;
+    for (int k = 1; k < count; ++k) {
+        const int column = Clamp(int(start - 2 + k), 0, dest.Width() - 1);
+        const float y = rowOf(k, column);
+        span.Advance(y, y, 0);
+        const auto edge = [&](float value) { return Clamp(value, 0.0f, float(lastRow)); };
+        DrawAAVSpan(dest, column, edge(span.PrevLow), edge(span.Low), edge(span.PrevHigh), edge(span.High), color,
+                    FSpanCurve, opacity);
+    }
+}
+
+void THQWAVScope::DrawWaveFancy(TDIB& dest, int64_t x, double framesPerPixel, double centre, double half, double dot,
+                                TARGB color, int opacity, int channel) {
+    if (!FSample || FSample->IsEmpty() || !(framesPerPixel > 0)) return;
+    const TRect clip = dest.GetClipRect();
+    const int radius = Round(dot);
+    int frame = 0;
+    if (x < clip.Left - radius) frame = std::max(0, Round(double(clip.Left - radius - x) * framesPerPixel));
+    const int base = int(std::max<int64_t>(x, clip.Left)) - 2;
+    const double scale = half * FGain;
+    for (; frame < FSample->Length(); ++frame) {
+        const double column = double(x) + frame / framesPerPixel;
+        if (column >= clip.Right + radius) break;
+        const double y = centre - FrameValue(*FSample, frame, channel) * ColumnScale(scale, Round(column), base);
+        dest.FillAACircle(float(column), float(y), float(dot - 0.9), float(dot), color, opacity / 256.0f);
+    }
+}
+
+void THQWAVScope::DrawWaveMinMax(TDIB& dest, int64_t x, double framesPerPixel, double centre, double half, TARGB color,
+                                 int opacity, int channel) {
+    if (!FSample || FSample->IsEmpty() || !(framesPerPixel > 0)) return;
+    const TRect clip = dest.GetClipRect();
+    if (clip.IsEmpty()) return;
+    const int length = FSample->Length();
+    const double scale = half * FGain / MinMaxFullScale;
+
+    const int stepsPerPixel = FHalfColumns ? 2 : 1;
+    const int step = SubPixels / stepsPerPixel;
+    const double framesPerStep = framesPerPixel / stepsPerPixel;
+    const int curve = FHalfColumns && !FFancy ? 0 : FSpanCurve;
+
+    const TWAVMipMap* level = nullptr;
+    bool wholeBlocks = false;
+    if (FMipBlock != 0) {
+        int block = std::abs(FMipBlock);
+        const double frames = std::nearbyint(framesPerStep);
+        if (frames >= double((5 * block) / 4)) {
+            // Coarser levels for longer steps keep a column's cost the same at any length of sample.
+            while (block <= MaxInt / (4 * CoarserLevel) && frames >= double((5 * block * CoarserLevel) / 4))
+                block *= CoarserLevel;
+            level = &FSample->GetMipMap(block, channel);
+        }
+        wholeBlocks = FMipBlock < 0 && frames >= 3.0 * block;
+    }
+
+    int64_t start = x, k = 0;
+    if (x < clip.Left - 1) k = ((clip.Left - 1) - x) * stepsPerPixel, start = clip.Left - 1;
+    int64_t pos = start * SubPixels - step;
+    const int64_t end = int64_t{clip.Right} * SubPixels;
+    const int base = int(std::max<int64_t>(x, clip.Left)) - 2;
+
+    const auto frameAt = [&](int64_t index) {
+        return SaturateToInt(std::nearbyint(double(index) * framesPerStep - 0.5));
+    };
+    const auto advance = [&](TAAColumnSpan& span, TMinMax extremes, int column, TSpanOptions options) {
+        const double columnScale = ColumnScale(scale, column, base);
+        span.Advance(float(centre - extremes.Min * columnScale), float(centre - extremes.Max * columnScale), -1,
+                     options);
+    };
+
+    TAAColumnSpan span;
+    int frame = std::max(0, frameAt(k));
+    TMinMax first;
+    FSample->GetMinMax(std::min(frame, length - 1), 1, channel, first);
+    advance(span, first, int(start), spRestart);
+
+    while (pos < end && frame <= length) {
+        ++k;
+        int prev = frame;
+        frame = frameAt(k);
+        int count = std::max(1, frame - prev);
+        if (int64_t{prev} + count > length) count = std::max(1, length - prev), prev = length - count;
+        const int column = int(pos >> 12);
+        TMinMax extremes;
+        FSample->GetMinMax(prev, count, channel, extremes, level, wholeBlocks);
+        if (extremes.Min > extremes.Max) extremes = {0, 0};
+        advance(span, extremes, column, {});
+        if (FFancy) span.PrevLow = span.High = float(centre);
+
+        const int frac = int(((pos & (SubPixels - 1)) * opacity) >> 12);
+        if (frac > 0)
+            DrawAAVSpan(dest, column + 1, span.PrevLow, span.Low, span.PrevHigh, span.High, color, curve,
+                        AACoverageCurves[curve][std::min(frac, 256)]);
+        if (opacity > frac)
+            DrawAAVSpan(dest, column, span.PrevLow, span.Low, span.PrevHigh, span.High, color, curve,
+                        AACoverageCurves[curve][std::min(opacity - frac, 256)]);
+        pos += step;
+    }
+}
+
+void THQWAVScope::PaintRegions(TDIB& dest, const TRect& r, int triangle) const {
+    if (!FSample || FSample->IsEmpty()) return;
+    const int64_t width = r.Width(), length = FSample->Length();
+    const auto paint = [&](const TWAVRegion& mark, TARGB color, bool loop) {
+        if (mark.Start < 0) return;
+        const int x1 = r.Left + int(MulDiv64(width, mark.Start, length));
+        const std::optional<int> x2 =
+            mark.End == MarkerEnd ? std::nullopt
+                                  : std::optional(r.Left + int(MulDiv64(width, int64_t{mark.End} + 1, length)) - 1);
+        if (!loop) {
+            if (x2) DrawCornerTriangle(dest, *x2, r.Top, -triangle, ColorAddValue(color, -40), FullOpacity);
+            DrawCornerTriangle(dest, x1, r.Top, triangle, color, FullOpacity);
+            return;
+        }
+        dest.FillRect({x1, r.Top, x1 + 1, r.Bottom}, color, 220);
+        if (!x2) return;
+        dest.FillRect({*x2, r.Top, *x2 + 1, r.Bottom}, color, 220);
+        const TPixelOp op = dest.PixelOp();
+        dest.SetPixelOp(pxAdd);
+        dest.FillRect({x1 + 1, r.Top, *x2, r.Bottom}, ColorScaleRGB(color, 20), FullOpacity);
+        dest.SetPixelOp(op);
+    };
+    for (const TWAVRegion& region : FSample->Regions())
+        paint(region, RegionKindColors[std::clamp(int(region.Kind), 1, 7)], false);
+    if (FSample->HasLoop()) paint(FSample->Loop(), RegionKindColors[0], true);
+}
+
+void DrawCornerTriangle(TDIB& dest, int x, int y, int size, TARGB color, int opacity) {
+    const int rows = std::abs(size) + 1;
+    for (int i = 0; i < rows; ++i) {
+        if (size > 0) {
+            dest.FillRect({x, y + i, x + size - i, y + i + 1}, color, opacity);
+            if (i > 0) dest.FillRect({x + size - i, y + i, x + size - i + 1, y + i + 1}, color, opacity / 3);
+        } else {
+            const int left = x + 1 + size + i;
+            dest.FillRect({left, y + i, x + 1, y + i + 1}, color, opacity);
+            if (i > 0) dest.FillRect({left - 1, y + i, left, y + i + 1}, color, opacity / 3);
+        }
+    }
+}
+
+} // namespace kestrin

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "audio/WAVSample.h"
+#include "audio/resampling/Resampler.h"
+#include "base/ThreadBank.h"
+#include "dsp/fourier/FFTBank.h"
+#include "dsp/fourier/FreqScale.h"
+#include "graphics/bitmap/DIB.h"
+
+#include <memory>
+#include <vector>
+
+namespace kestrin {
+
+/// The colours of the region kinds; kind 0 is the loop.
+inline constexpr std::array<TARGB, 8> RegionKindColors{
+    TARGB{0xFFFF0000}, TARGB{0xFF71B8FF}, TARGB{0xFFFFB871}, TARGB{0xFFB8FF71},
+    TARGB{0xFFED71FF}, TARGB{0xFF71FFF1}, TARGB{0xFFF1FF71}, TARGB{0xFFC0C0C0},
+};
+
+/// Options of `THQWAVScope::SetOptions`.
+enum TScopeOption : uint8_t { soThreadBank = 1 };
+
+/// One row of the spectrum: which bins it averages, and how. Bins count from 1.
+struct TSpecLineProp {
+    int Lo = 0;
+    int Hi = 0;
+    int Count = 0;
+    float WLo = 0;
+    float WHi = 0;
+    float Norm = 0;
+    float Edge = 0;
+};
+
+/// The renderer of every sample display: a waveform in three styles and a spectrogram. It draws into a bitmap it is
+/// given, within that bitmap's clip, and never changes the sample. Callers set the public fields after creation. One
+/// thread at a time, though the spectrum spreads its columns over the shared worker threads.
+///
+///     THQWAVScope scope;
+///     scope.FSample = &sample;
+///     scope.PaintScope(bitmap, {0, 0, 400, 100}, TARGB{0xFFFFFFFF});
+class THQWAVScope {
+public:
+    THQWAVScope();
+    ~THQWAVScope();
+    THQWAVScope(const THQWAVScope&) = delete;
+    THQWAVScope& operator=(const THQWAVScope&) = delete;
+
+    // The waveform.
+
+    /// The whole sample across `r`: a waveform, or the spectrum when `FVisMode` is not 0.
+    void PaintScope(TDIB& dest, const TRect& r, TARGB color);
+    /// `x` is the column of the sample's first frame, `centre` the row of the zero line and `half` the rows of full
+    /// scale. Channel -1 mixes both.
+    void DrawWaveLines(TDIB& dest, int64_t x, double framesPerPixel, double centre, double half, TARGB color,
+                       int opacity, int channel);
+    /// One disc per frame, for views zoomed far in.
+    void DrawWaveFancy(TDIB& dest, int64_t x, double framesPerPixel, double centre, double half, double dot,
+                       TARGB color, int opacity, int channel);
+    /// The extremes of each column, for views zoomed out.
+    void DrawWaveMinMax(TDIB& dest, int64_t x, double framesPerPixel, double centre, double half, TARGB color,
+                        int opacity, int channel);
+    /// Triangles at the regions' edges and the loop's lines across `r`, which shows the whole sample.
+    void PaintRegions(TDIB& dest, const TRect& r, int triangle) const;
+
+    // The spectrum.
+
+    /// Rows 0 frees the analysis; `rows2` below `rows` adds shorter transforms down to twice its size.
+    void SetFFTSize(int rows, int rows2);
+    void SetFFTOrder(int order) { SetFFTSize(1 << (order - 1), 0); }
+    /// Positions 0..1 of the rows from the lowest up; empty spaces them evenly.
+    void SetBandMap(int rows, std::span<const float> positions);
+    /// The scale must outlive the band map.
+    void SetFreqScale(int rows, const TFreqScale* scale);
+    /// The first row of pixels of a picture, from the lowest level to the highest. False when it cannot be read.
+    bool LoadGradient(TStringView fileName);
+    void SetGradient(std::vector<TARGB> gradient) { FGradient = std::move(gradient); }
+    void SetOptions(uint8_t options);
+    /// `x` is the column of the sample's first frame, `top` the row of the highest band.
+    void PaintSpectrum(TDIB& dest, int64_t x, double framesPerPixel, int top, int rows);
+
+    int FFTSize() const { return FFFTSize; }
+    const TFFTBank* FFTBank() const { return FFFTBank.get(); }
+    const std::vector<TSpecLineProp>& BandMap() const { return FBandMap; }
+    /// How many workers the last spectrum ran on, and how many windows it analysed for each column.
+    int LastWorkers() const { return FLastWorkers; }
+    int LastWindows() const { return FLastWindows; }
+
+    const TWAVSample* FSample = nullptr;
+    /// The spectrum's colour without a gradient.
+    TARGB FLineARGB{0xFFFFFFFF};
+    int FVisMode = 0;
+    bool FSplitStereo = false;
+    bool FHalfColumns = true;
+    float FMinMaxFrames = 0;
+    int FOpacity = FullOpacity;
+    bool FNatWeight = false;
+    bool FReassigned = false;
+    int FMaxSpan = 1024;
+    float FRangeDB = 96;
+    float FGain = 1;
+    uint8_t FSpanCurve = 1;
+    /// Its size is the overview's block; a negative one also allows whole blocks only.
+    int FMipBlock = -96;
+    bool FFancy = false;
+    /// Scales each display column of the waveform, from the clip's left edge less two.
+    std::vector<float> FColumnGain;
+
+private:
+    struct TShared;
+    struct TWorker;
+
+    float ColumnScale(double scale, int column, int base) const;
+    void SpectrumJob(const TThreadBankSlot& slot);
+    void RenderSpectrumColumn(TShared& shared, int index, TWorker& worker) const;
+    bool AnalyzeAt(int pos, float* out, TWorker& worker) const;
+
+    uint8_t FOptions = 0;
+    int FBands = 0;
+    int FBands2 = 0;
+    int FFFTSize = 0;
+    std::vector<float> FWeights;
+    std::vector<TSpecLineProp> FBandMap;
+    const TFreqScale* FFreqScale = nullptr;
+    TShared* FShared = nullptr;
+    std::unique_ptr<TThreadBankWork> FJob;
+    std::unique_ptr<TFFTBank> FFFTBank;
+    std::vector<TARGB> FGradient;
+    TResampler FResampler;
+    int FLastWorkers = 0;
+    int FLastWindows = 0;
+};
+
+/// |size| + 1 rows down from `y`, narrowing to a point: to the right of `x` for a positive size, else to its left.
+void DrawCornerTriangle(TDIB& dest, int x, int y, int size, TARGB color, int opacity);
+
+} // namespace kestrin

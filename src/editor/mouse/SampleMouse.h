@@ -1,0 +1,56 @@
+#pragma once
+
+#include "editor/SampleEditor.h"
+#include "editor/core/SampleRegions.h"
+
+namespace kestrin {
+
+/// What a press over a sample started.
+enum TSampleAction {
+    saNone,
+    saSelect,         ///< Drags one end of the selection.
+    saPan,            ///< Shift: drags the view.
+    saMoveSelection,  ///< Ctrl+Shift over a selection.
+    saMoveEdge,       ///< A region's edge, or with Shift or sliding the whole region.
+    saMoveEdgeZoomed, ///< The same zoomed in, with the right Shift key.
+};
+
+/// What the mouse does on the display over a sample while no amp envelope is edited.
+///
+/// | Where          | Left                       | Right       | With Shift             | With Ctrl          |
+/// |----------------|----------------------------|-------------|------------------------|--------------------|
+/// | a region's tab | move its edge              | region menu | move the whole region  | select the region  |
+/// | elsewhere      | select; nearer end adjusts | sample menu | pan                    | select anew        |
+class TSampleMouse {
+public:
+    TSampleMouse(TEditorState& editor, TSampleEditor& sample) : FEditor(editor), FSample(sample) {}
+
+    void MouseDown(TMouseButton button, TShiftState shift, TPoint position);
+    void MouseMove(TShiftState shift, TPoint position);
+    void MouseUp(TShiftState shift);
+    void CancelDrag();
+
+    /// Finds the region edge under the pointer.
+    void HitTestRegion(TPoint position);
+    TSampleAction Action() const { return FAction; }
+
+private:
+    void PressOnNothing(TShiftState shift, TPoint position);
+    void PressOnRegion(TShiftState shift, TPoint position);
+    void SelectRegion();
+    void DragSelection(TShiftState shift, TPoint position);
+    void DragEdge(TShiftState shift, TPoint position);
+    void ShowHoverHint(TPoint position);
+    void ShowSelectionHint();
+    double TimeAt(TPoint position) const { return FEditor.Viewport.PixelToTime(position.X); }
+
+    TEditorState& FEditor;
+    TSampleEditor& FSample;
+    TSampleAction FAction = saNone;
+    double FDragOrigin = 0;
+    TPoint FLastMouse;
+    IAxisScroller::TSpan FSavedView;
+    bool FRegionsMoved = false;
+};
+
+} // namespace kestrin

@@ -1,0 +1,119 @@
+#include "analysis/TempoDetector.h"
+#include "Drums.h"
+
+namespace kestrin {
+
+namespace {
+
+/// The beats' frames: the hits on whole beats.
+std::vector<int> BeatFrames(const std::vector<THit>& hits) {
+    std::vector<int> beats;
+    for (size_t i = 0; i < hits.size(); i += 2) beats.push_back(hits[i].Frame);
+    return beats;
+}
+
+/// A loop of whole beats that lasts about two seconds.
+TSignal ShortLoop(double bpm) {
+    const int beats = int(std::lround(2 * bpm / 60));
+    TSignal loop = DrumLoop(bpm, 60 * beats / bpm + 1);
+    loop.resize(size_t(std::lround(60 * beats / bpm * 44100)));
+    return loop;
+}
+
+} // namespace
+
+TEST(TempoDetector, FindsTheTempoAndTheBeatsOfDrumLoops) {
+    for (const double bpm : {90.0, 120.0, 140.0}) {
+        std::vector<THit> hits;
+        TTestSample sample(DrumLoop(bpm, 16, &hits));
+        TTempoDetector detector(sample);
+        ASSERT_TRUE(detector.Detect(TTempoMarkers::BarsBeats));
+        EXPECT_NEAR(sample.Tempo(), bpm, 0.2);
+        EXPECT_TRUE(sample.Looped());
+
+        // Every beat has its marker, named by bar and beat from the first kick on.
+        const std::vector<int> beats = BeatFrames(hits);
+        ASSERT_GE(sample.RegionCount(), int(beats.size()) - 2) << bpm;
+        EXPECT_EQ(sample.Regions()[0].Name, "001:01");
+        EXPECT_EQ(sample.Regions()[0].Kind, TRegionKind::Downbeat);
+        EXPECT_EQ(sample.Regions()[1].Name, "001:02");
+        for (const TWAVRegion& region : sample.Regions()) {
+            const int nearest = *std::min_element(beats.begin(), beats.end(), [&](int a, int b) {
+                return std::abs(a - region.Start) < std::abs(b - region.Start);
+            });
+            EXPECT_NEAR(region.Start, nearest, 441) << bpm << " " << region.Name;
+        }
+        EXPECT_EQ(sample.Regions()[0].Start, 0) << "the beat at frame 0";
+    }
+}
+
+TEST(TempoDetector, RepeatsAShortLoopUntilItHasAnEstimate) {
+    for (const double bpm : {90.0, 120.0, 140.0}) {
+        TTestSample sample(ShortLoop(bpm));
+        TTempoDetector detector(sample);
+        ASSERT_TRUE(detector.Detect(TTempoMarkers::Downbeat));
+        EXPECT_NEAR(sample.Tempo(), bpm, 0.2);
+        EXPECT_EQ(sample.GetDownbeatPos(), 0);
+    }
+}
+
+TEST(TempoDetector, FollowsADriftingTempo) {
+    // From 110 to 130 BPM over 20 s.
+    TSignal signal(20 * 44100 + 22050);
+    std::vector<int> beats;
+    for (double t = 0; t < 20;) {
+        beats.push_back(int(std::lround(t * 44100)));
+        AddHit(signal, beats.size() % 2 ? TDrum::Kick : TDrum::Snare, beats.back());
+        t += 60 / (110 + t);
+    }
+    TTestSample sample(signal);
+    TTempoDetector detector(sample);
+    ASSERT_TRUE(detector.Detect(TTempoMarkers::BarsBeats));
+    ASSERT_GE(sample.RegionCount(), int(beats.size()) - 4);
+    int far = 0;
+    for (const TWAVRegion& region : sample.Regions()) {
+        int distance = MaxInt;
+        for (const int beat : beats) distance = std::min(distance, std::abs(beat - region.Start));
+        far += distance > 441;
+    }
+    EXPECT_EQ(far, 0);
+}
+
+TEST(TempoDetector, MarksOnsetsAndLeavesSilenceAlone) {
+    std::vector<THit> hits;
+    TTestSample drums(DrumLoop(100, 12, &hits));
+    TTempoDetector onsets(drums);
+    ASSERT_TRUE(onsets.Detect(TTempoMarkers::Onsets));
+    EXPECT_EQ(drums.RegionCount(), int(hits.size()));
+
+    for (const int frames : {0, 5 * 44100}) {
+        TTestSample silence{TSignal(size_t(frames))};
+        silence.AddRegion("keep", 100);
+        TTempoDetector detector(silence);
+        ASSERT_TRUE(detector.Detect(TTempoMarkers::BarsBeats));
+        EXPECT_EQ(silence.Tempo(), 0);
+        EXPECT_FALSE(silence.Looped());
+    }
+}
+
+TEST(TempoDetectorEx, SearchesTempoAndDownbeat) {
+    TTestSample sample(DrumLoop(120, 12));
+    TTempoDetectorEx detector;
+    detector.Detect(sample);
+    EXPECT_NEAR(detector.Tempo, 120, 0.05);
+    EXPECT_DOUBLE_EQ(sample.Tempo(), detector.Tempo);
+    // The search hears only the highs, where the hats stand on every half beat.
+    EXPECT_NEAR(std::fmod(detector.Phase + 0.02, 0.5), 0.0, 0.05);
+
+    sample.AddRegion("", 1000);
+    sample.GetRegion(0)->Kind = TRegionKind::Downbeat;
+    detector.ApplyResult(2);
+    EXPECT_EQ(sample.FindDownbeat() == NoRegion, detector.Phase <= 0);
+
+    TTestSample brief(Sine(40000, 440));
+    detector.Detect(brief);
+    EXPECT_EQ(detector.Tempo, 0);
+    EXPECT_EQ(detector.Phase, 0);
+}
+
+} // namespace kestrin

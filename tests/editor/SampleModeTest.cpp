@@ -1,0 +1,398 @@
+#include "audio/Hooks.h"
+#include "audio/formats/FileResults.h"
+#include "audio/formats/SampleLoader.h"
+#include "base/Files.h"
+#include "base/Stream.h"
+#include "editor/commands/RegionCommands.h"
+#include "editor/commands/SampleCommands.h"
+#include "editor/commands/SampleMenus.h"
+#include "editor/core/SampleRegions.h"
+#include "forms/menus/Menu.h"
+#include "support/Folders.h"
+#include "support/Pictures.h"
+#include "support/Samples.h"
+#include "support/Test.h"
+#include "support/TestEditor.h"
+
+namespace kestrin {
+namespace {
+
+/// An editor over a sample, with its undo files in a folder of the test's own.
+class SampleMode : public testing::Test {
+protected:
+    TTestEditor Editor{{600, 160}};
+    TString UndoFolder = FreshFolder();
+
+    void Attach(TWAVSample& sample) {
+        ForceFolder(UndoFolder);
+        Editor.Core.Undo.SetTempPath(UndoFolder);
+        Editor.Core.AttachSample(&sample);
+        Editor.Repaint();
+    }
+    TSampleEditor& Mode() { return *Editor.Core.SampleEditor(); }
+    TPoint AtFrame(double frame) const {
+        return {Editor.Core.Viewport.TimeToPixel(Editor.Core.SampleEditor()->FramesToTime(frame)), 80};
+    }
+    int UndoFiles() const { return int(ReadFolder(UndoFolder).size()); }
+};
+
+TEST_F(SampleMode, TheTimeUnitIsHalfASecondOrABeat) {
+    TTestSample sample(Sine(44100 * 4, 100));
+    Attach(sample);
+    EXPECT_FALSE(Mode().TempoBased());
+    EXPECT_EQ(Mode().TimeToFrames(1), 22050);
+    EXPECT_EQ(Mode().FramesToTime(44100), 2);
+    EXPECT_EQ(Editor.Core.Document.Length(), 8);
+
+    sample.SetTempo(120);
+    Mode().RecalcState();
+    EXPECT_TRUE(Mode().TempoBased());
+    EXPECT_EQ(Mode().TimeToFrames(1), 22050);
+    sample.SetTempo(1000);
+    EXPECT_FALSE(Mode().TempoBased());
+}
+
+TEST_F(SampleMode, TheSelectionIsHeldInFramesWithinTheSample) {
+    TTestSample sample(Sine(1000, 100));
+    Attach(sample);
+    int start = -1, end = -1;
+    EXPECT_FALSE(Mode().GetSelection(start, end));
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 999));
+
+    Editor.Core.View.SetSelection(Mode().FramesToTime(600), Mode().FramesToTime(100));
+    EXPECT_TRUE(Mode().GetSelection(start, end));
+    EXPECT_EQ(std::pair(start, end), std::pair(100, 599)); // The end's own frame is left out...
+    Editor.Core.View.SetSelection(Mode().FramesToTime(10.2), Mode().FramesToTime(10.4));
+    Mode().GetSelection(start, end);
+    EXPECT_EQ(std::pair(start, end), std::pair(10, 10)); // ...but a sliver still takes one.
+    Editor.Core.View.SetSelection(Mode().FramesToTime(900), Mode().FramesToTime(5000));
+    Mode().GetSelection(start, end);
+    EXPECT_EQ(std::pair(start, end), std::pair(900, 999));
+}
+
+TEST_F(SampleMode, AOneFrameSpikeInTenMinutesOfSilenceShowsAtEveryZoom) {
+    constexpr int Frames = 44100 * 600, Spike = Frames / 3 + 7;
+    TWAVSample sample(1, TSampleFormat::Int16, Frames);
+    sample.SetValue(Spike, 0, 0.9f);
+    Attach(sample);
+    const TARGB background = Editor.Screen.GetPixel(5, 5);
+    for (const double framesPerPixel : {Frames / 580.0, 20000.0, 500.0, 30.0, 2.0, 0.5, 0.1}) {
+        const double span = Mode().FramesToTime(framesPerPixel * 588);
+        const double at = Mode().FramesToTime(Spike);
+        Editor.Core.View.JumpTo(axTime, {std::max(0.0, at - span / 3), span});
+        Editor.Repaint();
+        const int column = AtFrame(Spike).X;
+        int inked = 0; // Above the zero line, round the spike's column.
+        for (int x = column - 2; x <= column + 2; ++x)
+            for (int y = 10; y < Editor.Core.Viewport.LevelToPixel(0.5) - 10; ++y)
+                inked += Editor.Screen.GetPixel(x, y) != background;
+        EXPECT_GT(inked, 4) << framesPerPixel << " frames a pixel";
+    }
+}
+
+TEST_F(SampleMode, ASineIsBrightestAtItsFrequencyOnThreadsOrNot) {
+    TTestSample sample(Sine(88200, 1000));
+    Attach(sample);
+    Editor.Core.Settings.VisMode = 1;
+    std::vector<TARGB> greys(256);
+    for (int i = 0; i < 256; ++i) greys[i] = TARGB(0xFF000000 | 0x010101 * i);
+    Mode().Scope().SetGradient(greys);
+    for (const bool threads : {true, false}) {
+        Mode().Scope().SetOptions(threads ? soThreadBank : 0);
+        Mode().UpdateSpectrumSettings(false);
+        Editor.Core.Document.Redraw();
+        Editor.Repaint();
+        SavePicture(Editor.Screen, threads ? u"spectrum-sine-threads" : u"spectrum-sine");
+        EXPECT_EQ(Mode().Scope().LastWorkers() > 1, threads);
+        const int x = Editor.Core.Viewport.Size.Width / 2;
+        int brightest = 0, row = -1;
+        for (int y = 0; y <= Editor.Core.Viewport.LevelToPixel(0); ++y) {
+            const TARGB pixel = Editor.Screen.GetPixel(x, y);
+            const int light = pixel.R() + pixel.G() + pixel.B();
+            if (light > brightest) brightest = light, row = y;
+        }
+        // Within the rows on either side.
+        EXPECT_LT(Mode().RowToHz(row + 1), 1000) << row;
+        EXPECT_GT(Mode().RowToHz(row - 1), 1000) << row;
+    }
+}
+
+TEST_F(SampleMode, ScrollingRepaintsOnlyWhatComesIntoViewAndMatchesAFullRepaint) {
+    TTestSample sample(Noise(44100 * 20));
+    sample.AddRegion("r", 300000, 400000);
+    Attach(sample);
+    const double span = Mode().FramesToTime(44100 * 4);
+    Editor.Core.View.JumpTo(axTime, {0, span});
+    Editor.Repaint();
+    Editor.Core.Surface.Scroller(axTime).ScrollTo(span / 4);
+    const int repainted = Editor.Repaint();
+    const TSize size = Editor.Core.Viewport.Size;
+    EXPECT_LT(repainted, size.Width * size.Height / 3);
+    EXPECT_TRUE(Editor.ScreenIsCurrent());
+}
+
+TEST_F(SampleMode, NaNsInTheDataPaintTheQuietestColour) {
+    TSignal values = Sine(44100, 500);
+    for (int i = 10000; i < 30000; ++i) values[i] = NAN;
+    TTestSample sample(values);
+    Attach(sample);
+    Editor.Core.Settings.VisMode = 1;
+    Mode().Scope().SetGradient({TARGB(0xFF000000), TARGB(0xFF808080), TARGB(0xFFFFFFFF)});
+    for (const bool reassigned : {true, false}) {
+        Editor.Core.Settings.SpecReassigned = reassigned;
+        Mode().UpdateSpectrumSettings(false);
+        Editor.Core.Document.Redraw();
+        Editor.Repaint();
+        EXPECT_EQ(Editor.Screen.GetPixel(AtFrame(20000).X, 20), TARGB(0xFF000000));
+    }
+}
+
+TEST_F(SampleMode, DraggingSelectsAndAPressAdjustsTheNearerEnd) {
+    TTestSample sample(Sine(44100, 100));
+    Attach(sample);
+    Editor.Click(AtFrame(1000));
+    EXPECT_FALSE(Editor.Core.Document.Selection().Exists()); // A click selects nothing.
+
+    Editor.Drag(AtFrame(30000), AtFrame(10000));
+    int start, end;
+    ASSERT_TRUE(Mode().GetSelection(start, end));
+    EXPECT_NEAR(start, 10000, 80);
+    EXPECT_NEAR(end, 30000, 80);
+    EXPECT_EQ(Editor.OpenBrackets, 0);
+
+    Editor.Drag(AtFrame(25000), AtFrame(40000)); // Nearer the end: the start stays.
+    Mode().GetSelection(start, end);
+    EXPECT_NEAR(start, 10000, 80);
+    EXPECT_NEAR(end, 40000, 80);
+    Editor.Drag(AtFrame(12000), AtFrame(2000), mbLeft, {ssCtrl}); // Ctrl starts anew.
+    Mode().GetSelection(start, end);
+    EXPECT_NEAR(start, 2000, 80);
+    EXPECT_NEAR(end, 12000, 80);
+}
+
+/// Answers every name prompt with `Answer`, and keeps its title.
+struct TRecordingPrompts final : IEditorPrompts {
+    TString Answer, Title;
+    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
+    void CopyNumber(double) override {}
+    std::optional<double> PasteUnitValue() override { return std::nullopt; }
+    void ShowError(const TString&) override {}
+    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
+    void RunTool(TEnvelopeToolKind, TEditorCore&) override {}
+    std::optional<TString> EditName(const TString& title, const TString&) override {
+        Title = title;
+        return Answer;
+    }
+};
+
+/// Holds what is copied, in place of the system's clipboard.
+struct TFakeClipboard {
+    TAudioHooks Saved = AudioHooks;
+    unsigned Format = 0;
+    TBytes Data;
+
+    TFakeClipboard() {
+        AudioHooks.ClipboardHasFormat = [this](unsigned format) { return format == Format && !Data.empty(); };
+        AudioHooks.ReadClipboard = [this](unsigned, TMemoryStream& data) { data.Bytes() = Data; };
+        AudioHooks.WriteClipboard = [this](unsigned format, const TMemoryStream& data) {
+            std::tie(Format, Data) = std::tie(format, data.Bytes());
+            return true;
+        };
+    }
+    ~TFakeClipboard() { AudioHooks = Saved; }
+};
+
+std::unique_ptr<TWAVSample> LoadReference(TStringView name) {
+    auto sample = std::make_unique<TWAVSample>();
+    EXPECT_EQ(LoadSampleFile(*sample, BuildFolder() + u"sox\\" + TString(name) + u".wav"), FileOK) << ToUTF8(name);
+    return sample;
+}
+
+// The range that the references were edited on, and the clip that they pasted.
+constexpr int EditStart = 1000, EditEnd = 2999, ClipStart = 3500, ClipFrames = 1500;
+
+TEST_F(SampleMode, EditsGiveWhatSoxGivesAndUndoToTheOriginal) {
+    TFakeClipboard clipboard;
+    const std::pair<TStringView, std::function<void(TEditorCore&)>> edits[] = {
+        {u"cut", [](TEditorCore& e) { RunSampleEdit(e, seCut); }},
+        {u"trim", [](TEditorCore& e) { RunSampleEdit(e, seTrim); }},
+        {u"clear", [](TEditorCore& e) { RunSampleEdit(e, seClear); }},
+        {u"reverse", [](TEditorCore& e) { ReverseSample(e); }},
+        {u"silence", [](TEditorCore& e) { RunSampleEdit(e, seInsertSilence); }},
+        {u"paste", [](TEditorCore& e) { RunSampleEdit(e, sePasteInsert); }},
+        {u"to16",
+         [](TEditorCore& e) { ChangeSampleFormat(e, e.SampleEditor()->Sample().Channels(), TSampleFormat::Int16); }},
+        {u"tofloat",
+         [](TEditorCore& e) { ChangeSampleFormat(e, e.SampleEditor()->Sample().Channels(), TSampleFormat::Float32); }},
+        {u"tomono", [](TEditorCore& e) { ChangeSampleFormat(e, 1, e.SampleEditor()->Sample().Format()); }},
+    };
+    for (const TStringView source : {u"int16-1", u"int16-2", u"int24-1", u"int24-2", u"float-1", u"float-2"}) {
+        const std::unique_ptr<TWAVSample> loaded = LoadReference(source);
+        TWAVSample& sample = *loaded;
+        Attach(sample);
+        const TSignal original = ValuesOf(sample);
+        for (const auto& [name, edit] : edits) {
+            SCOPED_TRACE(ToUTF8(TString(source) + u"-" + TString(name)));
+            Mode().SelectFrames(ClipStart, ClipStart + ClipFrames - 1);
+            RunSampleEdit(Editor.Core, seCopy);
+            Mode().SelectFrames(EditStart, EditEnd);
+            edit(Editor.Core);
+            const std::unique_ptr<TWAVSample> reference = LoadReference(TString(source) + u"-" + TString(name));
+            const TWAVSample& expected = *reference;
+            const bool toInteger = name == u"to16";
+            EXPECT_EQ(sample.Channels(), expected.Channels());
+            // The sample model writes floats to 16 bits at 32767 steps a side, sox at 32768.
+            const bool converted = toInteger || (name == u"tomono" && sample.Format() == TSampleFormat::Int16);
+            EXPECT_LE(LargestError(ValuesOf(sample), ValuesOf(expected)), converted ? 1.001 / 32768 : 1e-7);
+            if (toInteger) {
+                EXPECT_EQ(sample.Format(), TSampleFormat::Int16);
+            }
+            EXPECT_EQ(Editor.OpenBrackets, 0);
+
+            Editor.Core.Undo.UndoToggle();
+            EXPECT_EQ(ValuesOf(sample), original);
+            EXPECT_EQ(sample.Length(), 8000);
+        }
+    }
+}
+
+TEST_F(SampleMode, NineteenMixedStepsUndoToTheOriginalAndRedoToTheEnd) {
+    TTestSample sample(Noise(2 * 20000), 2);
+    sample.AddRegion("a", 1000, 2000);
+    Attach(sample);
+    const TSignal original = ValuesOf(sample);
+    const TExtents originalRegions = ExtentsOf(sample);
+    TEditorCore& core = Editor.Core;
+    for (int step = 0; step < 19; ++step) {
+        Mode().SelectFrames(500 + step * 300, 1500 + step * 350);
+        switch (step % 4) {
+        case 0: RunSampleEdit(core, seClear); break;
+        case 1: ReverseSample(core); break;
+        case 2: AddRegionAt(core, nrMarker, 100 * step, u"m"); break;
+        case 3: RunSampleEdit(core, seDelete); break;
+        }
+    }
+    const TSignal last = ValuesOf(sample);
+    const TExtents lastRegions = ExtentsOf(sample);
+    EXPECT_NE(last, original);
+    core.Undo.UndoTo(19);
+    EXPECT_EQ(ValuesOf(sample), original);
+    EXPECT_EQ(ExtentsOf(sample), originalRegions);
+    core.Undo.UndoTo(0);
+    EXPECT_EQ(ValuesOf(sample), last);
+    EXPECT_EQ(ExtentsOf(sample), lastRegions);
+
+    EXPECT_GT(UndoFiles(), 0);
+    core.Undo.ClearUndo();
+    EXPECT_EQ(UndoFiles(), 0); // No step leaves its files behind.
+}
+
+TEST_F(SampleMode, AStepThatCannotBeKeptOrReadBackLeavesTheSampleAlone) {
+    TTestSample sample(Noise(5000));
+    Attach(sample);
+    const TSignal original = ValuesOf(sample);
+    Editor.Core.Undo.SetTempPath(UndoFolder + u"missing\\");
+    Mode().SelectFrames(100, 199);
+    RunSampleEdit(Editor.Core, seDelete);
+    EXPECT_EQ(ValuesOf(sample), original);
+    EXPECT_EQ(Editor.Core.Undo.UndoCount(), 1);
+
+    Editor.Core.Undo.SetTempPath(UndoFolder);
+    RunSampleEdit(Editor.Core, seDelete);
+    const TSignal cut = ValuesOf(sample);
+    ASSERT_EQ(cut.size(), 4900u);
+    for (const TFolderEntry& file : ReadFolder(UndoFolder)) RemoveFile(UndoFolder + file.Name);
+    Editor.Core.Undo.UndoToggle();
+    EXPECT_EQ(ValuesOf(sample), cut);
+    EXPECT_EQ(Editor.Core.Undo.UndoBack(), 0);
+}
+
+TEST_F(SampleMode, TheRegionMenuWorksOnTheRegionItOpenedOn) {
+    TTestSample sample(Noise(10000));
+    Attach(sample);
+    TRecordingPrompts prompts;
+    TSampleMenus menus(Editor.Core, prompts);
+    const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+    menus.BuildRegionMenu(menu->Items());
+    const int index = AddRegionAt(Editor.Core, nrRegion, -1, u"a");
+    Mode().FHotRegion = index;
+    menus.UpdateRegionMenu();
+    EXPECT_TRUE(menus.Item(u"SetRegionType1Menu")->Checked()); // Regions come in as beats.
+    menus.Item(u"SetRegionType3Menu")->Click();
+    EXPECT_EQ(sample.Regions()[0].Kind, TRegionKind::Track);
+    prompts.Answer = u"b";
+    menus.Item(u"RgnSetNameMenu")->Click();
+    EXPECT_EQ(sample.Regions()[0].Name, "b");
+    EXPECT_EQ(prompts.Title, u"Region #1 name");
+    menus.Item(u"RgnChangeMenu")->Click();
+    EXPECT_TRUE(sample.Regions()[0].IsMarker());
+    menus.Item(u"RgnCloneMenu")->Click();
+    ASSERT_EQ(sample.RegionCount(), 2);
+    EXPECT_EQ(sample.Regions()[1].Name, "b #2");
+    menus.Item(u"RgnNote61Menu")->Click();
+    EXPECT_EQ(sample.GetRegion(Mode().FHotRegion)->Key, 61);
+    menus.Item(u"RgnDelMenu")->Click();
+    EXPECT_EQ(sample.RegionCount(), 1);
+    EXPECT_EQ(Editor.OpenBrackets, 0);
+}
+
+TEST_F(SampleMode, DetectingBeatsMarksTheHitsOfTheSelectionAsOneStep) {
+    TSignal clicks(44100 * 4);
+    for (int hit = 0; hit < 8; ++hit)
+        for (int i = 0; i < 400; ++i)
+            clicks[hit * 22050 + 1000 + i] = float(0.8 * std::exp(-i / 60.0) * ((i % 7) - 3) / 3);
+    TTestSample sample(clicks);
+    Attach(sample);
+    Mode().SelectFrames(0, 44100 * 2 - 1);
+    DetectBeatsInSelection(Editor.Core);
+    ASSERT_GE(sample.RegionCount(), 3);
+    for (const TWAVRegion& region : sample.Regions()) {
+        EXPECT_LT(region.Start, 44100 * 2);
+        const int nearest = Round((region.Start - 1000) / 22050.0) * 22050 + 1000;
+        EXPECT_NEAR(region.Start, nearest, 600);
+    }
+    Editor.Core.Undo.UndoToggle();
+    EXPECT_EQ(sample.RegionCount(), 0);
+}
+
+TEST(SampleRegions, EdgesMoveAloneOrTakeTheLaterRegionsAlong) {
+    struct TCase {
+        TEdgeMove Move;
+        TExtents Expected;
+    };
+    // Regions 100..199, 300..399 and a marker at 600, in a sample of 1000 frames.
+    const TCase cases[] = {
+        {{.Index = 0, .Edge = reStart, .Frame = 150}, {{150, 199}, {300, 399}, {600, MarkerEnd}}},
+        {{.Index = 0, .Edge = reStart, .Frame = 250}, {{199, 199}, {300, 399}, {600, MarkerEnd}}},
+        {{.Index = 0, .Edge = reEnd, .Frame = 260}, {{100, 259}, {300, 399}, {600, MarkerEnd}}},
+        {{.Index = 0, .Edge = reStart, .Frame = 150, .Slide = true, .WholeRegion = true},
+         {{150, 249}, {350, 449}, {650, MarkerEnd}}},
+        // Sliding stops where the last region would leave the sample.
+        {{.Index = 1, .Edge = reStart, .Frame = 900, .Slide = true, .WholeRegion = true},
+         {{100, 199}, {699, 798}, {999, MarkerEnd}}},
+        {{.Index = 0, .Edge = reStart, .Frame = 0, .WholeRegion = true}, {{0, 99}, {300, 399}, {600, MarkerEnd}}},
+        {{.Index = 1, .Edge = reEnd, .Frame = 500, .Slide = true}, {{100, 199}, {300, 499}, {700, MarkerEnd}}},
+    };
+    for (const TCase& test : cases) {
+        TWAVSample sample(1, TSampleFormat::Int16, 1000);
+        TSampleRegions regions(sample);
+        regions.CreateRegion(TRegionKind::Region, 100, 199, "a");
+        regions.CreateRegion(TRegionKind::Region, 300, 399, "b");
+        regions.CreateRegion(TRegionKind::Beat, 600, MarkerEnd, "m");
+        regions.MoveEdge(test.Move);
+        EXPECT_EQ(ExtentsOf(sample), test.Expected) << test.Move.Index << " to " << test.Move.Frame;
+    }
+}
+
+TEST(SampleRegions, AMarkerDraggedPastARegionIsFollowedAfterSorting) {
+    TWAVSample sample(1, TSampleFormat::Int16, 1000);
+    TSampleRegions regions(sample);
+    regions.CreateRegion(TRegionKind::Beat, 100, MarkerEnd, "m");
+    regions.CreateRegion(TRegionKind::Region, 300, 399, "b");
+    regions.MoveEdge({.Index = 0, .Edge = reStart, .Frame = 500});
+    EXPECT_EQ(regions.SortRegions(0), 1);
+    EXPECT_EQ(sample.Regions()[1].Name, "m");
+}
+
+} // namespace
+} // namespace kestrin

@@ -1,0 +1,155 @@
+#include "controls/dialogs/NameEditForm.h"
+#include "editor/SampleEditor.h"
+#include "editor/commands/RegionCommands.h"
+#include "forms/application/Screen.h"
+#include "support/Folders.h"
+#include "support/Pictures.h"
+#include "support/Samples.h"
+#include "support/Test.h"
+#include "support/windows/Desktop.h"
+#include "support/windows/FrameHarness.h"
+#include "support/windows/Sheet.h"
+
+namespace kestrin {
+namespace {
+
+/// Two seconds of a stereo chord that swells, with a loop, two regions and a marker.
+struct TShowSample : TTestSample {
+    TShowSample() : TTestSample(Interleave(), 2) {
+        AddRegion("Intro", 4000, 30000);
+        Regions()[0].Kind = TRegionKind::Region;
+        AddRegion("Hit", 52000);
+        AddRegion("Tail", 70000, 84000);
+        Regions()[2].Kind = TRegionKind::Track;
+        Regions()[2].Key = 60;
+        SetLoop(44100, 66150);
+    }
+    static TSignal Interleave() {
+        const TSignal left = Sine(88200, 220), right = Sine(88200, 330, 44100, 0.3);
+        TSignal both(2 * left.size());
+        for (size_t i = 0; i < left.size(); ++i) {
+            const float swell = float(i) / float(left.size());
+            both[2 * i] = left[i] * swell + 0.3f * float(std::sin(i * 0.0004));
+            both[2 * i + 1] = right[i] * (1 - swell);
+        }
+        return both;
+    }
+};
+
+TEST(SampleFrame, EachViewIsDrawnAtBothScales) {
+    SetEnvEditorDataPath(StageFolder() + u"Data");
+    const TFinally noData([] { SetEnvEditorDataPath(u""); });
+    for (const int ppi : {96, 192}) {
+        TShowSample sample;
+        TFrameHarness frame(sample, ppi);
+        const TString scale = ppi == 96 ? u"100" : u"200";
+        TEditorCore& core = frame.Editor->Core();
+        ASSERT_NE(core.SampleEditor(), nullptr);
+        EXPECT_TRUE(frame.Editor->TimeScroller->Visible());
+        EXPECT_FALSE(frame.Editor->LevelScroller->Visible());
+        frame.Sheet.Save(u"sample-waveform-" + scale);
+
+        core.Settings.ScopeStereo = 0;
+        core.Document.Redraw();
+        frame.Sheet.Save(u"sample-mono-" + scale);
+
+        core.Settings.VisMode = 1;
+        core.Settings.SpecNatView = true;
+        core.SampleEditor()->UpdateSpectrumSettings(false);
+        core.Document.Redraw();
+        frame.Sheet.Save(u"sample-spectrum-" + scale);
+    }
+}
+
+/// Whether a popup menu of this process shows: menus are its only topmost windows.
+bool MenuIsOpen() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM result) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
+                !(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST))
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found != nullptr;
+}
+
+/// Opens a menu with a right click there and walks it with keys, each once the menu has taken the one before; `typed`
+/// then goes into the name prompt, if any.
+void ThroughMenu(TPoint at, std::initializer_list<WORD> keys, const TString& typed = {}) {
+    TScript script;
+    script.Until(MenuIsOpen);
+    for (const WORD key : keys) script.Then([key] { TypeKey(TKey(key)); });
+    if (!typed.empty())
+        script
+            .Until([] {
+                for (TCustomForm* form : Screen().Forms())
+                    if (dynamic_cast<TNameEditForm*>(form) && form->Showing()) return true;
+                return false;
+            })
+            .Then([typed] {
+                TypeKey(TKey('A'), {ssCtrl});
+                for (const char16_t letter : typed) TypeKey(TKey(std::toupper(letter)));
+                TypeKey(TKey(VK_RETURN));
+            });
+    ClickMouse(at, mbRight);
+    EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+    PumpMessages();
+}
+
+TEST(SampleFrame, RegionsAreMadeAndChangedThroughTheirMenusWithTheMouse) {
+    TTestSample sample(Sine(88200, 220));
+    TFrameHarness frame(sample);
+    TEditorCore& core = frame.Editor->Core();
+    TSampleEditor& mode = *core.SampleEditor();
+    const TControl& display = *frame.Editor->EnvVisual;
+    const auto onScreen = [&](double frame, int y) {
+        return display.ClientToScreen({core.Viewport.TimeToPixel(mode.FramesToTime(frame)), y});
+    };
+    const int middle = display.Height() / 2;
+
+    // A region over a selection, from the sample menu.
+    DragMouse(onScreen(20000, middle), onScreen(40000, middle));
+    PumpMessages();
+    ASSERT_TRUE(core.Document.Selection().Exists());
+    ThroughMenu(onScreen(60000, middle), {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, u"Verse");
+    ASSERT_EQ(sample.RegionCount(), 1);
+    EXPECT_EQ(sample.Regions()[0].Name, "verse");
+    EXPECT_NEAR(sample.Regions()[0].Start, 20000, 200);
+    frame.Sheet.Render();
+
+    // Its tab: renamed, given another purpose, moved and deleted.
+    const auto tab = [&] { return onScreen(sample.Regions()[0].Start, 3) + TPoint{2, 0}; };
+    ThroughMenu(tab(), {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, u"Chorus");
+    EXPECT_EQ(sample.Regions()[0].Name, "chorus");
+    // The submenu opens on the purpose that the region has, a beat.
+    ThroughMenu(tab(), {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN});
+    EXPECT_EQ(sample.Regions()[0].Kind, TRegionKind::Track);
+    const int length = sample.Regions()[0].End - sample.Regions()[0].Start;
+    DragMouse(tab(), onScreen(50000, 3) + TPoint{2, 0});
+    PumpMessages();
+    EXPECT_NEAR(sample.Regions()[0].Start, 50000, 300);
+    EXPECT_EQ(sample.Regions()[0].End - sample.Regions()[0].Start, length); // Sliding takes the whole region.
+    ThroughMenu(tab(), {VK_DOWN, VK_RETURN});
+    EXPECT_EQ(sample.RegionCount(), 0);
+    EXPECT_EQ(core.Document.EditDepth(), 0);
+}
+
+TEST(SampleFrame, APreviewGoesToTheOwner) {
+    TShowSample sample;
+    TFrameHarness frame(sample);
+    TSampleEditor& mode = *frame.Editor->Core().SampleEditor();
+    mode.SelectFrames(1000, 1999);
+    mode.PlayPreview(mode.CreatePreviewSample(10));
+    ASSERT_TRUE(frame.Played);
+    EXPECT_EQ(frame.Played->Length(), 1000);
+    EXPECT_EQ(frame.Played->Channels(), 2);
+    EXPECT_EQ(frame.Played->GetValue(999, 0), 0); // Its end fades out.
+}
+
+} // namespace
+} // namespace kestrin
