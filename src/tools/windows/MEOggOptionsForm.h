@@ -2,8 +2,8 @@
 // FLAC, and one for MP3's bit rate. Each format keeps its own place and value, under its form's name.
 #pragma once
 
+#include "editor/commands/SampleFiles.h"
 #include "tools/sample/ExportOptions.h"
-#include "tools/sample/SampleFiles.h"
 #include "tools/windows/MEBaseModalForm.h"
 
 #include <optional>

@@ -1,8 +1,9 @@
 #include "audio/formats/SampleLoader.h"
+#include "editor/commands/SampleFiles.h"
 #include "support/Folders.h"
 #include "support/Samples.h"
 #include "support/native/Programs.h"
-#include "tools/sample/SampleFiles.h"
+#include "tools/sample/ExportOptions.h"
 
 namespace kestrin {
 namespace {
