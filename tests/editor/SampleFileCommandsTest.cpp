@@ -2,8 +2,10 @@
 #include "base/Files.h"
 #include "base/Stream.h"
 #include "editor/SampleEditor.h"
+#include "editor/commands/SampleViewOptions.h"
 #include "editor/core/Settings.h"
 #include "editor/core/UndoRing.h"
+#include "editor/drop/SampleDrop.h"
 #include "support/Folders.h"
 #include "support/Samples.h"
 #include "support/TestEditor.h"
@@ -86,6 +88,64 @@ TEST_F(SampleFileCommands, NewIsOneStep) {
     EXPECT_EQ(Core.Undo.UndoCount(), steps + 1);
     EXPECT_EQ(Core.Undo.GetUndoItem(0)->Name, u"new");
     EXPECT_FALSE(Core.Document.Modified());
+}
+
+} // namespace
+} // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+TEST_F(SampleFileCommands, DropsAppendOrReplaceAndRecycleOnlyWhatWasTakenIn) {
+    Sample.SetTitle(u"drums");
+    Sample.AddRegion("Snare", 100, 199);
+    EXPECT_EQ(SampleDropHint(Core, {.Shift = true}, u"C:\\x\\kick.wav"), u"Append kick to drums");
+    EXPECT_EQ(SampleDropHint(Core, {}, u"kick.wav"), u"Replace drums by kick");
+    EXPECT_EQ(SampleDropHint(Core, {.Region = 0}, u"kick.wav"), u"Replace Snare by kick");
+
+    // A mono 22050 Hz file appended to the stereo 44100 Hz sample, behind a marker named after it.
+    TTestSample mono(Sine(500, 300), 1, TSampleFormat::Int16);
+    mono.SetSampleRate(22050);
+    mono.SaveToFile(Folder + u"kick.wav");
+    ASSERT_TRUE(DropFileOnSample(Core, Folder + u"kick.wav", {.Shift = true}));
+    EXPECT_EQ(Sample.Channels(), 2);
+    EXPECT_EQ(Sample.SampleRate(), 44100);
+    EXPECT_NEAR(Sample.Length(), 2000, 2);
+    EXPECT_EQ(Sample.GetRegionName(1), u"kick");
+    EXPECT_EQ(Sample.Regions()[1].Start, 1000);
+    EXPECT_EQ(Core.Undo.GetUndoItem(0)->Name, u"Append kick");
+    EXPECT_TRUE(Core.Document.Selection().Exists());
+
+    EXPECT_FALSE(DropFileOnSample(Core, Folder + u"gone.wav", {.Shift = true}));
+    EXPECT_FALSE(DropFileOnSample(Core, Folder + u"gone.wav", {}));
+    EXPECT_FALSE(RecycleDroppedFile(TDropEffect::Move, false));
+    EXPECT_TRUE(RecycleDroppedFile(TDropEffect::Move, true));
+    EXPECT_FALSE(RecycleDroppedFile(TDropEffect::Copy, true));
+    EXPECT_TRUE(DropFileOnSample(Core, Folder + u"kick.wav", {}));
+    EXPECT_EQ(Sample.Channels(), 1);
+    // A region's replacement without the drum stretcher is refused.
+    Core.View.SetSelection(0, 0.1);
+    EXPECT_FALSE(DropFileOnSample(Core, Folder + u"kick.wav", {.Ctrl = true}));
+}
+
+} // namespace
+} // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+TEST_F(SampleFileCommands, ViewOptionsBringTheWaveformBack) {
+    Core.Settings.VisMode = 1;
+    Core.SampleEditor()->Scope().FVisMode = 1;
+    SetScopeChannels(Core, scMultichannel);
+    EXPECT_EQ(Core.Settings.ScopeStereo, scMultichannel);
+    EXPECT_EQ(Core.Settings.VisMode, 0);
+    EXPECT_EQ(Core.SampleEditor()->Scope().FVisMode, 0);
+    EXPECT_TRUE(Core.SampleEditor()->Scope().FSplitStereo);
+    SetScopeFancy(Core, true);
+    EXPECT_TRUE(Core.SampleEditor()->Scope().FFancy);
+    SetSpectrumBands(Core, 2048);
+    EXPECT_EQ(Core.Settings.SpecMaxBands, 2048);
 }
 
 } // namespace

@@ -64,10 +64,10 @@ void NewSample(TEditorCore& editor) {
     editor.Document.SetModified(false);
 }
 
-void LoadFile(TEditorCore& editor, TStringView fileName) {
+bool LoadFile(TEditorCore& editor, TStringView fileName) {
     if (TWAVSample* sample = EditedSample(editor)) {
-        if (GetSampleFileKind(fileName) == TSampleFileKind::Unknown) return;
-        if (!editor.Undo.SaveSampleUndo(u"load " + ExtractFileNameNoExt(fileName), LoadUndoFlags)) return;
+        if (GetSampleFileKind(fileName) == TSampleFileKind::Unknown) return false;
+        if (!editor.Undo.SaveSampleUndo(u"load " + ExtractFileNameNoExt(fileName), LoadUndoFlags)) return false;
         bool loaded = false;
         {
             const TEditScope edit(editor.Document, MEUpdate_All);
@@ -82,13 +82,13 @@ void LoadFile(TEditorCore& editor, TStringView fileName) {
         if (loaded) editor.Document.SetModified(false);
         editor.Document.DoEvent(erFileLoaded);
         AddRecentFile(MRUFiles(), fileName);
-        return;
+        return loaded;
     }
-    if (editor.Document.HasEnvelope() && SameText(ExtractFileExt(fileName), StateFileExtension)) {
-        const TEditScope edit(editor.Document, MEUpdate_All);
-        editor.Document.Envelope()->SaveLoadFile(TString(fileName), false);
-        editor.Reload(); // Closes the bracket, which the scope then leaves alone.
-    }
+    if (!editor.Document.HasEnvelope() || !SameText(ExtractFileExt(fileName), StateFileExtension)) return false;
+    const TEditScope edit(editor.Document, MEUpdate_All);
+    const bool loaded = editor.Document.Envelope()->SaveLoadFile(TString(fileName), false);
+    editor.Reload(); // Closes the bracket, which the scope then leaves alone.
+    return loaded;
 }
 
 bool SaveSampleAs(TEditorCore& editor, TStringView fileName, int filterIndex) {

@@ -28,8 +28,9 @@ void ResetSample(TEditorCore& editor);
 
 /// Loads a file into the edited sample, or a state file into the edited envelope. A file that fails to load, or whose
 /// loader throws, leaves an empty sample and says so; its undo step brings the old sample back. Every file that was
-/// tried goes to the front of the recent files. Nothing happens for an extension that no loader knows.
-void LoadFile(TEditorCore& editor, TStringView fileName);
+/// tried goes to the front of the recent files. Nothing happens for an extension that no loader knows. Answers
+/// whether the file was taken in.
+bool LoadFile(TEditorCore& editor, TStringView fileName);
 
 /// Saves the sample under the name that the save dialog gave, with its filter: the option dialog first for the
 /// compressed formats, whose Cancel writes nothing. Only plain and compressed WAV make the file the sample's own.
