@@ -10,14 +10,25 @@ namespace kestrin {
 
 static const int Minute = IsUntimed() ? 4410 : 60 * 44100;
 
-/// The floor under any pass over memory: reading every byte once, and writing nothing.
-static void ReadOnce(const uint8_t* bytes, size_t size) {
-    uint64_t sum = 0;
-    for (size_t i = 0; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        sum ^= word;
+using TWords4 = uint64_t __attribute__((vector_size(32)));
+
+[[gnu::target("avx2")]] static TWords4 LoadWords(const uint8_t* from) {
+    TWords4 words;
+    std::memcpy(&words, from, sizeof words);
+    return words;
+}
+
+/// The floor under any pass over memory: reading every byte once, 128 bytes at a step, and writing nothing.
+[[gnu::target("avx2")]] static void ReadOnce(const uint8_t* bytes, size_t size) {
+    TWords4 sum0{}, sum1{}, sum2{}, sum3{};
+    size_t i = 0;
+    for (; i + 4 * sizeof(TWords4) <= size; i += 4 * sizeof(TWords4)) {
+        sum0 ^= LoadWords(bytes + i), sum1 ^= LoadWords(bytes + i + 32);
+        sum2 ^= LoadWords(bytes + i + 64), sum3 ^= LoadWords(bytes + i + 96);
     }
+    const TWords4 all = sum0 ^ sum1 ^ sum2 ^ sum3;
+    uint64_t sum = all[0] ^ all[1] ^ all[2] ^ all[3];
+    for (; i < size; ++i) sum ^= bytes[i];
     KeepAlive(sum);
 }
 

@@ -31,7 +31,8 @@ TGrainStretcher::TGrainStretcher(int maxFrames, int channels, float rate, bool s
           int order = 0;
           while ((1 << order) < 4 * (rate / 60)) ++order;
           return order + 1;
-      }()) {
+      }()),
+      FInput(channels, int(4 * (FFourier.Size() / 2) + 16 * FMaximumLag + FBlock / MinimumTime * 2)) {
     FFrameSize = FFourier.Size() / 2;
     FFrame.Resize(size_t(FFourier.Size()));
     FSpectrum.Resize(size_t(FFourier.Size()));
@@ -45,25 +46,18 @@ TGrainStretcher::TGrainStretcher(int maxFrames, int channels, float rate, bool s
         FWindowCorrelation[size_t(lag)] = sum;
     }
 
-    FInputCapacity = int(4 * FFrameSize + 16 * FMaximumLag + FBlock / MinimumTime * 2);
     FGrainCapacity = 8 * FBlock + 8 * FMaximumLag + 8 * FTaps + 1024;
-    FInput.resize(size_t(FChannels));
     FGrains.resize(size_t(FChannels));
     for (int c = 0; c < FChannels; ++c) {
-        FInput[size_t(c)].Resize(size_t(FInputCapacity));
         FGrains[size_t(c)].Resize(size_t(FGrainCapacity));
     }
-    FKernel.resize(size_t(2 * FTaps) * (KernelPhases + 1));
     SetStretchPitch(1, 1);
     Reset();
 }
 
 void TGrainStretcher::Reset() {
-    for (int c = 0; c < FChannels; ++c) {
-        FInput[size_t(c)].Zero();
-        FGrains[size_t(c)].Zero();
-    }
-    FInputBase = FInputEnd = 0;
+    FInput.Clear();
+    for (int c = 0; c < FChannels; ++c) FGrains[size_t(c)].Zero();
     FGrainBase = -(2 * FMaximumLag + 2 * FTaps);
     FMark = FCentre = FNominal = FLastPeriod = 0;
     FStarted = false;
@@ -79,27 +73,16 @@ void TGrainStretcher::SetStretchPitch(float time, float pitch) {
     const double cutoff = 0.97 / std::max(1.0, newPitch);
     const double oldCutoff = 0.97 / std::max(1.0, FPitch);
     FPitch = newPitch;
-    if (FKernel[size_t(FTaps - 1)] != 0 && std::abs(cutoff / oldCutoff - 1) < 0.01) return;
-    // A Blackman-windowed sinc below the lower of the two Nyquist frequencies.
-    for (int phase = 0; phase <= KernelPhases; ++phase)
-        for (int tap = 0; tap < 2 * FTaps; ++tap) {
-            const double x = tap - FTaps + 1 - double(phase) / KernelPhases;
-            const double t = x / FTaps;
-            const double window = std::abs(t) >= 1 ? 0 : 0.42 + 0.5 * std::cos(Pi * t) + 0.08 * std::cos(2 * Pi * t);
-            const double arg = Pi * cutoff * x;
-            FKernel[size_t(phase) * size_t(2 * FTaps) + size_t(tap)] =
-                float(cutoff * (x == 0 ? 1 : std::sin(arg) / arg) * window);
-        }
+    if (!FKernel.empty() && std::abs(cutoff / oldCutoff - 1) < 0.01) return;
+    // Below the lower of the two Nyquist frequencies.
+    FillSincKernel(FKernel, FTaps, KernelPhases, cutoff);
 }
 
 float TGrainStretcher::InputAt(int channel, double position) const {
     const double whole = std::floor(position);
     const int64_t i = int64_t(whole);
     const float fraction = float(position - whole);
-    const auto at = [&](int64_t frame) {
-        return frame < FInputBase || frame >= FInputEnd ? 0.0f : FInput[size_t(channel)][size_t(frame - FInputBase)];
-    };
-    return at(i) + (at(i + 1) - at(i)) * fraction;
+    return FInput.At(channel, i) + (FInput.At(channel, i + 1) - FInput.At(channel, i)) * fraction;
 }
 
 /// The grains' signal that the reader needs for `frames` more output frames.
@@ -111,7 +94,7 @@ int TGrainStretcher::FramesNeeded() const {
     const double mark = GrainsNeeded(FBlock) + FMaximumLag;
     const double nominal = FNominal + std::max(mark - FMark, 0.0) / (FTime * FPitch);
     const double needed = nominal + FFrameSize / 2 + 3 * FMaximumLag;
-    return int(std::clamp<double>(std::ceil(needed) - double(FInputEnd), 0, FInputCapacity / 2));
+    return int(std::clamp<double>(std::ceil(needed) - double(FInput.End()), 0, FInput.Capacity() / 2));
 }
 
 void TGrainStretcher::Process(float* const* inputs, int frames, float* const* outputs) {
@@ -121,7 +104,7 @@ void TGrainStretcher::Process(float* const* inputs, int frames, float* const* ou
 }
 
 int TGrainStretcher::Flush(float* const* outputs) {
-    const double grainsEnd = FMark + (double(FInputEnd) - FNominal) * FTime * FPitch;
+    const double grainsEnd = FMark + (double(FInput.End()) - FNominal) * FTime * FPitch;
     const double end = double(FOutputPos) + (grainsEnd - FReadPos) / FPitch;
     const int64_t remaining = int64_t(std::ceil(end)) - FOutputPos;
     if (remaining <= 0) return 0;
@@ -132,23 +115,8 @@ int TGrainStretcher::Flush(float* const* outputs) {
 }
 
 void TGrainStretcher::Append(float* const* inputs, int frames) {
-    Compact();
-    const int64_t room = FInputCapacity - (FInputEnd - FInputBase);
-    const int taken = int(std::min<int64_t>(frames, room));
-    const size_t at = size_t(FInputEnd - FInputBase);
-    for (int c = 0; c < FChannels; ++c) std::copy_n(inputs[c], taken, FInput[size_t(c)].Data() + at);
-    FInputEnd += taken;
-}
-
-void TGrainStretcher::Compact() {
-    const double oldest = std::min(FCentre, FNominal) - 2 * FMaximumLag - FFrameSize;
-    const int64_t drop = std::min(std::max<int64_t>(int64_t(std::floor(oldest)), FInputBase), FInputEnd) - FInputBase;
-    if (drop > 0) {
-        const size_t count = size_t(FInputEnd - FInputBase - drop);
-        for (int c = 0; c < FChannels; ++c)
-            std::copy_n(FInput[size_t(c)].Data() + drop, count, FInput[size_t(c)].Data());
-        FInputBase += drop;
-    }
+    FInput.DropBefore(std::min(FCentre, FNominal) - 2 * FMaximumLag - FFrameSize);
+    FInput.Append(inputs, frames);
 }
 
 double TGrainStretcher::PeriodAt(double position) {
@@ -212,7 +180,7 @@ void TGrainStretcher::MakeGrains(double needed, bool flushing) {
             mark = FMark + FLastPeriod;
             nominal = FNominal + FLastPeriod / scale;
         }
-        if (!flushing && nominal + FFrameSize / 2 + 3 * FMaximumLag > double(FInputEnd)) break;
+        if (!flushing && nominal + FFrameSize / 2 + 3 * FMaximumLag > double(FInput.End())) break;
         double period = PeriodAt(nominal);
         if (period > 0 && FStarted && FLastPeriod > 0) {
             // A whole number of periods on from the last grain, as near the schedule as that gets.

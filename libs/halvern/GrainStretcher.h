@@ -4,6 +4,7 @@
 // a whole number of periods apart, are laid one period apart, which changes the length by Time x Pitch and keeps the
 // waveform of each period; a windowed-sinc reader then plays that at Pitch times the speed.
 
+#include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
 #include "halvern/Stretcher.h"
 
@@ -24,7 +25,6 @@ public:
 
 private:
     void Append(float* const* inputs, int frames);
-    void Compact();
     /// Lays grains until the grains' signal is complete up to `needed`, or the input runs out.
     void MakeGrains(double needed, bool flushing);
     /// The period around an input position, in frames; 0 where there is none.
@@ -42,10 +42,6 @@ private:
 
     double FTime = 1, FPitch = 1;
 
-    std::vector<TFloats> FInput;
-    int64_t FInputBase = 0, FInputEnd = 0;
-    int FInputCapacity;
-
     // The grains' signal, from `FGrainBase` on.
     std::vector<TFloats> FGrains;
     int64_t FGrainBase = 0;
@@ -58,6 +54,8 @@ private:
     TFloats FFrame, FSpectrum, FWindow;
     std::vector<double> FWindowCorrelation;
     int FFrameSize;
+
+    TInputWindow FInput;
     double FCachedAt = -1e300, FCachedPeriod = 0;
 
     // The reader.

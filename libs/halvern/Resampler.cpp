@@ -1,5 +1,6 @@
 // The resample source: a windowed-sinc reader between two rates, and the context that sets up its callers.
 
+#include "halvern/Buffers.h"
 #include "halvern/Halvern.h"
 
 #include <algorithm>
@@ -30,21 +31,9 @@ public:
     static constexpr int Phases = 512;
 
     TSincSource(IResampleInput& input, int channels, double step, int halfLength)
-        : FInput(input), FChannels(channels), FStep(step), FHalf(halfLength),
-          FKernel(size_t(2 * halfLength) * (Phases + 1)) {
+        : FInput(input), FChannels(channels), FStep(step), FHalf(halfLength), FKernel() {
         // Below the input's Nyquist frequency, and below the output's when it is the lower one.
-        const double cutoff = 0.97 / std::max(1.0, step);
-        for (int phase = 0; phase <= Phases; ++phase)
-            for (int tap = 0; tap < 2 * FHalf; ++tap) {
-                const double x = tap - FHalf + 1 - double(phase) / Phases;
-                const double t = x / FHalf;
-                const double window = std::abs(t) >= 1 ? 0
-                                                       : 0.42 + 0.5 * std::cos(std::numbers::pi * t) +
-                                                             0.08 * std::cos(2 * std::numbers::pi * t);
-                const double arg = std::numbers::pi * cutoff * x;
-                const double sinc = x == 0 ? 1 : std::sin(arg) / arg;
-                FKernel[size_t(phase) * size_t(2 * FHalf) + size_t(tap)] = float(cutoff * sinc * window);
-            }
+        FillSincKernel(FKernel, FHalf, Phases, 0.97 / std::max(1.0, step));
         Reserve(4096);
     }
 

@@ -35,19 +35,17 @@ TStretchProfile ProfileOfMode(int mode) {
 TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
     : FChannels(channels), FBlock(std::clamp(maxFrames, 1, 8192)),
       FOrder(ProfileOfMode(mode).Order + (rate > 64000 ? 1 : 0) - (rate < 30000 ? 1 : 0)), FSize(1 << FOrder),
-      FHop(FSize / 4), FBins(FSize / 2), FRate(rate), FProfile(ProfileOfMode(mode)), FFourier(FOrder), FWindow(FSize) {
+      FHop(FSize / 4), FBins(FSize / 2), FRate(rate), FProfile(ProfileOfMode(mode)), FFourier(FOrder), FWindow(FSize),
+      // The largest first need: the look-ahead and a block at the smallest time ratio.
+      FInput(channels, int(8 * FSize + FBlock / MinimumTime + 4 * OnsetBlock)) {
     for (int n = 0; n < FSize; ++n) FWindow[n] = 0.5f - 0.5f * std::cos(TwoPi * float(n) / float(FSize));
     // A Hann window for analysis and synthesis sums to 3/2 at a quarter's hop; the inverse transform divides by N.
     FSynthesisScale = 1.0f / (float(FSize) * 1.5f);
 
-    // The largest first need: the look-ahead and a block at the smallest time ratio.
-    FInputCapacity = int(8 * FSize + FBlock / MinimumTime + 4 * OnsetBlock);
-    FInput.resize(FChannels);
     FOutput.resize(FChannels);
     FSpectra.resize(FChannels);
     FShifted.resize(FChannels);
     for (int c = 0; c < FChannels; ++c) {
-        FInput[c].Resize(FInputCapacity);
         FOutput[c].Resize(FSize + 2 * FBlock + FHop);
         FSpectra[c].Resize(FSize);
         FShifted[c].Resize(FSize);
@@ -62,11 +60,8 @@ TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
 }
 
 void TStretcher::Reset() {
-    for (int c = 0; c < FChannels; ++c) {
-        FInput[c].Zero();
-        FOutput[c].Zero();
-    }
-    FInputBase = FInputEnd = 0;
+    FInput.Clear();
+    for (int c = 0; c < FChannels; ++c) FOutput[c].Zero();
     FOnsetHead = FOnsetCount = 0;
     FOnsetScan = 0;
     FLastOnset = INT64_MIN / 2;
@@ -89,11 +84,6 @@ void TStretcher::SetStretchPitch(float time, float pitch) {
     if (std::isfinite(pitch)) FPitch = std::clamp(pitch, 0.125f, 8.0f);
 }
 
-float TStretcher::InputAt(int channel, int64_t frame) const {
-    if (frame < FInputBase || frame >= FInputEnd) return 0;
-    return FInput[channel][size_t(frame - FInputBase)];
-}
-
 int TStretcher::FramesNeeded() const {
     // Where the schedule puts the input of the next block's last frames, taken as a line rather than frame by
     // frame, so that each block asks for about a block over Time.
@@ -101,7 +91,7 @@ int TStretcher::FramesNeeded() const {
     const double nominal = FNominal + std::max(reach, 0.0) / FTime;
     const double lookahead = FProfile.Transients ? FSize / 2 + 2 * OnsetBlock : 0;
     const double needed = std::max(nominal, FActual) + FSize / 2 + lookahead;
-    return int(std::clamp<double>(std::ceil(needed) - double(FInputEnd), 0, FInputCapacity / 2));
+    return int(std::clamp<double>(std::ceil(needed) - double(FInput.End()), 0, FInput.Capacity() / 2));
 }
 
 void TStretcher::Process(float* const* inputs, int frames, float* const* outputs) {
@@ -112,7 +102,7 @@ void TStretcher::Process(float* const* inputs, int frames, float* const* outputs
 
 int TStretcher::Flush(float* const* outputs) {
     // Where the nominal schedule puts the end of the input.
-    const double end = double(FrameCentre(FFrame)) + (double(FInputEnd) - FNominal) * FTime;
+    const double end = double(FrameCentre(FFrame)) + (double(FInput.End()) - FNominal) * FTime;
     const int64_t remaining = int64_t(std::ceil(end)) - FOutputPos;
     if (remaining <= 0) return 0;
     const int frames = int(std::min<int64_t>(remaining, FBlock));
@@ -122,33 +112,19 @@ int TStretcher::Flush(float* const* outputs) {
 }
 
 void TStretcher::Append(float* const* inputs, int frames) {
-    Compact();
-    const int64_t room = FInputCapacity - (FInputEnd - FInputBase);
-    const int taken = int(std::min<int64_t>(frames, room));
-    const size_t at = size_t(FInputEnd - FInputBase);
-    for (int c = 0; c < FChannels; ++c) std::copy_n(inputs[c], taken, FInput[c].Data() + at);
-    FInputEnd += taken;
+    // No frame reads again what lies well before both schedules.
+    FInput.DropBefore((FActual < -1e299 ? FNominal : std::min(FActual, FNominal)) - 2 * FSize);
+    FInput.Append(inputs, frames);
     if (FProfile.Transients) DetectOnsets();
-}
-
-/// Drops the input that no frame will read again.
-void TStretcher::Compact() {
-    const double oldest = (FActual < -1e299 ? FNominal : std::min(FActual, FNominal)) - 2 * FSize;
-    const int64_t keep = std::max<int64_t>(int64_t(std::floor(oldest)), FInputBase);
-    const int64_t drop = std::min(keep, FInputEnd) - FInputBase;
-    if (drop <= 0) return;
-    const size_t count = size_t(FInputEnd - FInputBase - drop);
-    for (int c = 0; c < FChannels; ++c) std::copy_n(FInput[c].Data() + drop, count, FInput[c].Data());
-    FInputBase += drop;
 }
 
 /// Finds blocks whose slope energy jumps well above the blocks before them.
 void TStretcher::DetectOnsets() {
-    for (; FOnsetScan + OnsetBlock <= FInputEnd; FOnsetScan += OnsetBlock) {
+    for (; FOnsetScan + OnsetBlock <= FInput.End(); FOnsetScan += OnsetBlock) {
         double energy = 0;
         for (int64_t i = FOnsetScan; i < FOnsetScan + OnsetBlock; ++i) {
             float mono = 0;
-            for (int c = 0; c < FChannels; ++c) mono += InputAt(c, i);
+            for (int c = 0; c < FChannels; ++c) mono += FInput.At(c, i);
             const float slope = mono - FLastMono;
             FLastMono = mono;
             energy += double(slope) * slope;
@@ -180,7 +156,7 @@ double TStretcher::PlanFrame(bool flushing) {
         if (lead * FTime <= FSize / 2) {
             // Play the attack from here at the input's own pace, so that it lands where the schedule puts it.
             double start = double(onset) - lead * FTime;
-            if (!flushing) start = std::min(start, double(FInputEnd - FSize / 2));
+            if (!flushing) start = std::min(start, double(FInput.End() - FSize / 2));
             next = std::max(start, FActual < -1e299 ? start : FActual);
             FOnsetHead = (FOnsetHead + 1) % int(FOnsets.size());
             --FOnsetCount;
@@ -200,7 +176,7 @@ void TStretcher::MakeFrames(bool flushing) {
         const int lockFrames = FLockFrames, onsetHead = FOnsetHead, onsetCount = FOnsetCount;
         const double centre = PlanFrame(flushing);
         const int64_t start = int64_t(std::llround(centre)) - FSize / 2;
-        if (!flushing && start + FSize > FInputEnd) {
+        if (!flushing && start + FSize > FInput.End()) {
             // Not enough input yet: plan this frame again next time.
             FActual = saved;
             FLockFrames = lockFrames;
@@ -220,7 +196,7 @@ void TStretcher::MakeFrames(bool flushing) {
 /// Windows and transforms every channel, and measures the phases of their sum.
 void TStretcher::AnalyseFrame(int64_t start) {
     for (int c = 0; c < FChannels; ++c) {
-        for (int n = 0; n < FSize; ++n) FFrameBuffer[size_t(n)] = InputAt(c, start + n) * FWindow[size_t(n)];
+        for (int n = 0; n < FSize; ++n) FFrameBuffer[size_t(n)] = FInput.At(c, start + n) * FWindow[size_t(n)];
         FFourier.Forward(FFrameBuffer.Data(), FSpectra[c].Data());
     }
     std::copy_n(FSpectra[0].Data(), FSize, FMid.Data());
@@ -253,7 +229,7 @@ void TStretcher::EstimateFrequencies(int64_t start) {
         lag = FSize / 8;
         for (int n = 0; n < FSize; ++n) {
             float sum = 0;
-            for (int c = 0; c < FChannels; ++c) sum += InputAt(c, start - lag + n);
+            for (int c = 0; c < FChannels; ++c) sum += FInput.At(c, start - lag + n);
             FFrameBuffer[size_t(n)] = sum * FWindow[size_t(n)];
         }
         FFourier.Forward(FFrameBuffer.Data(), FCepstrum.Data());

@@ -7,6 +7,7 @@
 // grows by Hs / Time each frame; A follows it, but stops short of an attack until the attack can be played at the
 // place where D puts it, then plays it 1:1 with the input's own phases, and afterwards catches up with D.
 
+#include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
 #include "halvern/Halvern.h"
 
@@ -70,7 +71,6 @@ public:
 private:
     void Append(float* const* inputs, int frames);
     void DetectOnsets();
-    void Compact();
     /// Makes frames until the next block is complete, or the input runs out.
     void MakeFrames(bool flushing);
     double PlanFrame(bool flushing);
@@ -80,7 +80,6 @@ private:
     void ComputeEnvelope();
     void SynthesiseFrame();
     void Emit(float* const* outputs, int frames);
-    float InputAt(int channel, int64_t frame) const;
     int64_t FrameCentre(int64_t frame) const { return frame * FHop; }
 
     // Set up once.
@@ -97,10 +96,7 @@ private:
     int FEnvelopeOrder = 0;
     bool FNoisePhases = false;
 
-    // Input, from `FInputBase` on, and how much was fed.
-    std::vector<TFloats> FInput;
-    int64_t FInputBase = 0, FInputEnd = 0;
-    int FInputCapacity;
+    TInputWindow FInput;
 
     // Attacks found in the input, oldest first.
     std::array<int64_t, 64> FOnsets{};

@@ -197,6 +197,11 @@ int TBeatDetector::FrameToIndex(int frame) const {
     return Round(frame / FRateScale) + HalfWindow;
 }
 
+void MultiplyAdd(std::span<double> target, std::span<const double> a, std::span<const double> b, double factor) {
+    const size_t count = std::min({target.size(), a.size(), b.size()});
+    for (size_t i = 0; i < count; ++i) target[i] = b[i] + a[i] * factor;
+}
+
 void DetectBeats(TWAVSample& sample, int from, int to) {
     TBeatDetector detector;
     detector.Analyze(sample);

@@ -3,6 +3,7 @@
 #include "audio/WAVSample.h"
 #include "base/Object.h"
 
+#include <span>
 #include <vector>
 
 namespace kestrin {
@@ -70,6 +71,9 @@ private:
     int FHopCount = 0;
     TBDSlices FSlices;
 };
+
+/// target[i] = b[i] + a[i] x factor, over the shortest of the three. The loop is left to the compiler to vectorise.
+void MultiplyAdd(std::span<double> target, std::span<const double> a, std::span<const double> b, double factor);
 
 /// Runs the whole detection over a sample and marks the slices of `from` .. `to`. The editor's "Detect beats" and the
 /// drum-loop tool's "Auto-slice" both come here.

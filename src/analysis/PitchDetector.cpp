@@ -1,8 +1,8 @@
 #include "analysis/PitchDetector.h"
 
+#include "audio/formats/FileAccess.h"
 #include "base/Errors.h"
 #include "base/Numbers.h"
-#include "base/Processor.h"
 #include "base/Progress.h"
 #include "base/Text.h"
 
@@ -14,15 +14,6 @@ namespace {
 
 constexpr int BlockLength = 8192;
 constexpr int ProgressMark = 65536;
-
-struct TFloatingPointScope {
-    TFloatingPointScope() { Reset(); }
-    ~TFloatingPointScope() { Reset(); }
-    static void Reset() {
-        ResetFPU();
-        ResetSSE();
-    }
-};
 
 bool IsNote(float pitch) {
     const double rounded = std::nearbyint(double(pitch));
@@ -65,7 +56,7 @@ bool TPitchDetector::Feed() {
 float TPitchDetector::Detect(int options) {
     FSegments = {};
     if (!FAnalyser) return pdNoAnalyser;
-    const TFloatingPointScope floatingPoint;
+    const TForeignCodeScope floatingPoint;
     if (!Feed()) return pdAnalyserFailed;
     ReportProgressText(this, u"Computing segments...", 0, 0);
     if (FAnalyser->Finish() != 0) return pdNoAnalyser;

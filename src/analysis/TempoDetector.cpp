@@ -1,7 +1,7 @@
 #include "analysis/TempoDetector.h"
 
+#include "audio/formats/FileAccess.h"
 #include "base/Numbers.h"
-#include "base/Processor.h"
 #include "base/Progress.h"
 #include "base/Text.h"
 #include "dsp/FixedPos.h"
@@ -27,16 +27,6 @@ constexpr float GridMinimumTempo = 40;
 constexpr int BeatsPerBar = 4;
 constexpr int ResampleQuality = 4;
 
-/// Puts the thread's floating-point state in order on both sides of a stay in the library.
-struct TFloatingPointScope {
-    TFloatingPointScope() { Reset(); }
-    ~TFloatingPointScope() { Reset(); }
-    static void Reset() {
-        ResetFPU();
-        ResetSSE();
-    }
-};
-
 std::string BarBeatName(int k) {
     char name[24];
     std::snprintf(name, sizeof name, "%03d:%02d", k / BeatsPerBar + 1, k % BeatsPerBar + 1);
@@ -51,7 +41,7 @@ TTempoDetector::TTempoDetector(TWAVSample& sample)
 
 bool TTempoDetector::Detect(TTempoMarkers mode) {
     if (!FTracker) return false;
-    const TFloatingPointScope floatingPoint;
+    const TForeignCodeScope floatingPoint;
     Feed();
     FTracker->EndOfInput(0);
     if (mode == TTempoMarkers::Onsets) ApplyOnsets();

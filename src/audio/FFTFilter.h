@@ -42,6 +42,8 @@ public:
     TWAVSample& Impulse() { return FImpulse; }
     /// The wet signal of the last `Filter`, from the start of its range on.
     const TWAVSample& Output() const { return FOutput; }
+    /// The caller may shape the wet signal before `Mix`.
+    TWAVSample& Output() { return FOutput; }
 
     // Settings
 

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "envelope/MEnvPoint.h"
+#include "envelope/Tension.h"
 
 namespace kestrin {
 
@@ -45,5 +46,12 @@ void DeriveSegment(TMEnvPoint& point, const TSegmentNeighbours& neighbours = {})
 /// How far the segment that ends at the point has moved from its start value (0) to its end value (1) when the
 /// fraction `u` of its time has passed. The point's derived data must be current.
 double SegmentShape(const TMEnvPoint& point, double u);
+
+/// The same, with the commonest kinds worked out in line: for the note path.
+inline double QuickSegmentShape(const TMEnvPoint& point, double u) {
+    if (point.Sign == LinearSign) return u;
+    if (point.Kind == ckSingleCurve) return TTensionCurve{point.ParamA, point.ParamB, point.ParamC}.ValueAt(u);
+    return SegmentShape(point, u);
+}
 
 } // namespace kestrin

@@ -132,7 +132,7 @@ float TCustomMEnvelope::GetValueAt(double time) const {
         const auto valueOf = [&](int i) { return float(double(FPoints[i].Value) - FValueOffset); };
         const float from = valueOf(index - 1);
         const float rise = index < PointCount() ? valueOf(index) - from : 0;
-        return rise == 0 ? from : float(from + SegmentShape(FPoints[index], time / FPoints[index].Delta) * rise);
+        return rise == 0 ? from : float(from + QuickSegmentShape(FPoints[index], time / FPoints[index].Delta) * rise);
     }
 
     TMEnvPlayState state;

@@ -38,6 +38,33 @@ inline double LevelDifference(std::span<const float> signal, double amplitude) {
     return 20 * std::log10(rms * std::sqrt(2.0) / amplitude);
 }
 
+/// A short decaying burst every quarter of a second, over a quiet tone.
+inline std::vector<float> ClickTrack(int frames, std::vector<int>& clicks) {
+    auto signal = std::vector<float>(size_t(frames));
+    for (int i = 0; i < frames; ++i) signal[size_t(i)] = float(0.02 * std::sin(2 * Pi * 220 * i / 44100));
+    for (int at = 2205; at + 200 < frames; at += 11025) {
+        clicks.push_back(at);
+        for (int i = 0; i < 200; ++i) signal[size_t(at + i)] += float(0.8 * std::exp(-i / 30.0) * (i % 2 ? -1 : 1));
+    }
+    return signal;
+}
+
+/// Where the signal's magnitude peaks above half its largest, each peak the largest within 50 ms.
+inline std::vector<int> PeaksOf(const std::vector<float>& signal) {
+    const float largest = *std::max_element(signal.begin(), signal.end());
+    std::vector<int> peaks;
+    const int reach = 2205;
+    for (int i = 0; i < int(signal.size()); ++i) {
+        const float value = std::abs(signal[size_t(i)]);
+        if (value < largest / 2) continue;
+        bool isPeak = true;
+        for (int j = std::max(0, i - reach); j < std::min(int(signal.size()), i + reach) && isPeak; ++j)
+            isPeak = std::abs(signal[size_t(j)]) < value || (std::abs(signal[size_t(j)]) == value && j >= i);
+        if (isPeak) peaks.push_back(i);
+    }
+    return peaks;
+}
+
 /// A vowel: a pulse train at `hz` through resonators at `formants`, each 90 Hz wide.
 inline std::vector<float> Vowel(int frames, double hz, std::span<const double> formants, double rate = 44100) {
     auto signal = std::vector<float>(size_t(frames));

@@ -36,32 +36,6 @@ TSignal Stretched(const TSignal& source, int channels, int method, double time, 
     return dest;
 }
 
-/// A short decaying burst every quarter of a second, over a quiet tone.
-TSignal ClickTrack(int frames, std::vector<int>& clicks) {
-    TSignal signal = Sine(frames, 220, 44100, 0.02);
-    for (int at = 2205; at + 200 < frames; at += 11025) {
-        clicks.push_back(at);
-        for (int i = 0; i < 200; ++i) signal[size_t(at + i)] += float(0.8 * std::exp(-i / 30.0) * (i % 2 ? -1 : 1));
-    }
-    return signal;
-}
-
-/// Where the signal's magnitude peaks above half its largest, each peak the largest within 50 ms.
-std::vector<int> PeaksOf(const TSignal& signal) {
-    const float largest = *std::max_element(signal.begin(), signal.end());
-    std::vector<int> peaks;
-    const int reach = 2205;
-    for (int i = 0; i < int(signal.size()); ++i) {
-        const float value = std::abs(signal[size_t(i)]);
-        if (value < largest / 2) continue;
-        bool isPeak = true;
-        for (int j = std::max(0, i - reach); j < std::min(int(signal.size()), i + reach) && isPeak; ++j)
-            isPeak = std::abs(signal[size_t(j)]) < value || (std::abs(signal[size_t(j)]) == value && j >= i);
-        if (isPeak) peaks.push_back(i);
-    }
-    return peaks;
-}
-
 } // namespace
 
 TEST(TimeStretcher, PlaysClicksOnceWhereTheTimePutsThem) {
@@ -157,6 +131,44 @@ TEST(TimeStretcher, TheVoiceModesKeepTheShapeOfEachPeriod) {
         }
         EXPECT_GT(best, 0.995) << method;
     }
+}
+
+TEST(TimeStretcher, ResetsForEachLaterCallAndTakesIntegers) {
+    const TSignal sine = Sine(20000, 440);
+    std::vector<int16_t> integers(sine.size());
+    for (size_t i = 0; i < sine.size(); ++i) integers[i] = int16_t(std::lround(sine[i] * 32768));
+    TTimeStretcher stretcher;
+    ASSERT_EQ(stretcher.Init(256, 1, 44100, smGeneric), 0);
+    TSignal first(30000), second(30000), fromIntegers(30000);
+    stretcher.Process(sine.data(), first.data(), 20000, 30000, 1, 1, true);
+    stretcher.Process(sine.data(), second.data(), 20000, 30000, 1, 1, true);
+    stretcher.Process(integers.data(), fromIntegers.data(), 20000, 30000, 1, 1, false);
+    EXPECT_EQ(first, second);
+    // Where the input ends, its last rounding tips a decision or two.
+    EXPECT_LT(LargestError(first, fromIntegers, 1024), 1e-3);
+}
+
+TEST(TimeStretcher, FollowsARatioCurve) {
+    // Two channels: time 2 and pitch 2 for every block.
+    const TSignal sine = Sine(22050, 440);
+    TWAVSample curve(2, TSampleFormat::Float32, 400);
+    for (int k = 0; k < 400; ++k) curve.SetValue(k, 0, 2), curve.SetValue(k, 1, 2);
+    TTimeStretcher stretcher;
+    ASSERT_EQ(stretcher.Init(256, 1, 44100, smV3Generic), 0);
+    stretcher.RatioCurve = &curve;
+    TSignal out(44100);
+    // The length asked for would mean another time; the curve's wins.
+    stretcher.Process(sine.data(), out.data(), 22050, 44100, 1, 1, true);
+    const auto middle = std::span(out).subspan(5000, 30000);
+    EXPECT_NEAR(CentsBetween(FrequencyOf(middle, 44100), 880), 0, 3);
+    EXPECT_NEAR(LevelDifference(middle, 0.5), 0, 1);
+
+    // One channel: the pitch comes from the argument, and a time above 6 passes the newer engine's mode switch.
+    TWAVSample times(1, TSampleFormat::Float32, 2000);
+    for (int k = 0; k < 2000; ++k) times.SetValue(k, 0, k < 100 ? 8.0f : 2.0f);
+    stretcher.RatioCurve = &times;
+    stretcher.Process(sine.data(), out.data(), 22050, 44100, 0.5, 1, true);
+    EXPECT_NEAR(CentsBetween(FrequencyOf(std::span(out).subspan(30000, 10000), 44100), 220), 0, 3);
 }
 
 TEST(TimeStretcher, KeepsASineInTuneAndLevelWithEveryMethod) {

@@ -195,6 +195,36 @@ TEST(Painters, EveryStyleLooksTheSameAnywhereInAUsedBitmap) {
     ExpectTheSameAnywhere(SliderSamples(trHorizontal), Lying);
 }
 
+/// A smooth gear's larger tooth at the pointer also lifts the valley that follows it, so that the wheel leans.
+TEST(Painters, ASmoothGearsPointerToothLiftsTheNextValley) {
+    const auto lopsidedness = [](float pointerDent) {
+        const TKnobStyle style{.RailStyle = VWR_None,
+                               .GearStyle = VWG_Smooth,
+                               .GearTexture = VWGT_Plain,
+                               .CapStyle = VWC_Nothing,
+                               .PointerStyle = VWP_None,
+                               .GearColor = clWhite,
+                               .GearSize = 1,
+                               .DentSize = 0.3f,
+                               .PointerDentSize = pointerDent,
+                               .GearShadowSize = 0,
+                               .CapShadowSize = 0,
+                               .DentCount = 4};
+        TKnobScene scene{SceneFor(KnobSize, 96, 0, {}), TColor(0x302C26)};
+        scene.SmoothPos = 0.5; // The pointer stands straight up.
+        scene.ValuePos = 0.5f;
+        TDIB bitmap(KnobSize.Width, KnobSize.Height);
+        PaintKnob(bitmap, style, scene);
+        int difference = 0;
+        for (int y = 0; y < KnobSize.Height; ++y)
+            for (int x = 0; x < KnobSize.Width / 2; ++x)
+                difference += std::abs(bitmap.GetPixel(x, y).G() - bitmap.GetPixel(KnobSize.Width - 1 - x, y).G());
+        return difference;
+    };
+    const int even = lopsidedness(0);
+    EXPECT_GT(lopsidedness(1), 4 * even + 255 * 8);
+}
+
 TEST(Painters, RedStaysRed) {
     const auto expectNoBlue = [](auto rows, TSize size, auto paintRed) {
         for (auto& row : rows) {

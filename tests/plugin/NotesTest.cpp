@@ -1,33 +1,40 @@
 #include "support/PlugFixture.h"
 #include "support/Test.h"
 
+#include <functional>
 #include <limits>
 #include <random>
 
 namespace kestrin {
 namespace {
 
-/// A host that can end its first output voice as soon as the plug-in passes any output voice a call.
+/// A host that writes down which outputs get calls, and can act from inside the first of them.
 class TEndingHost : public TTestHost {
 public:
     void HostReleaseOutVoice(int64_t tag) override {
-        Called(tag);
         TTestHost::HostReleaseOutVoice(tag);
+        Called(tag);
     }
     int64_t HostOutVoiceMessage(int64_t tag, int64_t id, int64_t value, int64_t flags) override {
+        const int64_t answer = TTestHost::HostOutVoiceMessage(tag, id, value, flags);
         Called(tag);
-        return TTestHost::HostOutVoiceMessage(tag, id, value, flags);
+        return answer;
     }
 
-    bool EndFirst = false;
+    /// Ends the output voice that it started first.
+    void EndFirst() {
+        Plug->OutVoiceEnded(OutVoices.front().Handle);
+        OutVoices.pop_front();
+    }
+
+    std::function<void()> DuringFirstCall;
     std::vector<int> Calls; ///< The outputs, in the order called.
 
 private:
+    /// After the call has been answered, since what it does may end the voice.
     void Called(int64_t tag) {
         Calls.push_back(FromHandle<TOutVoice>(tag)->Output);
-        if (!EndFirst || Calls.size() > 1) return;
-        Plug->OutVoiceEnded(OutVoices.front().Handle);
-        OutVoices.pop_front();
+        if (Calls.size() == 1 && DuringFirstCall) DuringFirstCall();
     }
 };
 
@@ -54,7 +61,7 @@ TEST_F(Notes, KeysAndVelocitiesBeyondTheMapsPlayAtTheirEnds) {
 TEST_F(Notes, EachSoundingOutputGetsEachCallOnceWhileTheHostEndsOthers) {
     for (const int zone : {1, 2}) SetMap(*Zone(zone).KeyMap, {{0, 1}, {1, 1}});
     const int64_t note = Host.Start(6000).Handle;
-    Host.EndFirst = true;
+    Host.DuringFirstCall = [&] { Host.EndFirst(); };
     EXPECT_EQ(Instance->VoiceMessage(note, 1, 40, 0), 41);
     EXPECT_EQ(Host.Calls, (std::vector<int>{2, 1}));
 
@@ -63,6 +70,19 @@ TEST_F(Notes, EachSoundingOutputGetsEachCallOnceWhileTheHostEndsOthers) {
     const int64_t other = Host.Start(6000).Handle;
     Instance->ReleaseVoice(other);
     EXPECT_EQ(Host.Calls, (std::vector<int>{2, 1}));
+
+    // Ending them all hands the voice back, and a new note may take its place at once: that note hears nothing.
+    Instance->EndVoice(other);
+    Host.Calls.clear();
+    Host.OutVoices.clear();
+    const int64_t last = Host.Start(6000).Handle;
+    Host.DuringFirstCall = [&] {
+        while (!Host.OutVoices.empty()) Host.EndFirst();
+        EXPECT_EQ(Host.Start(6000).Handle, last);
+    };
+    Instance->ReleaseVoice(last);
+    EXPECT_EQ(Host.Calls, (std::vector<int>{2}));
+    for (const auto& voice : Host.OutVoices) EXPECT_FALSE(voice.Released);
 }
 
 // Sixteen zones of random curves of every kind, with vertical steps, and 20,000 random notes through them: the

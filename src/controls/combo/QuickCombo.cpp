@@ -99,11 +99,10 @@ void TQuickCombo::FillMenu(TMenuItem& parent, TNotifyEvent onClick) {
                              .GroupSeparator = u"", // Entries are never grouped.
                              .Values = indices,
                              .OnClick = onClick,
+                             // Separators too: a hint or a flag may belong to one.
                              .OnCreate = [this](TMenuItem& item) {
-                                 const int index = static_cast<int>(item.Tag);
-                                 if (item.OnClick && FEntries.HasIndex(index) &&
-                                     !TComboEntries::IsSeparator(FEntries.Lines[static_cast<size_t>(index)]))
-                                     DescribeItem(static_cast<TQuickMenuItem&>(item), index);
+                                 if (item.OnClick)
+                                     DescribeItem(static_cast<TQuickMenuItem&>(item), static_cast<int>(item.Tag));
                              }});
 }
 

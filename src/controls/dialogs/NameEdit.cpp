@@ -82,8 +82,6 @@ void TNameEditForm::Build() {
     OkBtn->SetSysCommand(scModalOk);
     CloseBtn->SetAlign(alLeft);
     CloseBtn->SetMargins({0, 1, 3, 1});
-    // A prompt is modal: it is neither minimized, maximized nor rolled up.
-    for (TSysBtn* button : {MaxBtn, MinBtn, CaptionizeBtn}) button->SetVisible(false);
 
     IconBtn = Add<TSysBtn>(this, u"IconBtn", {0, 26, 29, 29});
     IconBtn->SetAlign(alLeft);
@@ -399,7 +397,8 @@ bool EditNameEx(int x, int y, const TString& title, TString& name, TColor& color
     // A cancelled prompt is remembered with the values that it started with.
     TNameHistory& history = NameHistory();
     if (form->Color1Btn->Visible()) history.RememberColor(color1);
-    history.RememberName({name, color1 == NoNameColor ? TColor{} : color1, icon == NoNameIcon ? 0 : icon});
+    // A name without a colour keeps that mark, and is offered among the presets like any other.
+    history.RememberName({name, color1, icon == NoNameIcon ? 0 : icon});
     return accepted;
 }
 

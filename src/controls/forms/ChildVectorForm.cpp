@@ -43,6 +43,12 @@ void TChildVectorForm::Dispatch(TMessage& message) {
         SetAnchors(TAnchors{akLeft, akTop}.With({akRight, akBottom}, Maximized()));
 }
 
+TBaseGlassForm::TBaseGlassForm(TComponent* owner) : TChildVectorForm(owner) {
+    TGlassFrame frame = GlassFrame();
+    frame.SheetOfGlass = true;
+    SetGlassFrame(frame);
+}
+
 void TBaseGlassForm::SetGlassAlpha(int alpha) {
     FGlassAlpha = alpha;
     Invalidate();

@@ -19,7 +19,8 @@ private:
 /// A borderless vector form that is translucent as a whole where the desktop composes windows.
 class TBaseGlassForm : public TChildVectorForm {
 public:
-    using TChildVectorForm::TChildVectorForm;
+    /// Its glass, where there is any, covers the whole form.
+    explicit TBaseGlassForm(TComponent* owner);
 
     /// 0 to 255.
     int GlassAlpha() const { return FGlassAlpha; }

@@ -34,6 +34,7 @@ TCustomWPForm::TCustomWPForm(TComponent* owner) : TForm(owner) {
     SetBorderStyle(TFormBorderStyle::bsNone);
     SetPaintRoot(*this, true);
     Touch().InteractiveGestures = igPressAndTap;
+    Touch().InteractiveGestureOptions.Include(igoParentPassthrough);
     SetSnapBuffer(8);
 }
 
@@ -150,7 +151,9 @@ void TCustomWPForm::SetOuterBounds(int x, int y, int width, int height) {
 }
 
 void TCustomWPForm::AdjustSnapPosition(int& x, int& y, int width, int) {
-    if (ParentWindow()) return; // A foreign parent places us as it likes.
+    // A foreign parent places us as it likes: its coordinates are not the desktop's, and a host that sizes its
+    // window after ours would otherwise push us out of place.
+    if (ParentWindow()) return;
     const TRect area = Parent() ? Parent()->ClientRect() : DesktopWorkArea();
     x = Clamp(x, area.Left - width + HorizontalHold, area.Right - HorizontalHold);
     y = Clamp(y, area.Top - VerticalHold, area.Bottom - VerticalHold);
@@ -213,7 +216,12 @@ void TCustomWPForm::ShowNoActivate() {
 }
 
 int TCustomWPForm::ShowCommand() const {
-    return FShowNoActivate && WindowState() == wsNormal ? SW_SHOWNOACTIVATE : TForm::ShowCommand();
+    if (!FShowNoActivate) return TForm::ShowCommand();
+    switch (WindowState()) {
+    case wsMinimized: return SW_SHOWMINNOACTIVE;
+    case wsMaximized: return SW_SHOWMAXIMIZED;
+    default: return SW_SHOWNOACTIVATE;
+    }
 }
 
 void TCustomWPForm::NoteShown() {

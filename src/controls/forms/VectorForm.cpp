@@ -2,6 +2,7 @@
 #include "controls/forms/VectorForm.h"
 
 #include "base/Animation.h"
+#include "base/windows/SystemFunctions.h"
 #include "controls/core/ControlRoutines.h"
 #include "controls/forms/Borders.h"
 #include "controls/forms/NewCaption.h"
@@ -66,6 +67,7 @@ void TVectorForm::CreateParams(TCreateParams& params) {
 
 void TVectorForm::CreateWindowHandle(const TCreateParams& params) {
     TUnpaintedWPForm::CreateWindowHandle(params);
+    GlassState &= ~gsBlurToEnd;
     SetBorderActive(BorderActive());
 }
 
@@ -174,6 +176,11 @@ void TVectorForm::UpdateGlass(bool force) {
     frame.Margins = AsMargins(NCBorder());
     if (CaptionBar()) frame.Margins.Top = CaptionBar()->BoundsRect().Bottom;
     SetGlassFrame(frame);
+    GlassState = uint8_t((GlassState & ~gsExtended) | (GlassFrameExtended() ? gsExtended : 0));
+    if (GlassState & gsBlurToEnd) {
+        EnableBlurBehind(Handle(), false);
+        GlassState &= ~gsBlurToEnd;
+    }
 }
 
 void TVectorForm::Activate() {

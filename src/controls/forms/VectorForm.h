@@ -69,6 +69,13 @@ public:
     void DoGesture(const TGestureEventInfo& info, bool& handled) override;
 
 protected:
+    enum TGlassBit : uint8_t {
+        gsExtended = 1,  ///< The glass frame reaches into the form.
+        gsBlurToEnd = 2, ///< The blur behind the form is to be switched off at the next update.
+    };
+    /// Of `TGlassBit`s; it chooses the border's tint.
+    uint8_t GlassState = 0;
+
     virtual bool SupportsGlass() const { return false; }
     void StartFocusAnim();
     /// Lets a shine run along the border.

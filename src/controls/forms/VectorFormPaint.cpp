@@ -42,8 +42,15 @@ TColor TVectorForm::GetBackColor() const {
 }
 
 void TVectorForm::GetBorderFX(TColor& color, int& amount) const {
+    // The tint by glass state: how much of the colour shows, and how far the focus moves it.
+    struct TTint {
+        int Amount;
+        int FocusRange;
+    };
+    constexpr TTint tints[] = {{256, 0}, {250, 8}, {256, 0}, {234, 20}};
+    const TTint tint = tints[GlassState & 3];
     color = GetBackColor();
-    amount = GlassFrameExtended() ? 250 + Round((FFocusLevel - 1) * 8) : 256;
+    amount = tint.Amount + Round((FFocusLevel - 1) * static_cast<float>(tint.FocusRange));
 }
 
 void TVectorForm::Paint() {

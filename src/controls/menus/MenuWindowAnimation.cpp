@@ -70,9 +70,14 @@ void TQuickPopupMenuWindow::StartClickFade(const TMenuItem& item) {
     FAlphaNow = static_cast<float>(AlphaBlendValue());
     FAnimRows.clear();
 
+    // The window shrinks to the row, and lets clicks through to whatever lies below it, in any process.
     const RECT shown = ToRECT(row.Clipped(InnerRect()));
-    SetWindowRgn(Handle(), CreateRectRgnIndirect(&shown), TRUE);
     FScrollBar->Hide();
+    SetBounds(Left(), Top(), row.Right, row.Bottom);
+    UpdateGlass();
+    const LONG style = GetWindowLongW(Handle(), GWL_EXSTYLE);
+    SetWindowLongW(Handle(), GWL_EXSTYLE, style | WS_EX_TRANSPARENT);
+    SetWindowRgn(Handle(), CreateRectRgnIndirect(&shown), TRUE);
     SetAlphaBlend(true);
     SetQuickFlag(qfSolid, false);
     FMenu = nullptr;

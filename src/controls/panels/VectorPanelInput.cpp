@@ -66,7 +66,7 @@ void TCustomVectorPanel::MouseDown(TMouseButton button, TShiftState shift, int x
     }
     if (button == mbLeft && !FPanStart && IsSizerHit(x, y)) {
         if (auto* form = dynamic_cast<TVectorForm*>(GetParentForm(this))) {
-            form->StartDragFromControl(*this, shift, x, y, HTBOTTOMRIGHT);
+            form->StartDragFromControl(*this, shift, x, y, WMSZ_BOTTOMRIGHT);
             SetQuickCapture(*form);
             return;
         }

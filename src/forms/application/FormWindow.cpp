@@ -1,4 +1,5 @@
 // A form's window: its frame, its state and its place on the desktop.
+#include "base/windows/SystemFunctions.h"
 #include "forms/application/Application.h"
 #include "forms/application/Form.h"
 #include "forms/application/Screen.h"
@@ -110,7 +111,9 @@ void TCustomForm::ApplyGlassFrame() {
     MARGINS margins{};
     if (FGlassFrame.Enabled)
         margins = FGlassFrame.SheetOfGlass ? MARGINS{-1, -1, -1, -1} : MARGINS{m.Left, m.Right, m.Top, m.Bottom};
-    FGlassExtended = SUCCEEDED(DwmExtendFrameIntoClientArea(Handle(), &margins)) && FGlassFrame.Enabled;
+    // Some systems answer that they extended the frame even while they compose nothing.
+    const auto extend = SystemFunctions.DwmExtendFrameIntoClientArea;
+    FGlassExtended = extend && IsCompositionEnabled() && SUCCEEDED(extend(Handle(), &margins)) && FGlassFrame.Enabled;
 }
 
 // Placement

@@ -237,6 +237,10 @@ public:
     virtual void SetProcessFlags(uint32_t flags) { FProcessFlags = flags; }
     virtual void SetIOLatency(int32_t inputLatency, int32_t outputLatency);
     virtual void SetActive(bool active) { FActive = active; }
+    // Values that hosts may set and that nothing here reads; they are kept for them.
+    virtual void SetSpareSingle(float value) { FSpareSingle = value; }
+    virtual void SetSpareCount(int32_t value) { FSpareCount = value; }
+    virtual void SetSpareFlags(int32_t value) { FSpareFlags = value; }
     virtual void ActivateBus(bool isInput, int32_t index, bool active, bool force);
 
     // ---- State ----
@@ -372,6 +376,9 @@ protected:
     bool FIsShell = false;
     uint8_t FBridgeMode = 3;
     bool FHooksInstalled = false;
+    float FSpareSingle = -1;
+    int32_t FSpareCount = 48;
+    int32_t FSpareFlags = 0;
 };
 
 /// A note number from a pitch: rounded half to even and limited to 0..127.

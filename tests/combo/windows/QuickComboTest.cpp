@@ -74,7 +74,7 @@ TEST_F(Combo, TheOwnerSetsTheStateOfEachItem) {
     C->FillMenu(*root, {});
     EXPECT_EQ(asked, (std::vector<int>{})); // Items without a click handler are not asked about.
     C->FillMenu(*root, [](TObject*) {});
-    EXPECT_EQ(asked, (std::vector<int>{0, 2, 3, 4}));
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3, 4})) << "the separator as well";
     EXPECT_FALSE(root->Item(5 + 3)->Enabled());
     EXPECT_TRUE(root->Item(5 + 3)->Checked());
     EXPECT_FALSE(root->Item(5 + 4)->Visible());

@@ -9,15 +9,26 @@ START_NAMESPACE_DISTRHO
 
 class PeerUI : public UI {
 public:
-    PeerUI() : UI(DISTRHO_UI_DEFAULT_WIDTH, DISTRHO_UI_DEFAULT_HEIGHT) {
-        const HWND parent = reinterpret_cast<HWND>(getNextWindowId());
-        fWindow =
-            CreateWindowExW(0, L"STATIC", L"Gain", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 0, 0,
-                            DISTRHO_UI_DEFAULT_WIDTH, DISTRHO_UI_DEFAULT_HEIGHT, parent, nullptr, nullptr, nullptr);
+    PeerUI() : UI(Scaled(DISTRHO_UI_DEFAULT_WIDTH), Scaled(DISTRHO_UI_DEFAULT_HEIGHT)) {
+        fParent = reinterpret_cast<HWND>(getNextWindowId());
+        fWindow = CreateWindowExW(0, L"STATIC", L"Gain", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 0, 0,
+                                  static_cast<int>(getWidth()), static_cast<int>(getHeight()), fParent, nullptr,
+                                  nullptr, nullptr);
+        SetFontFor(getNextScaleFactor());
+        if (fParent != nullptr) {
+            SetPropW(fParent, L"PeerUI", this);
+            fParentProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(fParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PeerUI::ParentProc)));
+        }
     }
 
     ~PeerUI() override {
+        if (fParentProc != nullptr && IsWindow(fParent)) {
+            SetWindowLongPtrW(fParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fParentProc));
+            RemovePropW(fParent, L"PeerUI");
+        }
         if (fWindow != nullptr) DestroyWindow(fWindow);
+        if (fFont != nullptr) DeleteObject(fFont);
     }
 
 protected:
@@ -31,7 +42,7 @@ protected:
 
     void sizeChanged(uint width, uint height) override {
         UI::sizeChanged(width, height);
-        if (fWindow != nullptr) MoveWindow(fWindow, 0, 0, static_cast<int>(width), static_cast<int>(height), TRUE);
+        Fill(static_cast<int>(width), static_cast<int>(height));
     }
 
     void visibilityChanged(bool visible) override {
@@ -49,17 +60,21 @@ private:
 
     static LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = static_cast<PeerUI*>(GetPropW(window, L"PeerUI"));
-        if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-        if (message == WM_SIZE && self->fWindow != nullptr) {
-            MoveWindow(self->fWindow, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-            InvalidateRect(self->fWindow, nullptr, TRUE);
-        }
+        if (self == nullptr || self->fParentProc == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+        if (message == WM_SIZE) self->Fill(LOWORD(lParam), HIWORD(lParam));
         return CallWindowProcW(self->fParentProc, window, message, wParam, lParam);
     }
 
+    void Fill(int width, int height) {
+        if (fWindow == nullptr) return;
+        MoveWindow(fWindow, 0, 0, width, height, TRUE);
+        InvalidateRect(fWindow, nullptr, TRUE);
+    }
+
     void SetFontFor(double scale) {
+        if (scale <= 0) scale = 1;
         if (fFont != nullptr) DeleteObject(fFont);
-        fFont = CreateFontW(static_cast<int>(-14 * scale), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+        fFont = CreateFontW(static_cast<int>(-15 * scale), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
                             L"Tahoma");
         if (fWindow != nullptr) SendMessageW(fWindow, WM_SETFONT, reinterpret_cast<WPARAM>(fFont), TRUE);
     }

@@ -30,13 +30,15 @@ TEST(PeerGainUI, ShowsItsEditorInAPanelThatResizes) {
         plugin->SetParamValue(2, 0.75f, false, false);
         plugin->FlushParamChanges();
 
-        THostWindow window({100, 100, 100 + 700, 100 + 400});
+        THostWindow window({50, 50, 50 + 760, 50 + 340});
         editor.Open(nullptr, window.Handle(), 20, 16);
         ASSERT_TRUE(editor.IsOpen()) << scale;
         const HWND panel = static_cast<HWND>(editor.GetWindowHandle());
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(GetParent(panel), window.Handle());
-        EXPECT_GT(editor.Width(), 0);
+        // The scale reaches the view, which lays itself out for it.
+        EXPECT_EQ(editor.Width(), 300 * scale / 100);
+        EXPECT_EQ(editor.Height(), 120 * scale / 100);
         RECT client{};
         GetClientRect(panel, &client);
         EXPECT_EQ(client.right, editor.Width());

@@ -8,6 +8,7 @@
 #include "graphics/display/DisplaySettings.h"
 #include "support/ManualClock.h"
 #include "support/Test.h"
+#include "support/windows/FakeComposition.h"
 #include "support/windows/Sheet.h"
 
 namespace kestrin {
@@ -69,6 +70,24 @@ TEST_F(PopupMenu, TheHostsCommandsRunAnItemOnceAfterClosing) {
         for (const int command : {41, 41, 10}) ForwardKeyToQuickMenu(command, 1);
     });
     EXPECT_EQ(Run(), "closed &Two ");
+}
+
+/// A clicked row stays while it fades, in a window of its size that any click goes through.
+TEST_F(PopupMenu, AClickedRowFadesOutWithoutCatchingClicks) {
+    const TFakeComposition composition;
+    TRect row;
+    Script.Then([&] {
+        row = Level(0).ItemRect(*Item(3));
+        ClickMouse(Row(0, 3));
+    });
+    EXPECT_EQ(Run(), "closed &Two ");
+    TQuickPopupMenuWindow* fading = nullptr;
+    for (TCustomForm* form : Screen().Forms())
+        if (auto* window = dynamic_cast<TQuickPopupMenuWindow*>(form)) fading = window;
+    ASSERT_NE(fading, nullptr);
+    EXPECT_EQ(fading->Menu(), nullptr);
+    EXPECT_EQ(fading->ClientRect(), (TRect{0, 0, row.Right, row.Bottom}));
+    EXPECT_TRUE(GetWindowLongW(fading->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
 }
 
 TEST_F(PopupMenu, KeysOpenAndCloseOneLevelAtATime) {

@@ -186,6 +186,26 @@ TEST_F(NamePrompt, ARecentNameIsPickedFromThePresetsMenu) {
     EXPECT_EQ(icon, 239);
 }
 
+TEST_F(NamePrompt, ANameWithoutAColourIsAPresetToo) {
+    TString name = u"Hat";
+    WhenOpen([](TNameEditForm&) { TypeKey(VK_RETURN); });
+    EXPECT_TRUE(EditNameAt(300, 300, u"Name", name));
+    EXPECT_EQ(NameHistory().RecentNames[0], (TNameColor{u"Hat", NoNameColor, 0}));
+
+    TColor color{0x00FF00};
+    TColor second{};
+    int icon = 1;
+    WhenOpen([](TNameEditForm& form) {
+        const TMenuItem& presets = form.PresetsMenu->Items();
+        ASSERT_GT(presets.Count(), 0);
+        EXPECT_EQ(presets.Item(0)->Caption(), u"Hat");
+        // The window buttons of the base form are there as well.
+        for (const TSysBtn* button : {form.MaxBtn, form.MinBtn, form.CaptionizeBtn}) EXPECT_TRUE(button->Visible());
+        TypeKey(VK_ESCAPE);
+    });
+    EditNameEx(300, 300, u"Part", name, color, second, icon, 0, nePresets);
+}
+
 TEST_F(NamePrompt, TheSystemColourDialogOpensByTheMiddleButtonAndCancelKeepsTheColour) {
     TString name = u"Pad";
     TColor color{0x2080E0};

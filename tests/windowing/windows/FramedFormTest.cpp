@@ -5,11 +5,13 @@
 #include "controls/forms/HXBaseVectorForm.h"
 #include "controls/forms/WPControl.h"
 #include "controls/forms/WPForm.h"
+#include "controls/panels/VectorPanel.h"
 #include "forms/application/Application.h"
 #include "forms/application/Screen.h"
 #include "support/ManualClock.h"
 #include "support/Pictures.h"
 #include "support/Test.h"
+#include "support/windows/FakeComposition.h"
 #include "support/windows/Sheet.h"
 
 namespace kestrin {
@@ -84,6 +86,20 @@ TEST_F(VectorForm, IsSizedByItsBorderWithinItsLimitsAndGrid) {
     DragMouse(At(200, 310), At(200, 310 - 174));
     EXPECT_EQ(Form->GetVisibleBounds().Height(), 130);
     EXPECT_TRUE(Clock.Settle());
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(VectorForm, APanelsSizerSizesTheForm) {
+    auto* panel = Own<TVectorPanel>(Form.get());
+    panel->SetParent(Form.get());
+    panel->SetBounds(20, 60, 340, 200);
+    panel->SetScrollOptions(panel->ScrollOptions().With(sbFormSizer));
+    const TPoint corner = panel->ClientToScreen({panel->Width() - 3, panel->Height() - 3});
+    DragMouse(corner, corner + TPoint{40, 30});
+    // It grows from the corner, at least as far as the pointer went.
+    EXPECT_EQ(Form->BoundsRect().TopLeft(), (TPoint{300, 300}));
+    EXPECT_GE(Form->Width(), 388 + 40);
+    EXPECT_GE(Form->Height(), 290 + 30);
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
@@ -169,6 +185,71 @@ TEST_F(VectorForm, ShowsItsFocusAndItsSizing) {
     TDIB fresh(400, 300);
     PaintQuickWindow(*Form, fresh);
     EXPECT_TRUE(Difference(*Screenshot(Form->Handle()), fresh).IsEmpty());
+}
+
+class TGlassProbe : public TBaseGlassForm {
+public:
+    using TBaseGlassForm::TBaseGlassForm;
+    void EndBlurBehind() { GlassState |= gsBlurToEnd; }
+    int Tint() const {
+        TColor color;
+        int amount = 0;
+        GetBorderFX(color, amount);
+        return amount;
+    }
+};
+
+/// A glass form is one sheet of glass where the desktop composes windows; its state chooses the tint of its border.
+TEST(GlassForm, IsASheetOfGlassWhereTheDesktopComposes) {
+    {
+        const auto plain = Make<TGlassProbe>(nullptr);
+        plain->HandleNeeded();
+        EXPECT_FALSE(plain->GlassFrameExtended()) << "this system has no composition";
+        EXPECT_EQ(plain->Tint(), 256);
+    }
+    const TFakeComposition composition;
+    const auto form = Make<TGlassProbe>(nullptr);
+    EXPECT_TRUE(form->GlassFrame().SheetOfGlass);
+    const HWND window = form->Handle();
+    ASSERT_FALSE(composition.Frames.empty());
+    EXPECT_EQ(composition.Frames.back().Window, window);
+    EXPECT_EQ(composition.Frames.back().Margins.cxLeftWidth, -1);
+    EXPECT_EQ(composition.Frames.back().Margins.cyBottomHeight, -1);
+    EXPECT_TRUE(form->GlassFrameExtended());
+    EXPECT_EQ(form->Tint(), 250 - 8) << "inactive, over glass";
+
+    form->EndBlurBehind();
+    EXPECT_EQ(form->Tint(), 234 - 20);
+    form->UpdateGlass();
+    ASSERT_EQ(composition.Blurs.size(), 1u);
+    EXPECT_EQ(composition.Blurs[0].Window, window);
+    EXPECT_FALSE(composition.Blurs[0].Blur.fEnable);
+    form->UpdateGlass();
+    EXPECT_EQ(composition.Blurs.size(), 1u) << "switched off once";
+    EXPECT_EQ(form->Tint(), 242);
+}
+
+/// Inside a host's window a form stays where the host puts it, and passes the gestures it does not take on.
+TEST(FramedForm, InsideAForeignWindowItIsPlacedByItsHost) {
+    const THostWindow host{{100, 100, 500, 400}};
+    const auto form = Make<TWPForm>(nullptr);
+    form->SetParentWindow(host.Handle());
+    TPoint at{-1000, 5000};
+    form->AdjustSnapPosition(at.X, at.Y, 120, 80);
+    EXPECT_EQ(at, (TPoint{-1000, 5000}));
+    EXPECT_TRUE(form->Touch().InteractiveGestureOptions.Has(igoParentPassthrough));
+}
+
+TEST(FramedForm, ShownMinimizedWithoutActivation) {
+    const THostWindow host;
+    SetActiveWindow(host.Handle());
+    const auto form = Make<TWPForm>(nullptr);
+    form->SetBounds(200, 200, 200, 150);
+    form->SetWindowState(wsMinimized);
+    form->ShowNoActivate();
+    PumpMessages();
+    EXPECT_TRUE(IsIconic(form->Handle()));
+    EXPECT_EQ(GetActiveWindow(), host.Handle());
 }
 
 TEST(WallPaperForm, ItsBorderIsTheSystemsToSizeBy) {

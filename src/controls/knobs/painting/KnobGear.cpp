@@ -36,7 +36,8 @@ void TraceSmooth(const TKnobPainting& knob, const TGearContour& contour) {
     const float valley = tooth * std::exp2(-knob.Style.DentGap) / 2;
     knob.Pen.Start(knob.At(sectors.WaveAngle(0, spread), contour.Base));
     for (int i = 1; i <= sectors.Count; ++i) {
-        const float bulge = i == 1 ? tooth * (1 + knob.Style.PointerDentSize) : i % 2 ? tooth : -valley;
+        // Both curves beside the pointer reach further out.
+        const float bulge = (i % 2 ? tooth : -valley) + (i <= 2 ? tooth * knob.Style.PointerDentSize : 0);
         knob.Pen.QuadTo(knob.At(sectors.Angle(float(i - 1)), contour.Base + bulge),
                         knob.At(sectors.WaveAngle(i, spread), contour.Base));
     }
