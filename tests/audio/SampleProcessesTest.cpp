@@ -116,17 +116,22 @@ TEST(SampleProcesses, NoiseThresholdLiesAboveThePeak) {
     EXPECT_EQ(NoiseThresholdFromPeak(0), 1.0f / (1 << 24));
 }
 
-TEST(SampleProcesses, NormalizeRegionsEvensOutLoudnessWithARamp) {
-    // Two regions of 1000 frames at 1000 Hz, the second at half the level: it is doubled, and the first ramps over
-    // its last 10 ms (10 frames) towards the second's gain of 2, then the second ramps back towards region 0's 1.
+/// Two regions of 1000 frames at 1000 Hz, the first at 0.5, the second at `second`, after "Normalize all regions".
+TSignal NormalizedRegions(float second) {
     TSignal values(2000, 0.5f);
-    std::fill(values.begin() + 1000, values.end(), 0.25f);
+    std::fill(values.begin() + 1000, values.end(), second);
     TTestSample sample(values);
     sample.SetSampleRate(1000);
     sample.AddRegion("a", 0, 999);
     sample.AddRegion("b", 1000, 1999);
     NormalizeRegions(sample);
-    const TSignal result = ValuesOf(sample);
+    return ValuesOf(sample);
+}
+
+TEST(SampleProcesses, NormalizeRegionsEvensOutLoudnessWithARamp) {
+    // The second region at half the level is doubled, and the first ramps over its last 10 ms (10 frames) towards the
+    // second's gain of 2, then the second ramps back towards region 0's 1.
+    const TSignal result = NormalizedRegions(0.25f);
     EXPECT_FLOAT_EQ(result[500], 0.5f);
     EXPECT_FLOAT_EQ(result[989], 0.5f);
     EXPECT_FLOAT_EQ(result[999], 1.0f); // The region's last frame has the next one's gain.
@@ -136,14 +141,7 @@ TEST(SampleProcesses, NormalizeRegionsEvensOutLoudnessWithARamp) {
 }
 
 TEST(SampleProcesses, NormalizeRegionsKeepsTheTailBeforeASilentRegion) {
-    TSignal values(2000, 0.5f);
-    std::fill(values.begin() + 1000, values.end(), 0.0f);
-    TTestSample sample(values);
-    sample.SetSampleRate(1000);
-    sample.AddRegion("a", 0, 999);
-    sample.AddRegion("silence", 1000, 1999);
-    NormalizeRegions(sample);
-    EXPECT_FLOAT_EQ(ValuesOf(sample)[999], 0.5f);
+    EXPECT_FLOAT_EQ(NormalizedRegions(0)[999], 0.5f);
 }
 
 } // namespace
