@@ -1,4 +1,6 @@
 #include "audio/SampleProcesses.h"
+#include "audio/formats/SampleLoader.h"
+#include "support/Folders.h"
 #include "support/Samples.h"
 
 namespace kestrin {
@@ -142,6 +144,45 @@ TEST(SampleProcesses, NormalizeRegionsEvensOutLoudnessWithARamp) {
 
 TEST(SampleProcesses, NormalizeRegionsKeepsTheTailBeforeASilentRegion) {
     EXPECT_FLOAT_EQ(NormalizedRegions(0)[999], 0.5f);
+}
+
+} // namespace
+} // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+std::unique_ptr<TWAVSample> ProcessReference(TStringView name) {
+    auto sample = std::make_unique<TWAVSample>();
+    EXPECT_EQ(LoadSampleFile(*sample, BuildFolder() + u"processes\\" + TString(name) + u".wav"), FileOK)
+        << ToUTF8(name);
+    return sample;
+}
+
+TEST(SampleProcesses, AgreeWithSox) {
+    const struct {
+        TSampleProcess Process;
+        TStringView Reference;
+    } cases[] = {
+        {spNormalize, u"normalize"}, {spReverse, u"reverse"}, {spReversePolarity, u"invert"},
+        {spSwapChannels, u"swap"},   {spLeftToMono, u"left"}, {spRightToMono, u"right"},
+    };
+    for (const auto& test : cases) {
+        const std::unique_ptr<TWAVSample> sample = ProcessReference(u"source");
+        RunSampleProcess(*sample, test.Process, 0, sample->Length() - 1, DefaultNoiseThreshold);
+        // A channel taken over the whole length leaves a mono sample, where sox keeps two equal channels.
+        const std::unique_ptr<TWAVSample> reference = ProcessReference(test.Reference);
+        TSignal expected(size_t(reference->Length()) * sample->Channels());
+        reference->ExtractRange(expected.data(), 0, reference->Length() - 1, sample->Channels(),
+                                TSampleFormat::Float32);
+        EXPECT_LT(LargestError(ValuesOf(*sample), expected), 1e-5) << ToUTF8(test.Reference);
+    }
+    // Resampled to half the rate, as the properties dialog does, within the filters' difference away from the ends.
+    const std::unique_ptr<TWAVSample> sample = ProcessReference(u"source");
+    sample->SetSampleRate(22050, 10);
+    const std::unique_ptr<TWAVSample> reference = ProcessReference(u"rate22050");
+    EXPECT_EQ(sample->Length(), reference->Length());
+    EXPECT_LT(LargestError(ValuesOf(*sample), ValuesOf(*reference), 200), 2e-3);
 }
 
 } // namespace
