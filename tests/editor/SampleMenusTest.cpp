@@ -1,5 +1,7 @@
 #include "editor/commands/SampleMenus.h"
+#include "base/Files.h"
 #include "editor/SampleEditor.h"
+#include "editor/commands/SampleFileCommands.h"
 #include "editor/core/UndoRing.h"
 #include "forms/menus/Menu.h"
 #include "support/Folders.h"
@@ -18,12 +20,14 @@ public:
     void ShowError(const TString&) override {}
     std::optional<TString> AskFileName(const TFileQuestion& question) override {
         Filter = question.Filter;
+        if (question.ChosenFilterIndex) *question.ChosenFilterIndex = ChosenFilter;
         return Answer;
     }
     void RunTool(TEnvelopeToolKind, TEditorCore&) override {}
 
     std::optional<TString> Answer;
     TString Filter;
+    int ChosenFilter = 1;
 };
 
 class SampleMenus : public testing::Test {
@@ -80,6 +84,17 @@ TEST_F(SampleMenus, ClicksRunTheirCommands) {
     Item(u"SaveSampleMenu").Click();
     EXPECT_EQ(Sample.FileName(), Folder + u"saved.wav");
     EXPECT_NE(Prompts.Filter.find(u"FLAC audio file"), TString::npos);
+    // An extension of no format takes the filter's: FLAC, whose options are asked first.
+    SetSampleToolLaunchers({.AskExportOptions = [](TEditorCore&, TSaveKind kind) {
+        return kind == TSaveKind::FLAC ? std::optional<TExportChoice>({.Quality = 1, .BitDepth = 24}) : std::nullopt;
+    }});
+    Prompts.Answer = Folder + u"packed.snd";
+    Prompts.ChosenFilter = int(TSaveKind::FLAC);
+    Item(u"SaveSampleMenu").Click();
+    SetSampleToolLaunchers({});
+    const std::optional<TBytes> packed = ReadFileBytes(Folder + u"packed.snd");
+    ASSERT_TRUE(packed && packed->size() > 4);
+    EXPECT_EQ(std::string(packed->begin(), packed->begin() + 4), "fLaC");
     // Refused by its rule, whatever reaches it.
     Prompts.Answer = Folder + u"regions.wav";
     Item(u"SaveRegions0Menu").Click();

@@ -158,13 +158,14 @@ void TSampleMenus::ItemClick(TObject* sender) {
     NormalizeMenuClick(*item);
 }
 
-std::optional<TString> TSampleMenus::AskSaveName(TStringView filter) {
+std::optional<TString> TSampleMenus::AskSaveName(TStringView filter, int* filterIndex) {
     FEditor.Document.DoEvent(erBeforeChange);
     const TWAVSample& sample = FEditor.SampleEditor()->Sample();
     TFileQuestion question{.Kind = faSaveState,
                            .Filter = filter,
                            .DefaultExtension = u".wav",
-                           .FavoritesSubKey = u"\\Favorite audio dirs"};
+                           .FavoritesSubKey = u"\\Favorite audio dirs",
+                           .ChosenFilterIndex = filterIndex};
     question.Folder = sample.FileName().empty() ? EnvEditorDataFolder(edSample) : ExtractFileDir(sample.FileName());
     return FPrompts.AskFileName(question);
 }
@@ -189,7 +190,9 @@ void TSampleMenus::LoadSampleMenuClick(TMenuItem&) {
 
 void TSampleMenus::SaveSampleMenuClick(TMenuItem&) {
     // The dialog answers a name; its extension chooses the format.
-    if (const std::optional<TString> name = AskSaveName(SaveFilter)) SaveSampleAs(FEditor, *name, 1);
+    // The name's extension chooses the format, and else the filter that the user ended on.
+    int filter = int(TSaveKind::WAV);
+    if (const std::optional<TString> name = AskSaveName(SaveFilter, &filter)) SaveSampleAs(FEditor, *name, filter);
 }
 
 void TSampleMenus::SaveSample24BitWavMenuClick(TMenuItem&) {

@@ -62,8 +62,8 @@ private:
     void SelPrevRegionMenuClick(TMenuItem& item);
     void SelLeftMenuClick(TMenuItem& item);
 
-    /// The save dialog's answer, or none.
-    std::optional<TString> AskSaveName(TStringView filter);
+    /// The save dialog's answer, or none; `filterIndex` receives the filter chosen.
+    std::optional<TString> AskSaveName(TStringView filter, int* filterIndex = nullptr);
 
     TEditorCore& FEditor;
     IEditorPrompts& FPrompts;
