@@ -10,6 +10,9 @@
 
 namespace kestrin {
 
+/// What the option dialogs do as they close: whatever the editor previews stops.
+void StopPreview(TMEBaseModalForm& form);
+
 class TMEOggOptionsForm : public TMEBaseModalForm {
 public:
     TSysBtn* OkBtn = nullptr;
@@ -34,6 +37,7 @@ public:
 
 protected:
     void Build() override;
+    void EndTool() override { StopPreview(*this); }
 
 private:
     void UpdateLayout();
@@ -61,6 +65,7 @@ public:
 protected:
     void Build() override;
     void DoCreate() override;
+    void EndTool() override { StopPreview(*this); }
 
 private:
     void BitrateWheelChange(TObject*);
