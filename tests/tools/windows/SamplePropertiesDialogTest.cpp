@@ -61,6 +61,8 @@ TEST_F(SamplePropertiesDialog, ShowsTheSampleAndDetectsA4) {
         EXPECT_EQ(form.MIDIKb->MiddleNote(), 57); // The keyboard follows the list.
         const double cents = FieldNumber(form.FineTuneEdit->Text(), -1);
         EXPECT_TRUE(cents <= 1 || cents >= 99) << cents;
+        // Escape closes the dialog also from inside a field.
+        form.NameEdit->SetFocus();
         TypeKey(VK_ESCAPE);
     });
     // Closed: nothing changed, nothing to undo.
