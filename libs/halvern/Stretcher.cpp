@@ -68,8 +68,9 @@ void TStretcher::Reset() {
     FSlopeAverage = 0;
     FLastMono = 0;
     FOutputPos = 0;
-    FFrame = 0;
-    FNominal = 0;
+    // The frame before frame 0 reaches into the output's first frames; those before it do not.
+    FFrame = 1 - FSize / 2 / FHop;
+    FNominal = double(FrameCentre(FFrame)) / FTime;
     FActual = -1e300;
     FLockFrames = 0;
     FLocked = false;
@@ -81,6 +82,7 @@ void TStretcher::Reset() {
 
 void TStretcher::SetStretchPitch(float time, float pitch) {
     if (std::isfinite(time)) FTime = std::clamp<double>(time, MinimumTime, MaximumTime);
+    if (!FHasPrevious) FNominal = double(FrameCentre(FFrame)) / FTime;
     if (std::isfinite(pitch)) FPitch = std::clamp(pitch, 0.125f, 8.0f);
 }
 
@@ -290,9 +292,11 @@ void TStretcher::ShiftPeaks() {
             for (int k = peak + 1; k < FPeaks[i + 1]; ++k)
                 if (FMagnitude[size_t(k)] < FMagnitude[size_t(to)]) to = k;
         }
-        const int target = int(std::lround(float(peak) * FPitch));
+        // The whole region moves so that the peak's measured frequency, not its bin, lands on the new one.
+        const float frequencyBin = FOmega[size_t(peak)] * float(FSize) / TwoPi;
+        const int shift = int(std::lround(frequencyBin * (FPitch - 1)));
+        const int target = peak + shift;
         if (target >= 1 && target < FBins) {
-            const int shift = target - peak;
             const float phase = PrincipalArgument(FSynthPhase[size_t(target)] + FOmega[size_t(peak)] * advance);
             const float turn = phase - FPhase[size_t(peak)];
             const float cosTurn = std::cos(turn), sinTurn = std::sin(turn);

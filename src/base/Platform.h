@@ -12,4 +12,10 @@ void ShutDownPlatform();
 /// Tells the user before there is any window of ours.
 void ShowStartUpError(TStringView title, TStringView text);
 
+/// An event of the system's own that resets itself after each wait, not signalled; null when none can be made. Any
+/// thread.
+void* CreateAutoResetEvent();
+/// Null is allowed.
+void CloseAutoResetEvent(void* event);
+
 } // namespace kestrin

@@ -23,7 +23,7 @@ public:
     bool AcquireThreadBankJob(int count, int firstIndex, TWorker worker);
     void ReleaseThreadBankJob();
 
-    /// Builds the job anew.
+    /// Builds the job anew, with an event of its own that nothing has signalled yet.
     void InitThreadBankJob(int count, int firstIndex, TWorker worker);
 
     /// Returns once every slot's call has, with their number.

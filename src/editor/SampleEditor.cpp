@@ -25,15 +25,17 @@ TSampleEditor::TSampleEditor(TEditorState& editor) : FEditor(editor) {
 
 void TSampleEditor::AttachSample(TWAVSample& sample) {
     TEditorDocument& document = FEditor.Document;
+    // First, since the bracket below may reach the sample.
+    FSample = &sample;
+    FScope.FSample = &sample;
     {
         const TEditScope edit(document, TMEUpdate(MEUpdate_Selection));
         FEditor.View.SetSelection(-1, -1);
     }
-    FSample = &sample;
-    FScope.FSample = &sample;
     FScope.FFancy = FEditor.Settings.ScopeFancy;
     FScope.FSpanCurve = 1;
     FHotRegion = NoRegion;
+    SyncRegionLock();
     document.SetSampleMode(this);
     FEditor.Grids.UpdateTimeGridKind();
     FEditor.Grids.UpdateTimeGrid();
@@ -111,6 +113,7 @@ void TSampleEditor::ViewMovingChanged(bool moving) {
 
 void TSampleEditor::EditEnded(TMEUpdate flags) {
     if (flags.Has(MEUpdate_Format)) UpdateSpectrumSettings(FEditor.View.ViewMoving());
+    SyncRegionLock();
 }
 
 double TSampleEditor::SnapTime(double time, TSnapKind kind) const {

@@ -19,6 +19,8 @@ public:
     int FHotRegionEdge = 0;
     /// The tempo is being tuned by dragging a beat.
     bool FTuning = false;
+    /// "Freeze all": the regions stay where they are, and the mouse leaves them alone. The sample follows it.
+    bool FRegionsLocked = false;
     TClickFree ClickFree;
 
     explicit TSampleEditor(TEditorState& editor);
@@ -42,6 +44,8 @@ public:
     double TimeToFrames(double time) const;
     /// Sample frames per display column.
     double FramesPerPixel() const;
+    /// Gives the sample the lock of its regions.
+    void SyncRegionLock() { FSample->SetRegionsFixed(FRegionsLocked); }
     /// Measures the sample again.
     void RecalcState() override;
 

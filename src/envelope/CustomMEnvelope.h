@@ -145,13 +145,13 @@ public:
     void SaveToStream(TStream& stream) const;
     /// Reads all or nothing: false for a stream of another kind or a newer version, and for a cut or damaged one.
     bool LoadFromStream(TStream& stream);
-    /// Saves or loads; false when nothing was loaded.
-    bool StreamData(TStream& stream, bool save);
+    /// Saves or loads; false when nothing was loaded. A subclass may store its points otherwise than it holds them.
+    virtual bool StreamData(TStream& stream, bool save);
     /// The same on a COM stream. Windows only.
     bool StreamDataIStream(IStream* source, bool save);
     /// Saves or loads a .znv file, which holds one stream. A failure leaves both the file and the envelope as they
-    /// were.
-    bool SaveLoadFile(const TString& fileName, bool save);
+    /// were. Virtual for the same reason as `StreamData`.
+    virtual bool SaveLoadFile(const TString& fileName, bool save);
     /// Copies what a stream would carry; nothing when the kinds differ.
     void Assign(const TCustomMEnvelope& source);
     /// Moves the points, markers and modes over from an envelope that is set up like this one. Ends with `Changed`.

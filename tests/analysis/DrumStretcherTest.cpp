@@ -62,6 +62,30 @@ TEST(DrumStretcher, LengthensEachSliceAndKeepsItsAttackInPlace) {
         }
 }
 
+TEST(DrumStretcher, FillsTheGapWithTheSlicesOwnDecay) {
+    // A tone that decays by 40 dB over its 300 ms.
+    TSignal tone(13230);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(0.8 * std::sin(2 * Pi * 220 * i / 44100) * std::exp(-double(i) / 2873));
+    for (const TDrumFill fill : {TDrumFill::EchoGrains, TDrumFill::Stretch, TDrumFill::Pogo}) {
+        TTestSample sample(tone);
+        TDrumStretcher stretcher;
+        stretcher.FillMode = fill;
+        stretcher.TimeFactor = 2;
+        stretcher.SetSample(&sample);
+        int last = sample.Length() - 1;
+        stretcher.Stretch(0, last);
+        ASSERT_EQ(sample.Length(), 2 * 13230);
+        // The level in 20 ms windows goes on falling through the filling, and never stops at silence.
+        std::vector<double> levels;
+        for (int at = 0; at + 882 <= sample.Length(); at += 882)
+            levels.push_back(20 * std::log10(sample.GetRMS(at, at + 881) + 1e-9));
+        for (size_t i = 1; i < levels.size(); ++i) EXPECT_LT(levels[i], levels[i - 1] + 1.5) << int(fill) << " " << i;
+        EXPECT_LT(levels.back(), levels.front() - 30) << int(fill);
+        EXPECT_GT(levels[levels.size() - 3], levels.front() - 90) << int(fill);
+    }
+}
+
 TEST(DrumStretcher, KeepLengthMovesNothing) {
     TSlicedLoop loop;
     const TExtents regions = ExtentsOf(loop);

@@ -51,6 +51,14 @@ TEST(PitchDetector, GivesEachNoteOfAMelodyItsSegment) {
     EXPECT_EQ(sample.Regions()[0].Name, "C5");
 }
 
+TEST(PitchDetector, HearsFromThirtyToFourThousandHertz) {
+    for (const double hz : {32.0, 3800.0}) {
+        TTestSample sample(Sine(44100, hz));
+        TPitchDetector detector(sample);
+        EXPECT_NEAR(detector.Detect() + 12, 69 + 12 * std::log2(hz / 440), 0.05) << hz;
+    }
+}
+
 TEST(PitchDetector, FindsNoNoteInSilenceOrNoise) {
     const TSignal noise = Noise(44100);
     for (const TSignal& signal : {TSignal(20000), noise, TSignal(100)}) {

@@ -3,6 +3,8 @@
 #include "support/Samples.h"
 #include "support/Test.h"
 
+#include <random>
+
 namespace kestrin {
 
 TEST(ClampStretchRatios, KeepsTheProductThenThePitchInBounds) {
@@ -169,6 +171,46 @@ TEST(TimeStretcher, FollowsARatioCurve) {
     stretcher.RatioCurve = &times;
     stretcher.Process(sine.data(), out.data(), 22050, 44100, 0.5, 1, true);
     EXPECT_NEAR(CentsBetween(FrequencyOf(std::span(out).subspan(30000, 10000), 44100), 220), 0, 3);
+}
+
+TEST(TimeStretcher, StartsWithTheInputAtFullLevel) {
+    // The input's first half period is kept whole, at its place.
+    const TSignal sine = Sine(20000, 441);
+    for (int method = smV3Generic; method < StretchMethodCount; ++method) {
+        const TSignal out = Stretched(sine, 1, method, 1, 1);
+        const auto start = std::span(out).first(50), original = std::span(sine).first(50);
+        EXPECT_LT(LargestError(TSignal(start.begin(), start.end()), TSignal(original.begin(), original.end())), 0.02)
+            << method;
+    }
+}
+
+TEST(TimeStretcher, EnginesStayFiniteWhateverTheyAreFed) {
+    std::mt19937 random(7);
+    const TSignal noise = Noise(200000);
+    for (const int mode : {0, 2, 4, 5}) {
+        TLibraryObject<halvern::IElProEngine> engine(CreateElProEngine(256, 2, 44100, mode));
+        ASSERT_TRUE(engine);
+        std::vector<float> buffers(2 * 40000);
+        float* channels[] = {buffers.data(), buffers.data() + 40000};
+        EXPECT_LE(engine->Flush(channels), 256); // before any input
+        size_t read = 0;
+        for (int block = 0; block < 300; ++block) {
+            const float time = float(std::exp(std::uniform_real_distribution(std::log(0.1), std::log(100.0))(random)));
+            const float pitch = std::uniform_real_distribution(0.25f, 4.0f)(random);
+            engine->SetStretchPitch(time, &pitch, 0);
+            // Sometimes less than asked, sometimes nothing.
+            const int need = std::min(engine->FramesNeeded(), 40000);
+            const int given = block % 7 == 3 ? 0 : block % 5 == 1 ? need / 2 : need;
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < given; ++i) channels[c][i] = noise[(read + size_t(i)) % noise.size()];
+            read += size_t(given);
+            engine->Process(channels, given, channels);
+            for (int i = 0; i < 256; ++i) ASSERT_TRUE(std::isfinite(channels[0][i]) && std::abs(channels[0][i]) < 100);
+        }
+        for (int frames, calls = 0; (frames = engine->Flush(channels)) > 0 && calls < 100000; ++calls)
+            ASSERT_LE(frames, 256);
+        engine->Reset();
+    }
 }
 
 TEST(TimeStretcher, KeepsASineInTuneAndLevelWithEveryMethod) {

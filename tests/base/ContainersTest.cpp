@@ -87,6 +87,7 @@ TEST(ThreadBank, EverySlotRunsOnceARunEvenIfOneThrows) {
     TThreadBankWork work;
     ASSERT_TRUE(work.AcquireThreadBankJob(0, 0, {}));
     EXPECT_EQ(work.Job()->SlotCount, work.Bank()->ThreadCount());
+    EXPECT_NE(work.Job()->Event, nullptr);
     work.InitThreadBankJob(37, 3, [&calls](const TThreadBankSlot& slot) {
         ++calls[slot.Index];
         if (slot.Index == 5) throw EError(u"Failed");

@@ -1,5 +1,5 @@
-#include "hosting/bridge/Pipes.h"
 #include "base/Files.h"
+#include "bridge/PipePair.h"
 #include "support/Test.h"
 
 #include <array>
@@ -10,22 +10,6 @@
 
 namespace kestrin {
 namespace {
-
-/// Both ends of one pipe, opened under a fresh name as the two processes would.
-template <class TReader, class TWriter>
-struct TPipePair {
-    TReader Reader;
-    TWriter Writer;
-
-    template <class... TReaderArguments>
-    explicit TPipePair(int64_t messageSize, int32_t count = 16, TReaderArguments... reader) : Reader(reader...) {
-        const TString name = NewGUIDString();
-        EXPECT_TRUE(Writer.Open(name, messageSize, count));
-        EXPECT_TRUE(Reader.Open(name, messageSize, count));
-    }
-};
-
-using TMultiPair = TPipePair<TMultiMessageReader, TMultiMessageWriter>;
 
 struct TRingMemory {
     static constexpr int64_t SlotSize = 8 + TLFSharedRingBuffer::SlotHeaderSize;
@@ -160,37 +144,6 @@ TEST(Pipes, ASingleWriterWaitsForTheReadersAnswer) {
     message[3] = std::byte{9};
     EXPECT_EQ(answering.Writer.Write(message.data(), message.size(), -1), 52);
     reader.join();
-}
-
-TEST(Pipes, AMillionMessagesFromFourWritersArriveOnceAndInOrder) {
-    constexpr int Writers = 4, PerWriter = 250'000;
-    struct TMessage {
-        int32_t Writer, Sequence;
-    };
-    TMultiPair pipe(sizeof(TMessage), 64);
-    std::vector<std::jthread> writers;
-    std::atomic<int> failed = 0;
-    for (int w = 0; w < Writers; ++w)
-        writers.emplace_back([&, w] {
-            for (int i = 0; i < PerWriter; ++i) {
-                const TMessage message{w, i};
-                if (pipe.Writer.Write(&message, sizeof message, -1) != sizeof message) ++failed;
-            }
-        });
-    std::array<int, Writers> next{};
-    int wrong = 0;
-    for (int received = 0; received < Writers * PerWriter; ++received) {
-        TMessage message{-1, -1};
-        ASSERT_EQ(pipe.Reader.Read(&message, sizeof message, -1), int64_t(sizeof message));
-        ASSERT_TRUE(message.Writer >= 0 && message.Writer < Writers);
-        if (message.Sequence != next[message.Writer]++) ++wrong;
-    }
-    writers.clear();
-    EXPECT_EQ(failed, 0);
-    EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(next, (std::array<int, Writers>{PerWriter, PerWriter, PerWriter, PerWriter}));
-    TMessage extra;
-    EXPECT_EQ(pipe.Reader.Read(&extra, sizeof extra, 0), 0);
 }
 
 } // namespace kestrin

@@ -71,9 +71,10 @@ TEST(Protocol, ABadResizeRequestIsAnsweredWithAFailure) {
         int64_t Share, Size;
         bool Done;
     };
-    for (const TCase& c : {TCase{6, 100000, true}, TCase{8, 100000, false}, TCase{-1, 100000, false},
-                           TCase{0, 100000, false}, TCase{4, 100000, false}, TCase{6, 0, false},
-                           TCase{6, MaxShareSize + 1, false}, TCase{int64_t(1) << 32 | 6, 4096, false}}) {
+    for (const TCase& c :
+         {TCase{6, 100000, true}, TCase{8, 100000, false}, TCase{-1, 100000, false}, TCase{0, 100000, false},
+          TCase{4, 100000, false}, TCase{1, 100000, false}, TCase{6, 0, false}, TCase{6, MaxShareSize + 1, false},
+          TCase{int64_t(1) << 32 | 6, 4096, false}}) {
         TMessageHeader request{.Id = miResizeShare, .WaitId = 9, .Flags = 1, .Arg1 = c.Share, .Arg2 = c.Size};
         bool resized = false;
         const TMessageHeader reply = AnswerResizeRequest(request, WrapperShares, [&](const TResizeRequest& r) {

@@ -3,8 +3,11 @@
 #include "audio/formats/SampleLoader.h"
 #include "base/Files.h"
 #include "base/Stream.h"
+#include "editor/commands/RegionCommands.h"
 #include "editor/commands/SampleCommands.h"
+#include "editor/commands/SampleMenus.h"
 #include "editor/core/SampleRegions.h"
+#include "forms/menus/Menu.h"
 #include "support/Folders.h"
 #include "support/Pictures.h"
 #include "support/Samples.h"
@@ -114,6 +117,36 @@ TEST_F(SampleMode, ASineIsBrightestAtItsFrequencyOnThreadsOrNot) {
     }
 }
 
+TEST_F(SampleMode, ScrollingRepaintsOnlyWhatComesIntoViewAndMatchesAFullRepaint) {
+    TTestSample sample(Noise(44100 * 20));
+    sample.AddRegion("r", 300000, 400000);
+    Attach(sample);
+    const double span = Mode().FramesToTime(44100 * 4);
+    Editor.Core.View.JumpTo(axTime, {0, span});
+    Editor.Repaint();
+    Editor.Core.Surface.Scroller(axTime).ScrollTo(span / 4);
+    const int repainted = Editor.Repaint();
+    const TSize size = Editor.Core.Viewport.Size;
+    EXPECT_LT(repainted, size.Width * size.Height / 3);
+    EXPECT_TRUE(Editor.ScreenIsCurrent());
+}
+
+TEST_F(SampleMode, NaNsInTheDataPaintTheQuietestColour) {
+    TSignal values = Sine(44100, 500);
+    for (int i = 10000; i < 30000; ++i) values[i] = NAN;
+    TTestSample sample(values);
+    Attach(sample);
+    Editor.Core.Settings.VisMode = 1;
+    Mode().Scope().SetGradient({TARGB(0xFF000000), TARGB(0xFF808080), TARGB(0xFFFFFFFF)});
+    for (const bool reassigned : {true, false}) {
+        Editor.Core.Settings.SpecReassigned = reassigned;
+        Mode().UpdateSpectrumSettings(false);
+        Editor.Core.Document.Redraw();
+        Editor.Repaint();
+        EXPECT_EQ(Editor.Screen.GetPixel(AtFrame(20000).X, 20), TARGB(0xFF000000));
+    }
+}
+
 TEST_F(SampleMode, DraggingSelectsAndAPressAdjustsTheNearerEnd) {
     TTestSample sample(Sine(44100, 100));
     Attach(sample);
@@ -136,6 +169,21 @@ TEST_F(SampleMode, DraggingSelectsAndAPressAdjustsTheNearerEnd) {
     EXPECT_NEAR(start, 2000, 80);
     EXPECT_NEAR(end, 12000, 80);
 }
+
+/// Answers every name prompt with `Answer`, and keeps its title.
+struct TRecordingPrompts final : IEditorPrompts {
+    TString Answer, Title;
+    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
+    void CopyNumber(double) override {}
+    std::optional<double> PasteUnitValue() override { return std::nullopt; }
+    void ShowError(const TString&) override {}
+    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
+    void RunTool(TEnvelopeToolKind, TEditorCore&) override {}
+    std::optional<TString> EditName(const TString& title, const TString&) override {
+        Title = title;
+        return Answer;
+    }
+};
 
 /// Holds what is copied, in place of the system's clipboard.
 struct TFakeClipboard {
@@ -206,6 +254,105 @@ TEST_F(SampleMode, EditsGiveWhatSoxGivesAndUndoToTheOriginal) {
             EXPECT_EQ(sample.Length(), 8000);
         }
     }
+}
+
+TEST_F(SampleMode, NineteenMixedStepsUndoToTheOriginalAndRedoToTheEnd) {
+    TTestSample sample(Noise(2 * 20000), 2);
+    sample.AddRegion("a", 1000, 2000);
+    Attach(sample);
+    const TSignal original = ValuesOf(sample);
+    const TExtents originalRegions = ExtentsOf(sample);
+    TEditorCore& core = Editor.Core;
+    for (int step = 0; step < 19; ++step) {
+        Mode().SelectFrames(500 + step * 300, 1500 + step * 350);
+        switch (step % 4) {
+        case 0: RunSampleEdit(core, seClear); break;
+        case 1: ReverseSample(core); break;
+        case 2: AddRegionAt(core, nrMarker, 100 * step, u"m"); break;
+        case 3: RunSampleEdit(core, seDelete); break;
+        }
+    }
+    const TSignal last = ValuesOf(sample);
+    const TExtents lastRegions = ExtentsOf(sample);
+    EXPECT_NE(last, original);
+    core.Undo.UndoTo(19);
+    EXPECT_EQ(ValuesOf(sample), original);
+    EXPECT_EQ(ExtentsOf(sample), originalRegions);
+    core.Undo.UndoTo(0);
+    EXPECT_EQ(ValuesOf(sample), last);
+    EXPECT_EQ(ExtentsOf(sample), lastRegions);
+
+    EXPECT_GT(UndoFiles(), 0);
+    core.Undo.ClearUndo();
+    EXPECT_EQ(UndoFiles(), 0); // No step leaves its files behind.
+}
+
+TEST_F(SampleMode, AStepThatCannotBeKeptOrReadBackLeavesTheSampleAlone) {
+    TTestSample sample(Noise(5000));
+    Attach(sample);
+    const TSignal original = ValuesOf(sample);
+    Editor.Core.Undo.SetTempPath(UndoFolder + u"missing\\");
+    Mode().SelectFrames(100, 199);
+    RunSampleEdit(Editor.Core, seDelete);
+    EXPECT_EQ(ValuesOf(sample), original);
+    EXPECT_EQ(Editor.Core.Undo.UndoCount(), 1);
+
+    Editor.Core.Undo.SetTempPath(UndoFolder);
+    RunSampleEdit(Editor.Core, seDelete);
+    const TSignal cut = ValuesOf(sample);
+    ASSERT_EQ(cut.size(), 4900u);
+    for (const TFolderEntry& file : ReadFolder(UndoFolder)) RemoveFile(UndoFolder + file.Name);
+    Editor.Core.Undo.UndoToggle();
+    EXPECT_EQ(ValuesOf(sample), cut);
+    EXPECT_EQ(Editor.Core.Undo.UndoBack(), 0);
+}
+
+TEST_F(SampleMode, TheRegionMenuWorksOnTheRegionItOpenedOn) {
+    TTestSample sample(Noise(10000));
+    Attach(sample);
+    TRecordingPrompts prompts;
+    TSampleMenus menus(Editor.Core, prompts);
+    const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+    menus.BuildRegionMenu(menu->Items());
+    const int index = AddRegionAt(Editor.Core, nrRegion, -1, u"a");
+    Mode().FHotRegion = index;
+    menus.UpdateRegionMenu();
+    EXPECT_TRUE(menus.Item(u"SetRegionType1Menu")->Checked()); // Regions come in as beats.
+    menus.Item(u"SetRegionType3Menu")->Click();
+    EXPECT_EQ(sample.Regions()[0].Kind, TRegionKind::Track);
+    prompts.Answer = u"b";
+    menus.Item(u"RgnSetNameMenu")->Click();
+    EXPECT_EQ(sample.Regions()[0].Name, "b");
+    EXPECT_EQ(prompts.Title, u"Region #1 name");
+    menus.Item(u"RgnChangeMenu")->Click();
+    EXPECT_TRUE(sample.Regions()[0].IsMarker());
+    menus.Item(u"RgnCloneMenu")->Click();
+    ASSERT_EQ(sample.RegionCount(), 2);
+    EXPECT_EQ(sample.Regions()[1].Name, "b #2");
+    menus.Item(u"RgnNote61Menu")->Click();
+    EXPECT_EQ(sample.GetRegion(Mode().FHotRegion)->Key, 61);
+    menus.Item(u"RgnDelMenu")->Click();
+    EXPECT_EQ(sample.RegionCount(), 1);
+    EXPECT_EQ(Editor.OpenBrackets, 0);
+}
+
+TEST_F(SampleMode, DetectingBeatsMarksTheHitsOfTheSelectionAsOneStep) {
+    TSignal clicks(44100 * 4);
+    for (int hit = 0; hit < 8; ++hit)
+        for (int i = 0; i < 400; ++i)
+            clicks[hit * 22050 + 1000 + i] = float(0.8 * std::exp(-i / 60.0) * ((i % 7) - 3) / 3);
+    TTestSample sample(clicks);
+    Attach(sample);
+    Mode().SelectFrames(0, 44100 * 2 - 1);
+    DetectBeatsInSelection(Editor.Core);
+    ASSERT_GE(sample.RegionCount(), 3);
+    for (const TWAVRegion& region : sample.Regions()) {
+        EXPECT_LT(region.Start, 44100 * 2);
+        const int nearest = Round((region.Start - 1000) / 22050.0) * 22050 + 1000;
+        EXPECT_NEAR(region.Start, nearest, 600);
+    }
+    Editor.Core.Undo.UndoToggle();
+    EXPECT_EQ(sample.RegionCount(), 0);
 }
 
 TEST(SampleRegions, EdgesMoveAloneOrTakeTheLaterRegionsAlong) {

@@ -118,6 +118,14 @@ TEST(VST3Modules, RefuseAPluginWithoutAController) {
     EXPECT_EQ(plugin->Capabilities(), 0u);
 }
 
+TEST(VST3Modules, LiveAndDieWithTheirOwnHost) {
+    // Its last trace line goes to its own stand-in host, which must still be there (the sanitizers watch).
+    auto plugin = LoadModule(u"TestSynth", nullptr);
+    ASSERT_TRUE(plugin->Loaded());
+    EXPECT_NE(dynamic_cast<TDummyHost*>(&plugin->Host()), nullptr);
+    plugin.reset();
+}
+
 TEST(VST3Modules, FailWithTheReasonWhenTheFileIsMissing) {
     auto host = Make<TRecordingHost>();
     auto plugin = LoadModule(u"Nowhere", host.get());

@@ -57,6 +57,13 @@ public:
     void DisplayChanged(uint8_t, bool) override { ++DisplayChanges; }
     void GetTimeInfo(int32_t, TAudioTimeInfo& info) override { info = Time; }
     void LatencyChanged() override { ++LatencyChanges; }
+    /// The test plug-in's probe, when the test wants to know whether a report came from inside its block.
+    TTestProbe* Watched = nullptr;
+    int IOChanges = 0, IOChangesInsideBlocks = 0;
+    void IOChanged() override {
+        ++IOChanges;
+        IOChangesInsideBlocks += Watched != nullptr && Watched->InProcess;
+    }
     void ParamChangedByPlugin(int32_t index, float value) override { Changed.emplace_back(index, value); }
 
     bool Logged(TStringView part) const {

@@ -267,6 +267,14 @@ TEST_F(TSynth, PassesThePluginsOwnEditsOnAndRestartsBetweenBlocks) {
     EXPECT_EQ(Probe.ChangedId, VolumeId);
     EXPECT_EQ(Probe.ChangedValue, 0.3);
 
+    // A restart from inside the block changes the buses only once the block has ended.
+    Host->Watched = &Probe;
+    Plugin->SetParamValue(2, 1.0f, false, false);
+    ProcessBlock();
+    EXPECT_EQ(Host->IOChanges, 1);
+    EXPECT_EQ(Host->IOChangesInsideBlocks, 0);
+    EXPECT_EQ(Plugin->AudioOutputBuses().size(), 2u);
+
     const int displays = Host->DisplayChanges;
     EXPECT_EQ(handler.restartComponent(kParamTitlesChanged | kLatencyChanged), kResultOk);
     EXPECT_EQ(Host->DisplayChanges, displays + 1);

@@ -1,8 +1,14 @@
+#include "dsp/ValueTexts.h"
 #include "envelope/MMap.h"
 #include "support/Samples.h"
 #include "tools/audio/AmpTool.h"
 #include "tools/audio/BlurTool.h"
+#include "tools/audio/DrumTool.h"
+#include "tools/audio/LoopTuner.h"
+#include "tools/audio/PeriodCutter.h"
 #include "tools/audio/ReverbTool.h"
+#include "tools/audio/StretchTool.h"
+#include "tools/audio/ToolHints.h"
 
 #include <cmath>
 
@@ -127,6 +133,53 @@ TEST(Blur, SpreadsTheRangeAtItsOwnLevel) {
     TTestSample dry(clicks);
     ApplyBlur(dry, 0, dry.Length() - 1, {.MixWheel = 0}, *curve, 1);
     EXPECT_EQ(ValuesOf(dry), clicks);
+}
+
+TEST(Blur, TheOffsetMovesTheSmearByItsShareOfTheImpulse) {
+    // The centre of a click's energy, after blurs that differ only in their offset.
+    const auto centre = [](int delay) {
+        TSignal click(44100);
+        click[22050] = 1;
+        TTestSample sample(click);
+        const auto curve = Make<TMMap>();
+        curve->SetFlat(1);
+        curve->Changed();
+        ApplyBlur(sample, 0, sample.Length() - 1, {.AmountWheel = 0, .DelayWheel = delay}, *curve, 3);
+        double sum = 0, weighted = 0;
+        for (int i = 0; i < sample.Length(); ++i) {
+            const double energy = Sqr(double(sample.GetValue(i, 0)));
+            sum += energy, weighted += energy * i;
+        }
+        return weighted / sum;
+    };
+    const double impulse = Round(44100 * BlurTimeMs(0) / 1000);
+    EXPECT_NEAR(centre(0), 22050, impulse * 0.1);
+    EXPECT_NEAR(centre(1000) - centre(0), impulse, impulse * 0.05);
+    EXPECT_NEAR(centre(-500) - centre(0), -impulse / 2, impulse * 0.05);
+}
+
+TEST(ToolHints, ShowEachControlsValue) {
+    const std::pair<TString, TString> cases[] = {
+        {AmpHint({.SSWheel = 64}, 0), u"25% merged"},
+        {AmpHint({.PanWheel = -256}, 1), u"100% left"},
+        {AmpHint({.VolWheel = 512}, 2), u"^^" + GainToDbText(4) + u"^200%"},
+        {BlurHint({.AmountWheel = 0}, 0), u"50ms"},
+        {BlurHint({.DelayWheel = -1005}, 1), u"-100%"},
+        {BlurHint({.MixWheel = 128}, 2), u"50%"},
+        {LoopTunerHint({.SnapWheel = 1}, 1), u"None"},
+        {LoopTunerHint({.SnapWheel = 6}, 1), u"16x"},
+        {LoopTunerHint({.BlurOrderWheel = 3}, 2), u"2"},
+        {LoopTunerHint({.AmpWheel = 192}, 4), u"150%"},
+        {StretchHint({.TimeMulWheel = 10000}, 3), u"200.00%"},
+        {StretchHint({.FPOrderWheel = 128}, 7), u"345Hz"},
+        {StretchHint({.PitchCoarseWheel = 2}, 0), PitchValueToText(2, TPitchUnit::Semitone, 0)},
+        {PeriodCutterHint({.TimeMulWheel = 1000}), u"100%"},
+        {DrumStretchHint({.TransWheel = 700}, 4), u"70%"},
+        {DrumStretchHint({.TailSmoothWheel = 50}, 6), u"0%"},
+        {ReverbHint({.DelayWheel = 500}, 0), u"500ms"},
+        {ReverbHint({.WetWheel = 64}, 2), u"25%"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);
 }
 
 } // namespace

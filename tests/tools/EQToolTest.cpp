@@ -1,5 +1,7 @@
 #include "tools/audio/EQTool.h"
 #include "base/Stream.h"
+#include "dsp/ValueTexts.h"
+#include "support/Folders.h"
 #include "support/Samples.h"
 #include "tools/audio/EQMap.h"
 
@@ -71,6 +73,13 @@ TEST(EQMap, KeepsItsFrequenciesAcrossRatesAndScales) {
     EXPECT_NE(other->HzToPosition(1000), map->HzToPosition(1000));
     EXPECT_EQ(other->MaxLength(), 1);
 
+    // Through the base, as the editor's file commands load a clone, the file still holds Hz.
+    const TString file = FreshFolder() + u"curve.znv";
+    ASSERT_TRUE(static_cast<TCustomMEnvelope&>(*map).SaveLoadFile(file, true));
+    const TOwned<TCustomMEnvelope> clone = other->Clone();
+    ASSERT_TRUE(clone->SaveLoadFile(file, false));
+    EXPECT_NEAR(atHz(static_cast<TMEQMap&>(*clone), 0.9f), 1000, 1);
+
     // Without a rate nothing converts; a linear axis puts a quarter of the rate half way.
     auto idle = Make<TMEQMap>();
     idle->InsertPointAt(1000, 0.7f, 0);
@@ -86,6 +95,18 @@ TEST(Equalizer, AFlatCurveNullsAgainstTheInput) {
     TTestSample sample(noise);
     Equalize(sample, 0, sample.Length() - 1, *FlatMap(44100, 0.5f), {});
     EXPECT_LT(NullDepth(ValuesOf(sample), noise), -80);
+}
+
+TEST(Equalizer, APhaseCurveTurnsThePhaseAtUnityGain) {
+    // A phase of pi everywhere inverts the signal; the middle value leaves it alone.
+    for (const auto& [value, sign] : {std::pair{1.0f, -1.0f}, std::pair{0.5f, 1.0f}}) {
+        const TSignal noise = Noise(44100, 6);
+        TTestSample sample(noise);
+        Equalize(sample, 0, sample.Length() - 1, *FlatMap(44100, value), {.PhasesBox = true});
+        TSignal expected = noise;
+        for (float& v : expected) v *= sign;
+        EXPECT_LT(NullDepth(ValuesOf(sample), expected), -80) << value;
+    }
 }
 
 TEST(Equalizer, PlateausGiveThePowerOfThreeInGain) {
@@ -117,6 +138,34 @@ TEST(SpectralMask, AMaskAndItsInverseAddUpToTheInput) {
     EXPECT_LT(NullDepth(sum, noise), -80);
     // The mask does something on its own.
     EXPECT_GT(NullDepth(ValuesOf(masked), noise), -20);
+}
+
+TEST(EQCurve, HintsNameTheFrequencyAndTheLevel) {
+    const auto map = MapAt(44100, 0);
+    EXPECT_EQ(EQFrequencyHint(*map, 0), u"DC");
+    EXPECT_EQ(EQFrequencyHint(*map, 1), u"Above Nyquist");
+    EXPECT_EQ(EQFrequencyHint(*map, 440 / 22050.0), u"A4 / 440Hz");
+    EXPECT_EQ(EQFrequencyHint(*map, 10 / 22050.0), u"10Hz"); // Below C1 there is no note.
+    EXPECT_EQ(EQLevelHint(TEQMode::Equalizer, false, 0.5), GainToDbText(1));
+    EXPECT_EQ(EQLevelHint(TEQMode::Equalizer, false, 1), GainToDbText(4));
+    EXPECT_EQ(EQLevelHint(TEQMode::SpectralMask, false, 0.5), GainToDbText(0.5));
+    EXPECT_EQ(EQLevelHint(TEQMode::Equalizer, true, 0.75), u"1.57rad  90\u00B0");
+}
+
+TEST(EQCurve, FilteringUnharmonicsLeavesBandsAtEachHarmonic) {
+    // Root note 57 at 44.1 kHz on a linear axis: a band every 440 Hz, flat for 44 Hz, with slopes out to 132 Hz.
+    auto map = MapAt(44100, 0);
+    FilterUnharmonics(*map, 57, THarmonicWidth::Normal, false);
+    const auto at = [&](double hz) { return map->GetValueAt(map->HzToPosition(hz)); };
+    for (const int harmonic : {1, 2, 10, 40}) {
+        const double hz = 440.0 * harmonic;
+        EXPECT_NEAR(at(hz), 0.5, 1e-4) << harmonic;
+        EXPECT_NEAR(at(hz + 21), 0.5, 1e-4) << harmonic;
+        EXPECT_NEAR(at(hz + 220), 0, 1e-4) << harmonic; // Half way to the next, silence.
+        const float slope = at(hz + 80);
+        EXPECT_GT(slope, 0.001);
+        EXPECT_LT(slope, 0.499);
+    }
 }
 
 } // namespace

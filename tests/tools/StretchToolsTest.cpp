@@ -87,6 +87,14 @@ TEST(PasteStretch, FitsTheClipboardIntoTheSelection) {
         EXPECT_GT(sample.GetPeak(done.Start, done.End), 0.25f);
     }
 
+    // Audio at a lower rate first rises to the sample's.
+    TTestSample low(Sine(Rate / 4, 440, Rate / 2), 1, TSampleFormat::Int16);
+    low.SetSampleRate(Rate / 2);
+    PrepareReplacement(low, Rate);
+    EXPECT_EQ(low.SampleRate(), Rate);
+    EXPECT_EQ(low.Format(), TSampleFormat::Float32);
+    EXPECT_NEAR(low.Length(), Rate / 2, 1);
+
     // A clipboard without audio is refused before anything changes.
     TTestSample sample(Noise(1000));
     const TSignal before = ValuesOf(sample);
@@ -182,6 +190,25 @@ TEST(PeriodCutter, BuildsInOnePassWhatCutsOneByOneWouldGive) {
     }
 }
 
+TEST(DrumStretcher, StretchesAWholeLoopToATargetTempo) {
+    TTestSample loop(Noise(4 * Rate, 11));
+    loop.SetTempo(120);
+    for (int beat = 0; beat < 8; ++beat) loop.AddRegion("", beat * Rate / 2);
+    const TStretchOutcome done =
+        StretchDrums(loop, 0, loop.Length() - 1, {.TempoEdit = u"100"}, nullptr, {.Whole = true, .HasSelection = true});
+    ASSERT_EQ(done.Result, TStretchResult::Done);
+    EXPECT_DOUBLE_EQ(done.Time, 1.2);
+    EXPECT_NEAR(loop.Length(), 4.8 * Rate, 64);
+    EXPECT_NEAR(loop.Tempo(), 100, 0.01);
+
+    // An absolute length wins, and a tempo is only for a whole sample.
+    TTestSample part(Noise(2 * Rate, 12));
+    part.SetTempo(120);
+    const TStretchOutcome absolute =
+        StretchDrums(part, 0, Rate - 1, {.TimeEdit = u"1500", .TempoEdit = u"60"}, nullptr, {.HasSelection = true});
+    EXPECT_DOUBLE_EQ(absolute.Time, 1.5);
+}
+
 TEST(DrumStretcher, PutsAReplacementInPlaceAndStretchesItToTheSelection) {
     TSignal loop = Noise(Rate);
     TTestSample sample(loop);
@@ -197,6 +224,13 @@ TEST(DrumStretcher, PutsAReplacementInPlaceAndStretchesItToTheSelection) {
     EXPECT_NEAR(sample.Length(), Rate, 64);
     // Matched to the level of what it replaced.
     EXPECT_GT(sample.GetPeak(start, start + 2000), 0.3f);
+
+    // An empty sample takes the replacement whole.
+    TWAVSample empty;
+    const TStretchOutcome filled = StretchDrums(empty, 0, -1, {}, &hit, {});
+    ASSERT_EQ(filled.Result, TStretchResult::Done);
+    EXPECT_EQ(filled.Start, 0);
+    EXPECT_NEAR(empty.Length(), hit.Length(), 64);
 
     // An empty replacement is refused before the sample changes.
     TTestSample other(loop);

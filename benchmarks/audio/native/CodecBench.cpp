@@ -4,7 +4,7 @@
 #include "support/Benchmark.h"
 #include "support/Folders.h"
 #include "support/Samples.h"
-#include "support/native/Programs.h"
+#include "support/native/Afir.h"
 
 #include <FLAC/stream_decoder.h>
 #include <fftw3.h>
@@ -133,18 +133,8 @@ TEST(FFTFilter, AgainstFFmpegAndFFTW) {
         filter.Mix(start, end);
     };
 
-    // ffmpeg's start-up, and its reading and setting up of the impulse, are the same for a short input as for a long
-    // one: the difference is what 54 s of convolving costs it.
-    const auto afir = [&](const TString& input) {
-        return [&, input] {
-            OutputOf("ffmpeg -v error -i " + Quoted(input) + " -i " + Quoted(room) +
-                     " -filter_complex_threads 1 -lavfi afir -f null -");
-        };
-    };
-    const TTimings withStartUp = TimeBoth(convolve, afir(dry));
-    const double shortRun = SecondsPerCall(afir(shortDry));
     PrintRatio("Loading and convolving 60 s with 3 s / ffmpeg's afir without its start-up", 2,
-               {withStartUp.Ours, (withStartUp.Yardstick - shortRun) * 60 / 54});
+               AgainstAfir(convolve, dry, 60, shortDry, 6, room));
 
     // The plain yardstick loads the files as we do, and convolves them by overlap-save through FFTW.
     TWAVSample impulse;

@@ -2,7 +2,7 @@
 #include "support/Benchmark.h"
 #include "support/Folders.h"
 #include "support/Samples.h"
-#include "support/native/Programs.h"
+#include "support/native/Afir.h"
 #include "tools/audio/EQMap.h"
 #include "tools/audio/EQTool.h"
 #include "tools/audio/ReverbTool.h"
@@ -34,18 +34,8 @@ TEST(ReverbTool, AgainstFFmpeg) {
         ApplyReverb(sample, start, end, impulse, {}, true);
         KeepAlive(sample);
     };
-    // ffmpeg's start-up and its setting up of the impulse cost as much for 6 s as for 60: the difference is what
-    // 54 s of convolving costs it.
-    const auto afir = [&](const TString& input) {
-        return [&, input] {
-            OutputOf("ffmpeg -v error -i " + Quoted(input) + " -i " + Quoted(room) +
-                     " -filter_complex_threads 1 -lavfi afir -f null -");
-        };
-    };
-    const TTimings withStartUp = TimeBoth(reverb, afir(dry));
-    const double shortRun = SecondsPerCall(afir(shortDry));
     PrintRatio("Reverb of 60 s with a 3 s impulse / ffmpeg's afir without its start-up", 2,
-               {withStartUp.Ours, (withStartUp.Yardstick - shortRun) * 60 / 54});
+               AgainstAfir(reverb, dry, 60, shortDry, 6, room));
 }
 
 TEST(EQTool, AgainstTwoTransformsABlock) {

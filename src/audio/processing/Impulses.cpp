@@ -21,11 +21,17 @@ double LargestChannelSum(const TWAVSample& impulse, auto term) {
 /// The packed spectrum of `size` values that has the curve's gains and phases.
 std::vector<float> CurveSpectrum(const TWAVSample& curve, int size) {
     std::vector<float> spectrum(size);
-    spectrum.front() = curve.GetValue(0, 0);
-    spectrum.back() = curve.GetValue(size / 2, 0);
+    const auto phaseOf = [&](int bin) { return curve.Channels() > 1 ? curve.GetValue(bin, 1) : 0.0f; };
+    const auto realPart = [&](int bin) {
+        const float gain = curve.GetValue(bin, 0), phase = phaseOf(bin);
+        return phase != 0 ? gain * std::cos(phase) : gain;
+    };
+    // The bins at 0 Hz and at the Nyquist frequency are real: a phase can only turn their sign.
+    spectrum.front() = realPart(0);
+    spectrum.back() = realPart(size / 2);
     for (int bin = 1; bin < size / 2; ++bin) {
-        const float gain = curve.GetValue(bin, 0), phase = curve.Channels() > 1 ? curve.GetValue(bin, 1) : 0;
-        spectrum[2 * bin - 1] = phase != 0 ? gain * std::cos(phase) : gain;
+        const float gain = curve.GetValue(bin, 0), phase = phaseOf(bin);
+        spectrum[2 * bin - 1] = realPart(bin);
         spectrum[2 * bin] = phase != 0 ? gain * std::sin(phase) : 0;
     }
     return spectrum;

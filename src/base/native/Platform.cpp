@@ -6,6 +6,7 @@
 #include "base/FileNames.h"
 #include "base/Processor.h"
 #include "base/SharedLibrary.h"
+#include "base/Threads.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,14 @@ void ShutDownPlatform() {}
 
 void ShowStartUpError(TStringView, TStringView text) {
     std::fprintf(stderr, "%s\n", ToUTF8(text).c_str());
+}
+
+void* CreateAutoResetEvent() {
+    return new TEvent(false);
+}
+
+void CloseAutoResetEvent(void* event) {
+    delete static_cast<TEvent*>(event);
 }
 
 void DebugOutput(TStringView) noexcept {}

@@ -25,6 +25,14 @@ void ShowStartUpError(TStringView title, TStringView text) {
     MessageBoxW(nullptr, Wide(TString(text)), Wide(TString(title)), MB_OK);
 }
 
+void* CreateAutoResetEvent() {
+    return CreateEventW(nullptr, FALSE, FALSE, nullptr);
+}
+
+void CloseAutoResetEvent(void* event) {
+    if (event) CloseHandle(event);
+}
+
 int GetAnimFramePeriod(int frames) {
     DWM_TIMING_INFO timing{.cbSize = sizeof timing};
     if (!IsCompositionEnabled() || FAILED(GetCompositionTimingInfo(nullptr, timing))) timing.rateRefresh = {};

@@ -15,7 +15,7 @@ TRect FollowParent(TCustomWPForm& form, TPoint oldSize, TPoint newSize) {
         const bool stretches = resizable && form.Options.Has(option);
         if (start == 0 && stretches) {
             end += to - from;
-        } else if (start != 0 && end == from) {
+        } else if (end == from) { // Also one of a fixed size that spans the whole way: it keeps to the far edge.
             if (stretches) {
                 end = to;
                 SnapSizingRect(form, startEdge, r);

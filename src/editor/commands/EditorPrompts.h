@@ -46,6 +46,8 @@ public:
     virtual std::optional<TString> AskFileName(const TFileQuestion& question) = 0;
     /// Opens the tool on the editor's envelope, modally, and lets it apply its work as one undo step.
     virtual void RunTool(TEnvelopeToolKind tool, TEditorCore& editor) = 0;
+    /// A name typed in at the pointer, starting from `name`; none when the user cancels.
+    virtual std::optional<TString> EditName(const TString& /*title*/, const TString& /*name*/) { return std::nullopt; }
 
 protected:
     ~IEditorPrompts() = default;

@@ -61,23 +61,6 @@ void Paste(TEditorCore& editor, TSampleEdit tag, bool selected, int& start, int&
 
 } // namespace
 
-const std::array<TSampleEditItem, 13> SampleEditItems{{
-    {seCut, u"Cu&t", u"cut", {}},
-    {seCopy, u"&Copy", u"", {}},
-    {sePasteInsert, u"&Paste insert", u"paste insert", {}},
-    {sePasteReplace, u"&Paste replace", u"paste replace", {}},
-    {sePasteMix, u"&Paste mix", u"paste mix", {}},
-    {seTrim, u"T&rim", u"trim", {}},
-    {seInsertSilence, u"&Insert silence", u"insert silence", {}},
-    {seDeleteAfterLoop, u"Delete part after &loop", u"delete part after loop", {}},
-    {seDelete, u"&Delete", u"delete", {}},
-    {seClear, u"Cl&ear", u"clear", {}},
-    {seGenerateNoise, u"Generate noise", u"generate noise", {}},
-    {sePasteMixEnvelope, u"&Paste mix (envelope)", u"paste mix (envelope)",
-     TUndoFlags{ufAmpEnvelopes, ufKeepAllPurpose}},
-    {sePasteMixSpectral, u"&Paste mix (spectral)...", u"paste mix (spectral)", {}},
-}};
-
 bool CanRunSampleEdit(const TEditorCore& editor, TSampleEdit tag) {
     const TSampleEditor* mode = editor.SampleEditor();
     if (!mode || !editor.Document.SampleMode()) return false;

@@ -1,247 +1,393 @@
 #include "editor/commands/SampleMenus.h"
 
-#include "base/FileNames.h"
-#include "base/Files.h"
-#include "editor/SampleEditor.h"
-#include "editor/commands/SampleFileCommands.h"
-#include "editor/core/Settings.h"
 #include "forms/menus/ShortCut.h"
 
 namespace kestrin {
 
+/// One item: its name, caption and tag, its shortcut, how it checks itself, what a click does, and its submenu.
+/// Items without a name are titles and lines that nothing changes.
 struct TSampleMenus::TEntry {
+    enum TStyle { Plain, Check, Radio };
+
     TStringView Name;
     TStringView Caption;
     intptr_t Tag = 0;
     void (TSampleMenus::*Click)(TMenuItem& item) = nullptr;
-    TRule Rule = Always;
-    TStringView Shortcut = {};
-    TStringView Hint = {};
+    TStringView ShortCut;
+    TStyle Style = Plain;
+    int Group = 0;
+    std::span<const TEntry> Children;
 };
 
-std::span<const TSampleMenus::TEntry> TSampleMenus::FileEntries() {
-    using T = TSampleMenus;
+namespace {
+
+constexpr int PrecisionGroup = 2, ChannelsGroup = 3, LoopTypeGroup = 4, PurposeGroup = 5, NoteGroup = 6;
+constexpr intptr_t NoKeyTag = -1, LastHitTag = -2;
+constexpr int NotesPerColumn = 12;
+/// Each step of the zoom items scales the view by about this much.
+constexpr double ZoomStep = 0.225;
+enum TRenameTag { rtName, rtInfo };
+enum TZoomTag { ztIn, ztOut, ztOutFull, ztSelection };
+
+} // namespace
+
+std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
+    using M = TSampleMenus;
+    static constexpr auto edit = [](TStringView name, TSampleEdit tag, TStringView shortCut = {}) {
+        return TEntry{name, SampleEditItems[tag].Caption, tag, &M::WDelMenuClick, shortCut};
+    };
+    static constexpr TEntry editEntries[] = {
+        {u"UndoMenu", u"&Undo", 0, &M::UndoMenuClick, u"Ctrl+Z"},
+        {u"", u"-"},
+        edit(u"WCutMenu", seCut, u"Ctrl+X"),
+        edit(u"WCopyMenu", seCopy, u"Ctrl+C"),
+        edit(u"WPasteMenu", sePasteInsert, u"Ctrl+V"),
+        edit(u"WRPasteMenu", sePasteReplace),
+        edit(u"WMPasteMenu", sePasteMix),
+        edit(u"WEMPasteMenu", sePasteMixEnvelope, u"Ctrl+Shift+V"),
+        edit(u"WSMPasteMenu", sePasteMixSpectral, u"Ctrl+Alt+V"),
+        {u"", u"-"},
+        edit(u"WDelMenu", seDelete, u"Del"),
+        edit(u"WClearMenu", seClear),
+        edit(u"WTrimMenu", seTrim, u"Ctrl+Del"),
+        edit(u"DelAfterLoopMenu", seDeleteAfterLoop),
+        edit(u"WInsSilenceMenu", seInsertSilence),
+        edit(u"NoiseMenu", seGenerateNoise),
+        {u"ReverseMenu", u"Reverse", 2, &M::ReverseMenuClick, u"Alt+Left"},
+    };
+    static constexpr TEntry formatEntries[] = {
+        {u"", u"-Precision"},
+        {u"WAV16IMenu", u"16Bit int", 0, &M::WAV16IMenuClick, {}, TEntry::Radio, PrecisionGroup},
+        {u"WAV32FMenu", u"32Bit float", 1, &M::WAV16IMenuClick, {}, TEntry::Radio, PrecisionGroup},
+        {u"", u"-Channels"},
+        {u"WAVMonoMenu", u"Mono", 2, &M::WAV16IMenuClick, {}, TEntry::Radio, ChannelsGroup},
+        {u"WAVStereoMenu", u"Stereo", 3, &M::WAV16IMenuClick, {}, TEntry::Radio, ChannelsGroup},
+    };
+    static constexpr TEntry regionEntries[] = {
+        {u"AddRgnMenu", u"Add region...", nrRegion, &M::AddRgnMenuClick, u"Alt+M"},
+        {u"AddMarkerMenu", u"Add marker...", nrMarker, &M::AddRgnMenuClick, u"M"},
+        {u"AddLoopMenu", u"Set loop", nrLoop, &M::AddRgnMenuClick, u"Alt+L"},
+        {u"DelRegionsMenu", u"Delete", 0, &M::DelRegionsMenuClick, u"Ctrl+Shift+Del"},
+        {u"", u"-Detection"},
+        {u"BeatDetectMenu", u"Detect beats", 0, &M::BeatDetectMenuClick},
+    };
+    static constexpr TEntry selectEntries[] = {
+        {u"DeselMenu", u"Deselect", 0, &M::DeselMenuClick, u"Up"},
+        {u"SelZoomMenu", u"Select zoomed part", 0, &M::SelZoomMenuClick, u"Ctrl+A"},
+    };
+    static constexpr TEntry zoomEntries[] = {
+        {u"ZoomInMenu", u"Zoom in", ztIn, &M::ZoomOutFullMenuClick, u"PgUp"},
+        {u"ZoomOutMenu", u"Zoom out", ztOut, &M::ZoomOutFullMenuClick, u"PgDn"},
+        {u"ZoomOutFullMenu", u"Zoom out full", ztOutFull, &M::ZoomOutFullMenuClick, u"Home"},
+        {u"ZoomSelMenu", u"Zoom on selection", ztSelection, &M::ZoomOutFullMenuClick, u"End"},
+    };
     static constexpr TEntry entries[] = {
-        {u"NewMenu", u"&New", 0, &T::NewMenuClick, T::HasSample},
-        {u"LoadSampleMenu", u"&Load sample...", 0, &T::LoadSampleMenuClick, T::HasSample, u"Ctrl+O"},
-        {u"SaveSampleMenu", u"&Save sample as...", 0, &T::SaveSampleMenuClick, T::HasFrames, u"Ctrl+S"},
-        {u"SaveSample24BitWavMenu", u"Save sample as 24bit .wav file...", 0, &T::SaveSample24BitWavMenuClick,
-         T::HasFrames},
-        {u"SaveRegions0Menu", u"For common use...", 0, &T::SaveRegionsMenuClick, T::HasRegions},
-        {u"SaveRegions1Menu", u"For sampler use...", 1, &T::SaveRegionsMenuClick, T::HasRegions},
-        {u"WAVPropMenu", u"Edit properties...", 0, &T::WAVPropMenuClick, T::HasSample, u"F2"},
+        {u"FormatMenu", u"F&ormat", 0, nullptr, {}, TEntry::Plain, 0, formatEntries},
+        {u"EditMenu", u"&Edit", 0, nullptr, {}, TEntry::Plain, 0, editEntries},
+        {u"RegionsMenu", u"&Regions", 0, nullptr, {}, TEntry::Plain, 0, regionEntries},
+        {u"SelectMenu", u"Se&lect", 0, nullptr, {}, TEntry::Plain, 0, selectEntries},
+        {u"ZoomMenu", u"&Zoom", 0, nullptr, {}, TEntry::Plain, 0, zoomEntries},
     };
     return entries;
 }
 
 std::span<const TSampleMenus::TEntry> TSampleMenus::RegionEntries() {
-    using T = TSampleMenus;
+    using M = TSampleMenus;
+    static constexpr auto purpose = [](TStringView name, TStringView caption, int tag) {
+        return TEntry{name, caption, tag, &M::SetRegionType0MenuClick, {}, TEntry::Radio, PurposeGroup};
+    };
+    static constexpr TEntry loopTypes[] = {
+        {u"LoopNMenu", u"Normal", int(TLoopMode::Normal), &M::LoopTypeMenuClick, {}, TEntry::Radio, LoopTypeGroup},
+        {u"LoopPPMenu",
+         u"Ping pong",
+         int(TLoopMode::PingPong),
+         &M::LoopTypeMenuClick,
+         {},
+         TEntry::Radio,
+         LoopTypeGroup},
+    };
+    static constexpr TEntry purposes[] = {
+        purpose(u"SetRegionType0Menu", u"Basic", 0),    purpose(u"SetRegionType1Menu", u"Beat", 1),
+        purpose(u"SetRegionType2Menu", u"Downbeat", 2), purpose(u"SetRegionType3Menu", u"CD track", 3),
+        purpose(u"SetRegionType4Menu", u"CD index", 4), purpose(u"SetRegionType5Menu", u"Single cycle", 5),
+    };
+    static constexpr TEntry notes[] = {
+        {u"DefaultNoteMenu", u"Default / none", NoKeyTag, &M::DefaultNoteMenuClick},
+        {u"LastHitNoteMenu", u"Last hit", LastHitTag, &M::DefaultNoteMenuClick},
+        {u"", u"-"},
+    };
     static constexpr TEntry entries[] = {
-        {u"BeatDetectMenu", u"Detect beats", 0, &T::BeatDetectMenuClick, T::HasFrames},
-        {u"AutoRough0Menu",
-         u"&Dull auto-slicing",
-         ssDull,
-         &T::AutoRoughMenuClick,
-         T::HasFrames,
-         {},
-         u"|Auto-slice with dull sensitivity"},
-        {u"AutoRough1Menu", u"&Medium auto-slicing", ssMedium, &T::AutoRoughMenuClick, T::HasFrames, u"Alt+S",
-         u"|Auto-slice with medium sensitivity"},
-        {u"AutoRough2Menu",
-         u"&Sharp auto-slicing",
-         ssSharp,
-         &T::AutoRoughMenuClick,
-         T::HasFrames,
-         {},
-         u"|Auto-slice with sharp sensitivity"},
-        {u"AutoRenameRegionsMenu", u"Auto rename all", 0, &T::AutoRenameRegionsMenuClick, T::HasRegions},
-        {u"SelPrevRegionMenu", u"Select previous region", -1, &T::SelPrevRegionMenuClick, T::HasRegions, u"Left"},
-        {u"SelNextRegionMenu", u"Select next region", 1, &T::SelPrevRegionMenuClick, T::HasRegions, u"Right"},
-        {u"SelLeftMenu", u"Select before current selection", 0, &T::SelLeftMenuClick, T::HasSelection},
-        {u"SelRightMenu", u"Select after current selection", 1, &T::SelLeftMenuClick, T::HasSelection},
+        {u"RgnNameMenu", u"-"},
+        {u"RgnInfoMenu", u"-"},
+        {u"RgnDelMenu", u"Delete", 0, &M::RgnDelMenuClick},
+        {u"RgnCloneMenu", u"Clone as region", 0, &M::RgnCloneMenuClick},
+        {u"RgnChangeMenu", u"Turn into marker", 0, &M::RgnChangeMenuClick},
+        {u"", u"-"},
+        {u"RgnSetNameMenu", u"Rename...", rtName, &M::RgnSetNameMenuClick},
+        {u"RgnSetHintMenu", u"Set info...", rtInfo, &M::RgnSetNameMenuClick},
+        {u"SetLoopTypeMenu", u"Loop type", 0, nullptr, {}, TEntry::Plain, 0, loopTypes},
+        {u"SetRegionTypeMenu", u"Purpose", 0, nullptr, {}, TEntry::Plain, 0, purposes},
+        {u"RgnSetNoteMenu", u"Trigger note", 0, nullptr, {}, TEntry::Plain, 0, notes},
+        {u"", u"-"},
+        {u"RgnSelMenu", u"Select", 0, &M::RgnSelMenuClick},
+        {u"RgnZoomMenu", u"Zoom on", 0, &M::RgnZoomMenuClick},
     };
     return entries;
 }
 
-/// The processing items come from the processes' own table; these follow them.
-std::span<const TSampleMenus::TEntry> TSampleMenus::ToolsEntries() {
-    using T = TSampleMenus;
-    static constexpr TEntry entries[] = {
-        {u"NormalizeRegionsMenu", u"Normalize all regions", 0, &T::NormalizeRegionsMenuClick, T::HasRegions},
-        {u"GetNoiseThresMenu", u"Acquire noise threshold", 0, &T::GetNoiseThresMenuClick, T::HasSelection, u"Alt+N",
-         u"|Get threshold from selected noise part"},
-        {u"EditScriptMenu", u"Edit last script", 0, &T::EditScriptMenuClick, T::HasScript},
-    };
-    return entries;
+void TSampleMenus::BuildSampleMenu(TMenuItem& root) {
+    Build(root, SampleEntries());
 }
 
-namespace {
-
-/// "Reverse polarity" becomes "ReversePolarityMenu".
-TString ProcessItemName(const TSampleProcessItem& item) {
-    TString name;
-    bool wordStart = true;
-    for (const char16_t c : item.Caption) {
-        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-        if (letter) name += wordStart && c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
-        wordStart = !letter;
+void TSampleMenus::BuildRegionMenu(TMenuItem& root) {
+    Build(root, RegionEntries());
+    // A note for every key, an octave to a column.
+    TMenuItem& notes = *Item(u"RgnSetNoteMenu");
+    for (int key = 0; key < 128; ++key) {
+        TMenuItem* item = notes.Add(KeyName(key), Method<&TSampleMenus::ItemClick>(this));
+        item->SetName(u"RgnNote" + IntToStr(key) + u"Menu");
+        item->Tag = key;
+        item->SetRadioItem(true);
+        item->SetGroupIndex(NoteGroup);
+        if (key % NotesPerColumn == 0) item->SetBreak(mbBreak);
+        FItems.emplace_back(item->Name(), item);
     }
-    return name + u"Menu";
 }
 
-} // namespace
-
-void TSampleMenus::Build(TMenuItem& submenu, std::span<const TEntry> entries) {
+void TSampleMenus::Build(TMenuItem& parent, std::span<const TEntry> entries) {
     for (const TEntry& entry : entries) {
-        TMenuItem* item = submenu.Add(TString(entry.Caption), Method<&TSampleMenus::ItemClick>(this));
+        TMenuItem* item = parent.Add(TString(entry.Caption), Method<&TSampleMenus::ItemClick>(this));
         item->SetName(entry.Name);
         item->Tag = entry.Tag;
-        item->SetHint(TString(entry.Hint));
-        if (!entry.Shortcut.empty()) item->SetShortCut(TextToShortCut(entry.Shortcut));
-        FItems.emplace_back(item, entry.Rule);
+        item->SetAutoCheck(entry.Style != TEntry::Plain);
+        item->SetRadioItem(entry.Style == TEntry::Radio);
+        item->SetGroupIndex(entry.Group);
+        if (!entry.ShortCut.empty()) item->SetShortCut(TextToShortCut(entry.ShortCut));
+        if (!entry.Name.empty()) FItems.emplace_back(TString(entry.Name), item);
+        Build(*item, entry.Children);
     }
-}
-
-void TSampleMenus::BuildFileMenu(TMenuItem& submenu) {
-    Build(submenu, FileEntries());
-}
-
-void TSampleMenus::BuildRegionsMenu(TMenuItem& submenu) {
-    Build(submenu, RegionEntries());
-}
-
-void TSampleMenus::BuildToolsMenu(TMenuItem& submenu) {
-    for (const TSampleProcessItem& process : SampleProcessItems) {
-        const TString name = ProcessItemName(process);
-        const TEntry entry{name,      process.Caption,  process.Tag, &TSampleMenus::NormalizeMenuClick,
-                           HasFrames, process.Shortcut, process.Hint};
-        Build(submenu, std::span(&entry, 1));
-    }
-    Build(submenu, ToolsEntries());
-}
-
-bool TSampleMenus::Allows(TRule rule) const {
-    const TSampleEditor* mode = FEditor.SampleEditor();
-    const bool sample = mode && FEditor.Document.SampleMode();
-    switch (rule) {
-    case Always: return true;
-    case HasSample: return sample;
-    case HasFrames: return sample && !mode->Sample().IsEmpty();
-    case HasSelection: return sample && FEditor.Document.Selection().Exists();
-    case HasRegions: return sample && mode->Sample().RegionCount() > 0;
-    case HasScript: return !LastScript.empty();
-    }
-    return false;
-}
-
-void TSampleMenus::Update() {
-    for (const auto& [item, rule] : FItems) item->SetEnabled(Allows(rule));
 }
 
 TMenuItem* TSampleMenus::Item(TStringView name) const {
-    for (const auto& [item, rule] : FItems)
-        if (item->Name() == name) return item;
+    for (const auto& [itemName, item] : FItems)
+        if (itemName == name && item) return item.Get();
     return nullptr;
 }
 
 void TSampleMenus::ItemClick(TObject* sender) {
-    auto* item = static_cast<TMenuItem*>(sender);
-    for (const auto& [known, rule] : FItems) {
-        if (known != item) continue;
-        // A shortcut reaches a disabled item too: the rule is asked again.
-        if (!Allows(rule)) return;
-        break;
-    }
-    for (const std::span<const TEntry> table : {FileEntries(), RegionEntries(), ToolsEntries()})
-        for (const TEntry& entry : table)
-            if (entry.Name == item->Name()) return (this->*entry.Click)(*item);
-    NormalizeMenuClick(*item);
+    auto* item = dynamic_cast<TMenuItem*>(sender);
+    if (!item || !FEditor.SampleEditor()) return;
+    if (item->Name().starts_with(u"RgnNote")) return DefaultNoteMenuClick(*item);
+    const auto find = [&](auto& self, std::span<const TEntry> entries) -> const TEntry* {
+        for (const TEntry& entry : entries) {
+            if (!entry.Name.empty() && entry.Name == item->Name() && entry.Click) return &entry;
+            if (const TEntry* found = self(self, entry.Children)) return found;
+        }
+        return nullptr;
+    };
+    for (const std::span<const TEntry> entries : {SampleEntries(), RegionEntries()})
+        if (const TEntry* entry = find(find, entries)) return (this->*entry->Click)(*item);
 }
 
-std::optional<TString> TSampleMenus::AskSaveName(TStringView filter, int* filterIndex) {
-    FEditor.Document.DoEvent(erBeforeChange);
+// What the menus show
+
+namespace {
+
+void Enable(TMenuItem* item, bool enabled) {
+    if (item) item->SetEnabled(enabled);
+}
+
+void Check(TMenuItem* item, bool checked) {
+    if (item) item->SetChecked(checked);
+}
+
+void Show(TMenuItem* item, bool visible) {
+    if (item) item->SetVisible(visible);
+}
+
+} // namespace
+
+void TSampleMenus::UpdateSampleMenu() {
+    if (!FEditor.SampleEditor()) return;
+    const auto enableEdit = [&](TStringView name, TSampleEdit tag) {
+        Enable(Item(name), CanRunSampleEdit(FEditor, tag));
+    };
+    enableEdit(u"WCutMenu", seCut);
+    enableEdit(u"WCopyMenu", seCopy);
+    enableEdit(u"WPasteMenu", sePasteInsert);
+    enableEdit(u"WRPasteMenu", sePasteReplace);
+    enableEdit(u"WMPasteMenu", sePasteMix);
+    enableEdit(u"WEMPasteMenu", sePasteMixEnvelope);
+    enableEdit(u"WSMPasteMenu", sePasteMixSpectral);
+    enableEdit(u"WDelMenu", seDelete);
+    enableEdit(u"WClearMenu", seClear);
+    enableEdit(u"WTrimMenu", seTrim);
+    enableEdit(u"DelAfterLoopMenu", seDeleteAfterLoop);
     const TWAVSample& sample = FEditor.SampleEditor()->Sample();
-    TFileQuestion question{.Kind = faSaveState,
-                           .Filter = filter,
-                           .DefaultExtension = u".wav",
-                           .FavoritesSubKey = u"\\Favorite audio dirs",
-                           .ChosenFilterIndex = filterIndex};
-    question.Folder = sample.FileName().empty() ? EnvEditorDataFolder(edSample) : ExtractFileDir(sample.FileName());
-    return FPrompts.AskFileName(question);
+    Check(Item(u"WAV16IMenu"), sample.Format() == TSampleFormat::Int16);
+    Check(Item(u"WAV32FMenu"), sample.Format() != TSampleFormat::Int16);
+    Check(Item(u"WAVMonoMenu"), sample.Channels() == 1);
+    Check(Item(u"WAVStereoMenu"), sample.Channels() == 2);
+    const bool selected = FEditor.Document.Selection().Exists();
+    for (const TStringView name : {u"ZoomSelMenu", u"DeselMenu"}) Enable(Item(name), selected);
+    Enable(Item(u"DelRegionsMenu"), sample.RegionCount() > 0 || sample.HasLoop());
+    Enable(Item(u"BeatDetectMenu"), !sample.IsEmpty());
+    const auto [undo, redo] = FEditor.Undo.GetUndoRedoNames();
+    Enable(Item(u"UndoMenu"), !undo.empty());
+    if (TMenuItem* item = Item(u"UndoMenu")) item->SetCaption(undo.empty() ? u"&Undo" : u"&" + undo);
 }
 
-void TSampleMenus::NewMenuClick(TMenuItem&) {
-    NewSample(FEditor);
-}
-
-void TSampleMenus::LoadSampleMenuClick(TMenuItem&) {
+void TSampleMenus::UpdateRegionMenu() {
+    const int index = Region();
+    if (!IsRegionIndex(FEditor, index)) return;
     const TWAVSample& sample = FEditor.SampleEditor()->Sample();
-    TFileQuestion question{.Kind = faAnalyzeAudio,
-                           .Filter = LoadFilter,
-                           .DefaultExtension = u".wav",
-                           .FilterIndex = LoadFilterIndex,
-                           .FavoritesSubKey = u"\\Favorite audio dirs"};
-    question.Folder = sample.FileName().empty() ? EnvEditorDataFolder(edSample) : ExtractFileDir(sample.FileName());
-    if (const std::optional<TString> name = FPrompts.AskFileName(question)) {
-        LoadFile(FEditor, *name);
-        EnvEditorDataFolder(edSample) = ExtractFileDir(*name);
+    const TWAVRegion& region = *sample.GetRegion(index);
+    if (TMenuItem* item = Item(u"RgnNameMenu")) item->SetCaption(u"-" + sample.GetRegionName(index));
+    const bool isLoop = index == LoopRegionIndex;
+    for (const TStringView name : {u"RgnChangeMenu", u"RgnCloneMenu", u"SetRegionTypeMenu", u"RgnSetNoteMenu"})
+        Show(Item(name), !isLoop);
+    Show(Item(u"SetLoopTypeMenu"), isLoop);
+    Check(Item(u"LoopNMenu"), sample.LoopMode() == TLoopMode::Normal);
+    Check(Item(u"LoopPPMenu"), sample.LoopMode() == TLoopMode::PingPong);
+    Show(Item(u"RgnInfoMenu"), !region.Text.empty());
+    if (TMenuItem* item = Item(u"RgnInfoMenu")) item->SetCaption(u"-" + FromUTF8OrLatin1(region.Text));
+    const int purpose = std::clamp(int(region.Kind) - 1, 0, int(RegionPurposes.size()) - 1);
+    for (int i = 0; i < int(RegionPurposes.size()); ++i)
+        Check(Item(u"SetRegionType" + IntToStr(i) + u"Menu"), i == purpose);
+    if (TMenuItem* item = Item(u"RgnChangeMenu"))
+        item->SetCaption(region.IsMarker() ? u"Turn into region" : u"Turn into marker");
+    if (TMenuItem* notes = Item(u"RgnSetNoteMenu"))
+        for (TMenuItem* item : notes->Items()) item->SetDefault(item->Tag == region.Key);
+    if (TMenuItem* item = Item(u"LastHitNoteMenu")) item->SetCaption(u"Last hit (" + KeyName(LastHitKey) + u")");
+}
+
+// The sample menu's commands
+
+void TSampleMenus::WDelMenuClick(TMenuItem& item) {
+    RunSampleEdit(FEditor, TSampleEdit(item.Tag));
+}
+
+void TSampleMenus::ReverseMenuClick(TMenuItem&) {
+    ReverseSample(FEditor);
+}
+
+void TSampleMenus::WAV16IMenuClick(TMenuItem& item) {
+    const TWAVSample& sample = FEditor.SampleEditor()->Sample();
+    int channels = sample.Channels();
+    TSampleFormat format = sample.Format();
+    if (item.Tag < 2) format = item.Tag == 0 ? TSampleFormat::Int16 : TSampleFormat::Float32;
+    if (item.Tag >= 2) channels = item.Tag == 2 ? 1 : 2;
+    if (channels != sample.Channels() || format != sample.Format()) ChangeSampleFormat(FEditor, channels, format);
+}
+
+void TSampleMenus::UndoMenuClick(TMenuItem&) {
+    FEditor.Undo.UndoToggle();
+}
+
+void TSampleMenus::AddRgnMenuClick(TMenuItem& item) {
+    const TNewRegion kind = TNewRegion(item.Tag);
+    // An owner that does not answer leaves the position to the view.
+    const int answer = FEditor.Document.DoEvent(erGetMarkerPosition);
+    const int position = answer != 0 ? answer : -1;
+    TString name;
+    if (kind != nrLoop) {
+        const std::optional<TString> typed =
+            FPrompts.EditName(kind == nrRegion ? u"New region name" : u"New marker name", u"");
+        if (!typed) {
+            FEditor.Settings.ViewRegions = true;
+            return;
+        }
+        name = *typed;
     }
+    AddRegionAt(FEditor, kind, position, name);
 }
 
-void TSampleMenus::SaveSampleMenuClick(TMenuItem&) {
-    // The dialog answers a name; its extension chooses the format.
-    // The name's extension chooses the format, and else the filter that the user ended on.
-    int filter = int(TSaveKind::WAV);
-    if (const std::optional<TString> name = AskSaveName(SaveFilter, &filter)) SaveSampleAs(FEditor, *name, filter);
-}
-
-void TSampleMenus::SaveSample24BitWavMenuClick(TMenuItem&) {
-    if (const std::optional<TString> name = AskSaveName(WAVFilter)) SaveSample24Bit(FEditor, *name);
-}
-
-void TSampleMenus::SaveRegionsMenuClick(TMenuItem& item) {
-    if (const std::optional<TString> name = AskSaveName(WAVFilter))
-        ExportSampleRegions(FEditor, *name, item.Tag == 1 ? TRegionExport::Sampler : TRegionExport::Common);
-}
-
-void TSampleMenus::WAVPropMenuClick(TMenuItem&) {
-    EditSampleProperties(FEditor);
-}
-
-void TSampleMenus::NormalizeMenuClick(TMenuItem& item) {
-    RunSampleProcessCommand(FEditor, TSampleProcess(item.Tag), Noise);
-}
-
-void TSampleMenus::NormalizeRegionsMenuClick(TMenuItem&) {
-    NormalizeRegionsCommand(FEditor);
-}
-
-void TSampleMenus::GetNoiseThresMenuClick(TMenuItem&) {
-    AcquireNoiseThreshold(FEditor, Noise);
-}
-
-void TSampleMenus::EditScriptMenuClick(TMenuItem&) {
-    EditScript(LastScript);
+void TSampleMenus::DelRegionsMenuClick(TMenuItem&) {
+    DeleteRegionsInSelection(FEditor);
 }
 
 void TSampleMenus::BeatDetectMenuClick(TMenuItem&) {
-    DetectBeatsCommand(FEditor);
+    DetectBeatsInSelection(FEditor);
 }
 
-void TSampleMenus::AutoRoughMenuClick(TMenuItem& item) {
-    AutoSliceCommand(FEditor, TSliceSensitivity(item.Tag));
+void TSampleMenus::DeselMenuClick(TMenuItem&) {
+    FEditor.Undo.SaveUndo(u"Deselect", ufView);
+    const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection));
+    FEditor.View.SetSelection(-1, -1);
 }
 
-void TSampleMenus::AutoRenameRegionsMenuClick(TMenuItem&) {
-    AutoRenameRegionsCommand(FEditor);
+void TSampleMenus::SelZoomMenuClick(TMenuItem&) {
+    FEditor.Undo.SaveUndo(u"select", ufView);
+    const IAxisScroller::TSpan view = FEditor.Surface.Scroller(axTime).Target();
+    const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection));
+    FEditor.View.SetSelection(view.Start, view.End());
 }
 
-void TSampleMenus::SelPrevRegionMenuClick(TMenuItem& item) {
-    Regions.SelectAdjacentRegion(FEditor, int(item.Tag));
+void TSampleMenus::ZoomOutFullMenuClick(TMenuItem& item) {
+    IAxisScroller& scroller = FEditor.Surface.Scroller(axTime);
+    switch (item.Tag) {
+    case ztIn:
+    case ztOut: scroller.ZoomAt(std::pow(2.0, (2 * int(item.Tag) - 1) * ZoomStep), 0.5); break;
+    case ztOutFull: FEditor.View.ZoomTo(-1, -1); break;
+    case ztSelection:
+        if (const TSelection selection = FEditor.Document.Selection(); selection.Exists())
+            FEditor.View.ZoomTo(selection.Start, selection.End);
+        break;
+    default: break;
+    }
 }
 
-void TSampleMenus::SelLeftMenuClick(TMenuItem& item) {
-    SelectBeforeOrAfter(FEditor, item.Tag == 1);
+// The region menu's commands
+
+void TSampleMenus::RgnDelMenuClick(TMenuItem&) {
+    DeleteRegion(FEditor, Region());
+}
+
+void TSampleMenus::RgnCloneMenuClick(TMenuItem&) {
+    CloneRegion(FEditor, Region());
+}
+
+void TSampleMenus::RgnChangeMenuClick(TMenuItem&) {
+    ToggleRegionMarker(FEditor, Region());
+}
+
+void TSampleMenus::RgnSetNameMenuClick(TMenuItem& item) {
+    const int index = Region();
+    if (!IsRegionIndex(FEditor, index)) return;
+    const TWAVSample& sample = FEditor.SampleEditor()->Sample();
+    const TWAVRegion& region = *sample.GetRegion(index);
+    const bool info = item.Tag == rtInfo;
+    const TString title = (index == LoopRegionIndex ? TString(u"Loop")
+                           : region.IsMarker()      ? u"Marker #" + IntToStr(index + 1)
+                                                    : u"Region #" + IntToStr(index + 1)) +
+                          (info ? u" info" : u" name");
+    const std::optional<TString> typed = FPrompts.EditName(title, FromUTF8OrLatin1(info ? region.Text : region.Name));
+    // The editor, or the region, may be gone once the prompt closes.
+    if (!typed || !IsRegionIndex(FEditor, index)) return;
+    info ? SetRegionInfo(FEditor, index, *typed) : RenameRegion(FEditor, index, *typed);
+}
+
+void TSampleMenus::LoopTypeMenuClick(TMenuItem& item) {
+    if (!IsRegionIndex(FEditor, LoopRegionIndex)) return;
+    FEditor.Undo.SaveUndo(u"set loop type", TUndoFlags(ufSampleProps));
+    const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Regions), true);
+    FEditor.SampleEditor()->Sample().SetLoopMode(TLoopMode(item.Tag));
+}
+
+void TSampleMenus::SetRegionType0MenuClick(TMenuItem& item) {
+    SetRegionPurpose(FEditor, Region(), RegionPurposes[Clamp(int(item.Tag), 0, int(RegionPurposes.size()) - 1)]);
+}
+
+void TSampleMenus::DefaultNoteMenuClick(TMenuItem& item) {
+    SetRegionKey(FEditor, Region(), item.Tag == LastHitTag ? LastHitKey : int(item.Tag));
+}
+
+void TSampleMenus::RgnSelMenuClick(TMenuItem&) {
+    SelectRegion(FEditor, Region());
+}
+
+void TSampleMenus::RgnZoomMenuClick(TMenuItem&) {
+    ZoomOnRegion(FEditor, Region());
 }
 
 } // namespace kestrin

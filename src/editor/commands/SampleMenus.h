@@ -1,73 +1,68 @@
-// The three command sets of the sample menu that stand beside the envelope ones: the File submenu, the processing
-// commands of the Tools submenu, and the analysis and stepping commands of the Regions and Select submenus. Each is a
-// table of items whose enabling rules sit in one place, built into any menu, so that tests click them without a
-// window. They reach the sample through the document and the undo ring.
+// The menus of sample mode: the sample menu with its Edit, Format, Regions, Select and Zoom submenus, and the region
+// menu on one region. The items go into any menu, so that both can be driven without a window.
 #pragma once
 
 #include "editor/commands/EditorPrompts.h"
-#include "editor/commands/SampleProcessCommands.h"
-#include "editor/commands/SampleSlicing.h"
+#include "editor/commands/RegionCommands.h"
+#include "editor/commands/SampleCommands.h"
 #include "forms/menus/MenuItem.h"
 
 namespace kestrin {
 
-/// Fills the three submenus of one editor and answers their clicks. It must outlive their items. Main thread only.
+/// Fills the two menus of one editor and answers their clicks. It must outlive the menus' items. Main thread only.
 class TSampleMenus {
 public:
     TSampleMenus(TEditorCore& editor, IEditorPrompts& prompts) : FEditor(editor), FPrompts(prompts) {}
     TSampleMenus(const TSampleMenus&) = delete;
     TSampleMenus& operator=(const TSampleMenus&) = delete;
 
-    /// Adds the items to a submenu, which should be empty; they belong to it.
-    void BuildFileMenu(TMenuItem& submenu);
-    void BuildToolsMenu(TMenuItem& submenu);
-    void BuildRegionsMenu(TMenuItem& submenu);
-    /// For `OnPopup`: enables the items for the editor's present state.
-    void Update();
+    /// Adds the items to a menu's root, which should be empty. The items belong to the root.
+    void BuildSampleMenu(TMenuItem& root);
+    void BuildRegionMenu(TMenuItem& root);
 
-    /// An item by its name, as "NormalizeMenu"; null when there is none.
+    /// For the menus' `OnPopup`: enables, checks and names the items for the editor's present state. The shortcuts
+    /// ask the same rules again when they fire.
+    void UpdateSampleMenu();
+    void UpdateRegionMenu();
+
+    /// An item by its name, as "WCutMenu"; null when there is none.
     TMenuItem* Item(TStringView name) const;
 
-    TNoiseGateState Noise;
-    TRegionStepper Regions;
-    /// The script run last, which "Edit last script" opens; empty until one has run.
-    TString LastScript;
-
-    /// When an item may run.
-    enum TRule { Always, HasSample, HasFrames, HasSelection, HasRegions, HasScript };
     struct TEntry;
 
 private:
-    static std::span<const TEntry> FileEntries();
+    static std::span<const TEntry> SampleEntries();
     static std::span<const TEntry> RegionEntries();
-    static std::span<const TEntry> ToolsEntries();
-
-    void Build(TMenuItem& submenu, std::span<const TEntry> entries);
-    bool Allows(TRule rule) const;
+    void Build(TMenuItem& parent, std::span<const TEntry> entries);
     void ItemClick(TObject* sender);
+    int Region() const { return FEditor.SampleEditor() ? FEditor.SampleEditor()->FHotRegion : NoRegion; }
 
-    void NewMenuClick(TMenuItem&);
-    void LoadSampleMenuClick(TMenuItem&);
-    void SaveSampleMenuClick(TMenuItem&);
-    void SaveSample24BitWavMenuClick(TMenuItem&);
-    void SaveRegionsMenuClick(TMenuItem& item);
-    void WAVPropMenuClick(TMenuItem&);
-    void NormalizeMenuClick(TMenuItem& item);
-    void NormalizeRegionsMenuClick(TMenuItem&);
-    void GetNoiseThresMenuClick(TMenuItem&);
-    void EditScriptMenuClick(TMenuItem&);
+    // The sample menu
+    void WDelMenuClick(TMenuItem& item);
+    void ReverseMenuClick(TMenuItem&);
+    void WAV16IMenuClick(TMenuItem& item);
+    void UndoMenuClick(TMenuItem&);
+    void AddRgnMenuClick(TMenuItem& item);
+    void DelRegionsMenuClick(TMenuItem&);
     void BeatDetectMenuClick(TMenuItem&);
-    void AutoRoughMenuClick(TMenuItem& item);
-    void AutoRenameRegionsMenuClick(TMenuItem&);
-    void SelPrevRegionMenuClick(TMenuItem& item);
-    void SelLeftMenuClick(TMenuItem& item);
+    void DeselMenuClick(TMenuItem&);
+    void SelZoomMenuClick(TMenuItem&);
+    void ZoomOutFullMenuClick(TMenuItem& item);
 
-    /// The save dialog's answer, or none; `filterIndex` receives the filter chosen.
-    std::optional<TString> AskSaveName(TStringView filter, int* filterIndex = nullptr);
+    // The region menu
+    void RgnDelMenuClick(TMenuItem&);
+    void RgnCloneMenuClick(TMenuItem&);
+    void RgnChangeMenuClick(TMenuItem&);
+    void RgnSetNameMenuClick(TMenuItem& item);
+    void LoopTypeMenuClick(TMenuItem& item);
+    void SetRegionType0MenuClick(TMenuItem& item);
+    void DefaultNoteMenuClick(TMenuItem& item);
+    void RgnSelMenuClick(TMenuItem&);
+    void RgnZoomMenuClick(TMenuItem&);
 
     TEditorCore& FEditor;
     IEditorPrompts& FPrompts;
-    std::vector<std::pair<TMenuItem*, TRule>> FItems;
+    std::vector<std::pair<TString, TWeak<TMenuItem>>> FItems;
 };
 
 } // namespace kestrin

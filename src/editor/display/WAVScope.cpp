@@ -11,6 +11,8 @@ namespace {
 /// `GetMinMax` gives full scale as this.
 constexpr double MinMaxFullScale = 16383;
 constexpr int SubPixels = 4096;
+/// Each further overview level has blocks this many times as long.
+constexpr int CoarserLevel = 32;
 
 /// Both channels, or the one asked for, of frames read as floats.
 float FrameValue(const TWAVSample& sample, int frame, int channel) {
@@ -129,9 +131,14 @@ void THQWAVScope::DrawWaveMinMax(TDIB& dest, int64_t x, double framesPerPixel, d
     const TWAVMipMap* level = nullptr;
     bool wholeBlocks = false;
     if (FMipBlock != 0) {
-        const int block = std::abs(FMipBlock);
+        int block = std::abs(FMipBlock);
         const double frames = std::nearbyint(framesPerStep);
-        if (frames >= double((5 * block) / 4)) level = &FSample->GetMipMap(block, channel);
+        if (frames >= double((5 * block) / 4)) {
+            // Coarser levels for longer steps keep a column's cost the same at any length of sample.
+            while (block <= MaxInt / (4 * CoarserLevel) && frames >= double((5 * block * CoarserLevel) / 4))
+                block *= CoarserLevel;
+            level = &FSample->GetMipMap(block, channel);
+        }
         wholeBlocks = FMipBlock < 0 && frames >= 3.0 * block;
     }
 

@@ -82,8 +82,9 @@ public:
     int FFTSize() const { return FFFTSize; }
     const TFFTBank* FFTBank() const { return FFFTBank.get(); }
     const std::vector<TSpecLineProp>& BandMap() const { return FBandMap; }
-    /// How many workers the last spectrum ran on.
+    /// How many workers the last spectrum ran on, and how many windows it analysed for each column.
     int LastWorkers() const { return FLastWorkers; }
+    int LastWindows() const { return FLastWindows; }
 
     const TWAVSample* FSample = nullptr;
     /// The spectrum's colour without a gradient.
@@ -127,6 +128,7 @@ private:
     std::vector<TARGB> FGradient;
     TResampler FResampler;
     int FLastWorkers = 0;
+    int FLastWindows = 0;
 };
 
 /// |size| + 1 rows down from `y`, narrowing to a point: to the right of `x` for a positive size, else to its left.

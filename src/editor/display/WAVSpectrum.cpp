@@ -18,9 +18,14 @@ constexpr int LevelsWithoutGradient = 200;
 
 /// Keeps the strongest bin that lands on a row, and lets it bleed into the two beside it.
 void SpreadPeak4(float* rows, float power, float fraction) {
-    rows[0] = std::max(rows[0], power * std::pow(1 - fraction, 8.0f));
+    const auto eighth = [](float x) {
+        x *= x;
+        x *= x;
+        return x * x;
+    };
+    rows[0] = std::max(rows[0], power * eighth(1 - fraction));
     rows[1] = std::max(rows[1], power);
-    rows[2] = std::max(rows[2], power * std::pow(fraction, 8.0f));
+    rows[2] = std::max(rows[2], power * eighth(fraction));
 }
 
 } // namespace
@@ -189,9 +194,13 @@ void THQWAVScope::PaintSpectrum(TDIB& dest, int64_t x, double framesPerPixel, in
     const int extra = FFFTBank->PhaseMode() ? 1 : 0;
     const int size = std::max<int>(int(FBandMap.size()) + 12, 2 * (first.Size() + extra) + 8);
     for (TWorker& worker : pool) worker.Allocate(size_t(size), size_t(FFFTBank->GetBufferSize()));
+    // Workers write the pixels directly; the clip lies inside the store.
+    if (dest.BitCount() != 32 || !dest.StoreRect().Encloses(clip)) return;
+    dest.Flush();
     shared.Workers = &pool;
     shared.Remaining = shared.Columns;
     FLastWorkers = workers;
+    FLastWindows = windows;
     if (workers > 1) {
         FJob->InitThreadBankJob(workers, 0, Method<&THQWAVScope::SpectrumJob>(this));
         FJob->RunThreadBankJob();
@@ -269,10 +278,15 @@ void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& work
             if (AnalyzeAt(at(offset), worker.Buf1, worker)) continue;
             silent = false;
             weigh(worker.Buf1);
-            float* hz = worker.Buf1 + bins;
+            // The bank leaves each bin's own frequency, in bins, after the powers: these become rows.
+            const std::span<float> positions{worker.Buf1 + bins, size_t(bins)};
+            if (FFreqScale)
+                FFreqScale->FromHzArray(positions, {worker.Buf2, positions.size()}, {worker.Window, positions.size()},
+                                        float(FFreqScale->MaxHz / half), float(rows - 1));
+            else
+                for (float& position : positions) position *= float(rows - 1) / float(half);
             for (int k = 1; k <= half; ++k) {
-                const double position = FFreqScale ? FFreqScale->FromHz(hz[k] * FFreqScale->MaxHz / half) * (rows - 1)
-                                                   : double(hz[k]) / half * (rows - 1);
+                const double position = positions[k];
                 const double q = Clamp((rows + 2) - (std::isfinite(position) ? position : 0.0), 0.0, rows + 4.0);
                 const int c = int(q);
                 SpreadPeak4(worker.Buf0 + std::min(c, rows + 4), worker.Buf1[k], float(q - c));
@@ -290,13 +304,12 @@ void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& work
             silent ? 0
                    : std::max(0, Round(Clamp(std::log10(v) * shared.GradScale + float(shared.GradMax), -1e9f, 1e9f)));
         const int y = shared.Top + r;
-        if (shared.HasGradient) {
-            dest.BlendPixel(x, y, FGradient[std::min(level, shared.GradMax)], FullOpacity);
-        } else {
-            const TARGB pixel = dest.GetPixel(x, y);
-            const TARGB color = ColorScaleRGB(BlendColors(FLineARGB, pixel, std::min(level, 256)), level + 256);
-            dest.BlendPixel(x, y, color, FullOpacity);
-        }
+        // The rows and columns lie inside the clip, and each worker writes its own column.
+        auto* pixel = reinterpret_cast<TARGB*>(dest.PixelAddress(x, y));
+        if (shared.HasGradient)
+            *pixel = FGradient[std::min(level, shared.GradMax)];
+        else
+            *pixel = ColorScaleRGB(BlendColors(FLineARGB, *pixel, std::min(level, 256)), level + 256);
     }
 }
 

@@ -18,7 +18,7 @@ void TSampleMouse::HitTestRegion(TPoint position) {
     FSample.FHotRegion = NoRegion;
     const TWAVSample& sample = FSample.Sample();
     if (FEditor.Settings.Frozen) return FEditor.Surface.SetDisplayCursor(crNo);
-    if (sample.RegionsFixed()) return FEditor.Surface.SetDisplayCursor(crDefault);
+    if (FSample.FRegionsLocked) return FEditor.Surface.SetDisplayCursor(crDefault);
     int64_t best = INT64_MAX;
     const auto offer = [&](const TWAVVisRegion& place, const TRect& rect, int edge) {
         if (rect.IsEmpty()) return;

@@ -31,6 +31,14 @@ std::optional<double> TFramePrompts::EditFloatValue(double value) {
     return typed;
 }
 
+std::optional<TString> TFramePrompts::EditName(const TString& title, const TString& name) {
+    const TWeak<TObject> frame(&FFrame);
+    TString typed = name;
+    const bool accepted = EditNameAt(AtPointer, AtPointer, title, typed);
+    if (!frame || !accepted) return std::nullopt;
+    return typed;
+}
+
 void TFramePrompts::CopyNumber(double value) {
     CopyNumberToClipboard(value);
 }

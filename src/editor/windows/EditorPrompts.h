@@ -21,6 +21,7 @@ public:
     std::optional<TString> AskFileName(const TFileQuestion& question) override;
     /// Does nothing until the tools have handed in their launcher (`editor/commands/ToolLauncher.h`).
     void RunTool(TEnvelopeToolKind tool, TEditorCore& editor) override;
+    std::optional<TString> EditName(const TString& title, const TString& name) override;
 
 private:
     TObject& FFrame;

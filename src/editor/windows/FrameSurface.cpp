@@ -101,4 +101,16 @@ void TFrameSurface::OpenPointMenu(TPoint position) {
     menu->Popup(point.X, point.Y);
 }
 
+void TFrameSurface::OpenSampleMenu(TPoint position, TSampleMenu which) {
+    TPopupMenu* menu = which == smRegionMenu ? FControls.RegionMenu : FControls.WAVOptionsMenu;
+    if (!menu) return;
+    const TPoint point = Display().ClientToScreen(position);
+    menu->SetPopupComponent(&Display());
+    menu->Popup(point.X, point.Y);
+}
+
+bool TFrameSurface::IsRightShiftDown() const {
+    return GetKeyState(VK_RSHIFT) < 0;
+}
+
 } // namespace kestrin

@@ -36,6 +36,8 @@ public:
     void StartScrollerPan(TPoint position) override;
     void HandToTimeScroller(TMouseButton button, TShiftState shift) override;
     void OpenPointMenu(TPoint position) override;
+    void OpenSampleMenu(TPoint position, TSampleMenu menu) override;
+    bool IsRightShiftDown() const override;
 
 private:
     class TAxisScroller final : public IAxisScroller {

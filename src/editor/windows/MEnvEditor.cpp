@@ -1,5 +1,7 @@
 #include "editor/windows/MEnvEditor.h"
 
+#include "editor/commands/SampleMenus.h"
+
 #include "controls/core/PaintRoots.h"
 #include "controls/menus/QuickPopupMenu.h"
 #include "editor/commands/windows/EnvelopePopupMenus.h"
@@ -68,8 +70,13 @@ void TMEnvEditor::BeforeDestruction() {
     TWPFrame::BeforeDestruction();
 }
 
-/// The envelope commands bring the point menu and the options menu, undo history included.
+/// The envelope commands bring the point menu and the options menu, undo history included; sample mode its two.
 void TMEnvEditor::ConnectMenus() {
+    FSampleMenus = std::make_unique<TSampleMenus>(FCore, FPrompts);
+    FSampleMenus->BuildSampleMenu(WAVOptionsMenu->Items());
+    FSampleMenus->BuildRegionMenu(RegionMenu->Items());
+    WAVOptionsMenu->OnPopup = [this](TObject*) { FSampleMenus->UpdateSampleMenu(); };
+    RegionMenu->OnPopup = [this](TObject*) { FSampleMenus->UpdateRegionMenu(); };
     FMenus = std::make_unique<TEnvelopePopupMenus>(this, FCore, FPrompts);
     PointMenu = FMenus->PointMenu();
     EnvOptionsMenu = FMenus->OptionsMenu();

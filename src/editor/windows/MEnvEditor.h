@@ -12,6 +12,7 @@
 namespace kestrin {
 
 class TEnvelopePopupMenus;
+class TSampleMenus;
 
 enum TMEStyle {
     MES_Embedded,
@@ -92,6 +93,7 @@ private:
     TEditorCore FCore{FSurface, *this, this};
     TFramePrompts FPrompts{*this, FCore.Settings.RegKey};
     std::unique_ptr<TEnvelopePopupMenus> FMenus;
+    std::unique_ptr<TSampleMenus> FSampleMenus;
     TMEStyle FStyle = MES_Embedded;
     TSidePanels FSidePanels{FCore};
     TFrameDropTarget FDropTarget{FCore};

@@ -39,6 +39,13 @@ TDIBChannelMasks ChannelMasksFromBitFields(uint32_t red, uint32_t green, uint32_
     return InitChannelMasks(CountMaskBits(red), CountMaskBits(green), CountMaskBits(blue));
 }
 
+TDIBChannelMasks MasksOfSystemBitmap(TSystemBitmapKind kind, int bitCount, uint32_t red, uint32_t green,
+                                     uint32_t blue) {
+    if (kind == TSystemBitmapKind::DeviceDependent)
+        return bitCount == 16 ? InitChannelMasks(5, 5, 5) : TDIBChannelMasks{};
+    return bitCount > 8 && bitCount < 24 ? ChannelMasksFromBitFields(red, green, blue) : TDIBChannelMasks{};
+}
+
 TDIBChannelMasks ChannelMasksForDepth(int bitCount, TDIBChannelMasks wanted) {
     if (bitCount != 16) return {};
     return wanted.Fits(16) ? wanted : InitChannelMasks(5, 5, 5);

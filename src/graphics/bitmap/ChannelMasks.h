@@ -40,6 +40,12 @@ int CountMaskBits(uint32_t mask);
 /// Takes the widths of three bit-field masks; their positions play no part.
 TDIBChannelMasks ChannelMasksFromBitFields(uint32_t red, uint32_t green, uint32_t blue);
 
+enum class TSystemBitmapKind { DeviceDependent, Section };
+
+/// The masks that a system bitmap brings when it is taken over: 5-5-5 for a device-dependent one of 16 bits, those
+/// of its bit fields for a section of 9 to 23 bits, 8-8-8 for the rest.
+TDIBChannelMasks MasksOfSystemBitmap(TSystemBitmapKind kind, int bitCount, uint32_t red, uint32_t green, uint32_t blue);
+
 /// The masks that a store of this depth has: `wanted` for 16 bits if they fit, else 5-5-5; 8-8-8 for other depths.
 TDIBChannelMasks ChannelMasksForDepth(int bitCount, TDIBChannelMasks wanted);
 

@@ -12,6 +12,7 @@
 
 namespace kestrin {
 
+class TBitmap;
 class TQuickFont;
 
 /// The bitmap that every control, editor and dialog paints into. Portable; one thread uses a bitmap at a time.
@@ -322,6 +323,8 @@ private:
     void UnbindCanvas();
     /// Takes the clipboard or a graphic of another class; false for anything else.
     bool AssignForeign(TPersistent& source);
+    /// Keeps the system bitmap's depth, channel masks and colour table, and draws it.
+    void TakeSystemBitmap(TBitmap& bitmap);
     void MoveToOwnStore(bool heapOnly);
     TDIBFormat Format() const;
     /// The store, or a copy of the caller's memory.

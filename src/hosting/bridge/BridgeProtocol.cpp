@@ -121,7 +121,7 @@ void SetText(std::span<std::byte> payload, TStringView text) {
     const size_t room = payload.size() / sizeof(char16_t);
     if (room == 0) return;
     const size_t count = std::min({text.size(), MaxTextWritten, room - 1});
-    std::memcpy(payload.data(), text.data(), count * sizeof(char16_t));
+    if (count > 0) std::memcpy(payload.data(), text.data(), count * sizeof(char16_t));
     const char16_t zero = 0;
     std::memcpy(payload.data() + count * sizeof(char16_t), &zero, sizeof zero);
 }
@@ -141,7 +141,9 @@ std::optional<TResizeRequest> CheckResizeRequest(const TMessageHeader& header, s
     if (header.Id != miResizeShare || header.Arg1 < 0 || header.Arg1 >= static_cast<int64_t>(shares.size()))
         return std::nullopt;
     const TShareSpec& share = shares[static_cast<size_t>(header.Arg1)];
-    if (share.Kind != TShareKind::Data || header.Arg2 <= 0 || header.Arg2 > MaxShareSize) return std::nullopt;
+    // The call-id share stays as it is: the resize request itself draws its call id from it.
+    if (share.Kind != TShareKind::Data || share.Id == shCallIds || header.Arg2 <= 0 || header.Arg2 > MaxShareSize)
+        return std::nullopt;
     return TResizeRequest{share.Id, header.Arg2};
 }
 

@@ -167,7 +167,8 @@ void SetText(std::span<std::byte> payload, TStringView text);
 /// The text of a payload up to its zero, at most `MaxTextRead` characters and never past the payload.
 TString GetText(std::span<const std::byte> payload);
 
-/// A resize request (0x104), checked: a share that exists, is a data share and asks for a size that a share may have.
+/// A resize request (0x104), checked: a share that exists, is a data share other than the call-id share, and asks for
+/// a size that a share may have.
 struct TResizeRequest {
     int32_t Share;
     int64_t Size;

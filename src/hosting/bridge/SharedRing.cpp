@@ -82,15 +82,20 @@ std::byte* TLFSharedRingBuffer::Acquire(TSide& side, int theirCommit, int timeou
     const bool writing = &side == &FWrite;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeout, 0));
     while (!FAborted) {
-        int32_t position = Int32At(FMemory + side.Position).load();
-        const int32_t commit = Int32At(FMemory + theirCommit).load();
-        std::byte* slot = Slot(position);
-        if (!slot || !InRange(commit) || !InRange(Int32At(FMemory + side.Commit).load())) return nullptr;
-        // A writer needs the slot after this one free; a reader needs this one committed.
-        const bool ready = writing ? Next(position) != commit : position != commit;
-        if (ready) {
-            if (Int32At(FMemory + side.Position).compare_exchange_strong(position, Next(position))) return slot;
-            continue;
+        {
+            // The claim is serialised among this end's threads: a thread that read a position and then lost the
+            // processor could otherwise win its exchange a whole lap later, when the same position stands for a full
+            // ring, and write over a message that is not yet read. Only this end's process moves this position.
+            std::lock_guard guard(side.Claim);
+            int32_t position = Int32At(FMemory + side.Position).load();
+            const int32_t commit = Int32At(FMemory + theirCommit).load();
+            std::byte* slot = Slot(position);
+            if (!slot || !InRange(commit) || !InRange(Int32At(FMemory + side.Commit).load())) return nullptr;
+            // A writer needs the slot after this one free; a reader needs this one committed.
+            const bool ready = writing ? Next(position) != commit : position != commit;
+            if (ready && Int32At(FMemory + side.Position).compare_exchange_strong(position, Next(position)))
+                return slot;
+            if (ready) continue;
         }
         if (WaitForAny(side.Waits, Remaining(timeout, deadline)) != 0) return nullptr;
     }
@@ -107,7 +112,10 @@ std::byte* TLFSharedRingBuffer::AcquireRead(int timeout) {
 
 void TLFSharedRingBuffer::Release(TSide& side, std::byte* slot) {
     Int32At(slot + side.Done).store(1);
-    // Whoever releases the oldest slot publishes it and every later one already released.
+    // Whoever releases the oldest slot publishes it and every later one already released. The commits of this end's
+    // threads are serialised: one that read the commit and then lost the processor could otherwise take the flag of
+    // a later lap's slot and stall the ring for good.
+    std::lock_guard guard(side.Committing);
     for (;;) {
         int32_t commit = Int32At(FMemory + side.Commit).load();
         std::byte* oldest = Slot(commit);

@@ -1,6 +1,6 @@
 #pragma once
 
-// A ring of fixed-size slots in memory that two processes share, moved by compare-exchanges alone. Its layout is part
+// A ring of fixed-size slots in memory that two processes share, moved by compare-exchanges. Its layout is part
 // of what the two ends speak:
 //
 //     0  Int32 ReadCommit   oldest slot the reader has not yet released
@@ -9,7 +9,9 @@
 //    12  Int32 WritePos     next slot the writer takes
 //    16  the slots, each:   Int32 Index, Int32 Next, Int32 ReadDone, Int32 WriteDone, Int64 DataSize, the data
 //
-// One slot always stays empty, so a ring of n slots holds n - 1 messages. Slots become readable in ring order even
+// Only one process takes and releases the slots of each side, so each end serialises its own threads' claims and
+// commits, which keeps a stale position from being taken a whole lap later. One slot always stays empty, so a ring of
+// n slots holds n - 1 messages. Slots become readable in ring order even
 // when writers release them out of order. The other process may write anything into these bytes: every position and
 // size read from them is checked, and a ring found broken behaves as aborted.
 
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 namespace kestrin {
 
@@ -63,6 +66,8 @@ private:
         TSyncEvent* Signal;         // Set when this side commits.
         TSyncEvent Abort, Wake;
         TSyncEvent* Waits[3];
+        std::mutex Claim;      // Taking a slot, among this end's threads.
+        std::mutex Committing; // Publishing released slots, the same way.
     };
 
     std::byte* Acquire(TSide& side, int theirCommit, int timeout);

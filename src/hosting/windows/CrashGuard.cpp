@@ -6,7 +6,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <mutex>
-#include <utility>
 
 namespace kestrin {
 
@@ -20,14 +19,10 @@ struct TGuard {
     uintptr_t Address;
 };
 
-// A system slot rather than thread_local, whose emulation costs a call on every use.
-DWORD GuardSlot = TLS_OUT_OF_INDEXES;
+// Plain pointers, which need no destruction when a thread ends.
+thread_local TGuard* CurrentGuard = nullptr;
 thread_local DWORD LastCode = 0;
 thread_local uintptr_t LastAddress = 0;
-
-TGuard* CurrentGuard() {
-    return GuardSlot != TLS_OUT_OF_INDEXES ? static_cast<TGuard*>(TlsGetValue(GuardSlot)) : nullptr;
-}
 
 std::mutex HandlerLock;
 void* Handler = nullptr;
@@ -47,12 +42,12 @@ bool IsFault(DWORD code) {
 }
 
 [[noreturn]] void JumpBack() {
-    TGuard* guard = CurrentGuard();
+    TGuard* guard = CurrentGuard;
     __builtin_longjmp(guard->Jump, 1);
 }
 
 LONG CALLBACK OnException(EXCEPTION_POINTERS* pointers) {
-    TGuard* guard = CurrentGuard();
+    TGuard* guard = CurrentGuard;
     const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
     if (guard == nullptr || !IsFault(record.ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
     guard->Code = record.ExceptionCode;
@@ -86,17 +81,11 @@ const char* FaultName(DWORD code) {
 } // namespace
 
 bool RunGuarded(void (*code)(void*), void* context) noexcept {
-    if (GuardSlot == TLS_OUT_OF_INDEXES) {
-        code(context);
-        ResetFPU();
-        ResetSSE();
-        return true;
-    }
-    TGuard guard;
-    TGuard* const outer = static_cast<TGuard*>(TlsGetValue(GuardSlot));
-    TlsSetValue(GuardSlot, &guard);
+    TGuard guard{};
+    TGuard* const outer = CurrentGuard;
+    CurrentGuard = &guard;
     const bool finished = RunInGuard(guard, code, context);
-    TlsSetValue(GuardSlot, outer);
+    CurrentGuard = outer;
     ResetFPU();
     ResetSSE();
     if (!finished) {
@@ -114,17 +103,15 @@ std::string LastFaultText() {
 
 void InstallCrashGuard() {
     const std::scoped_lock lock(HandlerLock);
-    if (HandlerUsers++ > 0) return;
-    GuardSlot = TlsAlloc();
-    Handler = AddVectoredExceptionHandler(1, OnException);
+    if (HandlerUsers++ == 0) Handler = AddVectoredExceptionHandler(1, OnException);
 }
 
 void RemoveCrashGuard() {
     const std::scoped_lock lock(HandlerLock);
-    if (--HandlerUsers > 0) return;
-    if (Handler != nullptr) RemoveVectoredExceptionHandler(Handler);
-    Handler = nullptr;
-    if (GuardSlot != TLS_OUT_OF_INDEXES) TlsFree(std::exchange(GuardSlot, TLS_OUT_OF_INDEXES));
+    if (--HandlerUsers == 0 && Handler != nullptr) {
+        RemoveVectoredExceptionHandler(Handler);
+        Handler = nullptr;
+    }
 }
 
 } // namespace kestrin

@@ -11,7 +11,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int ResampleQuality = 9;
 constexpr double LevelMatchMs = 50;
 
 double PositiveNumber(TStringView text) {
@@ -50,23 +49,24 @@ void TDrumStretchSettings::EnvelopeModeChanged() {
     BlurBox = false;
 }
 
+bool TDrumStretchSettings::AutoSlicesByDefault(const TWAVSample& material, double lengthMs) {
+    return !material.HasSlices() && lengthMs > 1500;
+}
+
 TStretchOutcome StretchDrums(TWAVSample& sample, int start, int end, const TDrumStretchSettings& settings,
                              const TWAVSample* replacement, const TDrumContext& context) {
     if (replacement && replacement->IsEmpty()) return {TStretchResult::EmptySource};
     if (!replacement && sample.IsEmpty()) return {TStretchResult::EmptySource};
 
     // Everything that can refuse is known before the sample changes.
-    const double k = replacement ? replacement->SampleRate() / sample.SampleRate() : 1;
-    const int64_t length = Round64(sample.Length() * k);
-    int64_t first = Clamp<int64_t>(Round64(start * k), 0, std::max<int64_t>(length - 1, 0));
-    int64_t last = Clamp<int64_t>(Round64(end * k), first, std::max<int64_t>(length - 1, first));
+    const double rate = replacement ? replacement->SampleRate() : sample.SampleRate();
+    const auto [length, first, last] = RescaleRange(sample, start, end, rate);
     const int64_t blockEnd = replacement ? first + replacement->Length() - 1 : last;
     const int64_t covered = std::max(last, blockEnd) - first + 1;
     const int64_t produced =
         replacement ? blockEnd - first + 1 : (context.ReferenceFrames > 0 ? context.ReferenceFrames : last - first + 1);
 
     double time = MultiplicatorOf(settings.TimeMulWheel);
-    const double rate = replacement ? replacement->SampleRate() : sample.SampleRate();
     if (const double ms = PositiveNumber(settings.TimeEdit); ms > 0)
         time *= ms * rate * 0.001 / double(std::max<int64_t>(produced, 1));
     else if (replacement && context.HasSelection)
@@ -81,14 +81,13 @@ TStretchOutcome StretchDrums(TWAVSample& sample, int start, int end, const TDrum
 
     if (!sample.LoadIntoMemory()) throw std::bad_alloc();
     sample.ConvertFormat(sample.Channels(), TSampleFormat::Float32);
+    // An empty sample gets one silent frame for the replacement to take the place of.
+    if (sample.IsEmpty()) sample.InsertFrames(0, 1);
     int from = int(first), to = int(last), blockLast = to;
     if (replacement) {
         TWAVSample copy(*replacement, true);
         copy.ConvertFormat(copy.Channels(), TSampleFormat::Float32);
-        if (k != 1) {
-            ReportProgressText(nullptr, u"Resampling to " + IntToStr(Round(rate)) + u"Hz", 0, 0);
-            sample.SetSampleRate(rate, ResampleQuality);
-        }
+        TakeRate(sample, rate);
         sample.ClampRange(from, to);
         blockLast = PlaceReplacement(sample, from, to, copy);
     }

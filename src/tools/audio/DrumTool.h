@@ -53,6 +53,8 @@ struct TDrumStretchSettings {
     double TailSlope() const;
     /// With no envelope the filling is a stretch, and without blur.
     void EnvelopeModeChanged();
+    /// Whether "Auto-slice" starts down: for material of over 1.5 s that has no slices yet.
+    static bool AutoSlicesByDefault(const TWAVSample& material, double lengthMs);
 };
 
 /// What the tool knows of the editor around the range.

@@ -40,9 +40,9 @@ public:
     /// Frequencies to positions on an axis of length 1. With `rebuild` the points above the Nyquist frequency go.
     void FromHz(bool rebuild);
 
-    /// These hide the base's so that the stream holds Hz.
-    bool StreamData(TStream& stream, bool save);
-    bool SaveLoadFile(const TString& fileName, bool save);
+    /// The stream and the file hold Hz.
+    bool StreamData(TStream& stream, bool save) override;
+    bool SaveLoadFile(const TString& fileName, bool save) override;
 
 protected:
     TOwned<TCustomMEnvelope> CreateNew() const override;

@@ -2,9 +2,11 @@
 
 #include "audio/FFTFilter.h"
 #include "base/Progress.h"
+#include "dsp/ValueTexts.h"
 #include "tools/audio/EQMap.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace kestrin {
 
@@ -69,6 +71,50 @@ void BuildEQCurve(TWAVSample& curve, const TMEQMap& map, TEQCurveKind kind) {
         }
     }
     curve.DataChanged();
+}
+
+TString EQFrequencyHint(const TMEQMap& map, double position) {
+    const double hz = map.PositionToHz(position), nyquist = map.Rate() * 0.5;
+    if (hz <= 0) return u"DC";
+    if (hz >= nyquist) return u"Above Nyquist";
+    const int note = Round(std::log(hz / 440) * 12 / std::numbers::ln2 + 57);
+    return (note > 11 ? KeyName(note) + u" / " : TString()) + IntToStr(Round(hz)) + u"Hz";
+}
+
+TString EQLevelHint(TEQMode mode, bool phases, double value) {
+    if (mode == TEQMode::SpectralMask) return GainToDbText(value);
+    if (!phases) return GainToDbText(EQValueGain(value));
+    const double turn = value * 2 - 1;
+    return FloatToFixed(turn * Pi, 2) + u"rad  " + IntToStr(Round(turn * 180)) + u"\u00B0";
+}
+
+void FilterUnharmonics(TMEQMap& map, int rootNote, THarmonicWidth width, bool phases) {
+    struct TBand {
+        double Flat, Slope; ///< Half widths, in fundamentals.
+        float Tension;
+    };
+    static constexpr TBand Bands[] = {{0.0025, 0.005, -0.75f}, {0.05, 0.3, -0.5f}, {0.1, 0.45, -0.25f}};
+    const double nyquist = map.Rate() * 0.5;
+    if (nyquist <= 0) return;
+    const double step = 440 * std::exp2((std::max(rootNote, 12) - 57) / 12.0) / nyquist;
+    const TBand band = Bands[int(width)];
+    const double flat = band.Flat * step, slope = band.Slope * step;
+    const float level = phases ? 1.0f : 0.5f;
+
+    map.Reset();
+    for (int i = 0; i < std::min(2, map.PointCount()); ++i) map.Points()[i].Value = 0;
+    const auto insert = [&](double at, float value, TCurveKind kind, float tension) {
+        const int index = map.InsertPointAt(at, value, tension);
+        map.Points()[index].Kind = kind;
+    };
+    for (int harmonic = 1; harmonic * step < 1; ++harmonic) {
+        const double at = float(map.Scale().FromHz(harmonic * step * map.Scale().MaxHz));
+        insert(at - slope, 0, ckHold, 0);
+        insert(at - flat, level, ckDoubleCurve, band.Tension);
+        insert(at + flat, level, ckHold, 0);
+        insert(at + slope, 0, ckDoubleCurve, band.Tension);
+    }
+    map.Changed();
 }
 
 void Equalize(TWAVSample& sample, int start, int end, const TMEQMap& map, const TEQSettings& settings) {

@@ -42,6 +42,19 @@ double EQValueGain(double value);
 /// frequency, with 2^n at least twice the rate (n from 4 to 20); gains on the left, phases on the right.
 void BuildEQCurve(TWAVSample& curve, const TMEQMap& map, TEQCurveKind kind);
 
+/// The hint of a place on the curve's frequency axis: "DC", "Above Nyquist", or the nearest note from C1 on with
+/// " / " and the frequency in Hz.
+TString EQFrequencyHint(const TMEQMap& map, double position);
+/// The hint of a level: the gain of a mask, the phase of a phase curve, else the equalizer's gain, in dB.
+TString EQLevelHint(TEQMode mode, bool phases, double value);
+
+/// How wide "Filter unharmonics" leaves each harmonic: "narrow", "normal", "wide".
+enum class THarmonicWidth { Narrow, Normal, Wide };
+
+/// Replaces the curve by pass bands around each harmonic of the root note below the Nyquist frequency, each flat at
+/// unity (`phases`: at no phase shift) with slopes down to silence between them. The map must be set up for a rate.
+void FilterUnharmonics(TMEQMap& map, int rootNote, THarmonicWidth width, bool phases);
+
 /// The equalizer on a range: the map must be set up for the sample's rate.
 void Equalize(TWAVSample& sample, int start, int end, const TMEQMap& map, const TEQSettings& settings);
 

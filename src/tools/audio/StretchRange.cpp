@@ -96,6 +96,23 @@ void FadeEdges(TWAVSample& block, const TWAVSample& sample, int start, int end) 
     if (end < sample.Length() - 1) block.Fade(block.Length() - fade, block.Length() - 1, 1, 0, TFadeKind::RaisedCosine);
 }
 
+} // namespace
+
+void TakeRate(TWAVSample& sample, double rate) {
+    if (rate == sample.SampleRate()) return;
+    ReportProgressText(nullptr, u"Resampling to " + IntToStr(Round(rate)) + u"Hz", 0, 0);
+    sample.SetSampleRate(rate, ResampleQuality);
+}
+
+void PrepareReplacement(TWAVSample& audio, double targetRate) {
+    if (audio.IsEmpty()) return;
+    if (!audio.LoadIntoMemory()) throw std::bad_alloc();
+    audio.ConvertFormat(audio.Channels(), TSampleFormat::Float32);
+    TakeRate(audio, std::max(audio.SampleRate(), targetRate));
+}
+
+namespace {
+
 /// Makes room for the block at `start` and mixes it in there.
 TStretchOutcome PlaceBlock(TWAVSample& sample, int start, int end, TWAVSample& block, bool makeRoom, bool fade,
                            double ratio) {
@@ -119,6 +136,13 @@ double MultiplicatorOf(int value) {
 
 double PitchRatioOf(int coarse, int fine, int multiplicator) {
     return std::exp((coarse * 100.0 + fine) * std::numbers::ln2 / 1200) * MultiplicatorOf(multiplicator);
+}
+
+TRescaledRange RescaleRange(const TWAVSample& sample, int start, int end, double rate) {
+    const double k = rate / sample.SampleRate();
+    const int64_t length = sample.IsEmpty() ? 0 : Round64(sample.Length() * k);
+    const int64_t first = Clamp<int64_t>(Round64(start * k), 0, std::max<int64_t>(length - 1, 0));
+    return {length, first, Clamp<int64_t>(Round64(end * k), first, std::max<int64_t>(length - 1, first))};
 }
 
 TStringView StretchResultText(TStretchResult result) {
@@ -161,18 +185,14 @@ TStretchOutcome PasteStretched(TWAVSample& sample, int start, int end, const TWA
         return {result};
 
     // The sample takes the block's rate; the range follows.
-    const double k = source.SampleRate() / sample.SampleRate();
-    const int64_t length = sample.IsEmpty() ? 0 : Round64(sample.Length() * k);
-    start = int(Clamp<int64_t>(Round64(start * k), 0, std::max<int64_t>(length - 1, 0)));
-    end = int(Clamp<int64_t>(Round64(end * k), start, std::max<int64_t>(length - 1, start)));
+    const TRescaledRange range = RescaleRange(sample, start, end, source.SampleRate());
+    const int64_t length = range.Length;
+    start = int(range.Start), end = int(range.End);
     const int64_t grown = request.Insert ? length + block.Length() : std::max(length, int64_t{start} + block.Length());
     if (grown > MaxSampleLength(std::max(sample.Channels(), block.Channels()), TSampleFormat::Float32))
         return {TStretchResult::TooLong};
 
-    if (k != 1) {
-        ReportProgressText(nullptr, u"Resampling to " + IntToStr(Round(source.SampleRate())) + u"Hz", 0, 0);
-        sample.SetSampleRate(source.SampleRate(), ResampleQuality);
-    }
+    TakeRate(sample, source.SampleRate());
     sample.ConvertFormat(std::max(sample.Channels(), block.Channels()), TSampleFormat::Float32, true);
     if (!sample.IsEmpty()) sample.ClampRange(start, end);
     return PlaceBlock(sample, start, end, block, request.Insert, request.FadeEdges && request.Method != smResample,

@@ -14,6 +14,18 @@ double MultiplicatorOf(int value);
 /// The pitch ratio of coarse semitones, fine cents and a multiplicator wheel.
 double PitchRatioOf(int coarse, int fine, int multiplicator);
 
+/// A range of a sample as it will lie once the sample has another rate: clamped into the rescaled length, with at
+/// least the start inside it.
+struct TRescaledRange {
+    int64_t Length, Start, End;
+};
+TRescaledRange RescaleRange(const TWAVSample& sample, int start, int end, double rate);
+/// Resamples the sample to the rate, saying so, unless it has it already.
+void TakeRate(TWAVSample& sample, double rate);
+/// Readies audio from the clipboard or a file to replace part of a sample at `targetRate`: in floats, at the higher
+/// of the two rates. Once, when a tool opens, since the previews and the final run all use it.
+void PrepareReplacement(TWAVSample& audio, double targetRate);
+
 /// What a stretch asks for.
 struct TStretchRequest {
     TStretchMethod Method = smV3Generic;

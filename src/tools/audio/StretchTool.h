@@ -42,6 +42,10 @@ struct TStretchSettings {
     bool PreservesFormants() const;
     /// `TimeEdit` as milliseconds, or 0.
     double AbsoluteMs() const;
+    /// "Copy from pitch": the formants move as the pitch does.
+    void CopyPitchToFormants() {
+        FPCoarseWheel = PitchCoarseWheel, FPFineWheel = PitchFineWheel, FPMulWheel = PitchMulWheel;
+    }
 
     /// The stretch of a source at `sourceRate`. The ratio is meant for `referenceFrames` (the selection's length
     /// also in a preview, or the clipboard audio's); an absolute length wins over `fillFrames`, the length that

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Settings.h"
 #include "base/SharedLibrary.h"
+#include "base/ThreadBank.h"
 #include "base/Threads.h"
 #include "base/windows/MainThread.h"
 #include "base/windows/QuickTimer.h"
@@ -10,10 +11,23 @@
 #include "support/Test.h"
 #include "support/windows/Desktop.h"
 
+#include <winternl.h>
+
 #include <cstring>
 
 namespace kestrin {
 namespace {
+
+// How many handles the system counts on the object behind `handle`. Another thread's new handle may take a closed
+// handle's number at once, so whether a handle was closed is seen in the count on its object, not in its number.
+ULONG HandleCountOf(HANDLE handle) {
+    using TQuery = NTSTATUS(WINAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<TQuery>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    PUBLIC_OBJECT_BASIC_INFORMATION info{};
+    if (!query || query(handle, ObjectBasicInformation, &info, sizeof info, nullptr) != 0) return 0;
+    return info.HandleCount;
+}
 
 struct TTimerProbe {
     TOwned<TQuickTimer> Timer = Make<TQuickTimer>(nullptr);
@@ -28,6 +42,24 @@ struct TTimerProbe {
 };
 
 } // namespace
+
+TEST(ThreadBank, AJobCarriesAnUnsignalledEventThatResetsItselfAndGoesWithIt) {
+    TThreadBankWork work;
+    ASSERT_TRUE(work.AcquireThreadBankJob(2, 0, {}));
+    const HANDLE event = work.Job()->Event;
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(WaitForSingleObject(event, 0), DWORD(WAIT_TIMEOUT));
+    SetEvent(event);
+    EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(event, 0), DWORD(WAIT_TIMEOUT)) << "a wait resets it";
+    HANDLE ours = nullptr;
+    ASSERT_TRUE(
+        DuplicateHandle(GetCurrentProcess(), event, GetCurrentProcess(), &ours, 0, FALSE, DUPLICATE_SAME_ACCESS));
+    EXPECT_EQ(HandleCountOf(ours), 2u);
+    work.ReleaseThreadBankJob();
+    EXPECT_EQ(HandleCountOf(ours), 1u) << "the job's handle goes with it";
+    CloseHandle(ours);
+}
 
 TEST(GlobalBlock, IsFilledWholeOrNotMadeAtAll) {
     const HGLOBAL block = MakeGlobalBlock(4, [](void* bytes) { std::memcpy(bytes, "abc", 4); });

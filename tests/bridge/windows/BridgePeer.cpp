@@ -1,6 +1,7 @@
 // The other process of the pipes' tests and benchmarks (see Peer.h).
 
 #include "bridge/windows/Peer.h"
+#include "hosting/bridge/Bridge.h"
 #include "hosting/bridge/Pipes.h"
 
 #include <array>
@@ -55,6 +56,18 @@ int Write(const TString& name, int writers, int count) {
     return failed == 0 ? 0 : 3;
 }
 
+/// A loader that crashes in the middle of a call: it ends without a word to the host.
+int Client(const TString& name) {
+    TBridge bridge(name, bridge::WrapperPayloadSize);
+    bridge.Events.OnMessage = [](TBridge&, int32_t, TBridgeMessage&) { TerminateProcess(GetCurrentProcess(), 3); };
+    bridge.Connect();
+    for (int i = 0; i < 20000; ++i) {
+        bridge.PumpPosted();
+        Sleep(1);
+    }
+    return 4;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -63,6 +76,7 @@ int wmain(int argc, wchar_t** argv) {
     const TString name = FromWide(argv[2]);
     if (mode == L"echo") return Echo(name);
     if (mode == L"events") return Events(name);
+    if (mode == L"client") return Client(name);
     if (mode == L"write" && argc == 5)
         return Write(name, std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));
     return 1;

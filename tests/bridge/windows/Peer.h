@@ -5,6 +5,7 @@
 //     BridgePeer echo NAME                  sends every message of pipe NAME_in back through NAME_out
 //     BridgePeer events NAME                sets NAME_pong for each NAME_ping, until NAME_stop
 //     BridgePeer write NAME WRITERS COUNT   writes COUNT messages {writer, sequence} from each of WRITERS threads
+//     BridgePeer client NAME                connects as the client end of bridge NAME and dies at its first request
 
 #include "base/FileNames.h"
 #include "base/windows/Win32.h"
@@ -39,6 +40,7 @@ public:
     TPeerProcess& operator=(const TPeerProcess&) = delete;
 
     bool Started() const { return FProcess != nullptr; }
+    HANDLE Handle() const { return FProcess; }
 
     /// Waits for the end; ~0 when it never started or did not end in time.
     DWORD ExitCode() {

@@ -1,8 +1,14 @@
+#include "controls/dialogs/NameEditForm.h"
 #include "editor/SampleEditor.h"
+#include "editor/commands/RegionCommands.h"
+#include "forms/application/Screen.h"
 #include "support/Folders.h"
+#include "support/Pictures.h"
 #include "support/Samples.h"
 #include "support/Test.h"
+#include "support/windows/Desktop.h"
 #include "support/windows/FrameHarness.h"
+#include "support/windows/Sheet.h"
 
 namespace kestrin {
 namespace {
@@ -53,6 +59,84 @@ TEST(SampleFrame, EachViewIsDrawnAtBothScales) {
         core.Document.Redraw();
         frame.Sheet.Save(u"sample-spectrum-" + scale);
     }
+}
+
+/// Whether a popup menu of this process shows: menus are its only topmost windows.
+bool MenuIsOpen() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM result) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
+                !(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST))
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found != nullptr;
+}
+
+/// Opens a menu with a right click there and walks it with keys, each once the menu has taken the one before; `typed`
+/// then goes into the name prompt, if any.
+void ThroughMenu(TPoint at, std::initializer_list<WORD> keys, const TString& typed = {}) {
+    TScript script;
+    script.Until(MenuIsOpen);
+    for (const WORD key : keys) script.Then([key] { TypeKey(TKey(key)); });
+    if (!typed.empty())
+        script
+            .Until([] {
+                for (TCustomForm* form : Screen().Forms())
+                    if (dynamic_cast<TNameEditForm*>(form) && form->Showing()) return true;
+                return false;
+            })
+            .Then([typed] {
+                TypeKey(TKey('A'), {ssCtrl});
+                for (const char16_t letter : typed) TypeKey(TKey(std::toupper(letter)));
+                TypeKey(TKey(VK_RETURN));
+            });
+    ClickMouse(at, mbRight);
+    EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+    PumpMessages();
+}
+
+TEST(SampleFrame, RegionsAreMadeAndChangedThroughTheirMenusWithTheMouse) {
+    TTestSample sample(Sine(88200, 220));
+    TFrameHarness frame(sample);
+    TEditorCore& core = frame.Editor->Core();
+    TSampleEditor& mode = *core.SampleEditor();
+    const TControl& display = *frame.Editor->EnvVisual;
+    const auto onScreen = [&](double frame, int y) {
+        return display.ClientToScreen({core.Viewport.TimeToPixel(mode.FramesToTime(frame)), y});
+    };
+    const int middle = display.Height() / 2;
+
+    // A region over a selection, from the sample menu.
+    DragMouse(onScreen(20000, middle), onScreen(40000, middle));
+    PumpMessages();
+    ASSERT_TRUE(core.Document.Selection().Exists());
+    ThroughMenu(onScreen(60000, middle), {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, u"Verse");
+    ASSERT_EQ(sample.RegionCount(), 1);
+    EXPECT_EQ(sample.Regions()[0].Name, "verse");
+    EXPECT_NEAR(sample.Regions()[0].Start, 20000, 200);
+    frame.Sheet.Render();
+
+    // Its tab: renamed, given another purpose, moved and deleted.
+    const auto tab = [&] { return onScreen(sample.Regions()[0].Start, 3) + TPoint{2, 0}; };
+    ThroughMenu(tab(), {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, u"Chorus");
+    EXPECT_EQ(sample.Regions()[0].Name, "chorus");
+    // The submenu opens on the purpose that the region has, a beat.
+    ThroughMenu(tab(), {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN});
+    EXPECT_EQ(sample.Regions()[0].Kind, TRegionKind::Track);
+    const int length = sample.Regions()[0].End - sample.Regions()[0].Start;
+    DragMouse(tab(), onScreen(50000, 3) + TPoint{2, 0});
+    PumpMessages();
+    EXPECT_NEAR(sample.Regions()[0].Start, 50000, 300);
+    EXPECT_EQ(sample.Regions()[0].End - sample.Regions()[0].Start, length); // Sliding takes the whole region.
+    ThroughMenu(tab(), {VK_DOWN, VK_RETURN});
+    EXPECT_EQ(sample.RegionCount(), 0);
+    EXPECT_EQ(core.Document.EditDepth(), 0);
 }
 
 TEST(SampleFrame, APreviewGoesToTheOwner) {

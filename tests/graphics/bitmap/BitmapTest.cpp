@@ -76,6 +76,20 @@ TEST(Bitmap, MarginsGrowRepeatAndCrop) {
     EXPECT_TRUE(blank.Empty());
 }
 
+TEST(ChannelMasks, ASystemBitmapKeepsItsPacking) {
+    using enum TSystemBitmapKind;
+    const TDIBChannelMasks bgr565{5, 6, 5}, bgr555{5, 5, 5}, full{};
+    const struct {
+        TSystemBitmapKind Kind;
+        int BitCount;
+        TDIBChannelMasks Expected;
+    } cases[] = {{DeviceDependent, 16, bgr555}, {DeviceDependent, 32, full}, {DeviceDependent, 8, full},
+                 {Section, 16, bgr565},         {Section, 8, full},          {Section, 24, full}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MasksOfSystemBitmap(c.Kind, c.BitCount, 0xF800, 0x7E0, 0x1F), c.Expected)
+            << int(c.Kind) << " at " << c.BitCount;
+}
+
 TEST(ScratchPool, ReusesWhatCameBackAndSparesWhatIsInUse) {
     FreeScratchPool();
     TDIB* first = AcquireScratchDIB(30, 30, false);

@@ -5,7 +5,7 @@
 #define PEER_GAIN_UI 1
 #define PEER_NOTE_ECHO 2
 
-#define DISTRHO_PLUGIN_BRAND "vst3facts"
+#define DISTRHO_PLUGIN_BRAND "Kestrin Peers"
 #define DISTRHO_PLUGIN_NUM_INPUTS 2
 #define DISTRHO_PLUGIN_NUM_OUTPUTS 2
 #define DISTRHO_PLUGIN_IS_RT_SAFE 1
@@ -13,10 +13,10 @@
 
 #if PEER_VARIANT == PEER_GAIN
 #define DISTRHO_PLUGIN_NAME "PeerGain"
-#define DISTRHO_PLUGIN_URI "urn:vst3facts:PeerGain"
+#define DISTRHO_PLUGIN_URI "urn:kestrin:peers:PeerGain"
 #elif PEER_VARIANT == PEER_GAIN_UI
 #define DISTRHO_PLUGIN_NAME "PeerGainUI"
-#define DISTRHO_PLUGIN_URI "urn:vst3facts:PeerGainUI"
+#define DISTRHO_PLUGIN_URI "urn:kestrin:peers:PeerGainUI"
 #define DISTRHO_PLUGIN_HAS_UI 1
 #define DISTRHO_PLUGIN_HAS_EMBED_UI 1
 #define DISTRHO_PLUGIN_HAS_EXTERNAL_UI 1
@@ -25,7 +25,7 @@
 #define DISTRHO_UI_USER_RESIZABLE 1
 #elif PEER_VARIANT == PEER_NOTE_ECHO
 #define DISTRHO_PLUGIN_NAME "PeerNoteEcho"
-#define DISTRHO_PLUGIN_URI "urn:vst3facts:PeerNoteEcho"
+#define DISTRHO_PLUGIN_URI "urn:kestrin:peers:PeerNoteEcho"
 #define DISTRHO_PLUGIN_WANT_MIDI_INPUT 1
 #define DISTRHO_PLUGIN_WANT_MIDI_OUTPUT 1
 #endif

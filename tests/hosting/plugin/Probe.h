@@ -34,6 +34,7 @@ struct TTestProbe {
     int32_t ProcessSetups = 0;
     kestrin::vst3::ProcessSetup LastSetup{};
     int32_t ActiveChanges = 0;
+    int32_t InProcess = 0; ///< 1 while process runs.
 };
 
 using TGetProbe = TTestProbe* (*)();

@@ -77,6 +77,12 @@ private:
     std::atomic<uint32_t> FRefs{1};
 };
 
+/// Null, out of the optimiser's sight.
+void* Nowhere() {
+    static void* volatile nowhere = nullptr;
+    return nowhere;
+}
+
 tresult Refuse(void** obj) {
     *obj = nullptr;
     return kNoInterface;
@@ -405,6 +411,13 @@ public:
         return kResultOk;
     }
     tresult process(ProcessData* data) override {
+        Probe.InProcess = 1;
+        const tresult answer = Process(data);
+        Probe.InProcess = 0;
+        return answer;
+    }
+
+    tresult Process(ProcessData* data) {
         ++Probe.Blocks;
         Probe.LastFrames = data->numSamples;
         if (data->processContext != nullptr) Probe.Context = *data->processContext;
@@ -465,7 +478,19 @@ private:
             queue->getPoint(last, &Probe.ChangedOffset, &Probe.ChangedValue);
             Probe.ChangedId = queue->getParameterId();
             if (Probe.ChangedId == VolumeId) FVolume = Probe.ChangedValue;
+            // A volume of exactly 1/8 is the test's way of making the block crash.
+            if (Probe.ChangedId == VolumeId && Probe.ChangedValue == 0.125) *static_cast<volatile int*>(Nowhere()) = 1;
+            // A full meter asks the host, from inside the block, to read the buses again.
+            if (Probe.ChangedId == MeterId && Probe.ChangedValue == 1.0) RestartFromInside(kIoChanged);
         }
+    }
+    static void RestartFromInside(int32_t flags) {
+        IComponentHandler* handler = nullptr;
+        if (Probe.Host == nullptr ||
+            Probe.Host->queryInterface(IComponentHandler_iid.Bytes, reinterpret_cast<void**>(&handler)) != kResultOk)
+            return;
+        handler->restartComponent(flags);
+        handler->release();
     }
     void ReadEvents(ProcessData* data) {
         Probe.Events = data->inputEvents != nullptr ? data->inputEvents->getEventCount() : 0;

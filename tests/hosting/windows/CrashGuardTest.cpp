@@ -30,5 +30,24 @@ TEST(CrashGuard, KeepsTheHostAliveWhenAPluginCrashesWhileItLoads) {
     }
 }
 
+TEST(CrashGuard, SilencesABlockInWhichThePluginCrashes) {
+    auto host = Make<TRecordingHost>();
+    auto plugin = LoadModule(u"TestSynth", host.get());
+    ASSERT_TRUE(plugin->Loaded());
+    plugin->SetActive(true);
+    std::vector<float> buffers[5];
+    for (auto& buffer : buffers) buffer.assign(64, 0.5f);
+    const float* inputs[] = {buffers[0].data(), buffers[1].data()};
+    float* outputs[] = {buffers[2].data(), buffers[3].data(), buffers[4].data()};
+    plugin->SetParamValue(0, 0.125f, false, false);
+    plugin->Process(inputs, outputs, 64);
+    EXPECT_EQ(buffers[2][10], 0.0f);
+    // The next block runs again.
+    plugin->SetParamValue(0, 0.5f, false, false);
+    plugin->Process(inputs, outputs, 64);
+    EXPECT_EQ(buffers[2][10], 0.25f);
+    plugin->SetActive(false);
+}
+
 } // namespace
 } // namespace kestrin

@@ -58,7 +58,7 @@ TEST(PeerGain, LoadsFromItsBundleAndNamesItself) {
     auto plugin = LoadGain(*host);
     ASSERT_TRUE(plugin->Loaded());
     EXPECT_EQ(plugin->Name(), u"PeerGain");
-    EXPECT_EQ(plugin->Vendor(), u"vst3facts");
+    EXPECT_EQ(plugin->Vendor(), u"Kestrin Peers");
     EXPECT_EQ(plugin->GetCategoryText(), u"Fx|Tools");
     EXPECT_TRUE(plugin->IsEffect());
     EXPECT_TRUE(plugin->SingleComponent());
@@ -110,7 +110,7 @@ TEST(PeerGain, CarriesItsParameterThroughItsStateAndAPresetFile) {
     // The same state in a preset file of the user's preset folder, which the plug-in lists as a program.
     const TString base = FreshFolder();
     PresetBaseFolders() = {base, {}, {}};
-    const TString folder = base + u"VST3 Presets\\vst3facts\\PeerGain\\";
+    const TString folder = base + u"VST3 Presets\\Kestrin Peers\\PeerGain\\";
     ForceFolder(folder);
     TMemoryStream file;
     file.WriteBuffer("VST3", 4);

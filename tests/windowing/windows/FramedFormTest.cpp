@@ -312,9 +312,11 @@ TEST(WallPaperControl, CarriesAttachedFormsAndPassesKeysToTheHost) {
     };
     TChildVectorForm* left = addChild({0, 0, 100, 300});
     TChildVectorForm* right = addChild({300, 50, 400, 100});
+    TChildVectorForm* across = addChild({0, 120, 400, 160});
     panel->SetSize(500, 350);
     EXPECT_EQ(left->BoundsRect(), (TRect{0, 0, 100, 350}));
     EXPECT_EQ(right->BoundsRect(), (TRect{400, 50, 500, 100}));
+    EXPECT_EQ(across->BoundsRect(), (TRect{100, 120, 500, 160})) << "a fixed width keeps to the right edge";
 
     ClickMouse(left->ClientToScreen({50, 50}));
     EXPECT_TRUE(left->Active() && !right->Active());

@@ -115,6 +115,10 @@ void TDIB::AlphaBlendToDC(HDC dc, int x, int y, const TRect& source, int opacity
 }
 
 bool TDIB::AssignForeign(TPersistent& source) {
+    if (auto* bitmap = dynamic_cast<TBitmap*>(&source)) {
+        TakeSystemBitmap(*bitmap);
+        return true;
+    }
     if (auto* graphic = dynamic_cast<TGraphic*>(&source)) {
         SetImage(RenderGraphic(*graphic));
         return true;
@@ -130,6 +134,35 @@ bool TDIB::AssignForeign(TPersistent& source) {
         SetImage(RenderGraphic(bitmap));
     }
     return true;
+}
+
+void TDIB::TakeSystemBitmap(TBitmap& bitmap) {
+    const HBITMAP handle = bitmap.Handle();
+    if (!handle) return Clear();
+    DIBSECTION facts{};
+    const int answer = GetObjectW(handle, sizeof facts, &facts);
+    const BITMAP& header = facts.dsBm;
+    // Its colours, where it has a table, become the table.
+    TDIBColorTable colors{};
+    if (answer == sizeof(DIBSECTION) && header.bmBitsPixel <= 8) {
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HGDIOBJ old = SelectObject(dc, handle);
+        GetDIBColorTable(dc, 0, UINT(colors.size()), reinterpret_cast<RGBQUAD*>(colors.data()));
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    SetColorTable(colors);
+    if (answer == sizeof(BITMAP))
+        SetMasks(MasksOfSystemBitmap(TSystemBitmapKind::DeviceDependent, header.bmBitsPixel, 0, 0, 0));
+    else if (answer == sizeof(DIBSECTION))
+        SetMasks(MasksOfSystemBitmap(TSystemBitmapKind::Section, header.bmBitsPixel, facts.dsBitfields[0],
+                                     facts.dsBitfields[1], facts.dsBitfields[2]));
+    else
+        return;
+    SetSizeAndDepth(header.bmWidth, std::abs(header.bmHeight), header.bmBitsPixel);
+    if (Empty()) return;
+    for (int y = 0; y < Height(); ++y) std::memset(ScanLine(y), 0, size_t(std::abs(Stride())));
+    GetCanvas().Draw(0, 0, bitmap);
 }
 
 void TDIB::AssignTo(TPersistent& dest) {

@@ -1,6 +1,7 @@
 #include "base/Files.h"
 #include "forms/StartUp.h"
 #include "forms/application/Clipboard.h"
+#include "forms/drawing/Bitmap.h"
 #include "forms/drawing/Canvas.h"
 #include "graphics/bitmap/DIB.h"
 #include "support/Folders.h"
@@ -45,6 +46,19 @@ TEST(BitmapSystem, EqualColourTablesShareOnePalette) {
         EXPECT_EQ(second.Palette(), palette);
     }
     EXPECT_EQ(GetObjectType(palette), 0u);
+}
+
+TEST(BitmapSystem, ASystemBitmapKeepsItsDepthAndPixels) {
+    TBitmap bitmap;
+    bitmap.SetSize(6, 3);
+    bitmap.Canvas().SetPixel(2, 1, clRed);
+    TDIB taken(2, 2, 8);
+    taken.Assign(&bitmap);
+    EXPECT_EQ(taken.GetBoundsRect(), (TRect{0, 0, 6, 3}));
+    EXPECT_EQ(taken.BitCount(), 32);
+    EXPECT_EQ(taken.Masks(), TDIBChannelMasks{});
+    EXPECT_EQ(taken.GetPixelColor(2, 1), clRed);
+    EXPECT_EQ(taken.GetPixelColor(0, 0), clWhite);
 }
 
 TEST(BitmapSystem, TravelsOverTheClipboard) {

@@ -1,4 +1,4 @@
-#include "editor/commands/SampleMenus.h"
+#include "editor/commands/SampleCommandMenus.h"
 #include "base/Files.h"
 #include "editor/SampleEditor.h"
 #include "editor/commands/SampleFileCommands.h"
@@ -30,18 +30,18 @@ public:
     int ChosenFilter = 1;
 };
 
-class SampleMenus : public testing::Test {
+class SampleCommandMenus : public testing::Test {
 protected:
     TTestEditor Editor{{600, 160}};
     TEditorCore& Core = Editor.Core;
     TString Folder = FreshFolder();
     TTestSample Sample{Sine(2000, 500, 44100, 0.25), 2};
     TSavePrompts Prompts;
-    TSampleMenus Menus{Core, Prompts};
+    TSampleCommandMenus Menus{Core, Prompts};
     TOwned<TPopupMenu> File = Make<TPopupMenu>(nullptr), Tools = Make<TPopupMenu>(nullptr),
                        Regions = Make<TPopupMenu>(nullptr);
 
-    SampleMenus() {
+    SampleCommandMenus() {
         ForceFolder(Folder);
         Core.Undo.SetTempPath(Folder);
         Menus.BuildFileMenu(File->Items());
@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(SampleMenus, ItemsAreEnabledByTheirRules) {
+TEST_F(SampleCommandMenus, ItemsAreEnabledByTheirRules) {
     Menus.Update();
     EXPECT_FALSE(Item(u"NewMenu").Enabled()); // No sample.
     Core.AttachSample(&Sample);
@@ -72,7 +72,7 @@ TEST_F(SampleMenus, ItemsAreEnabledByTheirRules) {
     EXPECT_EQ(Tools->Items().Count(), int(SampleProcessItems.size()) + 3);
 }
 
-TEST_F(SampleMenus, ClicksRunTheirCommands) {
+TEST_F(SampleCommandMenus, ClicksRunTheirCommands) {
     Core.AttachSample(&Sample);
     Item(u"NormalizeMenu").Click();
     EXPECT_EQ(Core.Undo.GetUndoItem(0)->Name, u"normalize");

@@ -1,0 +1,62 @@
+#include "dsp/fourier/FFT.h"
+#include "editor/commands/SampleCommands.h"
+#include "support/Benchmark.h"
+#include "support/TestEditor.h"
+
+namespace kestrin {
+
+namespace {
+
+/// A stereo sample of that many minutes, with a little noise in it so that no overview level is flat.
+std::unique_ptr<TWAVSample> Minutes(double minutes) {
+    auto sample = std::make_unique<TWAVSample>(2, TSampleFormat::Int16, int(minutes * 60 * 44100));
+    for (int frame = 0; frame < sample->Length(); frame += 997) sample->SetValue(frame, frame % 2, 0.5f);
+    return sample;
+}
+
+/// The seconds of a full repaint, once the overview levels are there.
+double RepaintSeconds(TTestEditor& editor) {
+    editor.Core.Display.Paint(editor.Screen);
+    return SecondsPerCall([&] { editor.Core.Display.Paint(editor.Screen); });
+}
+
+} // namespace
+
+TEST(SampleDisplay, AWholeHourCostsAboutWhatAMinuteDoes) {
+    const double long_ = IsUntimed() ? 2 : 60;
+    const auto hour = Minutes(long_), minute = Minutes(1);
+    TTestEditor hourEditor, minuteEditor;
+    hourEditor.Core.AttachSample(hour.get());
+    minuteEditor.Core.AttachSample(minute.get());
+    const TTimings timings{RepaintSeconds(hourEditor), RepaintSeconds(minuteEditor)};
+    PrintRatio("repainting all of a 60-minute stereo sample / of a 1-minute one", 2, timings);
+}
+
+TEST(SampleDisplay, ASpectrumWindowCostsAboutOneTransform) {
+    for (const bool reassigned : {false, true}) {
+        TTestEditor editor;
+        const auto sample = Minutes(0.5);
+        editor.Core.AttachSample(sample.get());
+        editor.Core.Settings.VisMode = 1;
+        editor.Core.Settings.SpecReassigned = reassigned;
+        TSampleEditor& mode = *editor.Core.SampleEditor();
+        mode.Scope().SetOptions(0);
+        mode.UpdateSpectrumSettings(false);
+        const double paint = RepaintSeconds(editor);
+        const double perWindow = paint / (editor.Screen.Width() * std::max(mode.Scope().LastWindows(), 1));
+
+        TFFT fft;
+        fft.Setup(Log2Ceil(mode.Scope().FFTSize()));
+        std::vector<float> in(mode.Scope().FFTSize(), 0.25f), out(mode.Scope().FFTSize() + 2);
+        const double transform = SecondsPerCall([&] {
+                                     for (int i = 0; i < 16; ++i) fft.Forward(in.data(), out.data());
+                                     KeepAlive(out);
+                                 }) /
+                                 16;
+        PrintRatio(reassigned ? "a reassigned spectrum window, on one thread / one transform of its size"
+                              : "a spectrum window, on one thread / one transform of its size",
+                   2, TTimings{perWindow, transform});
+    }
+}
+
+} // namespace kestrin

@@ -1,0 +1,422 @@
+#include "hosting/bridge/Bridge.h"
+
+#include "base/Errors.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace kestrin {
+
+using namespace bridge;
+
+namespace {
+
+constexpr auto WaitStep = std::chrono::milliseconds(300);
+
+template <class T>
+bool Contains(const std::vector<T>& items, const T& item) {
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+} // namespace
+
+void TWaitingThreadInfo::Enqueue(TBridgeMessage& message) {
+    message.AddRef();
+    std::lock_guard guard(QueueLock);
+    Queue.push_back(&message);
+}
+
+TBridgeMessage* TWaitingThreadInfo::Dequeue() {
+    std::lock_guard guard(QueueLock);
+    if (Queue.empty()) return nullptr;
+    TBridgeMessage* next = Queue.front();
+    Queue.erase(Queue.begin());
+    return next;
+}
+
+void TWaitingThreadInfo::ReleaseQueue() {
+    std::lock_guard guard(QueueLock);
+    for (TBridgeMessage* message : Queue) message->Release();
+    Queue.clear();
+}
+
+TBridge::TBridge(TStringView name, int64_t payloadSize, std::thread::id mainThread)
+    : FName(name.empty() ? NewBridgeName() : TString(name)), FIsClient(!name.empty()),
+      FMainThreadId(mainThread == std::thread::id{} ? std::this_thread::get_id() : mainThread) {
+    {
+        std::lock_guard guard(FLock);
+        WaitingInfoOf(FMainThreadId);
+    }
+    FWindow = std::make_unique<TBridgeWindow>(
+        [this](uint32_t message, uintptr_t wParam, intptr_t lParam) { HandleWindowMessage(message, wParam, lParam); });
+    std::array<TShareSpec, 3> shares{WrapperShares[0], WrapperShares[1], WrapperShares[2]};
+    shares[0].Size = HeaderSize + payloadSize;
+    AddShares(shares);
+}
+
+TBridge::~TBridge() {
+    Report(u"TBridge.Destroy", true, true, true);
+    FClosing = true;
+    Disconnect(drDestroyed);
+    FMainDone.Set();
+    for (auto share = FShares.rbegin(); share != FShares.rend(); ++share) (*share)->Close();
+    std::lock_guard guard(FLock);
+    for (auto& [thread, record] : FWaiting) {
+        record->ReleaseQueue();
+    }
+}
+
+void TBridge::AddShares(std::span<const TShareSpec> specs) {
+    for (const TShareSpec& spec : specs) {
+        TShareSpec placed = spec;
+        placed.Id = static_cast<int32_t>(FShares.size());
+        FShares.push_back(MakeShare(*this, FIsClient, placed));
+    }
+}
+
+TWaitingThreadInfo& TBridge::WaitingInfoOf(std::thread::id thread) {
+    auto& record = FWaiting[thread];
+    if (!record) {
+        record = std::make_unique<TWaitingThreadInfo>();
+        record->Thread = thread;
+    }
+    return *record;
+}
+
+void TBridge::Connect() {
+    for (auto& share : FShares)
+        if (share && !share->Open()) Report(u"A share of the bridge could not be opened.", true, false, false);
+    const std::span<std::byte> counter = ShareMemory(shCallIds);
+    if (counter.size() >= sizeof(int32_t)) {
+        auto* address = reinterpret_cast<int32_t*>(counter.data());
+        std::atomic_ref<int32_t>(*address).store(0);
+        FCallCounter = address;
+    }
+    if (FIsClient) SendControl(miConnectRequest);
+}
+
+void TBridge::SendControl(int32_t id) {
+    if (TBridgeMessage* message = AcquireMessage()) {
+        message->Header().Id = id;
+        message->Header().Flags = MessageFlags(id);
+        Send(shMessages, *message, true);
+    }
+}
+
+int32_t TBridge::NextCallId() {
+    int32_t* counter = FCallCounter;
+    return counter ? std::atomic_ref<int32_t>(*counter).fetch_add(1) + 1 : 0;
+}
+
+TBridgeMessage* TBridge::AcquireMessage(int32_t share) {
+    if (share < 0 || share >= ShareCount() || !FShares[static_cast<size_t>(share)]) return nullptr;
+    return Share(share).AcquireMessage();
+}
+
+bool TBridge::Send(int32_t share, TBridgeMessage& message, bool releaseAfter) {
+    TMessageHeader& header = message.Header();
+    bool result = false;
+    auto* messages = dynamic_cast<TBridgeMessageShare*>(share >= 0 && share < ShareCount() ? &Share(share) : nullptr);
+    if (messages && messages->Active() && (FConnected || header.Id == miConnectRequest)) {
+        const bool synchronous = header.Flags & mfSynchronous;
+        if (header.Id != miReply) header.WaitId = synchronous ? NextCallId() : 0;
+        TWaitingThreadInfo* record = nullptr;
+        if (synchronous) {
+            // Recorded before it is written, so that its reply always finds it; the lock is not held while the write
+            // blocks, since the other end may be waiting for us meanwhile.
+            std::lock_guard guard(FLock);
+            record = &WaitingInfoOf(std::this_thread::get_id());
+            record->Outstanding.push_back(&message);
+            record->HasWaiting = true;
+        }
+        const std::span<std::byte> bytes = message.Bytes();
+        messages->Writer().Write(bytes.data(), int64_t(bytes.size()), header.Id == miPing ? 0 : -1);
+        result = record ? WaitReply(share, *record, message) : true;
+    }
+    if (releaseAfter) message.Release();
+    return result;
+}
+
+bool TBridge::WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessage& message) {
+    const int32_t waitId = message.Header().WaitId;
+    const auto forget = [&] {
+        std::lock_guard guard(FLock);
+        std::erase(record.Outstanding, &message);
+        std::erase(record.Answered, waitId);
+        record.HasWaiting = !record.Outstanding.empty();
+    };
+    for (;;) {
+        const bool signalled = record.Signal.WaitFor(WaitStep);
+        if (!FConnected || (!signalled && PeerDead())) {
+            forget();
+            return false;
+        }
+        ProcessMessagesInThread(record, share);
+        std::lock_guard guard(FLock);
+        if (Contains(record.Answered, waitId)) {
+            std::erase(record.Answered, waitId);
+            record.HasWaiting = !record.Outstanding.empty();
+            return true;
+        }
+    }
+}
+
+void TBridge::WaitForConnection(int timeout) {
+    TWaitingThreadInfo* record;
+    {
+        std::lock_guard guard(FLock);
+        const auto found = FWaiting.find(FMainThreadId);
+        if (found == FWaiting.end()) return;
+        record = found->second.get();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (!FConnected) {
+        if (!record->Signal.WaitFor(WaitStep)) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(timeout)) return;
+            continue;
+        }
+        ProcessMessagesInThread(*record, shMessages);
+    }
+}
+
+void TBridge::Dispatch(int32_t share, TBridgeMessage& message) {
+    if (message.Header().Id == miResizeShare) return AnswerResize(share, message);
+    auto& messages = static_cast<TBridgeMessageShare&>(Share(share));
+    const std::thread::id key = message.Header().Flags & mfMainThread ? FMainThreadId : messages.ProcessingThreadId();
+    TWaitingThreadInfo& record = FindWaitingInfo(message, key);
+    record.Enqueue(message);
+    record.Signal.Set();
+    messages.QueueJob(record);
+}
+
+void TBridge::AnswerResize(int32_t share, TBridgeMessage& message) {
+    // A request that fails its checks is answered too, with a failure, so that its sender does not wait for ever.
+    const TMessageHeader reply = AnswerResizeRequest(message.Header(), Spans(), [&](const TResizeRequest& request) {
+        TBridgeShare& target = Share(request.Share);
+        if (!target.CanResize()) return false;
+        target.Close();
+        target.Resize(request.Size);
+        const bool opened = target.Open();
+        DoShareChanged(request.Share);
+        return opened;
+    });
+    if (TBridgeMessage* answer = AcquireMessage(share)) {
+        answer->Header() = reply;
+        Send(share, *answer, true);
+    }
+}
+
+std::vector<TShareSpec> TBridge::Spans() const {
+    std::vector<TShareSpec> specs;
+    for (const auto& share : FShares) specs.push_back(share->Spec());
+    return specs;
+}
+
+TWaitingThreadInfo& TBridge::FindWaitingInfo(const TBridgeMessage& message, std::thread::id key) {
+    std::lock_guard guard(FLock);
+    TBridgeMessage& m = const_cast<TBridgeMessage&>(message);
+    if (m.Header().Id == miReply) {
+        const int32_t waitId = m.Header().WaitId;
+        for (auto& [thread, record] : FWaiting)
+            for (TBridgeMessage* request : record->Outstanding)
+                if (request->Header().WaitId == waitId) return *record;
+    }
+    // A thread without a record (none here: the processing thread has its own before the reader starts) gets the main
+    // thread's, which every bridge has.
+    const auto found = FWaiting.find(key);
+    return found != FWaiting.end() ? *found->second : *FWaiting.at(FMainThreadId);
+}
+
+void TBridge::ProcessMessagesInThread(TWaitingThreadInfo& record, int32_t share) {
+    // Both the thread of the record and the processing thread may run here at once: each takes its own messages.
+    struct TTaken {
+        TBridgeMessage* Message;
+        ~TTaken() { Message->Release(); }
+    };
+    try {
+        while (TBridgeMessage* message = record.Dequeue()) {
+            const TTaken taken{message};
+            TMessageHeader& header = message->Header();
+            switch (header.Id) {
+            case miConnectRequest:
+                if (!FConnected) {
+                    DoConnected();
+                    SendControl(miConnected);
+                }
+                break;
+            case miConnected: DoConnected(); break;
+            case miDisconnect:
+                if (!FClosing) Disconnect(drPeerClosed);
+                break;
+            case miReply: {
+                std::lock_guard guard(FLock);
+                const int32_t waitId = header.WaitId;
+                for (TBridgeMessage* request : record.Outstanding)
+                    if (request->Header().WaitId == waitId) {
+                        const std::span<std::byte> from = message->Bytes(), to = request->Bytes();
+                        std::memcpy(to.data(), from.data(), std::min(from.size(), to.size()));
+                        std::erase(record.Outstanding, request);
+                        record.Answered.push_back(waitId);
+                        break;
+                    }
+                break;
+            }
+            default: break;
+            }
+            if (header.Id == miReply) continue;
+            DoMessage(share, *message);
+            if (header.Flags & mfSynchronous) {
+                message->MakeReply();
+                Send(share, *message, false);
+            }
+        }
+    } catch (...) {
+        Report(u"EXCEPTION (ProcessMessagesInThread idx=" + IntToStr(share) + u"): " + CurrentExceptionMessage(), true,
+               false, false);
+        Disconnect(drHandlerFailed);
+    }
+    if (record.Thread == FMainThreadId) FMainDone.Set();
+}
+
+void TBridge::RunInOwnerThread() {
+    if (OnMainThread()) {
+        HandleWindowMessage(PM_ProcessMessages, 0, 0);
+        return;
+    }
+    if (!FWindow->Post(PM_ProcessMessages)) {
+        // Left in the main thread's queue, which its next wait or post runs.
+        Report(u"PostMessage(PM_ProcessMessages) failed.", true, false, false);
+        return;
+    }
+    FMainDone.Wait();
+}
+
+void TBridge::HandleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    Guarded([&] {
+        switch (message) {
+        case PM_ProcessMessages: {
+            TWaitingThreadInfo* record;
+            {
+                std::lock_guard guard(FLock);
+                record = &WaitingInfoOf(FMainThreadId);
+            }
+            ProcessMessagesInThread(*record, shMessages);
+            record->Signal.Set();
+            break;
+        }
+        case PM_PeerEnded: Disconnect(drPeerEnded); break;
+        case PM_Posted: DoPostedMessage(wParam, lParam); break;
+        case PM_Disconnected: DoDisconnected(static_cast<int32_t>(wParam)); break;
+        default: break;
+        }
+    });
+}
+
+void TBridge::PostToOwner(uintptr_t wParam, intptr_t lParam) {
+    FWindow->Post(PM_Posted, wParam, lParam);
+}
+
+bool TBridge::PeerDead() const {
+    return (FConnected || FIsClient) && ProcessHasEnded(FPeerProcess);
+}
+
+void TBridge::Disconnect(int32_t reason) {
+    Report(u"Disconnect - reason=" + IntToStr(reason), true, false, false);
+    const bool tell = FConnected || FIsClient;
+    if (FConnected) {
+        if (reason == drDestroyed || reason == drHandlerFailed) SendControl(miDisconnect);
+        FConnected = false;
+        FDisconnected = true;
+        std::lock_guard guard(FLock);
+        // Every wait ends with False; the requests still belong to their senders.
+        for (auto& [thread, record] : FWaiting) {
+            record->ReleaseQueue();
+            record->Outstanding.clear();
+            record->HasWaiting = false;
+            record->Signal.Set();
+        }
+        FCallCounter = nullptr;
+    }
+    if (!tell) return;
+    if (OnMainThread())
+        DoDisconnected(reason);
+    else
+        FWindow->Post(PM_Disconnected, static_cast<uintptr_t>(reason));
+}
+
+bool TBridge::ResizeShare(int32_t share, int64_t size, bool keepData) {
+    if (share < 0 || share >= ShareCount() || share == shCallIds || !Share(share).CanResize()) return false;
+    TBridgeShare& target = Share(share);
+    std::vector<std::byte> kept;
+    if (keepData) {
+        const std::span<std::byte> memory = target.Memory();
+        kept.assign(memory.begin(), memory.end());
+    }
+    target.Close();
+    bool resized = false;
+    if (TBridgeMessage* request = AcquireMessage()) {
+        request->Header().Id = miResizeShare;
+        request->Header().Flags = mfSynchronous;
+        request->Header().Arg1 = share;
+        request->Header().Arg2 = size;
+        // The other end answers a refused request with a failure rather than not at all.
+        resized = Send(shMessages, *request, false) && request->Header().Arg1 == ResizeDone;
+        request->Release();
+    }
+    if (resized) target.Resize(size);
+    target.Open();
+    if (keepData) {
+        const std::span<std::byte> memory = target.Memory();
+        std::memcpy(memory.data(), kept.data(), std::min(kept.size(), memory.size()));
+    }
+    DoShareChanged(share);
+    return resized;
+}
+
+bool TBridge::EnsureShareSize(int32_t share, int64_t size, bool keepData) {
+    return ShareSize(share) >= size || ResizeShare(share, size, keepData);
+}
+
+int64_t TBridge::ShareSize(int32_t share) const {
+    return share >= 0 && share < ShareCount() ? static_cast<int64_t>(Share(share).Memory().size()) : 0;
+}
+
+std::span<std::byte> TBridge::ShareMemory(int32_t share) const {
+    return share >= 0 && share < ShareCount() ? Share(share).Memory() : std::span<std::byte>{};
+}
+
+void TBridge::DoMessage(int32_t share, TBridgeMessage& message) {
+    Events.OnMessage(*this, share, message);
+}
+
+void TBridge::DoConnected() {
+    Report(u"DoConnected", true, false, false);
+    FConnected = true;
+    FClosing = false;
+    Events.OnConnected(*this);
+    for (auto& share : FShares) share->Wake();
+}
+
+void TBridge::DoDisconnected(int32_t reason) {
+    Report(u"DoDisconnected", true, false, false);
+    Events.OnDisconnected(*this, reason);
+}
+
+void TBridge::DoPostedMessage(uintptr_t wParam, intptr_t lParam) {
+    Events.OnPostedMessage(*this, wParam, lParam);
+}
+
+void TBridge::DoShareChanged(int32_t share) {
+    Events.OnShareChanged(*this, share);
+}
+
+void TBridge::AbortAll() {
+    for (auto& share : FShares) share->Abort();
+}
+
+void TBridge::Report(TStringView text, bool flag1, bool flag2, bool flag3) {
+    Events.OnReport(*this, text, flag1, flag2, flag3);
+}
+
+} // namespace kestrin

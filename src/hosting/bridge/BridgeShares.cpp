@@ -1,0 +1,309 @@
+#include "hosting/bridge/BridgeShares.h"
+
+#include "base/Errors.h"
+#include "hosting/bridge/Bridge.h"
+
+#include <chrono>
+#include <cstring>
+
+namespace kestrin {
+
+using namespace bridge;
+
+namespace {
+
+int32_t NowInMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<int32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+} // namespace
+
+void TBridgeMessage::Release() {
+    if (--FReferences == 0) FShare.ReleaseMessage(*this);
+}
+
+void TBridgeShareThread::Start() {
+    FThread = StartThread([this](std::stop_token stop) {
+        FId = std::this_thread::get_id();
+        Run(stop);
+    });
+}
+
+void TBridgeShareThread::Stop() {
+    FThread.request_stop();
+    if (FThread.joinable()) FThread.join();
+}
+
+/// Reads the share's pipe and hands each message on; holds those that arrive before the connection.
+class TBridgeReaderThread : public TBridgeShareThread {
+public:
+    using TBridgeShareThread::TBridgeShareThread;
+
+    void Stop() override {
+        FThread.request_stop();
+        FShare.Reader().Abort();
+        if (FThread.joinable()) FThread.join();
+    }
+
+protected:
+    void Run(std::stop_token stop) override {
+        std::vector<TBridgeMessage*> held;
+        TBridge& bridge = FShare.Bridge();
+        try {
+            FShare.Preallocate(0);
+            while (!stop.stop_requested()) {
+                TBridgeMessage* message = FShare.AcquireMessage();
+                if (!message) break;
+                const std::span<std::byte> bytes = message->Bytes();
+                const int64_t count = FShare.Reader().Read(bytes.data(), int64_t(bytes.size()), -1);
+                if (!stop.stop_requested()) Deliver(*message, count, held);
+                message->Release();
+            }
+        } catch (...) {
+            bridge.Report(u"EXCEPTION (TBridgeReaderThread.Execute): " + CurrentExceptionMessage(), true, true, true);
+        }
+        for (TBridgeMessage* message : held) message->Release();
+        FShare.FreePool();
+    }
+
+private:
+    void Deliver(TBridgeMessage& message, int64_t count, std::vector<TBridgeMessage*>& held) {
+        TBridge& bridge = FShare.Bridge();
+        if (bridge.Connected()) {
+            for (TBridgeMessage* early : held) {
+                bridge.Dispatch(FShare.Id(), *early);
+                early->Release();
+            }
+            held.clear();
+        }
+        // What the other end sent is outside bytes: a message too short for its header is no message, and the rest of
+        // a short one is not left over from the buffer's last use.
+        if (count < HeaderSize) return;
+        const std::span<std::byte> bytes = message.Bytes();
+        std::memset(bytes.data() + count, 0, bytes.size() - static_cast<size_t>(count));
+        const int32_t id = message.Header().Id;
+        if (bridge.Connected() || id == miConnectRequest || id == miConnected) {
+            bridge.Dispatch(FShare.Id(), message);
+        } else {
+            message.AddRef();
+            held.push_back(&message);
+        }
+    }
+};
+
+/// Runs the queues of the records that the reader thread hands it.
+class TBridgeProcessingThread : public TBridgeShareThread {
+public:
+    using TBridgeShareThread::TBridgeShareThread;
+
+    void Queue(TWaitingThreadInfo& record) {
+        if (TWaitingThreadInfo** slot = FJobs.GetWriteSlot()) {
+            *slot = &record;
+            FJobs.Publish();
+        }
+        FJob.Set();
+    }
+
+    void Stop() override {
+        FThread.request_stop();
+        FJob.Set();
+        if (FThread.joinable()) FThread.join();
+    }
+
+    /// Waits until the thread has its record, so that nothing can be routed to a record that is missing.
+    void WaitUntilStarted() { FStarted.Wait(); }
+
+protected:
+    void Run(std::stop_token stop) override {
+        TBridge& bridge = FShare.Bridge();
+        try {
+            {
+                std::lock_guard guard(bridge.FLock);
+                bridge.WaitingInfoOf(std::this_thread::get_id());
+            }
+            FStarted.Set();
+            while (!stop.stop_requested()) {
+                FJob.Wait();
+                while (TWaitingThreadInfo** job = FJobs.Consume()) {
+                    if (stop.stop_requested()) break;
+                    TWaitingThreadInfo& record = **job;
+                    record.Signal.Set();
+                    if (bridge.Connected() || !bridge.Disconnected()) {
+                        if (record.Thread == bridge.FMainThreadId)
+                            bridge.RunInOwnerThread();
+                        else
+                            bridge.ProcessMessagesInThread(record, FShare.Id());
+                    }
+                    record.Signal.Set();
+                }
+            }
+        } catch (...) {
+            FStarted.Set();
+            bridge.Report(u"EXCEPTION (TBridgeProcessingThread.Execute): " + CurrentExceptionMessage(), true, true,
+                          true);
+        }
+    }
+
+private:
+    TLFFIFO<TWaitingThreadInfo*> FJobs{64};
+    TEvent FJob;
+};
+
+/// Reads the pings of the other end and watches its process.
+class TBridgePingThread : public TBridgeReaderThread {
+public:
+    using TBridgeReaderThread::TBridgeReaderThread;
+
+protected:
+    void Run(std::stop_token stop) override {
+        TBridge& bridge = FShare.Bridge();
+        try {
+            bool armed = !bridge.IsClient();
+            FShare.Preallocate(0);
+            bridge.FLastPing = NowInMilliseconds();
+            while (!stop.stop_requested()) {
+                if (bridge.Connected()) armed = true;
+                TBridgeMessage* message = FShare.AcquireMessage();
+                if (!message) break;
+                const std::span<std::byte> bytes = message->Bytes();
+                const int64_t count = FShare.Reader().Read(bytes.data(), int64_t(bytes.size()), PingReadTimeoutMs);
+                message->Release();
+                if (stop.stop_requested() || (armed && !bridge.Connected())) continue;
+                if (count > 0) bridge.FLastPing = NowInMilliseconds();
+                if (bridge.PeerDead()) {
+                    bridge.AbortAll();
+                    bridge.FWindow->Post(PM_PeerEnded);
+                    break; // Every pipe is aborted now; the disconnection follows on the main thread.
+                }
+            }
+        } catch (...) {
+            bridge.Report(u"EXCEPTION (TBridgePingThread.Execute): " + CurrentExceptionMessage(), true, true, true);
+        }
+        FShare.FreePool();
+    }
+};
+
+TBridgeMessageShare::~TBridgeMessageShare() {
+    Close();
+}
+
+std::unique_ptr<TBridgeShareThread> TBridgeMessageShare::CreateReaderThread() {
+    return std::make_unique<TBridgeReaderThread>(*this);
+}
+
+std::unique_ptr<TBridgeShareThread> TBridgeMessageShare::CreateProcessingThread() {
+    return std::make_unique<TBridgeProcessingThread>(*this);
+}
+
+std::unique_ptr<TBridgeShareThread> TBridgePingShare::CreateReaderThread() {
+    return std::make_unique<TBridgePingThread>(*this);
+}
+
+bool TBridgeMessageShare::Open() {
+    FActive = true;
+    FReader = CreateReader();
+    FWriter = CreateWriter();
+    FReaderThread = CreateReaderThread();
+    FProcessingThread = CreateProcessingThread();
+    const TEnd end = FIsClient ? TEnd::Client : TEnd::Host;
+    const TString& name = FBridge.Name();
+    if (!FReader->Open(PipeName(name, FId, end, true), FSpec.Size, FSpec.Count) ||
+        !FWriter->Open(PipeName(name, FId, end, false), FSpec.Size, FSpec.Count))
+        return false;
+    if (FProcessingThread) {
+        FProcessingThread->Start();
+        static_cast<TBridgeProcessingThread&>(*FProcessingThread).WaitUntilStarted();
+    }
+    FReaderThread->Start();
+    return true;
+}
+
+void TBridgeMessageShare::Close() {
+    if (!FActive) return;
+    if (FProcessingThread) FProcessingThread->Stop();
+    if (FReaderThread) FReaderThread->Stop();
+    for (auto* pipe : {FReader.get(), FWriter.get()})
+        if (pipe) {
+            pipe->Abort();
+            pipe->Close();
+        }
+    FProcessingThread.reset();
+    FReaderThread.reset();
+    FReader.reset();
+    FWriter.reset();
+    FActive = false;
+}
+
+void TBridgeMessageShare::Wake() {
+    if (FReader) FReader->Wake();
+}
+
+bool TBridgeMessageShare::IsValid() {
+    return FReader && FWriter && FReader->IsValid() && FWriter->IsValid();
+}
+
+void TBridgeMessageShare::Abort() {
+    if (FReader) FReader->Abort();
+    if (FWriter) FWriter->Abort();
+}
+
+TBridgeMessage* TBridgeMessageShare::AcquireMessage() {
+    TBridgeMessage* message = nullptr;
+    {
+        std::lock_guard guard(FPoolLock);
+        for (auto& pooled : FPool)
+            if (pooled->FReferences == 0) {
+                message = pooled.get();
+                break;
+            }
+        if (!message) message = FPool.emplace_back(std::make_unique<TBridgeMessage>(*this, FSpec.Size)).get();
+        message->FReferences = 1;
+    }
+    message->Header() = {};
+    return message;
+}
+
+void TBridgeMessageShare::ReleaseMessage(TBridgeMessage&) {
+    // The message stays in the pool; a count of 0 marks it free.
+}
+
+void TBridgeMessageShare::Preallocate(int32_t count) {
+    std::lock_guard guard(FPoolLock);
+    const size_t wanted = static_cast<size_t>(count > 0 ? count : FSpec.Count);
+    while (FPool.size() < wanted) FPool.push_back(std::make_unique<TBridgeMessage>(*this, FSpec.Size));
+}
+
+void TBridgeMessageShare::FreePool() {
+    // Messages still referenced (held by a record of another thread) outlive their thread; the share frees them all.
+}
+
+std::thread::id TBridgeMessageShare::ProcessingThreadId() const {
+    return FProcessingThread ? FProcessingThread->Id() : std::thread::id{};
+}
+
+void TBridgeMessageShare::QueueJob(TWaitingThreadInfo& record) {
+    if (FProcessingThread) static_cast<TBridgeProcessingThread&>(*FProcessingThread).Queue(record);
+}
+
+bool TBridgeDataShare::Open() {
+    FActive = true;
+    return FMemory.Open(DataShareName(FBridge.Name(), FId), FSpec.Size);
+}
+
+void TBridgeDataShare::Close() {
+    FMemory.Close();
+    FActive = false;
+}
+
+std::unique_ptr<TBridgeShare> MakeShare(TBridge& bridge, bool isClient, const TShareSpec& spec) {
+    switch (spec.Kind) {
+    case TShareKind::Message: return std::make_unique<TBridgeMessageShare>(bridge, isClient, spec);
+    case TShareKind::Ping: return std::make_unique<TBridgePingShare>(bridge, isClient, spec);
+    case TShareKind::Data: return std::make_unique<TBridgeDataShare>(bridge, isClient, spec);
+    case TShareKind::WrapperProcess: break; // The wrapper bridge makes its own.
+    }
+    return nullptr;
+}
+
+} // namespace kestrin

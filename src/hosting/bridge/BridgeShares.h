@@ -1,0 +1,167 @@
+#pragma once
+
+// The shares of a bridge: message shares with their pipes, pooled messages and threads, and data shares, which are
+// one named mapping each. A share's id is its place in the bridge's list.
+
+#include "base/LFFIFO.h"
+#include "base/Threads.h"
+#include "hosting/bridge/BridgeProtocol.h"
+#include "hosting/bridge/Pipes.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+namespace kestrin {
+
+class TBridge;
+class TBridgeMessageShare;
+struct TWaitingThreadInfo;
+
+/// One message: exactly its share's message size, the header and then the payload. Counted references bring it back
+/// to its share's pool.
+class TBridgeMessage {
+public:
+    TBridgeMessage(TBridgeMessageShare& share, int64_t size) : FBytes(static_cast<size_t>(size)), FShare(share) {}
+
+    bridge::TMessageHeader& Header() { return *reinterpret_cast<bridge::TMessageHeader*>(FBytes.data()); }
+    std::span<std::byte> Bytes() { return FBytes; }
+    std::span<std::byte> Payload() { return std::span(FBytes).subspan(bridge::HeaderSize); }
+    TString Text() { return bridge::GetText(Payload()); }
+    void SetText(TStringView text) { bridge::SetText(Payload(), text); }
+    /// Turns the request into its reply.
+    void MakeReply() { Header() = bridge::MakeReply(Header()); }
+
+    void AddRef() { ++FReferences; }
+    void Release();
+    TBridgeMessageShare& Share() { return FShare; }
+
+private:
+    friend class TBridgeMessageShare;
+    std::vector<std::byte> FBytes;
+    std::atomic<int32_t> FReferences = 0;
+    TBridgeMessageShare& FShare;
+};
+
+class TBridgeShare {
+public:
+    TBridgeShare(TBridge& bridge, bool isClient, const bridge::TShareSpec& spec)
+        : FIsClient(isClient), FBridge(bridge), FId(spec.Id), FSpec(spec) {}
+    virtual ~TBridgeShare() = default;
+
+    virtual bool Open() {
+        FActive = true;
+        return true;
+    }
+    virtual void Close() { FActive = false; }
+    virtual void Wake() {}
+    virtual bool IsValid() { return true; }
+    virtual TBridgeMessage* AcquireMessage() { return nullptr; }
+    virtual void ReleaseMessage(TBridgeMessage&) {}
+    virtual void Abort() {}
+    virtual bool CanResize() const { return false; }
+    virtual void Resize(int64_t size) {
+        if (CanResize()) FSpec.Size = size;
+    }
+    /// A data share's memory as mapped; empty for others and while closed.
+    virtual std::span<std::byte> Memory() const { return {}; }
+
+    int32_t Id() const { return FId; }
+    int64_t Size() const { return FSpec.Size; }
+    const bridge::TShareSpec& Spec() const { return FSpec; }
+    bool Active() const { return FActive; }
+
+protected:
+    const bool FIsClient;
+    std::atomic<bool> FActive = false;
+    TBridge& FBridge;
+    const int32_t FId;
+    bridge::TShareSpec FSpec;
+};
+
+/// A thread of a message share: `Run` until asked to stop.
+class TBridgeShareThread {
+public:
+    explicit TBridgeShareThread(TBridgeMessageShare& share) : FShare(share) {}
+    virtual ~TBridgeShareThread() = default;
+    void Start();
+    /// Asks the thread to end, wakes it and waits for it.
+    virtual void Stop();
+    std::thread::id Id() const { return FId; }
+
+protected:
+    virtual void Run(std::stop_token stop) = 0;
+    TBridgeMessageShare& FShare;
+    std::jthread FThread;
+    std::atomic<std::thread::id> FId;
+    TEvent FStarted;
+};
+
+class TBridgeMessageShare : public TBridgeShare {
+public:
+    using TBridgeShare::TBridgeShare;
+    ~TBridgeMessageShare() override;
+
+    bool Open() override;
+    void Close() override;
+    void Wake() override;
+    bool IsValid() override;
+    TBridgeMessage* AcquireMessage() override;
+    void ReleaseMessage(TBridgeMessage& message) override;
+    void Abort() override;
+
+    /// Fills the pool with `count` messages (0: the share's count) before a thread's work.
+    void Preallocate(int32_t count);
+    void FreePool();
+
+    TInterProcessPipe& Reader() { return *FReader; }
+    TInterProcessPipe& Writer() { return *FWriter; }
+    TBridge& Bridge() { return FBridge; }
+    /// The thread that runs this share's queue; the default id when there is none.
+    std::thread::id ProcessingThreadId() const;
+    /// Hands a record with new messages to the processing thread.
+    void QueueJob(TWaitingThreadInfo& record);
+
+protected:
+    virtual std::unique_ptr<TInterProcessPipe> CreateReader() { return std::make_unique<TMultiMessageReader>(); }
+    virtual std::unique_ptr<TInterProcessPipe> CreateWriter() { return std::make_unique<TMultiMessageWriter>(); }
+    virtual std::unique_ptr<TBridgeShareThread> CreateReaderThread();
+    virtual std::unique_ptr<TBridgeShareThread> CreateProcessingThread();
+
+private:
+    std::vector<std::unique_ptr<TBridgeMessage>> FPool;
+    std::mutex FPoolLock;
+    std::unique_ptr<TBridgeShareThread> FReaderThread, FProcessingThread;
+    std::unique_ptr<TInterProcessPipe> FReader, FWriter;
+};
+
+class TBridgePingShare : public TBridgeMessageShare {
+public:
+    using TBridgeMessageShare::TBridgeMessageShare;
+
+protected:
+    std::unique_ptr<TInterProcessPipe> CreateReader() override { return std::make_unique<TSingleMessageReader>(true); }
+    std::unique_ptr<TInterProcessPipe> CreateWriter() override { return std::make_unique<TSingleMessageWriter>(); }
+    std::unique_ptr<TBridgeShareThread> CreateReaderThread() override;
+    std::unique_ptr<TBridgeShareThread> CreateProcessingThread() override { return nullptr; }
+};
+
+class TBridgeDataShare : public TBridgeShare {
+public:
+    using TBridgeShare::TBridgeShare;
+    bool Open() override;
+    void Close() override;
+    bool CanResize() const override { return true; }
+    std::span<std::byte> Memory() const override { return {FMemory.Memory(), static_cast<size_t>(FMemory.Size())}; }
+
+private:
+    TSharedMemory FMemory;
+};
+
+/// Makes the share of a table entry.
+std::unique_ptr<TBridgeShare> MakeShare(TBridge& bridge, bool isClient, const bridge::TShareSpec& spec);
+
+} // namespace kestrin

@@ -1,0 +1,37 @@
+#pragma once
+
+// The bridge's way to the thread that made it: a hidden message window on Windows, whose messages arrive through
+// whatever loop that thread runs. The native build keeps a queue instead, which that thread empties with `Pump`.
+
+#include "base/Delegate.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace kestrin {
+
+class TBridgeWindow {
+public:
+    using THandler = TDelegate<void(uint32_t message, uintptr_t wParam, intptr_t lParam)>;
+
+    /// On the thread that is to receive the messages.
+    explicit TBridgeWindow(THandler handler);
+    ~TBridgeWindow();
+    TBridgeWindow(const TBridgeWindow&) = delete;
+    TBridgeWindow& operator=(const TBridgeWindow&) = delete;
+
+    /// Any thread. False when the message could not be posted.
+    bool Post(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
+
+    /// The receiving thread: delivers what is posted, where no system loop does. Answers how many.
+    int Pump();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
+};
+
+/// Whether the process of that handle has ended; false for no handle.
+bool ProcessHasEnded(void* process);
+
+} // namespace kestrin

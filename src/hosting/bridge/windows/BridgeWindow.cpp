@@ -1,0 +1,41 @@
+#include "hosting/bridge/BridgeWindow.h"
+
+#include "base/windows/MessageWindow.h"
+
+namespace kestrin {
+
+struct TBridgeWindow::TState {
+    THandler Handler;
+    TMessageWindow Window;
+
+    explicit TState(THandler handler)
+        : Handler(handler), Window(u"KestrinBridgeWindow", [this](UINT message, WPARAM wParam, LPARAM lParam) {
+              Handler(message, wParam, lParam);
+              return TMessageAnswer(0);
+          }) {}
+};
+
+TBridgeWindow::TBridgeWindow(THandler handler) : FState(std::make_unique<TState>(handler)) {}
+
+TBridgeWindow::~TBridgeWindow() = default;
+
+bool TBridgeWindow::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return FState->Window.Post(message, wParam, lParam);
+}
+
+int TBridgeWindow::Pump() {
+    int count = 0;
+    MSG message;
+    while (PeekMessageW(&message, FState->Window.Handle(), 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&message);
+        ++count;
+    }
+    return count;
+}
+
+bool ProcessHasEnded(void* process) {
+    DWORD code = 0;
+    return process && GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+}
+
+} // namespace kestrin
