@@ -1,5 +1,6 @@
 #include "tools/StartUp.h"
 
+#include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/ToolLauncher.h"
 #include "tools/envelope/FilterTool.h"
 
@@ -7,6 +8,7 @@ namespace kestrin {
 
 void ShutDownTools() {
     SetEnvelopeToolLauncher(nullptr);
+    SetSampleToolLaunchers({});
     FreeFilterImpulse();
 }
 

@@ -1,12 +1,15 @@
 #include "tools/windows/ToolLauncher.h"
 
+#include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/ToolLauncher.h"
 #include "tools/StartUp.h"
 #include "tools/windows/MEArpToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
+#include "tools/windows/MEOggOptionsForm.h"
 #include "tools/windows/MEScaleToolForm.h"
 #include "tools/windows/MESmoothToolForm.h"
+#include "tools/windows/MEWAVPropForm.h"
 
 namespace kestrin {
 namespace {
@@ -35,6 +38,7 @@ void RunEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor) {
 
 void StartUpTools() {
     SetEnvelopeToolLauncher(&RunEnvelopeTool);
+    SetSampleToolLaunchers({.AskExportOptions = &AskExportOptions, .EditProperties = &RunSampleProperties});
 }
 
 } // namespace kestrin
