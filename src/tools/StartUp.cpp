@@ -1,5 +1,6 @@
 #include "tools/StartUp.h"
 
+#include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/ToolLauncher.h"
 #include "tools/SharedCurves.h"
 #include "tools/envelope/FilterTool.h"
@@ -8,6 +9,7 @@ namespace kestrin {
 
 void ShutDownTools() {
     SetEnvelopeToolLauncher(nullptr);
+    SetSampleToolLaunchers({});
     FreeFilterImpulse();
     FreeSharedCurves();
 }

@@ -1,5 +1,6 @@
 #include "tools/windows/ToolLauncher.h"
 
+#include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/ToolLauncher.h"
 #include "tools/StartUp.h"
 #include "tools/windows/MEAmpToolForm.h"
@@ -7,11 +8,13 @@
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
+#include "tools/windows/MEOggOptionsForm.h"
 #include "tools/windows/MEPeriodToolForm.h"
 #include "tools/windows/MEReverbToolForm.h"
 #include "tools/windows/MEScaleToolForm.h"
 #include "tools/windows/MESmoothToolForm.h"
 #include "tools/windows/MEStretchToolForm.h"
+#include "tools/windows/MEWAVPropForm.h"
 
 namespace kestrin {
 namespace {
@@ -55,6 +58,7 @@ void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
 
 void StartUpTools() {
     SetEnvelopeToolLauncher(&RunEnvelopeTool);
+    SetSampleToolLaunchers({.AskExportOptions = &AskExportOptions, .EditProperties = &RunSampleProperties});
 }
 
 } // namespace kestrin
