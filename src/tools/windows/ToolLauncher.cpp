@@ -7,6 +7,7 @@
 #include "tools/windows/MEArpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
+#include "tools/windows/MEDrumStretchToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
 #include "tools/windows/MEOggOptionsForm.h"
 #include "tools/windows/MEPeriodToolForm.h"
@@ -53,7 +54,19 @@ void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
             editor, [&](TMEStretchToolForm& form) { form.SetPasteMode(editor.SampleEditor()->Sample()); });
     case stPeriodCutter: return RunModal<TMEPeriodToolForm>(editor);
     case stReverb: return RunModal<TMEReverbToolForm>(editor);
+    case stDrumStretch: return RunModal<TMEDrumStretchToolForm>(editor);
+    case stPasteReplaceDrum:
+        return RunModal<TMEDrumStretchToolForm>(editor, [&](TMEDrumStretchToolForm& form) {
+            form.SetMode(TDrumMode::PasteReplace, editor.SampleEditor()->Sample());
+        });
     }
+}
+
+void RunDropReplaceDrum(TEditorCore& editor, const TString& fileName) {
+    if (!editor.SampleEditor()) return;
+    RunModal<TMEDrumStretchToolForm>(editor, [&](TMEDrumStretchToolForm& form) {
+        form.SetMode(TDrumMode::DropReplace, editor.SampleEditor()->Sample(), fileName);
+    });
 }
 
 void StartUpTools() {

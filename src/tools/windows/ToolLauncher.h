@@ -17,11 +17,15 @@ enum TSampleToolKind {
     stPasteStretch,
     stPeriodCutter,
     stReverb,
+    stDrumStretch,
+    stPasteReplaceDrum,
 };
 
 /// Runs an audio tool on the editor's selection, or on the whole sample without one: the dialog previews copies
 /// while it is open, Accept leaves its result as one undo step, any other close leaves the sample as it was. Nothing
 /// opens without a sample. Main thread only.
 void RunSampleTool(TSampleToolKind tool, TEditorCore& editor);
+/// The drum stretcher with a dropped file taking the selection's place.
+void RunDropReplaceDrum(TEditorCore& editor, const TString& fileName);
 
 } // namespace kestrin

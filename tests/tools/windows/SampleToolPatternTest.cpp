@@ -4,6 +4,7 @@
 #include "controls/sliders/VectorSlider.h"
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
+#include "tools/windows/MEDrumStretchToolForm.h"
 #include "tools/windows/MEPeriodToolForm.h"
 #include "tools/windows/MEReverbToolForm.h"
 #include "tools/windows/MEStretchToolForm.h"
@@ -82,6 +83,10 @@ TEST_F(SampleToolPattern, EveryToolPreviewsOnACopyAndAcceptsAsOneUndoStep) {
             form.WetWheel->SetValueEx(128, true);
         },
         [](TMEReverbToolForm& form) { return form.WetWheel->Value(); }, (5 * 44100 + 4409) / (5 * 44100.0));
+    ShowThePattern<TMEDrumStretchToolForm>(
+        *this, stDrumStretch, u"Drum(loop) stretch",
+        [](TMEDrumStretchToolForm& form) { form.TimeMulWheel->SetValueEx(10000, true); },
+        [](TMEDrumStretchToolForm& form) { return form.TimeMulWheel->Value(); }, 2);
 }
 
 TEST_F(SampleToolPattern, AmpShowsEachControlsValueAndResetsThemAll) {

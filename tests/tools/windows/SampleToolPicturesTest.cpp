@@ -5,6 +5,7 @@
 #include "support/Pictures.h"
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
+#include "tools/windows/MEDrumStretchToolForm.h"
 #include "tools/windows/MEPeriodToolForm.h"
 #include "tools/windows/MEReverbToolForm.h"
 #include "tools/windows/MEStretchToolForm.h"
@@ -45,6 +46,8 @@ TEST_F(SampleToolPictures, EachToolAtBothScales) {
     Picture<TMEStretchToolForm>(*this, stPasteStretch, u"ToolPasteStretch");
     Picture<TMEPeriodToolForm>(*this, stPeriodCutter, u"ToolPeriodCutter");
     Picture<TMEReverbToolForm>(*this, stReverb, u"ToolReverb");
+    Picture<TMEDrumStretchToolForm>(*this, stDrumStretch, u"ToolDrumStretch");
+    Picture<TMEDrumStretchToolForm>(*this, stPasteReplaceDrum, u"ToolPasteReplaceDrum");
     TQuickRegIniFile(ToolTestKey).WriteBool(u"Tools\\MEReverbToolForm", u"ImpulsePanel", false);
     Picture<TMEReverbToolForm>(*this, stReverb, u"ToolReverbImpulse", [](TMEReverbToolForm& form) {
         // A decaying burst of noise.
