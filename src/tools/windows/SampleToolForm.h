@@ -35,6 +35,7 @@ public:
         SetEditor(editor);
         ToolCreated();
         LoadSaveSettings(false);
+        SettingsLoaded();
     }
 
     void LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) override {
@@ -128,6 +129,8 @@ protected:
     virtual void SettingsChanged(const TSettings& /*settings*/) {}
     /// For a tool whose defaults or lists depend on the editor, before the stored settings load.
     virtual void ToolCreated() {}
+    /// For a tool that starts its work as it opens.
+    virtual void SettingsLoaded() {}
     /// For what Reset restores besides the bound controls.
     virtual void ToolReset() {}
     /// A box that folds, whose folding is saved with the settings under its name.

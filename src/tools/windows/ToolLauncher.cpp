@@ -9,6 +9,7 @@
 #include "tools/windows/MEDecimateToolForm.h"
 #include "tools/windows/MEDrumStretchToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
+#include "tools/windows/MELoopToolForm.h"
 #include "tools/windows/MEOggOptionsForm.h"
 #include "tools/windows/MEPeriodToolForm.h"
 #include "tools/windows/MEReverbToolForm.h"
@@ -54,6 +55,7 @@ void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
             editor, [&](TMEStretchToolForm& form) { form.SetPasteMode(editor.SampleEditor()->Sample()); });
     case stPeriodCutter: return RunModal<TMEPeriodToolForm>(editor);
     case stReverb: return RunModal<TMEReverbToolForm>(editor);
+    case stLoopTuner: return RunModal<TMELoopToolForm>(editor);
     case stDrumStretch: return RunModal<TMEDrumStretchToolForm>(editor);
     case stPasteReplaceDrum:
         return RunModal<TMEDrumStretchToolForm>(editor, [&](TMEDrumStretchToolForm& form) {

@@ -19,6 +19,7 @@ enum TSampleToolKind {
     stReverb,
     stDrumStretch,
     stPasteReplaceDrum,
+    stLoopTuner,
 };
 
 /// Runs an audio tool on the editor's selection, or on the whole sample without one: the dialog previews copies

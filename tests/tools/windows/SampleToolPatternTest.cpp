@@ -5,6 +5,7 @@
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDrumStretchToolForm.h"
+#include "tools/windows/MELoopToolForm.h"
 #include "tools/windows/MEPeriodToolForm.h"
 #include "tools/windows/MEReverbToolForm.h"
 #include "tools/windows/MEStretchToolForm.h"
@@ -87,6 +88,40 @@ TEST_F(SampleToolPattern, EveryToolPreviewsOnACopyAndAcceptsAsOneUndoStep) {
         *this, stDrumStretch, u"Drum(loop) stretch",
         [](TMEDrumStretchToolForm& form) { form.TimeMulWheel->SetValueEx(10000, true); },
         [](TMEDrumStretchToolForm& form) { return form.TimeMulWheel->Value(); }, 2);
+}
+
+// The loop tuner works on the sample itself while it is open.
+TEST_F(SampleToolPattern, TheLoopTunerTunesAtOnceCancelsToTheUntunedSampleAndAcceptsAsOneStep) {
+    Sample.SetLoop(44100, 44100 * 3 - 1);
+    const TSampleBytes before = BytesOf(Sample);
+    RunSampleTool<TMELoopToolForm>(stLoopTuner, {[&](TMELoopToolForm& form) {
+                                       EXPECT_EQ(form.PrevBtn, nullptr);
+                                       EXPECT_EQ(form.Caption(), u"Loop tuner - \xE409"
+                                                                 u"C5");
+                                       EXPECT_NE(BytesOf(Sample), before) << "tuned at once";
+                                       TypeKey(VK_ESCAPE);
+                                   }});
+    EXPECT_EQ(BytesOf(Sample), before);
+    EXPECT_EQ(Sample.Loop().Start, 44100);
+    EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"");
+
+    RunSampleTool<TMELoopToolForm>(stLoopTuner, {[&](TMELoopToolForm& form) {
+                                       form.CFWheel->SetValueEx(1000, true);
+                                       TypeKey(VK_RETURN);
+                                   }});
+    EXPECT_NE(BytesOf(Sample), before);
+    EXPECT_GT(Sample.Loop().Start, 44100);
+    EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"Undo tune loop");
+    Core.Undo.UndoToggle();
+    EXPECT_EQ(BytesOf(Sample), before);
+    EXPECT_EQ(Sample.Loop().Start, 44100);
+}
+
+TEST(NoteNames, NameAndOctaveOfEveryNote) {
+    EXPECT_EQ(NoteNameOf(60), u"C5");
+    EXPECT_EQ(NoteNameOf(-1), u"B-1");
+    EXPECT_EQ(NoteNameOf(69), u"A5");
+    EXPECT_EQ(NoteNameOf(0), u"C0");
 }
 
 TEST_F(SampleToolPattern, AmpShowsEachControlsValueAndResetsThemAll) {

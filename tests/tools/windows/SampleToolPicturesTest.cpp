@@ -6,6 +6,7 @@
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDrumStretchToolForm.h"
+#include "tools/windows/MELoopToolForm.h"
 #include "tools/windows/MEPeriodToolForm.h"
 #include "tools/windows/MEReverbToolForm.h"
 #include "tools/windows/MEStretchToolForm.h"
@@ -47,6 +48,7 @@ TEST_F(SampleToolPictures, EachToolAtBothScales) {
     Picture<TMEPeriodToolForm>(*this, stPeriodCutter, u"ToolPeriodCutter");
     Picture<TMEReverbToolForm>(*this, stReverb, u"ToolReverb");
     Picture<TMEDrumStretchToolForm>(*this, stDrumStretch, u"ToolDrumStretch");
+    Picture<TMELoopToolForm>(*this, stLoopTuner, u"ToolLoopTuner");
     Picture<TMEDrumStretchToolForm>(*this, stPasteReplaceDrum, u"ToolPasteReplaceDrum");
     TQuickRegIniFile(ToolTestKey).WriteBool(u"Tools\\MEReverbToolForm", u"ImpulsePanel", false);
     Picture<TMEReverbToolForm>(*this, stReverb, u"ToolReverbImpulse", [](TMEReverbToolForm& form) {
