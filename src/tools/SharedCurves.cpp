@@ -1,6 +1,8 @@
 #include "tools/SharedCurves.h"
 
 #include "envelope/MMap.h"
+#include "tools/audio/EQMap.h"
+#include "tools/audio/EQTool.h"
 #include "tools/envelope/FilterTool.h"
 
 namespace kestrin {
@@ -9,6 +11,7 @@ namespace {
 
 /// Not a static object: it must go with the layers' shutdown, not with the library's unloading.
 TMMap* SharedBlurImpulse = nullptr;
+TMEQMap* SharedEQCurves[2] = {};
 
 } // namespace
 
@@ -25,8 +28,24 @@ bool HasBlurImpulse() {
     return SharedBlurImpulse != nullptr;
 }
 
+TMEQMap& EQCurve(TEQMode mode) {
+    TMEQMap*& curve = SharedEQCurves[int(mode)];
+    if (!curve) {
+        TOwned<TMEQMap> made = Make<TMEQMap>();
+        PrepareFilterImpulse(*made);
+        curve = made.release();
+    }
+    return *curve;
+}
+
+bool HasEQCurve(TEQMode mode) {
+    return SharedEQCurves[int(mode)] != nullptr;
+}
+
 void FreeSharedCurves() {
     if (SharedBlurImpulse) std::exchange(SharedBlurImpulse, nullptr)->Free();
+    for (TMEQMap*& curve : SharedEQCurves)
+        if (curve) std::exchange(curve, nullptr)->Free();
 }
 
 } // namespace kestrin

@@ -4,12 +4,18 @@
 namespace kestrin {
 
 class TMMap;
+class TMEQMap;
+enum class TEQMode;
 
 /// The blur's impulse curve, made at the first call with no loop, sustain, decay or arpeggiator points; it lasts
 /// until `FreeSharedCurves`. Main thread only.
 TMMap& BlurImpulse();
 /// Whether the blur's impulse has been made.
 bool HasBlurImpulse();
+/// The equalizer's curve and the spectral mask's, one for each, made at the first call with the same capabilities
+/// as the blur's; they rest in Hz between dialogs. Main thread only.
+TMEQMap& EQCurve(TEQMode mode);
+bool HasEQCurve(TEQMode mode);
 void FreeSharedCurves();
 
 } // namespace kestrin

@@ -8,6 +8,7 @@
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
 #include "tools/windows/MEDrumStretchToolForm.h"
+#include "tools/windows/MEEQToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
 #include "tools/windows/MELoopToolForm.h"
 #include "tools/windows/MEOggOptionsForm.h"
@@ -56,6 +57,9 @@ void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
     case stPeriodCutter: return RunModal<TMEPeriodToolForm>(editor);
     case stReverb: return RunModal<TMEReverbToolForm>(editor);
     case stLoopTuner: return RunModal<TMELoopToolForm>(editor);
+    case stEqualizer: return RunModal<TMEEQToolForm>(editor);
+    case stSpectralMask:
+        return RunModal<TMEEQToolForm>(editor, [](TMEEQToolForm& form) { form.SetMode(TEQMode::SpectralMask); });
     case stDrumStretch: return RunModal<TMEDrumStretchToolForm>(editor);
     case stPasteReplaceDrum:
         return RunModal<TMEDrumStretchToolForm>(editor, [&](TMEDrumStretchToolForm& form) {

@@ -20,6 +20,8 @@ enum TSampleToolKind {
     stDrumStretch,
     stPasteReplaceDrum,
     stLoopTuner,
+    stEqualizer,
+    stSpectralMask,
 };
 
 /// Runs an audio tool on the editor's selection, or on the whole sample without one: the dialog previews copies

@@ -5,6 +5,7 @@
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDrumStretchToolForm.h"
+#include "tools/windows/MEEQToolForm.h"
 #include "tools/windows/MELoopToolForm.h"
 #include "tools/windows/MEPeriodToolForm.h"
 #include "tools/windows/MEReverbToolForm.h"
@@ -88,6 +89,12 @@ TEST_F(SampleToolPattern, EveryToolPreviewsOnACopyAndAcceptsAsOneUndoStep) {
         *this, stDrumStretch, u"Drum(loop) stretch",
         [](TMEDrumStretchToolForm& form) { form.TimeMulWheel->SetValueEx(10000, true); },
         [](TMEDrumStretchToolForm& form) { return form.TimeMulWheel->Value(); }, 2);
+    for (const TEQMode mode : {TEQMode::Equalizer, TEQMode::SpectralMask})
+        ShowThePattern<TMEEQToolForm>(
+            *this, mode == TEQMode::Equalizer ? stEqualizer : stSpectralMask,
+            mode == TEQMode::Equalizer ? u"equalize" : u"spectral mask",
+            [](TMEEQToolForm& form) { form.FilterUnharmonics(THarmonicWidth::Normal); },
+            [](TMEEQToolForm& form) { return form.ScaleWheel->Value(); });
 }
 
 // The loop tuner works on the sample itself while it is open.

@@ -6,6 +6,7 @@
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDrumStretchToolForm.h"
+#include "tools/windows/MEEQToolForm.h"
 #include "tools/windows/MELoopToolForm.h"
 #include "tools/windows/MEPeriodToolForm.h"
 #include "tools/windows/MEReverbToolForm.h"
@@ -49,6 +50,9 @@ TEST_F(SampleToolPictures, EachToolAtBothScales) {
     Picture<TMEReverbToolForm>(*this, stReverb, u"ToolReverb");
     Picture<TMEDrumStretchToolForm>(*this, stDrumStretch, u"ToolDrumStretch");
     Picture<TMELoopToolForm>(*this, stLoopTuner, u"ToolLoopTuner");
+    Picture<TMEEQToolForm>(*this, stEqualizer, u"ToolEqualizer",
+                           [](TMEEQToolForm& form) { form.FilterUnharmonics(THarmonicWidth::Wide); });
+    Picture<TMEEQToolForm>(*this, stSpectralMask, u"ToolSpectralMask");
     Picture<TMEDrumStretchToolForm>(*this, stPasteReplaceDrum, u"ToolPasteReplaceDrum");
     TQuickRegIniFile(ToolTestKey).WriteBool(u"Tools\\MEReverbToolForm", u"ImpulsePanel", false);
     Picture<TMEReverbToolForm>(*this, stReverb, u"ToolReverbImpulse", [](TMEReverbToolForm& form) {

@@ -1,0 +1,55 @@
+// "Equalizer" and "Spectral mask": the selection filtered by a frequency curve drawn in an editor of the dialog's own.
+// The mask's curve is the one that the spectral paste-mix applies.
+#pragma once
+
+#include "tools/audio/EQMap.h"
+#include "tools/audio/EQTool.h"
+#include "tools/windows/SampleToolForm.h"
+
+namespace kestrin {
+
+class TMEEQToolForm : public TSampleToolForm<TEQSettings> {
+public:
+    TVectorPanel* OptionsBox = nullptr;
+    TVectorSlider* ScaleWheel = nullptr;
+    TVectorSlider* MixWheel = nullptr;
+    TQuickLabel* MixLabel = nullptr;
+    TVectorCheckBox* SmoothBox = nullptr;
+    TVectorCheckBox* PhasesBox = nullptr;
+    TQuickCombo* OptionsBtn = nullptr;
+    TMEnvEditor* EnvEditor = nullptr;
+
+    using TSampleToolForm::TSampleToolForm;
+
+    /// Before `InitForEditor`.
+    void SetMode(TEQMode mode);
+    TEQMode Mode() const { return FMode; }
+    /// The curve that the dialog edits, set up for the editor's sample.
+    TMEQMap& Curve() const { return *FMap; }
+    /// The factory curve of the mode, from the maps' folder of the editors' data; a missing file leaves it as it is.
+    void LoadDefaultCurve();
+    /// Pass bands around the harmonics of the root note, on a linear axis without smoothing.
+    void FilterUnharmonics(THarmonicWidth width);
+
+protected:
+    void Build() override;
+    TStringView UndoName() const override { return FMode == TEQMode::Equalizer ? u"equalize" : u"spectral mask"; }
+    void ToolCreated() override;
+    void SettingsLoaded() override { ScaleChanged(); }
+    void ToolReset() override { LoadDefaultCurve(); }
+    void SettingsChanged(const TEQSettings& settings) override;
+    void Process(TWAVSample& sample, int start, int end, const TEQSettings& settings, bool) override;
+    TString HintOf(const TEQSettings& settings, int tag) const override;
+    void EndTool() override;
+
+private:
+    void ScaleChanged();
+    void OptionsChosen(TObject*);
+    void CurveValueHint(TObject*, double value, TAxis axis, TString& text);
+
+    TEQMode FMode = TEQMode::Equalizer;
+    TMEQMap* FMap = nullptr;
+    int FScale = -1;
+};
+
+} // namespace kestrin
