@@ -38,7 +38,7 @@ void TMEAmpToolForm::Build() {
                           u"|Left channel volume");
     RVolWheel = AddSlider(PatternBox, u"RVolWheel", RowPlace(2, SliderLeft, SliderWidth), -512, 512, 256,
                           u"|Right channel volume");
-    CircPanBox = AddCombo(PatternBox, u"CircPanBox", {SliderLeft, RowTop(3) + 3, SliderWidth, RowHeight - 6},
+    CircPanBox = AddCombo(PatternBox, u"CircPanBox", ComboPlace(3, SliderLeft, SliderWidth),
                           {u"Circular", u"Triangular"}, u"|Panning law");
     VolWheel->SetColorByIndex(scFill, TColor(0xCBC7C1));
     LVolWheel->SetColorByIndex(scFill, TColor(0x40BCFF));

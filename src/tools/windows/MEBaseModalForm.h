@@ -141,6 +141,10 @@ inline constexpr int ShortSliderWidth = 136;
 constexpr TPlacement RowPlace(int row, int left, int width) {
     return {left, RowTop(row), width, RowHeight};
 }
+/// A list in row `row`, a little lower than the row's top so that it stands centred.
+constexpr TPlacement ComboPlace(int row, int left, int width) {
+    return {left, RowTop(row) + 3, width, RowHeight - 6};
+}
 /// The place of row `row`'s label.
 constexpr TPlacement LabelPlace(int row) {
     return RowPlace(row, Margin, LabelWidth - Margin);

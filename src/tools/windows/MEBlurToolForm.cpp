@@ -62,11 +62,7 @@ void TMEBlurToolForm::DoCreate() {
 
 void TMEBlurToolForm::ToolCreated() {
     KeyEditorBelow(*EnvEditor);
-    int start = 0, end = 0;
-    TSampleEditor& mode = *Editor()->SampleEditor();
-    mode.GetSelection(start, end);
-    // With the whole sample selected there is nothing outside it.
-    UseOutsideBox->SetShowDisabled(start == 0 && end == mode.Sample().Length() - 1);
+    UseOutsideBox->SetShowDisabled(WholeSampleSelected());
 }
 
 void TMEBlurToolForm::EndTool() {

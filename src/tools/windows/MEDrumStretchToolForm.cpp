@@ -21,13 +21,8 @@ constexpr int TimeRows = 6;
 constexpr int FillingRows = 3;
 constexpr int TailRows = 4;
 
-template <size_t N>
-std::vector<TString> Items(const std::u16string_view (&items)[N]) {
-    return {std::begin(items), std::end(items)};
-}
-
-TPlacement ComboPlace(int row) {
-    return {SliderLeft, RowTop(row) + 3, ControlWidth, RowHeight - 6};
+TPlacement ListPlace(int row) {
+    return ComboPlace(row, SliderLeft, ControlWidth);
 }
 
 /// A knob in the two rows from `row`, at the left or the right of the controls' column.
@@ -77,7 +72,7 @@ void TMEDrumStretchToolForm::Build() {
     const int fillingTop = CaptionHeight + Margin + BoxHeight(TimeRows) + Margin;
     FillingPanel = AddBox(u"FillingPanel", u"Filling", {Margin, fillingTop, BoxWidth, BoxHeight(FillingRows)});
     AddLabel(FillingPanel, u"FillLabel", u"Method", LabelPlace(0));
-    FillModeSelect = AddCombo(FillingPanel, u"FillModeSelect", ComboPlace(0), Items(TDrumStretchSettings::FillItems),
+    FillModeSelect = AddCombo(FillingPanel, u"FillModeSelect", ListPlace(0), ListItems(TDrumStretchSettings::FillItems),
                               u"|Filling method");
     BlurBox = AddCheckBox(FillingPanel, u"BlurBox", u"Blur", RowPlace(1, SliderLeft, ControlWidth / 2));
     LoopBox =
@@ -87,7 +82,7 @@ void TMEDrumStretchToolForm::Build() {
     const int tailTop = fillingTop + BoxHeight(FillingRows) + Margin;
     TailPanel = AddBox(u"TailPanel", u"Tail envelope", {Margin, tailTop, BoxWidth, BoxHeight(TailRows)});
     AddLabel(TailPanel, u"EnvLabel", u"Method", LabelPlace(0));
-    EnvModeSelect = AddCombo(TailPanel, u"EnvModeSelect", ComboPlace(0), Items(TDrumStretchSettings::EnvelopeItems),
+    EnvModeSelect = AddCombo(TailPanel, u"EnvModeSelect", ListPlace(0), ListItems(TDrumStretchSettings::EnvelopeItems),
                              u"|Envelope method");
     const std::u16string_view knobLabels[] = {u"Transient", u"Tail slope", u"smoothing"};
     TVectorWheel** knobs[] = {&TransWheel, &TailSlopeWheel, &TailSmoothWheel};
@@ -153,7 +148,7 @@ void TMEDrumStretchToolForm::ToolCreated() {
     const TWAVSample& sample = mode.Sample();
     int start = 0, end = 0;
     mode.GetSelection(start, end);
-    FWhole = start == 0 && end == sample.Length() - 1;
+    FWhole = WholeSampleSelected();
     const bool tempo = FWhole && sample.Tempo() != 0;
     TempoLabel->SetVisible(tempo);
     if (tempo) TempoLabel->SetCaption(LengthText(u"tempo", sample.Tempo(), u"BPM"));

@@ -38,8 +38,7 @@ void TMEEQToolForm::Build() {
     SmoothBox->SetHint(u"|Smooth up final envelope to reduce ringing");
     PhasesBox = AddCheckBox(OptionsBox, u"PhasesBox", u"Phases", RowPlace(2, SliderLeft + 88, 80));
     PhasesBox->SetHint(u"|Edit phases instead of magnitudes");
-    OptionsBtn = AddCombo(OptionsBox, u"OptionsBtn", {BoxWidth - Margin - 180, RowTop(2) + 3, 180, RowHeight - 6},
-                          OptionItems, u"|Set");
+    OptionsBtn = AddCombo(OptionsBox, u"OptionsBtn", ComboPlace(2, BoxWidth - Margin - 180, 180), OptionItems, u"|Set");
     OptionsBtn->SetHints({u"", u"|Filter unharmonics (based on middle note)",
                           u"|Filter unharmonics (based on middle note)",
                           u"|Filter unharmonics (based on middle note)"});

@@ -14,13 +14,8 @@ constexpr int FormWidth = NarrowFormWidth;
 constexpr int BoxWidth = FormWidth;
 constexpr int ControlWidth = BoxWidth - SliderLeft - Margin;
 
-template <size_t N>
-std::vector<TString> Items(const std::u16string_view (&items)[N]) {
-    return {std::begin(items), std::end(items)};
-}
-
-TPlacement ComboPlace(int row) {
-    return {SliderLeft, RowTop(row) + 3, ControlWidth, RowHeight - 6};
+TPlacement ListPlace(int row) {
+    return ComboPlace(row, SliderLeft, ControlWidth);
 }
 
 } // namespace
@@ -37,9 +32,10 @@ void TMEPeriodToolForm::Build() {
     TimePanel = AddBox(u"TimePanel", u"Block extraction", {Margin, CaptionHeight, BoxWidth, BoxHeight(3)});
     AddLabel(TimePanel, u"UnitLabel", u"Period", LabelPlace(0));
     AddLabel(TimePanel, u"TrashLabel", u"Trash every", LabelPlace(1));
-    UnitSelect = AddCombo(TimePanel, u"UnitSelect", ComboPlace(0), Items(TPeriodCutterSettings::UnitItems), u"|Period");
-    TrashSelect =
-        AddCombo(TimePanel, u"TrashSelect", ComboPlace(1), Items(TPeriodCutterSettings::TrashItems), u"|Block to cut");
+    UnitSelect =
+        AddCombo(TimePanel, u"UnitSelect", ListPlace(0), ListItems(TPeriodCutterSettings::UnitItems), u"|Period");
+    TrashSelect = AddCombo(TimePanel, u"TrashSelect", ListPlace(1), ListItems(TPeriodCutterSettings::TrashItems),
+                           u"|Block to cut");
     SnapBox = AddCheckBox(TimePanel, u"SnapBox", u"Snap to markers", RowPlace(2, SliderLeft, ControlWidth));
 
     const int stretchTop = CaptionHeight + Margin + BoxHeight(3) + Margin;
@@ -47,7 +43,7 @@ void TMEPeriodToolForm::Build() {
     AddLabel(StretchPanel, u"MethodLabel", u"Method", LabelPlace(0));
     AddLabel(StretchPanel, u"AmountLabel", u"Amount", LabelPlace(1));
     StretchModeSelect =
-        AddCombo(StretchPanel, u"StretchModeSelect", ComboPlace(0), StretchMethodList(), u"|Stretching method");
+        AddCombo(StretchPanel, u"StretchModeSelect", ListPlace(0), StretchMethodList(), u"|Stretching method");
     TimeMulWheel =
         AddSlider(StretchPanel, u"TimeMulWheel", RowPlace(1, SliderLeft, ControlWidth), 0, 1000, 0, u"|Compensation");
     TimeMulWheel->SetOptions({wwSmoothing});

@@ -73,10 +73,7 @@ void TMEReverbToolForm::ToolCreated() {
     KeyEditorBelow(*WAVEditor);
     WAVEditor->Core().Undo.SetTempPath(Editor()->Undo.TempPath());
     LoadImpulse(LastImpulseFile().empty() ? DefaultImpulseFile() : LastImpulseFile());
-    int start = 0, end = 0;
-    TSampleEditor& mode = *Editor()->SampleEditor();
-    mode.GetSelection(start, end);
-    UseOutsideBox->SetShowDisabled(start == 0 && end == mode.Sample().Length() - 1);
+    UseOutsideBox->SetShowDisabled(WholeSampleSelected());
 }
 
 void TMEReverbToolForm::LoadImpulse(const TString& fileName) {

@@ -58,9 +58,8 @@ void TMEStretchToolForm::Build() {
         AddKnob(TimePanel, u"PitchMulWheel", KnobPlace(2, 0), -20000, 20000, 0, u"|Pitch shift multiplicator");
     TimeMulWheel =
         AddKnob(TimePanel, u"TimeMulWheel", KnobPlace(2, 1), -20000, 20000, 0, u"|Time stretch multiplicator");
-    StretchModeSelect =
-        AddCombo(TimePanel, u"StretchModeSelect", {ControlLeft, RowTop(4) + 3, ControlWidth, RowHeight - 6},
-                 StretchMethodList(), u"|Stretching method");
+    StretchModeSelect = AddCombo(TimePanel, u"StretchModeSelect", ComboPlace(4, ControlLeft, ControlWidth),
+                                 StretchMethodList(), u"|Stretching method");
     InsBox = AddCheckBox(TimePanel, u"InsBox", u"Insert", RowPlace(5, Margin, ControlLeft - 2 * Margin));
     InsBox->SetHint(u"|Insert or paste over");
     TimeLabel = AddLabel(TimePanel, u"TimeLabel", u"length", RowPlace(5, ControlLeft, ControlWidth));

@@ -17,6 +17,12 @@
 
 namespace kestrin {
 
+/// The items of a list, from a table of its texts.
+template <size_t N>
+std::vector<TString> ListItems(const std::u16string_view (&items)[N]) {
+    return {std::begin(items), std::end(items)};
+}
+
 /// Ties each field of `TSettings` to the control that edits it. Preview processes a copy of at most five seconds of
 /// the selection and hands it to the editor for playing; Accept processes the selection (or the whole sample) as one
 /// undo step; any other close leaves the sample untouched, since nothing but Accept ever writes to it.
@@ -120,6 +126,14 @@ protected:
     void SelectNewRange(int start, int end) {
         TSampleEditor* mode = Editor() ? Editor()->SampleEditor() : nullptr;
         if (mode && Editor()->Document.Selection().Exists() && end >= start) mode->SelectFrames(start, end);
+    }
+    /// Whether the selection covers the whole sample, as it does without one: nothing lies outside it then.
+    bool WholeSampleSelected() const {
+        TSampleEditor* mode = Editor() ? Editor()->SampleEditor() : nullptr;
+        if (!mode) return false;
+        int start = 0, end = 0;
+        mode->GetSelection(start, end);
+        return start == 0 && end == mode->Sample().Length() - 1;
     }
     /// Tells the user, in the hint line, why a run changed nothing.
     void ShowFailure(TStringView text) { FFailure = TString(text); }
