@@ -2,6 +2,7 @@
 
 #include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/ToolLauncher.h"
+#include "tools/SharedCurves.h"
 #include "tools/envelope/FilterTool.h"
 
 namespace kestrin {
@@ -10,6 +11,7 @@ void ShutDownTools() {
     SetEnvelopeToolLauncher(nullptr);
     SetSampleToolLaunchers({});
     FreeFilterImpulse();
+    FreeSharedCurves();
 }
 
 } // namespace kestrin

@@ -1,8 +1,10 @@
 #include "hosting/bridge/Bridge.h"
 #include "base/Errors.h"
+#include "hosting/bridge/WrapperBridge.h"
 #include "support/Test.h"
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -43,17 +45,18 @@ class TTestBridge : public TBridge {
 public:
     static constexpr int32_t Data = 3;
     explicit TTestBridge(TStringView name) : TBridge(name, WrapperPayloadSize) {
-        const TShareSpec data[] = {WrapperShares[shRequest]};
+        const TShareEntry data[] = {WrapperShares[shRequest]};
         AddShares(data);
     }
 };
 
 /// Runs the other end on a thread of its own, which is its main thread and delivers what is posted to it.
+template <class TEndBridge = TTestBridge>
 class TClientEnd {
 public:
     explicit TClientEnd(TStringView name) {
         FThread = std::jthread([this, name = TString(name)](std::stop_token stop) {
-            Bridge = std::make_unique<TTestBridge>(name);
+            Bridge = std::make_unique<TEndBridge>(name);
             Probe.Attach(*Bridge);
             Bridge->Connect();
             FReady.Set();
@@ -75,7 +78,7 @@ public:
     }
 
     TProbe Probe;
-    std::unique_ptr<TBridge> Bridge;
+    std::unique_ptr<TEndBridge> Bridge;
 
 private:
     std::jthread FThread;
@@ -94,15 +97,16 @@ bool PumpUntil(TBridge& bridge, const std::function<bool()>& condition, std::chr
     return true;
 }
 
+template <class TEndBridge = TTestBridge>
 struct TBridgePair {
     TProbe HostProbe;
-    TTestBridge Host{{}};
-    std::unique_ptr<TClientEnd> Client;
+    TEndBridge Host{{}};
+    std::unique_ptr<TClientEnd<TEndBridge>> Client;
 
     TBridgePair() {
         HostProbe.Attach(Host);
         Host.Connect();
-        Client = std::make_unique<TClientEnd>(Host.Name());
+        Client = std::make_unique<TClientEnd<TEndBridge>>(Host.Name());
         Host.WaitForConnection(20000);
         EXPECT_TRUE(Host.Connected());
         EXPECT_TRUE(PumpUntil(Host, [&] { return Client->Bridge->Connected(); }));
@@ -125,7 +129,7 @@ struct TBridgePair {
 } // namespace
 
 TEST(Bridge, TheTwoEndsConnectAndAnswerEachOther) {
-    TBridgePair pair;
+    TBridgePair<> pair;
     EXPECT_EQ(pair.HostProbe.Connections, 1);
     EXPECT_EQ(pair.Client->Probe.Connections, 1);
     EXPECT_FALSE(pair.Host.IsClient());
@@ -138,7 +142,7 @@ TEST(Bridge, TheTwoEndsConnectAndAnswerEachOther) {
 }
 
 TEST(Bridge, ARequestFromTheOtherEndIsHandledOnTheMainThreadWhileItWaits) {
-    TBridgePair pair;
+    TBridgePair<> pair;
     const std::thread::id hostMain = std::this_thread::get_id();
     std::atomic<bool> onMain = false;
     pair.HostProbe.Handle = [&](TBridge&, TBridgeMessage& message) {
@@ -188,14 +192,14 @@ TEST(Bridge, AMessageThatComesBeforeTheConnectionIsDeliveredOnceItStands) {
     ASSERT_EQ(raw.Write(&text, sizeof text, 0), int64_t(sizeof text));
     EXPECT_FALSE(PumpUntil(
         host, [&] { return early != 0; }, 50ms));
-    TClientEnd client(host.Name());
+    TClientEnd<> client(host.Name());
     host.WaitForConnection(20000);
     EXPECT_TRUE(PumpUntil(host, [&] { return early == 31; }));
 }
 
 TEST(Bridge, ADataShareGrowsAtBothEndsAndKeepsItsBytes) {
     constexpr int32_t Data = TTestBridge::Data;
-    TBridgePair pair;
+    TBridgePair<> pair;
     const std::span<std::byte> before = pair.Host.ShareMemory(Data);
     ASSERT_EQ(before.size(), 65536u);
     before[65535] = std::byte{42};
@@ -215,7 +219,7 @@ TEST(Bridge, ADataShareGrowsAtBothEndsAndKeepsItsBytes) {
 }
 
 TEST(Bridge, ABadResizeRequestGetsAFailureForAnAnswer) {
-    TBridgePair pair;
+    TBridgePair<> pair;
     for (const auto& [share, size] :
          {std::pair<int64_t, int64_t>{0, 4096}, {9, 4096}, {1, -5}, {1, MaxShareSize * 2}}) {
         TBridgeMessage* message = pair.Host.AcquireMessage();
@@ -232,7 +236,7 @@ TEST(Bridge, ABadResizeRequestGetsAFailureForAnAnswer) {
 }
 
 TEST(Bridge, AFailingHandlerDisconnectsAndTellsTheOtherEnd) {
-    TBridgePair pair;
+    TBridgePair<> pair;
     pair.Client->Probe.Handle = [](TBridge&, TBridgeMessage&) { throw EError(u"broken"); };
     EXPECT_EQ(pair.Ask(miSetActive, 1), -1);
     EXPECT_TRUE(PumpUntil(pair.Host, [&] { return pair.HostProbe.Disconnection == drPeerClosed; }));
@@ -241,10 +245,119 @@ TEST(Bridge, AFailingHandlerDisconnectsAndTellsTheOtherEnd) {
 }
 
 TEST(Bridge, TheOtherEndGoingAwayEndsTheConnection) {
-    TBridgePair pair;
+    TBridgePair<> pair;
     pair.Client->Destroy();
     EXPECT_TRUE(PumpUntil(pair.Host, [&] { return pair.HostProbe.Disconnection == drPeerClosed; }));
     EXPECT_EQ(pair.Ask(miSetActive, 1), -1);
+}
+
+namespace {
+
+float FloatAt(std::span<std::byte> bytes, int64_t at) {
+    float value;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+int32_t Int32At(std::span<std::byte> bytes, int64_t at) {
+    int32_t value;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+} // namespace
+
+TEST(WrapperBridge, TheProcessingBlockGrowsAtBothEndsAndKeepsItsHeader) {
+    TBridgePair<TWrapperBridge> pair;
+    EXPECT_EQ(pair.Host.PrepareProcessBlock(512, 4, 3), 10560);
+    EXPECT_EQ(Int32At(pair.Host.Block(), BlockEventsOffsetAt), 10421);
+    EXPECT_EQ(Int32At(pair.Host.Block(), BlockEventCountAt), 3);
+    EXPECT_EQ(pair.Host.ShareSize(shBlock), 65536);
+    std::memset(pair.Host.Block().data(), 0x5A, 120);
+    const int64_t large = pair.Host.PrepareProcessBlock(16384, 4, 0);
+    EXPECT_EQ(large, ((16512 * 16 + 181) + 31) / 32 * 32);
+    EXPECT_EQ(pair.Host.ShareSize(shBlock), large);
+    EXPECT_EQ(pair.Host.Block()[119], std::byte{0x5A});
+    EXPECT_EQ(pair.Host.PrepareProcessBlock(100, 2, 0), 2048); // 232 floats a channel, 181 bytes of header.
+    EXPECT_EQ(pair.Host.ShareSize(shBlock), large);            // Never shrinks.
+    EXPECT_TRUE(PumpUntil(pair.Host, [&] { return pair.Client->Bridge->ShareSize(shBlock) == large; }));
+    EXPECT_EQ(pair.Host.PrepareProcessBlock(-1, 2, 0), 0);
+}
+
+TEST(WrapperBridge, ABlockIsProcessedByTheLoaderAndAFailureTurnsProcessingOff) {
+    TBridgePair<TWrapperBridge> pair;
+    std::atomic<int> calls = 0, failures = 0;
+    TWrapperBridge& loader = *pair.Client->Bridge;
+    pair.Client->Probe.Handle = [&](TBridge&, TBridgeMessage& message) {
+        if (message.Header().Id != miProcess) return;
+        if (++calls == 2) throw EError(u"plug-in crashed");
+        const std::span<std::byte> block = loader.Block();
+        const float doubled = FloatAt(block, BlockHeaderSize) * 2;
+        std::memcpy(block.data() + BlockHeaderSize + 4 * 16, &doubled, sizeof doubled);
+    };
+    pair.HostProbe.Handle = [&](TBridge&, TBridgeMessage& message) {
+        if (message.Header().Id == miProcessFailed) ++failures;
+    };
+    ASSERT_GT(pair.Host.PrepareProcessBlock(16, 2, 0), 0);
+    const float input = 0.25f;
+    std::memcpy(pair.Host.Block().data() + BlockHeaderSize, &input, sizeof input);
+    ASSERT_TRUE(pair.Host.SendProcess());
+    EXPECT_EQ(FloatAt(pair.Host.Block(), BlockHeaderSize + 4 * 16), 0.5f);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pair.Host.SendProcess()); // Acknowledged, also after the failure.
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(PumpUntil(pair.Host, [&] { return failures == 1; }));
+    EXPECT_TRUE(pair.Client->Probe.Reported(u"EXCEPTION (TBridgeWrapperProcessThread): plug-in crashed"));
+}
+
+TEST(WrapperBridge, DispatcherCallsCarryBlocksOfValuesThroughShareSeven) {
+    TBridgePair<TWrapperBridge> pair;
+    TWrapperBridge& loader = *pair.Client->Bridge;
+    pair.Client->Probe.Handle = [&](TBridge&, TBridgeMessage& message) {
+        if (message.Header().Id != miDispatcherCall) return;
+        const int64_t count = message.Header().Arg2;
+        const std::span<std::byte> values = loader.Values();
+        auto* floats = reinterpret_cast<float*>(values.data());
+        if (message.Header().Arg1 == TWrapperBridge::OpcodeValuesToLoader) {
+            double sum = 0;
+            for (int64_t i = 0; i < count; ++i) sum += floats[i];
+            message.Header().Arg1 = static_cast<int64_t>(sum);
+        } else {
+            for (int64_t i = 0; i < count; ++i) floats[i] = float(i) / 2;
+            message.Header().Arg1 = count;
+        }
+    };
+    std::vector<float> values(1000, 3.0f);
+    EXPECT_EQ(pair.Host.SendDispatcherCall(TWrapperBridge::OpcodeValuesToLoader, 1000, 0, values.data()), 3000);
+    EXPECT_GE(pair.Host.ShareSize(shValues), 4000);
+    std::vector<float> back(1000);
+    EXPECT_EQ(pair.Host.SendDispatcherCall(TWrapperBridge::OpcodeValuesFromLoader, 1000, 0, back.data()), 1000);
+    EXPECT_EQ(back[999], 499.5f);
+}
+
+TEST(WrapperBridge, TheInformationArraysAreFoundOnlyWhenTheirCountsAreTrue) {
+    TBridgePair<TWrapperBridge> pair;
+    TWrapperBridge& loader = *pair.Client->Bridge;
+    const auto setCounts = [&](std::array<uint32_t, 6> counts) {
+        std::memcpy(loader.Info().data() + InfoCountsAt, counts.data(), sizeof counts);
+    };
+    setCounts({3, 2, 1, 1, 0, 0});
+    pair.Host.SendRefreshInfo(15);
+    EXPECT_EQ(pair.Host.InfoArrays()[1].Offset, 9968 + 3 * 196);
+    EXPECT_EQ(pair.Host.InfoArrays()[3].Count, 1u);
+    setCounts({3, 2, 1, 1, 0, 100000});
+    pair.Host.SendRefreshInfo(15);
+    for (const TInfoArray& array : pair.Host.InfoArrays()) EXPECT_EQ(array.Offset, 0);
+}
+
+TEST(WrapperBridge, DrainingTakesWhatFitsAndKeepsTheRest) {
+    TSimpleBridgeEventBuffer events;
+    for (int32_t i = 0; i < 5; ++i) events.Add({.Kind = ekNoteOn, .Value = i});
+    std::vector<std::byte> block(10 * EventRecordSize);
+    EXPECT_EQ(events.Drain(block, 2), 2);
+    EXPECT_EQ(events.Count(), 3);
+    EXPECT_EQ(events.Drain(block, 10), 3);
+    EXPECT_EQ(Int32At(block, offsetof(TEventRecord, Value)), 2);
+    EXPECT_EQ(events.Drain(std::span(block).first(EventRecordSize - 1), 10), 0);
 }
 
 } // namespace kestrin

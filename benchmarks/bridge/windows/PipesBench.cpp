@@ -1,7 +1,12 @@
 #include "base/Files.h"
 #include "bridge/windows/Peer.h"
 #include "hosting/bridge/Pipes.h"
+#include "hosting/bridge/WrapperBridge.h"
+
 #include "support/Benchmark.h"
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include <string>
 
@@ -42,6 +47,55 @@ TEST(Pipes, ARoundTripToAnotherProcess) {
     EXPECT_EQ(events.ExitCode(), 0u);
     PrintRatio("a message through the pipes and back / an event ping-pong between two processes", 2, timings,
                std::to_string(int(timings.Ours * 1e6)) + " us a round trip");
+}
+
+// A block of 512 frames, two channels in and two out, processed in the loader, against the least that it can cost: an
+// event each way and the copies of the audio in and out.
+TEST(Bridge, ABlockProcessedInTheLoader) {
+    constexpr int Frames = 512;
+    auto owned = std::make_unique<TWrapperBridge>(u"");
+    TWrapperBridge& host = *owned;
+    host.Connect();
+    TPeerProcess loader(u"wrapper " + host.Name());
+    ASSERT_TRUE(loader.Started());
+    host.SetPeerProcess(loader.Handle());
+    host.WaitForConnection(20000);
+    ASSERT_TRUE(host.Connected());
+    const TString name = NewGUIDString();
+    TSyncEvent ping, pong, stop;
+    ASSERT_TRUE(ping.Open(name + u"_ping", TEventReset::Auto) && pong.Open(name + u"_pong", TEventReset::Auto) &&
+                stop.Open(name + u"_stop", TEventReset::Auto));
+    TPeerProcess events(u"events " + name);
+    ASSERT_TRUE(events.Started());
+
+    std::vector<float> in(2 * Frames, 0.5f), out(2 * Frames), area(4 * Frames);
+    const size_t channel = Frames * sizeof(float);
+    bool failed = false;
+    TSyncEvent* const pongs[] = {&pong};
+    const TTimings timings = TimeBoth(
+        [&] {
+            failed |= host.PrepareProcessBlock(Frames, 4, 0) == 0;
+            const std::span<std::byte> block = host.Block();
+            const int32_t frames = Frames;
+            std::memcpy(block.data() + bridge::BlockFramesAt, &frames, sizeof frames);
+            std::memcpy(block.data() + bridge::BlockHeaderSize, in.data(), 2 * channel);
+            failed |= !host.SendProcess();
+            std::memcpy(out.data(), host.Block().data() + bridge::BlockHeaderSize + 2 * channel, 2 * channel);
+        },
+        [&] {
+            std::memcpy(area.data(), in.data(), 2 * channel);
+            ping.Set();
+            failed |= WaitForAny(pongs, 10000) != 0;
+            std::memcpy(out.data(), area.data(), 2 * channel);
+        });
+    stop.Set();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(out[Frames + 7], 0.5f);
+    EXPECT_EQ(events.ExitCode(), 0u);
+    owned.reset(); // The loader ends when its host goes.
+    EXPECT_EQ(loader.ExitCode(), 0u);
+    PrintRatio("a block of 512 frames processed in the loader / an event ping-pong and the block's copies", 1.5,
+               timings, std::to_string(int(timings.Ours * 1e6)) + " us a block");
 }
 
 } // namespace kestrin

@@ -50,26 +50,31 @@ TBridge::TBridge(TStringView name, int64_t payloadSize, std::thread::id mainThre
     }
     FWindow = std::make_unique<TBridgeWindow>(
         [this](uint32_t message, uintptr_t wParam, intptr_t lParam) { HandleWindowMessage(message, wParam, lParam); });
-    std::array<TShareSpec, 3> shares{WrapperShares[0], WrapperShares[1], WrapperShares[2]};
+    std::array<TShareEntry, 3> shares{WrapperShares[0], WrapperShares[1], WrapperShares[2]};
     shares[0].Size = HeaderSize + payloadSize;
     AddShares(shares);
 }
 
 TBridge::~TBridge() {
-    Report(u"TBridge.Destroy", true, true, true);
-    FClosing = true;
-    Disconnect(drDestroyed);
-    FMainDone.Set();
-    for (auto share = FShares.rbegin(); share != FShares.rend(); ++share) (*share)->Close();
+    Shutdown();
     std::lock_guard guard(FLock);
     for (auto& [thread, record] : FWaiting) {
         record->ReleaseQueue();
     }
 }
 
-void TBridge::AddShares(std::span<const TShareSpec> specs) {
-    for (const TShareSpec& spec : specs) {
-        TShareSpec placed = spec;
+void TBridge::Shutdown() {
+    if (FShutDown.exchange(true)) return;
+    Report(u"TBridge.Destroy", true, true, true);
+    FClosing = true;
+    Disconnect(drDestroyed);
+    FMainDone.Set();
+    for (auto share = FShares.rbegin(); share != FShares.rend(); ++share) (*share)->Close();
+}
+
+void TBridge::AddShares(std::span<const TShareEntry> entries) {
+    for (const TShareEntry& entry : entries) {
+        TShareEntry placed = entry;
         placed.Id = static_cast<int32_t>(FShares.size());
         FShares.push_back(MakeShare(*this, FIsClient, placed));
     }
@@ -192,25 +197,26 @@ void TBridge::Dispatch(int32_t share, TBridgeMessage& message) {
 
 void TBridge::AnswerResize(int32_t share, TBridgeMessage& message) {
     // A request that fails its checks is answered too, with a failure, so that its sender does not wait for ever.
-    const TMessageHeader reply = AnswerResizeRequest(message.Header(), Spans(), [&](const TResizeRequest& request) {
-        TBridgeShare& target = Share(request.Share);
-        if (!target.CanResize()) return false;
-        target.Close();
-        target.Resize(request.Size);
-        const bool opened = target.Open();
-        DoShareChanged(request.Share);
-        return opened;
-    });
+    const TMessageHeader reply =
+        AnswerResizeRequest(message.Header(), ShareEntries(), [&](const TResizeRequest& request) {
+            TBridgeShare& target = Share(request.Share);
+            if (!target.CanResize()) return false;
+            target.Close();
+            target.Resize(request.Size);
+            const bool opened = target.Open();
+            DoShareChanged(request.Share);
+            return opened;
+        });
     if (TBridgeMessage* answer = AcquireMessage(share)) {
         answer->Header() = reply;
         Send(share, *answer, true);
     }
 }
 
-std::vector<TShareSpec> TBridge::Spans() const {
-    std::vector<TShareSpec> specs;
-    for (const auto& share : FShares) specs.push_back(share->Spec());
-    return specs;
+std::vector<TShareEntry> TBridge::ShareEntries() const {
+    std::vector<TShareEntry> entries;
+    for (const auto& share : FShares) entries.push_back(share->Entry());
+    return entries;
 }
 
 TWaitingThreadInfo& TBridge::FindWaitingInfo(const TBridgeMessage& message, std::thread::id key) {

@@ -124,9 +124,14 @@ protected:
     virtual void DoShareChanged(int32_t share);
     virtual void AbortAll();
     virtual void Report(TStringView text, bool flag1, bool flag2, bool flag3);
+    /// The processing share's handler failed; from then on its requests are only acknowledged.
+    virtual void ProcessFailed() {}
 
+    /// Disconnects and stops every thread; the first call does it. A subclass calls it from its destructor, so that no
+    /// thread of the bridge reaches the subclass's members once they are gone.
+    void Shutdown();
     /// Adds shares from a table, in id order, each through its kind.
-    void AddShares(std::span<const bridge::TShareSpec> specs);
+    void AddShares(std::span<const bridge::TShareEntry> entries);
     TBridgeShare& Share(int32_t id) { return *FShares[static_cast<size_t>(id)]; }
     const TBridgeShare& Share(int32_t id) const { return *FShares[static_cast<size_t>(id)]; }
     std::mutex& Lock() { return FLock; }
@@ -136,10 +141,11 @@ private:
     friend class TBridgeReaderThread;
     friend class TBridgeProcessingThread;
     friend class TBridgePingThread;
+    friend class TBridgeWrapperProcessThread;
 
     void Dispatch(int32_t share, TBridgeMessage& message);
     void AnswerResize(int32_t share, TBridgeMessage& message);
-    std::vector<bridge::TShareSpec> Spans() const;
+    std::vector<bridge::TShareEntry> ShareEntries() const;
     TWaitingThreadInfo& FindWaitingInfo(const TBridgeMessage& message, std::thread::id key);
     TWaitingThreadInfo& WaitingInfoOf(std::thread::id thread); // Under the lock.
     void ProcessMessagesInThread(TWaitingThreadInfo& record, int32_t share);
@@ -153,7 +159,7 @@ private:
     bool OnMainThread() const { return std::this_thread::get_id() == FMainThreadId; }
 
     TString FName;
-    std::atomic<bool> FConnected = false, FDisconnected = false, FClosing = false;
+    std::atomic<bool> FConnected = false, FDisconnected = false, FClosing = false, FShutDown = false;
     const bool FIsClient;
     std::atomic<int32_t> FLastPing = 0;
     std::map<std::thread::id, std::unique_ptr<TWaitingThreadInfo>> FWaiting;

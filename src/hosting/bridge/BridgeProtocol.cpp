@@ -137,10 +137,10 @@ TString GetText(std::span<const std::byte> payload) {
     return text;
 }
 
-std::optional<TResizeRequest> CheckResizeRequest(const TMessageHeader& header, std::span<const TShareSpec> shares) {
+std::optional<TResizeRequest> CheckResizeRequest(const TMessageHeader& header, std::span<const TShareEntry> shares) {
     if (header.Id != miResizeShare || header.Arg1 < 0 || header.Arg1 >= static_cast<int64_t>(shares.size()))
         return std::nullopt;
-    const TShareSpec& share = shares[static_cast<size_t>(header.Arg1)];
+    const TShareEntry& share = shares[static_cast<size_t>(header.Arg1)];
     // The call-id share stays as it is: the resize request itself draws its call id from it.
     if (share.Kind != TShareKind::Data || share.Id == shCallIds || header.Arg2 <= 0 || header.Arg2 > MaxShareSize)
         return std::nullopt;
@@ -154,7 +154,7 @@ TMessageHeader MakeReply(const TMessageHeader& request) {
     return reply;
 }
 
-TMessageHeader AnswerResizeRequest(const TMessageHeader& request, std::span<const TShareSpec> shares,
+TMessageHeader AnswerResizeRequest(const TMessageHeader& request, std::span<const TShareEntry> shares,
                                    const std::function<bool(const TResizeRequest&)>& resize) {
     TMessageHeader reply = MakeReply(request);
     const std::optional<TResizeRequest> checked = CheckResizeRequest(request, shares);

@@ -29,7 +29,7 @@ TString NewBridgeName();
 
 enum class TShareKind : int32_t { Message, Data, Ping, WrapperProcess };
 
-struct TShareSpec {
+struct TShareEntry {
     int32_t Id;
     int64_t Size;  ///< Bytes of a message, or of the data share when it opens.
     int32_t Count; ///< Slots of a message ring; unused by single-message and data shares.
@@ -52,7 +52,7 @@ enum TShareId : int32_t {
 };
 
 /// The shares of a wrapper bridge; a plain bridge has the first three, its message size being its payload + 52.
-constexpr std::array<TShareSpec, ShareCount> WrapperShares{{
+constexpr std::array<TShareEntry, ShareCount> WrapperShares{{
     {shMessages, HeaderSize + WrapperPayloadSize, 16, TShareKind::Message},
     {shCallIds, 4, 0, TShareKind::Data},
     {shPing, HeaderSize, 4, TShareKind::Ping},
@@ -173,7 +173,7 @@ struct TResizeRequest {
     int32_t Share;
     int64_t Size;
 };
-std::optional<TResizeRequest> CheckResizeRequest(const TMessageHeader& header, std::span<const TShareSpec> shares);
+std::optional<TResizeRequest> CheckResizeRequest(const TMessageHeader& header, std::span<const TShareEntry> shares);
 /// The reply's Arg1: 1 when the share was resized. A request that fails its check is answered with 0, so that the
 /// requester does not wait for a reply that never comes.
 constexpr int64_t ResizeDone = 1, ResizeRefused = 0;
@@ -182,7 +182,7 @@ constexpr int64_t ResizeDone = 1, ResizeRefused = 0;
 TMessageHeader MakeReply(const TMessageHeader& request);
 /// The receiver's answer to 0x104: `resize` runs only for a request that passes its check, and the reply says whether
 /// the share was resized. Every request gets its reply.
-TMessageHeader AnswerResizeRequest(const TMessageHeader& request, std::span<const TShareSpec> shares,
+TMessageHeader AnswerResizeRequest(const TMessageHeader& request, std::span<const TShareEntry> shares,
                                    const std::function<bool(const TResizeRequest&)>& resize);
 
 // ---- The loader's side of the conversation, fixed here for both ends

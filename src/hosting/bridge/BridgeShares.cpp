@@ -184,6 +184,39 @@ protected:
     }
 };
 
+/// Runs each processing request of share 4 and acknowledges it, also after a failure, so that the sender never blocks.
+class TBridgeWrapperProcessThread : public TBridgeReaderThread {
+public:
+    using TBridgeReaderThread::TBridgeReaderThread;
+
+protected:
+    void Run(std::stop_token stop) override {
+        TBridge& bridge = FShare.Bridge();
+        FShare.Preallocate(2);
+        TBridgeMessage* message = FShare.AcquireMessage();
+        bool failed = false;
+        while (!stop.stop_requested()) {
+            const std::span<std::byte> bytes = message->Bytes();
+            if (FShare.Reader().Read(bytes.data(), int64_t(bytes.size()), -1) <= 0) continue;
+            if (!failed) try {
+                    bridge.DoMessage(FShare.Id(), *message);
+                } catch (...) {
+                    bridge.Report(u"EXCEPTION (TBridgeWrapperProcessThread): " + CurrentExceptionMessage(), true, false,
+                                  false);
+                    failed = true;
+                    Guarded([&] { bridge.ProcessFailed(); });
+                }
+            FShare.Reader().Acknowledge();
+        }
+        message->Release();
+        FShare.FreePool();
+    }
+};
+
+std::unique_ptr<TBridgeShareThread> TBridgeWrapperProcessShare::CreateReaderThread() {
+    return std::make_unique<TBridgeWrapperProcessThread>(*this);
+}
+
 TBridgeMessageShare::~TBridgeMessageShare() {
     Close();
 }
@@ -208,8 +241,8 @@ bool TBridgeMessageShare::Open() {
     FProcessingThread = CreateProcessingThread();
     const TEnd end = FIsClient ? TEnd::Client : TEnd::Host;
     const TString& name = FBridge.Name();
-    if (!FReader->Open(PipeName(name, FId, end, true), FSpec.Size, FSpec.Count) ||
-        !FWriter->Open(PipeName(name, FId, end, false), FSpec.Size, FSpec.Count))
+    if (!FReader->Open(PipeName(name, FId, end, true), FEntry.Size, FEntry.Count) ||
+        !FWriter->Open(PipeName(name, FId, end, false), FEntry.Size, FEntry.Count))
         return false;
     if (FProcessingThread) {
         FProcessingThread->Start();
@@ -257,7 +290,7 @@ TBridgeMessage* TBridgeMessageShare::AcquireMessage() {
                 message = pooled.get();
                 break;
             }
-        if (!message) message = FPool.emplace_back(std::make_unique<TBridgeMessage>(*this, FSpec.Size)).get();
+        if (!message) message = FPool.emplace_back(std::make_unique<TBridgeMessage>(*this, FEntry.Size)).get();
         message->FReferences = 1;
     }
     message->Header() = {};
@@ -270,8 +303,8 @@ void TBridgeMessageShare::ReleaseMessage(TBridgeMessage&) {
 
 void TBridgeMessageShare::Preallocate(int32_t count) {
     std::lock_guard guard(FPoolLock);
-    const size_t wanted = static_cast<size_t>(count > 0 ? count : FSpec.Count);
-    while (FPool.size() < wanted) FPool.push_back(std::make_unique<TBridgeMessage>(*this, FSpec.Size));
+    const size_t wanted = static_cast<size_t>(count > 0 ? count : FEntry.Count);
+    while (FPool.size() < wanted) FPool.push_back(std::make_unique<TBridgeMessage>(*this, FEntry.Size));
 }
 
 void TBridgeMessageShare::FreePool() {
@@ -288,7 +321,7 @@ void TBridgeMessageShare::QueueJob(TWaitingThreadInfo& record) {
 
 bool TBridgeDataShare::Open() {
     FActive = true;
-    return FMemory.Open(DataShareName(FBridge.Name(), FId), FSpec.Size);
+    return FMemory.Open(DataShareName(FBridge.Name(), FId), FEntry.Size);
 }
 
 void TBridgeDataShare::Close() {
@@ -296,12 +329,12 @@ void TBridgeDataShare::Close() {
     FActive = false;
 }
 
-std::unique_ptr<TBridgeShare> MakeShare(TBridge& bridge, bool isClient, const TShareSpec& spec) {
-    switch (spec.Kind) {
-    case TShareKind::Message: return std::make_unique<TBridgeMessageShare>(bridge, isClient, spec);
-    case TShareKind::Ping: return std::make_unique<TBridgePingShare>(bridge, isClient, spec);
-    case TShareKind::Data: return std::make_unique<TBridgeDataShare>(bridge, isClient, spec);
-    case TShareKind::WrapperProcess: break; // The wrapper bridge makes its own.
+std::unique_ptr<TBridgeShare> MakeShare(TBridge& bridge, bool isClient, const TShareEntry& entry) {
+    switch (entry.Kind) {
+    case TShareKind::Message: return std::make_unique<TBridgeMessageShare>(bridge, isClient, entry);
+    case TShareKind::Ping: return std::make_unique<TBridgePingShare>(bridge, isClient, entry);
+    case TShareKind::Data: return std::make_unique<TBridgeDataShare>(bridge, isClient, entry);
+    case TShareKind::WrapperProcess: return std::make_unique<TBridgeWrapperProcessShare>(bridge, isClient, entry);
     }
     return nullptr;
 }

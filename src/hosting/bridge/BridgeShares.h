@@ -48,8 +48,8 @@ private:
 
 class TBridgeShare {
 public:
-    TBridgeShare(TBridge& bridge, bool isClient, const bridge::TShareSpec& spec)
-        : FIsClient(isClient), FBridge(bridge), FId(spec.Id), FSpec(spec) {}
+    TBridgeShare(TBridge& bridge, bool isClient, const bridge::TShareEntry& entry)
+        : FIsClient(isClient), FBridge(bridge), FId(entry.Id), FEntry(entry) {}
     virtual ~TBridgeShare() = default;
 
     virtual bool Open() {
@@ -64,14 +64,14 @@ public:
     virtual void Abort() {}
     virtual bool CanResize() const { return false; }
     virtual void Resize(int64_t size) {
-        if (CanResize()) FSpec.Size = size;
+        if (CanResize()) FEntry.Size = size;
     }
     /// A data share's memory as mapped; empty for others and while closed.
     virtual std::span<std::byte> Memory() const { return {}; }
 
     int32_t Id() const { return FId; }
-    int64_t Size() const { return FSpec.Size; }
-    const bridge::TShareSpec& Spec() const { return FSpec; }
+    int64_t Size() const { return FEntry.Size; }
+    const bridge::TShareEntry& Entry() const { return FEntry; }
     bool Active() const { return FActive; }
 
 protected:
@@ -79,7 +79,7 @@ protected:
     std::atomic<bool> FActive = false;
     TBridge& FBridge;
     const int32_t FId;
-    bridge::TShareSpec FSpec;
+    bridge::TShareEntry FEntry;
 };
 
 /// A thread of a message share: `Run` until asked to stop.
@@ -149,6 +149,18 @@ protected:
     std::unique_ptr<TBridgeShareThread> CreateProcessingThread() override { return nullptr; }
 };
 
+/// Share 4: the processing request, which the reader acknowledges once the block is processed.
+class TBridgeWrapperProcessShare : public TBridgeMessageShare {
+public:
+    using TBridgeMessageShare::TBridgeMessageShare;
+
+protected:
+    std::unique_ptr<TInterProcessPipe> CreateReader() override { return std::make_unique<TSingleMessageReader>(false); }
+    std::unique_ptr<TInterProcessPipe> CreateWriter() override { return std::make_unique<TSingleMessageWriter>(); }
+    std::unique_ptr<TBridgeShareThread> CreateReaderThread() override;
+    std::unique_ptr<TBridgeShareThread> CreateProcessingThread() override { return nullptr; }
+};
+
 class TBridgeDataShare : public TBridgeShare {
 public:
     using TBridgeShare::TBridgeShare;
@@ -162,6 +174,6 @@ private:
 };
 
 /// Makes the share of a table entry.
-std::unique_ptr<TBridgeShare> MakeShare(TBridge& bridge, bool isClient, const bridge::TShareSpec& spec);
+std::unique_ptr<TBridgeShare> MakeShare(TBridge& bridge, bool isClient, const bridge::TShareEntry& entry);
 
 } // namespace kestrin

@@ -3,7 +3,9 @@
 #include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/ToolLauncher.h"
 #include "tools/StartUp.h"
+#include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEArpToolForm.h"
+#include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
 #include "tools/windows/MEOggOptionsForm.h"
@@ -33,6 +35,14 @@ void RunEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor) {
     case etSmoothUp: return RunModal<TMESmoothToolForm>(editor);
     case etFilter: return RunModal<TMEEnvFilterToolForm>(editor);
     case etCreateSequence: return RunModal<TMEArpToolForm>(editor);
+    }
+}
+
+void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
+    if (!editor.SampleEditor()) return;
+    switch (tool) {
+    case stAmp: return RunModal<TMEAmpToolForm>(editor);
+    case stBlur: return RunModal<TMEBlurToolForm>(editor);
     }
 }
 

@@ -3,6 +3,9 @@
 #include "bridge/windows/Peer.h"
 #include "hosting/bridge/Bridge.h"
 #include "hosting/bridge/Pipes.h"
+#include "hosting/bridge/WrapperBridge.h"
+
+#include <cstring>
 
 #include <array>
 #include <cwchar>
@@ -68,6 +71,26 @@ int Client(const TString& name) {
     return 4;
 }
 
+/// A loader whose plug-in passes its two input channels through, until the host goes.
+int Wrapper(const TString& name) {
+    TWrapperBridge loader(name);
+    loader.Events.OnMessage = [&loader](TBridge&, int32_t share, TBridgeMessage&) {
+        if (share != bridge::shProcess) return;
+        const std::span<std::byte> block = loader.Block();
+        const auto view = bridge::CheckBlock(block, 4);
+        if (!view) return;
+        const size_t channel = static_cast<size_t>(bridge::ChannelStride(view->Frames)) * sizeof(float);
+        std::memcpy(block.data() + bridge::BlockHeaderSize + 2 * channel, block.data() + bridge::BlockHeaderSize,
+                    2 * channel);
+    };
+    loader.Connect();
+    for (int i = 0; i < 60000 && !loader.Disconnected(); ++i) {
+        loader.PumpPosted();
+        Sleep(1);
+    }
+    return loader.Disconnected() ? 0 : 4;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -77,6 +100,7 @@ int wmain(int argc, wchar_t** argv) {
     if (mode == L"echo") return Echo(name);
     if (mode == L"events") return Events(name);
     if (mode == L"client") return Client(name);
+    if (mode == L"wrapper") return Wrapper(name);
     if (mode == L"write" && argc == 5)
         return Write(name, std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));
     return 1;

@@ -6,6 +6,7 @@
 //     BridgePeer events NAME                sets NAME_pong for each NAME_ping, until NAME_stop
 //     BridgePeer write NAME WRITERS COUNT   writes COUNT messages {writer, sequence} from each of WRITERS threads
 //     BridgePeer client NAME                connects as the client end of bridge NAME and dies at its first request
+//     BridgePeer wrapper NAME               runs a plug-in that passes two channels through, until the host goes
 
 #include "base/FileNames.h"
 #include "base/windows/Win32.h"
