@@ -1,4 +1,6 @@
 #include "audio/SampleProcesses.h"
+#include "audio/formats/SampleLoader.h"
+#include "support/Folders.h"
 #include "support/Samples.h"
 
 namespace kestrin {
@@ -116,17 +118,22 @@ TEST(SampleProcesses, NoiseThresholdLiesAboveThePeak) {
     EXPECT_EQ(NoiseThresholdFromPeak(0), 1.0f / (1 << 24));
 }
 
-TEST(SampleProcesses, NormalizeRegionsEvensOutLoudnessWithARamp) {
-    // Two regions of 1000 frames at 1000 Hz, the second at half the level: it is doubled, and the first ramps over
-    // its last 10 ms (10 frames) towards the second's gain of 2, then the second ramps back towards region 0's 1.
+/// Two regions of 1000 frames at 1000 Hz, the first at 0.5, the second at `second`, after "Normalize all regions".
+TSignal NormalizedRegions(float second) {
     TSignal values(2000, 0.5f);
-    std::fill(values.begin() + 1000, values.end(), 0.25f);
+    std::fill(values.begin() + 1000, values.end(), second);
     TTestSample sample(values);
     sample.SetSampleRate(1000);
     sample.AddRegion("a", 0, 999);
     sample.AddRegion("b", 1000, 1999);
     NormalizeRegions(sample);
-    const TSignal result = ValuesOf(sample);
+    return ValuesOf(sample);
+}
+
+TEST(SampleProcesses, NormalizeRegionsEvensOutLoudnessWithARamp) {
+    // The second region at half the level is doubled, and the first ramps over its last 10 ms (10 frames) towards the
+    // second's gain of 2, then the second ramps back towards region 0's 1.
+    const TSignal result = NormalizedRegions(0.25f);
     EXPECT_FLOAT_EQ(result[500], 0.5f);
     EXPECT_FLOAT_EQ(result[989], 0.5f);
     EXPECT_FLOAT_EQ(result[999], 1.0f); // The region's last frame has the next one's gain.
@@ -136,14 +143,46 @@ TEST(SampleProcesses, NormalizeRegionsEvensOutLoudnessWithARamp) {
 }
 
 TEST(SampleProcesses, NormalizeRegionsKeepsTheTailBeforeASilentRegion) {
-    TSignal values(2000, 0.5f);
-    std::fill(values.begin() + 1000, values.end(), 0.0f);
-    TTestSample sample(values);
-    sample.SetSampleRate(1000);
-    sample.AddRegion("a", 0, 999);
-    sample.AddRegion("silence", 1000, 1999);
-    NormalizeRegions(sample);
-    EXPECT_FLOAT_EQ(ValuesOf(sample)[999], 0.5f);
+    EXPECT_FLOAT_EQ(NormalizedRegions(0)[999], 0.5f);
+}
+
+} // namespace
+} // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+std::unique_ptr<TWAVSample> ProcessReference(TStringView name) {
+    auto sample = std::make_unique<TWAVSample>();
+    EXPECT_EQ(LoadSampleFile(*sample, BuildFolder() + u"processes\\" + TString(name) + u".wav"), FileOK)
+        << ToUTF8(name);
+    return sample;
+}
+
+TEST(SampleProcesses, AgreeWithSox) {
+    const struct {
+        TSampleProcess Process;
+        TStringView Reference;
+    } cases[] = {
+        {spNormalize, u"normalize"}, {spReverse, u"reverse"}, {spReversePolarity, u"invert"},
+        {spSwapChannels, u"swap"},   {spLeftToMono, u"left"}, {spRightToMono, u"right"},
+    };
+    for (const auto& test : cases) {
+        const std::unique_ptr<TWAVSample> sample = ProcessReference(u"source");
+        RunSampleProcess(*sample, test.Process, 0, sample->Length() - 1, DefaultNoiseThreshold);
+        // A channel taken over the whole length leaves a mono sample, where sox keeps two equal channels.
+        const std::unique_ptr<TWAVSample> reference = ProcessReference(test.Reference);
+        TSignal expected(size_t(reference->Length()) * sample->Channels());
+        reference->ExtractRange(expected.data(), 0, reference->Length() - 1, sample->Channels(),
+                                TSampleFormat::Float32);
+        EXPECT_LT(LargestError(ValuesOf(*sample), expected), 1e-5) << ToUTF8(test.Reference);
+    }
+    // Resampled to half the rate, as the properties dialog does, within the filters' difference away from the ends.
+    const std::unique_ptr<TWAVSample> sample = ProcessReference(u"source");
+    sample->SetSampleRate(22050, 10);
+    const std::unique_ptr<TWAVSample> reference = ProcessReference(u"rate22050");
+    EXPECT_EQ(sample->Length(), reference->Length());
+    EXPECT_LT(LargestError(ValuesOf(*sample), ValuesOf(*reference), 200), 2e-3);
 }
 
 } // namespace

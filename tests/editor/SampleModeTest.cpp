@@ -147,6 +147,31 @@ TEST_F(SampleMode, NaNsInTheDataPaintTheQuietestColour) {
     }
 }
 
+TEST_F(SampleMode, DraggedMarkersSnapAsTheGridSays) {
+    TTestSample sample(Noise(44100 * 4));
+    sample.AddRegion("m", 30000);
+    Attach(sample);
+    Editor.Core.Settings.SlidePoints = false;
+    const auto tab = [&] {
+        const TWAVVisRegion& place = Mode().VisRegions().at(0);
+        return TPoint{place.StartRect.Left + 1, place.StartRect.Top + 1};
+    };
+    const TEditorGrid& grid = Editor.Core.Grids[axTime];
+    for (const bool snapping : {false, true}) {
+        Editor.Core.Settings.SnapToGrid = snapping;
+        Editor.Repaint();
+        Editor.Drag(tab(), tab() + TPoint{snapping ? 157 : 83, 0});
+        Editor.Repaint();
+        const double time = Mode().FramesToTime(sample.Regions()[0].Start);
+        const double steps = (time - grid.Offset) / grid.Step;
+        if (snapping)
+            EXPECT_NEAR(steps, std::nearbyint(steps), Mode().FramesToTime(1) / grid.Step);
+        else
+            EXPECT_GT(std::abs(steps - std::nearbyint(steps)), 0.01);
+    }
+    EXPECT_EQ(Editor.Core.Undo.GetUndoItem(0)->Name, u"move m");
+}
+
 TEST_F(SampleMode, DraggingSelectsAndAPressAdjustsTheNearerEnd) {
     TTestSample sample(Sine(44100, 100));
     Attach(sample);
@@ -353,6 +378,29 @@ TEST_F(SampleMode, DetectingBeatsMarksTheHitsOfTheSelectionAsOneStep) {
     }
     Editor.Core.Undo.UndoToggle();
     EXPECT_EQ(sample.RegionCount(), 0);
+}
+
+TEST_F(SampleMode, ClickFreeCopiesFadeOnlyTheCopyAndDisabledEditsDoNothing) {
+    TFakeClipboard clipboard;
+    TTestSample sample(TSignal(20000, 0.5f));
+    Attach(sample);
+    Editor.Core.Settings.ClickFree = true;
+    Mode().SelectFrames(5000, 14999);
+    RunSampleEdit(Editor.Core, seCopy);
+    EXPECT_EQ(ValuesOf(sample), TSignal(20000, 0.5f));
+    TWAVSample copy;
+    copy.PasteFromClipboard();
+    ASSERT_EQ(copy.Length(), 10000);
+    EXPECT_NEAR(copy.GetValue(0, 0), 0, 1e-3); // The copy fades in and out.
+    EXPECT_NEAR(copy.GetValue(5000, 0), 0.5, 1e-6);
+    EXPECT_NEAR(copy.GetValue(9999, 0), 0, 1e-3);
+
+    // Trimming wants a selection, whether it comes from the menu or from a shortcut.
+    Editor.Core.View.SetSelection(-1, -1);
+    const int steps = Editor.Core.Undo.UndoCount();
+    RunSampleEdit(Editor.Core, seTrim);
+    EXPECT_EQ(sample.Length(), 20000);
+    EXPECT_EQ(Editor.Core.Undo.UndoCount(), steps);
 }
 
 TEST(SampleRegions, EdgesMoveAloneOrTakeTheLaterRegionsAlong) {

@@ -26,6 +26,8 @@ struct TFileQuestion {
     TStringView FavoritesSubKey = u"\\Favorite dirs";
     /// Hears of every file that the user selects while an open dialog shows.
     std::function<void(const TString& fileName)> OnSelect;
+    /// When set, receives the filter that the user ended on, counted from 1.
+    int* ChosenFilterIndex = nullptr;
 };
 
 /// What the commands ask of the user, the clipboard and the tools, which live above the editor. The window side fills

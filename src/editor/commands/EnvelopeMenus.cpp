@@ -6,6 +6,7 @@
 #include "editor/commands/StateFiles.h"
 #include "envelope/MMap.h"
 
+#include "editor/commands/MenuItemStates.h"
 #include <ctime>
 
 namespace kestrin {
@@ -163,22 +164,6 @@ void TEnvelopeMenus::ItemClick(TObject* sender) {
 }
 
 // What the menus show
-
-namespace {
-
-void Show(TMenuItem* item, bool visible) {
-    if (item) item->SetVisible(visible);
-}
-
-void Enable(TMenuItem* item, bool enabled) {
-    if (item) item->SetEnabled(enabled);
-}
-
-void Check(TMenuItem* item, bool checked) {
-    if (item) item->SetChecked(checked);
-}
-
-} // namespace
 
 void TEnvelopeMenus::UpdatePointMenu() {
     const TCustomMEnvelope* envelope = FEditor.Document.Envelope();

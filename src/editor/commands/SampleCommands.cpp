@@ -28,9 +28,13 @@ std::unique_ptr<TWAVSample> CopyForClipboard(TSampleEditor& mode, int start, int
     copy->SetFormat(mode.Sample().Channels(), mode.Sample().Format());
     int to = 0, toEnd = end - start;
     copy->PasteSampleAt(mode.Sample(), start, to, toEnd, TPasteMode::Insert, true);
+    // The edges fade as they would in the sample, where its own borders need no fade.
+    int flags = KeepAndDeclick & ~(1 << cfClipAtBorders);
+    if (start < 1) flags &= ~(1 << cfLeftEdge);
+    if (end >= mode.Sample().Length() - 1) flags &= ~(1 << cfRightEdge);
     TClickFree edges;
     edges.FClickFree = mode.ClickFree.FClickFree;
-    edges.ClickFreeEdit(KeepAndDeclick, *copy, 0, copy->Length() - 1);
+    edges.ClickFreeEdit(flags, *copy, 0, copy->Length() - 1);
     return copy;
 }
 

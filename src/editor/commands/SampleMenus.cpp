@@ -1,5 +1,6 @@
 #include "editor/commands/SampleMenus.h"
 
+#include "editor/commands/MenuItemStates.h"
 #include "forms/menus/ShortCut.h"
 
 namespace kestrin {
@@ -190,22 +191,6 @@ void TSampleMenus::ItemClick(TObject* sender) {
 }
 
 // What the menus show
-
-namespace {
-
-void Enable(TMenuItem* item, bool enabled) {
-    if (item) item->SetEnabled(enabled);
-}
-
-void Check(TMenuItem* item, bool checked) {
-    if (item) item->SetChecked(checked);
-}
-
-void Show(TMenuItem* item, bool visible) {
-    if (item) item->SetVisible(visible);
-}
-
-} // namespace
 
 void TSampleMenus::UpdateSampleMenu() {
     if (!FEditor.SampleEditor()) return;

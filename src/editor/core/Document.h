@@ -62,6 +62,8 @@ public:
 
     /// The sample has changed since it was loaded or saved.
     bool Modified() const { return FModified; }
+    /// A load or a save that worked clears it.
+    void SetModified(bool modified) { FModified = modified; }
 
     /// Prefer `TEditScope`, which cannot forget the other half. An `EndEdit` too many does nothing.
     void BeginEdit(TMEUpdate flags);

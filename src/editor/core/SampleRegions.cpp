@@ -47,6 +47,16 @@ void TSampleRegions::DeleteRegion(int index) {
     FSample.DeleteRegion(index);
 }
 
+void TSampleRegions::SlideAfter(int index, int64_t old, int64_t shift, bool endAtOld) {
+    for (int j = 0; j < FSample.RegionCount() && shift != 0; ++j) {
+        TWAVRegion& other = FSample.Regions()[j];
+        if (j == index || other.IsEmpty() || !(old < other.Start)) continue;
+        other.Start = int(other.Start + shift);
+        if (!other.IsMarker() && (old < other.End || (endAtOld && old == other.End)))
+            other.End = int(other.End + shift);
+    }
+}
+
 bool TSampleRegions::MoveEdge(const TEdgeMove& move) {
     TWAVRegion* found = Region(move.Index);
     if (!found || found->IsEmpty() || FSample.IsEmpty()) return false;
@@ -87,13 +97,7 @@ bool TSampleRegions::MoveEdge(const TEdgeMove& move) {
         }
         shift = region.Start - old;
         changed = shift != 0;
-        if (slide && shift != 0)
-            for (int j = 0; j < FSample.RegionCount(); ++j) {
-                TWAVRegion& other = FSample.Regions()[j];
-                if (j == move.Index || other.IsEmpty() || !(old < other.Start)) continue;
-                other.Start = int(other.Start + shift);
-                if (!other.IsMarker() && old <= other.End) other.End = int(other.End + shift);
-            }
+        if (slide) SlideAfter(move.Index, old, shift, true);
     } else if (!region.IsMarker()) {
         int64_t q = std::min(position - 1, n - 1);
         const int64_t old = region.End;
@@ -119,13 +123,7 @@ bool TSampleRegions::MoveEdge(const TEdgeMove& move) {
         }
         shift = region.End - old;
         changed = shift != 0;
-        if (slide && shift != 0)
-            for (int j = 0; j < FSample.RegionCount(); ++j) {
-                TWAVRegion& other = FSample.Regions()[j];
-                if (j == move.Index || other.IsEmpty() || !(old < other.Start)) continue;
-                other.Start = int(other.Start + shift);
-                if (!other.IsMarker() && old < other.End) other.End = int(other.End + shift);
-            }
+        if (slide) SlideAfter(move.Index, old, shift, false);
     }
     return changed;
 }

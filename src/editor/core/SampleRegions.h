@@ -43,6 +43,8 @@ public:
 
 private:
     TWAVRegion* Region(int index) { return FSample.GetRegion(index); }
+    /// Moves the regions that start after `old` by `shift`, and their ends when they lie after it too (or on it).
+    void SlideAfter(int index, int64_t old, int64_t shift, bool endAtOld);
 
     TWAVSample& FSample;
 };

@@ -145,7 +145,7 @@ void TSamplePainter::DrawRegion(TDIB& buffer, int index, const TWAVRegion& regio
     const TARGB color = RegionColor(RegionKindColors[kind], index);
     const int labelHeight = std::max(1, Round(FFonts.Label.GetTextHeight() * 0.85));
     const int stripTop = loop ? height - labelHeight : 0, stripBottom = loop ? height : labelHeight;
-    // Texts take their full height at the display's edge.
+    // Labels take the text's whole height, at the display's edge.
     const int textHeight = CeilToInt(FFonts.Label.GetTextHeight());
     const int textTop = loop ? height - textHeight : 0, textBottom = loop ? height : textHeight;
 
@@ -175,14 +175,15 @@ void TSamplePainter::DrawRegion(TDIB& buffer, int index, const TWAVRegion& regio
             const int opacity = right <= FLimit - 3 ? 272 : std::min(256, Round((space - m16) * 8 / view.DisplayScale));
             if (opacity > 0) {
                 labelEnd = std::min(right, FLimit - m3);
-                buffer.DrawText(FFonts.Label, name, box, tfLeft | tfVCenter | tfLiteral, color, opacity);
+                buffer.DrawText(FFonts.Label, name, box, tfLeft | (loop ? tfBottom : tfVCenterCapitals) | tfLiteral,
+                                color, opacity);
             }
         } else {
             labelEnd = right;
         }
         if (region.Key >= 0 && !loop) {
             const TRect keyBox{x0 + m3, height - textHeight, std::min(FLimit - m3, LabelReach), height};
-            buffer.DrawText(FFonts.Label, KeyName(region.Key), keyBox, tfLeft | tfVCenter | tfLiteral,
+            buffer.DrawText(FFonts.Label, KeyName(region.Key), keyBox, tfLeft | tfBottom | tfLiteral,
                             RegionColor(ColorAddValue(RegionKindColors[kind], -40), index), 272);
         }
     }

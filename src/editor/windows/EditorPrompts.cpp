@@ -70,6 +70,7 @@ std::optional<TString> TFramePrompts::AskFileName(const TFileQuestion& question)
     const bool accepted = dialog->Execute();
     if (!favorites.empty()) dialog->FavToRegistry(HKEY_CURRENT_USER, favorites);
     if (!frame || !accepted || dialog->FileName.empty()) return std::nullopt;
+    if (question.ChosenFilterIndex) *question.ChosenFilterIndex = dialog->FilterIndex;
     return dialog->FileName;
 }
 

@@ -1,7 +1,9 @@
 #include "editor/windows/FrameDropTarget.h"
 
+#include "audio/formats/SampleLoader.h"
 #include "base/windows/Shell.h"
 #include "editor/drop/FileDrop.h"
+#include "editor/drop/SampleDrop.h"
 #include "forms/Building.h"
 
 namespace kestrin {
@@ -35,23 +37,43 @@ DWORD TFrameDropTarget::DecideEffect(const std::vector<TString>& files, DWORD al
     // change the envelope under it.
     if (OwnDragRunning || !TakesInput()) return DROPEFFECT_NONE;
     if (files.empty()) return proposed;
-    // Samples take files in their own way, which this frame does not offer yet.
-    if (FCore.Document.SampleMode() || ClassifyDroppedFile(FCore, files.front()) == dfRefused) return DROPEFFECT_NONE;
+    // A sample takes audio files as the drag proposes them: copied, moved or linked.
+    if (FCore.Document.SampleMode())
+        return GetSampleFileKind(files.front()) == TSampleFileKind::Unknown ? DWORD{DROPEFFECT_NONE} : proposed;
+    if (ClassifyDroppedFile(FCore, files.front()) == dfRefused) return DROPEFFECT_NONE;
     // Nothing here needs the file moved or linked, and a copy leaves it alone.
     return allowed & DROPEFFECT_COPY ? DWORD{DROPEFFECT_COPY} : proposed;
 }
 
-void TFrameDropTarget::GetDropEffect(TObject* sender, TShiftState, TPoint, DWORD& effect) {
-    const auto& target = static_cast<TDropFileTarget&>(*sender);
-    effect = DecideEffect(target.Files(), target.AllowedEffects(), effect);
+namespace {
+
+/// Shift appends to a sample, Ctrl replaces the selected region.
+TSampleDropState SampleDropStateOf(TShiftState shift) {
+    return {.Shift = shift.Has(ssShift), .Ctrl = shift.Has(ssCtrl)};
 }
 
-void TFrameDropTarget::Drop(TObject* sender, TShiftState, TPoint, DWORD& effect) {
+} // namespace
+
+void TFrameDropTarget::GetDropEffect(TObject* sender, TShiftState shift, TPoint, DWORD& effect) {
+    const auto& target = static_cast<TDropFileTarget&>(*sender);
+    effect = DecideEffect(target.Files(), target.AllowedEffects(), effect);
+    if (effect == DROPEFFECT_NONE || !FCore.Document.SampleMode()) return;
+    FSampleDrop = SampleDropStateOf(shift);
+    FCore.Document.ShowHint(SampleDropHint(FCore, FSampleDrop, target.Files().front()));
+}
+
+void TFrameDropTarget::Drop(TObject* sender, TShiftState shift, TPoint, DWORD& effect) {
     const auto& target = static_cast<TDropFileTarget&>(*sender);
     effect = DecideEffect(target.Files(), target.AllowedEffects(), effect);
     if (effect == DROPEFFECT_NONE || target.Files().empty()) return;
     const TString fileName = target.Files().front();
-    if (!DropFileOnEnvelope(FCore, fileName)) {
+    // The drop does what the hint said while the file was held over the display, or what the keys say now.
+    TSampleDropState state = SampleDropStateOf(shift);
+    state.Shift |= FSampleDrop.Shift, state.Ctrl |= FSampleDrop.Ctrl;
+    FSampleDrop = {};
+    const bool taken =
+        FCore.Document.SampleMode() ? DropFileOnSample(FCore, fileName, state) : DropFileOnEnvelope(FCore, fileName);
+    if (!taken) {
         effect = DROPEFFECT_NONE;
         return;
     }

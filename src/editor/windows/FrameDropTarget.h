@@ -1,13 +1,14 @@
 #pragma once
 
 #include "editor/EditorCore.h"
+#include "editor/drop/SampleDrop.h"
 #include "forms/dragdrop/DropFileTarget.h"
 
 namespace kestrin {
 
 /// Takes files dragged from the shell onto an editor frame's window. The frame registers it whenever it has a window.
-/// A drop copies where the source allows it; a file that only may be moved goes to the recycle bin once it has been
-/// taken in whole, and stays where it is otherwise. Main thread only.
+/// A drop on an envelope copies where the source allows it, one on a sample keeps the drag's effect; a moved file goes
+/// to the recycle bin once it has been taken in whole, and stays where it is otherwise. Main thread only.
 class TFrameDropTarget {
 public:
     /// While the frame drags a file out itself, it takes none in.
@@ -26,7 +27,7 @@ public:
     TDropFileTarget* Target() const { return FTarget.Get(); }
 
     /// The effect that a drag proposes, as it should be: none for what the editor does not take or while a modal
-    /// dialog has disabled the frame's window, else a copy where the source allows one.
+    /// dialog has disabled the frame's window, the proposed one for a sample, else a copy where the source allows one.
     DWORD DecideEffect(const std::vector<TString>& files, DWORD allowed, DWORD proposed) const;
 
 private:
@@ -36,6 +37,8 @@ private:
 
     TEditorCore& FCore;
     TWeak<TDropFileTarget> FTarget;
+    /// The keys of the last drag over a sample.
+    TSampleDropState FSampleDrop;
 };
 
 } // namespace kestrin

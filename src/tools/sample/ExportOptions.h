@@ -49,11 +49,4 @@ inline constexpr std::array<int, 12> StandardBitrates = {40, 48, 56, 64, 80, 96,
 TString BitrateText(int kbps);
 } // namespace MP3Export
 
-/// What a save needs of an option dialog that was accepted.
-struct TExportChoice {
-    float Quality = 0;
-    int BitDepth = 0;
-    int Bitrate = 0;
-};
-
 } // namespace kestrin

@@ -1,6 +1,7 @@
 #include "tools/windows/MEBaseModalForm.h"
 
 #include "base/windows/QuickTimer.h"
+#include "controls/buttons/CheckBox.h"
 #include "controls/combo/QuickCombo.h"
 #include "controls/core/ControlRoutines.h"
 #include "controls/knobs/VectorWheel.h"
@@ -330,6 +331,20 @@ TQuickCombo* TMEBaseModalForm::AddCombo(TWinControl* parent, const TString& name
     combo->SetDefaultValue(0);
     combo->SetHint(hint);
     return combo;
+}
+
+TVectorCheckBox* TMEBaseModalForm::AddCheckBox(TWinControl* parent, const TString& name, const TString& caption,
+                                               TPlacement place) {
+    auto* box = Add<TVectorCheckBox>(parent, name, place);
+    box->SetOption(tbTextCenterUpper, true);
+    box->SetFXType(FX_Blend);
+    box->SetCheckSize(14);
+    box->SetCheckOffColor(WellColor);
+    box->NeedQuickFont().SetName(u"P_Large");
+    box->QuickFont()->SetColor(TextColor);
+    box->SetCaption(caption);
+    box->SetCursor(crHandPoint);
+    return box;
 }
 
 void TMEBaseModalForm::ShowPercent(int value, double unit) const {

@@ -16,6 +16,7 @@ class TQuickLabel;
 class TVectorSlider;
 class TVectorWheel;
 class TVectorPanel;
+class TVectorCheckBox;
 
 /// A borderless modal dialog with a caption bar, a close button and a hidden maximize button, and a row of action
 /// buttons along its bottom that lie by their `Tag`: up to 100 from the left, above 100 from the right, 101 rightmost.
@@ -98,6 +99,8 @@ protected:
     /// A choice of one of `items`, the first by default, which opens them as a menu.
     TQuickCombo* AddCombo(TWinControl* parent, const TString& name, TPlacement place, std::vector<TString> items,
                           const TString& hint);
+
+    TVectorCheckBox* AddCheckBox(TWinControl* parent, const TString& name, const TString& caption, TPlacement place);
 
     /// Shows a value in the editor's status line, as a percentage of `unit`.
     void ShowPercent(int value, double unit) const;

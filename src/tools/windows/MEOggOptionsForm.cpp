@@ -4,6 +4,7 @@
 #include "controls/panels/VectorPanel.h"
 #include "controls/simple/QuickLabel.h"
 #include "controls/sliders/VectorSlider.h"
+#include "editor/SampleEditor.h"
 #include "editor/windows/SettingsSaver.h"
 #include "tools/envelope/ToolControls.h"
 
@@ -47,6 +48,10 @@ void FillFromMin(TVectorSlider& slider) {
 }
 
 } // namespace
+
+void StopPreview(TMEBaseModalForm& form) {
+    if (TSampleEditor* mode = form.Editor() ? form.Editor()->SampleEditor() : nullptr) mode->PlayPreview(nullptr);
+}
 
 void TMEOggOptionsForm::Build() {
     TMEBaseModalForm::Build();

@@ -2,13 +2,16 @@
 // FLAC, and one for MP3's bit rate. Each format keeps its own place and value, under its form's name.
 #pragma once
 
+#include "editor/commands/SampleFiles.h"
 #include "tools/sample/ExportOptions.h"
-#include "tools/sample/SampleFiles.h"
 #include "tools/windows/MEBaseModalForm.h"
 
 #include <optional>
 
 namespace kestrin {
+
+/// What the option dialogs do as they close: whatever the editor previews stops.
+void StopPreview(TMEBaseModalForm& form);
 
 class TMEOggOptionsForm : public TMEBaseModalForm {
 public:
@@ -34,6 +37,7 @@ public:
 
 protected:
     void Build() override;
+    void EndTool() override { StopPreview(*this); }
 
 private:
     void UpdateLayout();
@@ -61,6 +65,7 @@ public:
 protected:
     void Build() override;
     void DoCreate() override;
+    void EndTool() override { StopPreview(*this); }
 
 private:
     void BitrateWheelChange(TObject*);

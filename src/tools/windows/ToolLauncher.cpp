@@ -1,12 +1,17 @@
 #include "tools/windows/ToolLauncher.h"
 
+#include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/ToolLauncher.h"
 #include "tools/StartUp.h"
+#include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEArpToolForm.h"
+#include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
+#include "tools/windows/MEOggOptionsForm.h"
 #include "tools/windows/MEScaleToolForm.h"
 #include "tools/windows/MESmoothToolForm.h"
+#include "tools/windows/MEWAVPropForm.h"
 
 namespace kestrin {
 namespace {
@@ -33,8 +38,17 @@ void RunEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor) {
     }
 }
 
+void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
+    if (!editor.SampleEditor()) return;
+    switch (tool) {
+    case stAmp: return RunModal<TMEAmpToolForm>(editor);
+    case stBlur: return RunModal<TMEBlurToolForm>(editor);
+    }
+}
+
 void StartUpTools() {
     SetEnvelopeToolLauncher(&RunEnvelopeTool);
+    SetSampleToolLaunchers({.AskExportOptions = &AskExportOptions, .EditProperties = &RunSampleProperties});
 }
 
 } // namespace kestrin

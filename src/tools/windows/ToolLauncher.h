@@ -9,4 +9,15 @@ namespace kestrin {
 /// step, any other close leaves the envelope as it was. Nothing opens without an envelope. Main thread only.
 void RunEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor);
 
+/// The audio tools of the wave editor.
+enum TSampleToolKind {
+    stAmp,
+    stBlur,
+};
+
+/// Runs an audio tool on the editor's selection, or on the whole sample without one: the dialog previews copies
+/// while it is open, Accept leaves its result as one undo step, any other close leaves the sample as it was. Nothing
+/// opens without a sample. Main thread only.
+void RunSampleTool(TSampleToolKind tool, TEditorCore& editor);
+
 } // namespace kestrin

@@ -142,3 +142,34 @@ TEST_F(FileDrop, AnAudioFileShapesTheMapAndABrokenOneLeavesNoWaitCursor) {
 
 } // namespace
 } // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+TEST_F(FileDrop, ASampleKeepsTheDragsEffectAndRecyclesOnlyWhatItTookIn) {
+    TTestSample sample(Sine(4410, 441), 2);
+    TFrameHarness frame(sample);
+    TTestSample(Sine(1000, 300)).SaveToFile(Folder + u"kick.wav");
+    SaveFileSafely(Folder + u"broken.wav", [](TStream& stream) { stream.Write("RIFF\x10\0\0\0WAVEfmt ", 16); });
+
+    // A copy replaces the sample and leaves the file.
+    const auto [copied, copySeen] = DragOntoDisplay(frame, Folder + u"kick.wav", {dtCopy});
+    EXPECT_EQ(copySeen, DWORD{DROPEFFECT_COPY});
+    EXPECT_EQ(sample.Length(), 1000);
+    EXPECT_TRUE(FileExistsQuiet(Folder + u"kick.wav"));
+
+    // A file that fails to load stays where it is, even when moved.
+    const auto [broken, brokenSeen] = DragOntoDisplay(frame, Folder + u"broken.wav", {dtMove});
+    EXPECT_EQ(brokenSeen, DWORD{DROPEFFECT_MOVE});
+    EXPECT_TRUE(FileExistsQuiet(Folder + u"broken.wav"));
+    EXPECT_TRUE(sample.IsEmpty());
+
+    const auto [moved, movedSeen] = DragOntoDisplay(frame, Folder + u"kick.wav", {dtMove});
+    EXPECT_EQ(movedSeen, DWORD{DROPEFFECT_MOVE});
+    EXPECT_NE(moved, drDropMove); // The target disposes of the file itself.
+    EXPECT_EQ(sample.Length(), 1000);
+    EXPECT_FALSE(FileExistsQuiet(Folder + u"kick.wav"));
+}
+
+} // namespace
+} // namespace kestrin

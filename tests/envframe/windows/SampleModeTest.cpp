@@ -47,6 +47,9 @@ TEST(SampleFrame, EachViewIsDrawnAtBothScales) {
         ASSERT_NE(core.SampleEditor(), nullptr);
         EXPECT_TRUE(frame.Editor->TimeScroller->Visible());
         EXPECT_FALSE(frame.Editor->LevelScroller->Visible());
+        // The display ends where the scroller begins, and the labels at its foot show whole.
+        EXPECT_EQ(core.Viewport.Size.Height, frame.Editor->EnvVisual->Height());
+        EXPECT_LE(frame.Editor->EnvVisual->BoundsRect().Bottom, frame.Editor->TimeScroller->Top() + 1);
         frame.Sheet.Save(u"sample-waveform-" + scale);
 
         core.Settings.ScopeStereo = 0;

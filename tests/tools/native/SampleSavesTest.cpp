@@ -1,8 +1,9 @@
 #include "audio/formats/SampleLoader.h"
+#include "editor/commands/SampleFiles.h"
 #include "support/Folders.h"
 #include "support/Samples.h"
 #include "support/native/Programs.h"
-#include "tools/sample/SampleFiles.h"
+#include "tools/sample/ExportOptions.h"
 
 namespace kestrin {
 namespace {
@@ -55,6 +56,13 @@ TEST(SampleSaves, EveryKindDecodesWithFfmpegAsTheDialogsAsked) {
     ASSERT_TRUE(ExportSample24Bit(sample, folder + u"24.wav").Saved);
     EXPECT_EQ(Decoded(folder + u"24.wav"), original);
     EXPECT_NE(OutputOf("ffprobe -v error -show_streams " + Quoted(folder + u"24.wav")).find("bits_per_sample=24"),
+              std::string::npos);
+
+    // A sample of floats is written as floats, exactly.
+    TTestSample floats(Sine(2000, 440, 44100, 0.3), 2, TSampleFormat::Float32);
+    ASSERT_TRUE(WriteSampleFile(floats, folder + u"float.wav", TSaveKind::WAV, {}).Saved);
+    EXPECT_EQ(Decoded(folder + u"float.wav"), ValuesOf(floats));
+    EXPECT_NE(OutputOf("ffprobe -v error -show_streams " + Quoted(folder + u"float.wav")).find("codec_name=pcm_f32le"),
               std::string::npos);
 
     for (const TStringView name : {u"a.wav", u"24.wav", u"a.wv"}) {

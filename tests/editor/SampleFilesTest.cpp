@@ -1,4 +1,4 @@
-#include "tools/sample/SampleFiles.h"
+#include "editor/commands/SampleFiles.h"
 #include "audio/formats/SampleLoader.h"
 #include "base/FileNames.h"
 #include "base/Files.h"

@@ -1,4 +1,4 @@
-#include "tools/sample/SampleFiles.h"
+#include "editor/commands/SampleFiles.h"
 
 #include "audio/formats/FileResults.h"
 #include "audio/formats/wavpack/WavPackFiles.h"

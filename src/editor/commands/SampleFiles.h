@@ -4,12 +4,18 @@
 #pragma once
 
 #include "audio/WAVSample.h"
-#include "tools/sample/ExportOptions.h"
 
 #include <optional>
 #include <vector>
 
 namespace kestrin {
+
+/// What a save needs of an option dialog that was accepted: the quality or level, FLAC's bit depth, MP3's bit rate.
+struct TExportChoice {
+    float Quality = 0;
+    int BitDepth = 0;
+    int Bitrate = 0;
+};
 
 /// How a sample is saved; the plain and compressed WAV kinds are also the save dialog's first two filters.
 enum class TSaveKind : int { WAV = 1, CompressedWAV, WavPack, MP3, Ogg, FLAC };

@@ -1,0 +1,242 @@
+#include "editor/commands/SampleCommandMenus.h"
+
+#include "base/FileNames.h"
+#include "base/Files.h"
+#include "editor/SampleEditor.h"
+#include "editor/commands/SampleFileCommands.h"
+#include "editor/core/Settings.h"
+#include "forms/menus/ShortCut.h"
+
+namespace kestrin {
+
+struct TSampleCommandMenus::TEntry {
+    TStringView Name;
+    TStringView Caption;
+    intptr_t Tag = 0;
+    void (TSampleCommandMenus::*Click)(TMenuItem& item) = nullptr;
+    TRule Rule = Always;
+    TStringView Shortcut = {};
+    TStringView Hint = {};
+};
+
+std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::FileEntries() {
+    using T = TSampleCommandMenus;
+    static constexpr TEntry entries[] = {
+        {u"NewMenu", u"&New", 0, &T::NewMenuClick, T::HasSample},
+        {u"LoadSampleMenu", u"&Load sample...", 0, &T::LoadSampleMenuClick, T::HasSample, u"Ctrl+O"},
+        {u"SaveSampleMenu", u"&Save sample as...", 0, &T::SaveSampleMenuClick, T::HasFrames, u"Ctrl+S"},
+        {u"SaveSample24BitWavMenu", u"Save sample as 24bit .wav file...", 0, &T::SaveSample24BitWavMenuClick,
+         T::HasFrames},
+        {u"SaveRegions0Menu", u"For common use...", 0, &T::SaveRegionsMenuClick, T::HasRegions},
+        {u"SaveRegions1Menu", u"For sampler use...", 1, &T::SaveRegionsMenuClick, T::HasRegions},
+        {u"WAVPropMenu", u"Edit properties...", 0, &T::WAVPropMenuClick, T::HasSample, u"F2"},
+    };
+    return entries;
+}
+
+std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::RegionEntries() {
+    using T = TSampleCommandMenus;
+    static constexpr TEntry entries[] = {
+        {u"AutoRough0Menu",
+         u"&Dull auto-slicing",
+         ssDull,
+         &T::AutoRoughMenuClick,
+         T::HasFrames,
+         {},
+         u"|Auto-slice with dull sensitivity"},
+        {u"AutoRough1Menu", u"&Medium auto-slicing", ssMedium, &T::AutoRoughMenuClick, T::HasFrames, u"Alt+S",
+         u"|Auto-slice with medium sensitivity"},
+        {u"AutoRough2Menu",
+         u"&Sharp auto-slicing",
+         ssSharp,
+         &T::AutoRoughMenuClick,
+         T::HasFrames,
+         {},
+         u"|Auto-slice with sharp sensitivity"},
+        {u"AutoRenameRegionsMenu", u"Auto rename all", 0, &T::AutoRenameRegionsMenuClick, T::HasRegions},
+        {u"SelPrevRegionMenu", u"Select previous region", -1, &T::SelPrevRegionMenuClick, T::HasRegions, u"Left"},
+        {u"SelNextRegionMenu", u"Select next region", 1, &T::SelPrevRegionMenuClick, T::HasRegions, u"Right"},
+        {u"SelLeftMenu", u"Select before current selection", 0, &T::SelLeftMenuClick, T::HasSelection},
+        {u"SelRightMenu", u"Select after current selection", 1, &T::SelLeftMenuClick, T::HasSelection},
+    };
+    return entries;
+}
+
+/// The processing items come from the processes' own table; these follow them.
+std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::ToolsEntries() {
+    using T = TSampleCommandMenus;
+    static constexpr TEntry entries[] = {
+        {u"NormalizeRegionsMenu", u"Normalize all regions", 0, &T::NormalizeRegionsMenuClick, T::HasRegions},
+        {u"GetNoiseThresMenu", u"Acquire noise threshold", 0, &T::GetNoiseThresMenuClick, T::HasSelection, u"Alt+N",
+         u"|Get threshold from selected noise part"},
+        {u"EditScriptMenu", u"Edit last script", 0, &T::EditScriptMenuClick, T::HasScript},
+    };
+    return entries;
+}
+
+namespace {
+
+/// "Reverse polarity" becomes "ReversePolarityMenu".
+TString ProcessItemName(const TSampleProcessItem& item) {
+    TString name;
+    bool wordStart = true;
+    for (const char16_t c : item.Caption) {
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        if (letter) name += wordStart && c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+        wordStart = !letter;
+    }
+    return name + u"Menu";
+}
+
+} // namespace
+
+void TSampleCommandMenus::Build(TMenuItem& submenu, std::span<const TEntry> entries) {
+    for (const TEntry& entry : entries) {
+        TMenuItem* item = submenu.Add(TString(entry.Caption), Method<&TSampleCommandMenus::ItemClick>(this));
+        item->SetName(entry.Name);
+        item->Tag = entry.Tag;
+        item->SetHint(TString(entry.Hint));
+        if (!entry.Shortcut.empty()) item->SetShortCut(TextToShortCut(entry.Shortcut));
+        FItems.emplace_back(item, entry.Rule);
+    }
+}
+
+void TSampleCommandMenus::BuildFileMenu(TMenuItem& submenu) {
+    Build(submenu, FileEntries());
+}
+
+void TSampleCommandMenus::BuildRegionsMenu(TMenuItem& submenu) {
+    Build(submenu, RegionEntries());
+}
+
+void TSampleCommandMenus::BuildToolsMenu(TMenuItem& submenu) {
+    for (const TSampleProcessItem& process : SampleProcessItems) {
+        const TString name = ProcessItemName(process);
+        const TEntry entry{name,      process.Caption,  process.Tag, &TSampleCommandMenus::NormalizeMenuClick,
+                           HasFrames, process.Shortcut, process.Hint};
+        Build(submenu, std::span(&entry, 1));
+    }
+    Build(submenu, ToolsEntries());
+}
+
+bool TSampleCommandMenus::Allows(TRule rule) const {
+    const TSampleEditor* mode = FEditor.SampleEditor();
+    const bool sample = mode && FEditor.Document.SampleMode();
+    switch (rule) {
+    case Always: return true;
+    case HasSample: return sample;
+    case HasFrames: return sample && !mode->Sample().IsEmpty();
+    case HasSelection: return sample && FEditor.Document.Selection().Exists();
+    case HasRegions: return sample && mode->Sample().RegionCount() > 0;
+    case HasScript: return !LastScript.empty();
+    }
+    return false;
+}
+
+void TSampleCommandMenus::Update() {
+    for (const auto& [item, rule] : FItems) item->SetEnabled(Allows(rule));
+}
+
+TMenuItem* TSampleCommandMenus::Item(TStringView name) const {
+    for (const auto& [item, rule] : FItems)
+        if (item->Name() == name) return item;
+    return nullptr;
+}
+
+void TSampleCommandMenus::ItemClick(TObject* sender) {
+    auto* item = static_cast<TMenuItem*>(sender);
+    for (const auto& [known, rule] : FItems) {
+        if (known != item) continue;
+        // A shortcut reaches a disabled item too: the rule is asked again.
+        if (!Allows(rule)) return;
+        break;
+    }
+    for (const std::span<const TEntry> table : {FileEntries(), RegionEntries(), ToolsEntries()})
+        for (const TEntry& entry : table)
+            if (entry.Name == item->Name()) return (this->*entry.Click)(*item);
+    NormalizeMenuClick(*item);
+}
+
+std::optional<TString> TSampleCommandMenus::AskSaveName(TStringView filter, int* filterIndex) {
+    FEditor.Document.DoEvent(erBeforeChange);
+    const TWAVSample& sample = FEditor.SampleEditor()->Sample();
+    TFileQuestion question{.Kind = faSaveState,
+                           .Filter = filter,
+                           .DefaultExtension = u".wav",
+                           .FavoritesSubKey = u"\\Favorite audio dirs",
+                           .ChosenFilterIndex = filterIndex};
+    question.Folder = sample.FileName().empty() ? EnvEditorDataFolder(edSample) : ExtractFileDir(sample.FileName());
+    return FPrompts.AskFileName(question);
+}
+
+void TSampleCommandMenus::NewMenuClick(TMenuItem&) {
+    NewSample(FEditor);
+}
+
+void TSampleCommandMenus::LoadSampleMenuClick(TMenuItem&) {
+    const TWAVSample& sample = FEditor.SampleEditor()->Sample();
+    TFileQuestion question{.Kind = faAnalyzeAudio,
+                           .Filter = LoadFilter,
+                           .DefaultExtension = u".wav",
+                           .FilterIndex = LoadFilterIndex,
+                           .FavoritesSubKey = u"\\Favorite audio dirs"};
+    question.Folder = sample.FileName().empty() ? EnvEditorDataFolder(edSample) : ExtractFileDir(sample.FileName());
+    if (const std::optional<TString> name = FPrompts.AskFileName(question)) {
+        LoadFile(FEditor, *name);
+        EnvEditorDataFolder(edSample) = ExtractFileDir(*name);
+    }
+}
+
+void TSampleCommandMenus::SaveSampleMenuClick(TMenuItem&) {
+    // The dialog answers a name; its extension chooses the format.
+    // The name's extension chooses the format, and else the filter that the user ended on.
+    int filter = int(TSaveKind::WAV);
+    if (const std::optional<TString> name = AskSaveName(SaveFilter, &filter)) SaveSampleAs(FEditor, *name, filter);
+}
+
+void TSampleCommandMenus::SaveSample24BitWavMenuClick(TMenuItem&) {
+    if (const std::optional<TString> name = AskSaveName(WAVFilter)) SaveSample24Bit(FEditor, *name);
+}
+
+void TSampleCommandMenus::SaveRegionsMenuClick(TMenuItem& item) {
+    if (const std::optional<TString> name = AskSaveName(WAVFilter))
+        ExportSampleRegions(FEditor, *name, item.Tag == 1 ? TRegionExport::Sampler : TRegionExport::Common);
+}
+
+void TSampleCommandMenus::WAVPropMenuClick(TMenuItem&) {
+    EditSampleProperties(FEditor);
+}
+
+void TSampleCommandMenus::NormalizeMenuClick(TMenuItem& item) {
+    RunSampleProcessCommand(FEditor, TSampleProcess(item.Tag), Noise);
+}
+
+void TSampleCommandMenus::NormalizeRegionsMenuClick(TMenuItem&) {
+    NormalizeRegionsCommand(FEditor);
+}
+
+void TSampleCommandMenus::GetNoiseThresMenuClick(TMenuItem&) {
+    AcquireNoiseThreshold(FEditor, Noise);
+}
+
+void TSampleCommandMenus::EditScriptMenuClick(TMenuItem&) {
+    EditScript(LastScript);
+}
+
+void TSampleCommandMenus::AutoRoughMenuClick(TMenuItem& item) {
+    AutoSliceCommand(FEditor, TSliceSensitivity(item.Tag));
+}
+
+void TSampleCommandMenus::AutoRenameRegionsMenuClick(TMenuItem&) {
+    AutoRenameRegionsCommand(FEditor);
+}
+
+void TSampleCommandMenus::SelPrevRegionMenuClick(TMenuItem& item) {
+    Regions.SelectAdjacentRegion(FEditor, int(item.Tag));
+}
+
+void TSampleCommandMenus::SelLeftMenuClick(TMenuItem& item) {
+    SelectBeforeOrAfter(FEditor, item.Tag == 1);
+}
+
+} // namespace kestrin

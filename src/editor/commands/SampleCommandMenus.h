@@ -1,0 +1,73 @@
+// The three command sets of the sample menu that stand beside the envelope ones and the edit menus of `TSampleMenus`:
+// the File submenu, the processing commands of the Tools submenu, and the analysis and stepping commands of the
+// Regions and Select submenus. Each is a
+// table of items whose enabling rules sit in one place, built into any menu, so that tests click them without a
+// window. They reach the sample through the document and the undo ring.
+#pragma once
+
+#include "editor/commands/EditorPrompts.h"
+#include "editor/commands/SampleProcessCommands.h"
+#include "editor/commands/SampleSlicing.h"
+#include "forms/menus/MenuItem.h"
+
+namespace kestrin {
+
+/// Fills the three submenus of one editor and answers their clicks. It must outlive their items. Main thread only.
+class TSampleCommandMenus {
+public:
+    TSampleCommandMenus(TEditorCore& editor, IEditorPrompts& prompts) : FEditor(editor), FPrompts(prompts) {}
+    TSampleCommandMenus(const TSampleCommandMenus&) = delete;
+    TSampleCommandMenus& operator=(const TSampleCommandMenus&) = delete;
+
+    /// Adds the items to a submenu, which should be empty; they belong to it.
+    void BuildFileMenu(TMenuItem& submenu);
+    void BuildToolsMenu(TMenuItem& submenu);
+    void BuildRegionsMenu(TMenuItem& submenu);
+    /// For `OnPopup`: enables the items for the editor's present state.
+    void Update();
+
+    /// An item by its name, as "NormalizeMenu"; null when there is none.
+    TMenuItem* Item(TStringView name) const;
+
+    TNoiseGateState Noise;
+    TRegionStepper Regions;
+    /// The script run last, which "Edit last script" opens; empty until one has run.
+    TString LastScript;
+
+    /// When an item may run.
+    enum TRule { Always, HasSample, HasFrames, HasSelection, HasRegions, HasScript };
+    struct TEntry;
+
+private:
+    static std::span<const TEntry> FileEntries();
+    static std::span<const TEntry> RegionEntries();
+    static std::span<const TEntry> ToolsEntries();
+
+    void Build(TMenuItem& submenu, std::span<const TEntry> entries);
+    bool Allows(TRule rule) const;
+    void ItemClick(TObject* sender);
+
+    void NewMenuClick(TMenuItem&);
+    void LoadSampleMenuClick(TMenuItem&);
+    void SaveSampleMenuClick(TMenuItem&);
+    void SaveSample24BitWavMenuClick(TMenuItem&);
+    void SaveRegionsMenuClick(TMenuItem& item);
+    void WAVPropMenuClick(TMenuItem&);
+    void NormalizeMenuClick(TMenuItem& item);
+    void NormalizeRegionsMenuClick(TMenuItem&);
+    void GetNoiseThresMenuClick(TMenuItem&);
+    void EditScriptMenuClick(TMenuItem&);
+    void AutoRoughMenuClick(TMenuItem& item);
+    void AutoRenameRegionsMenuClick(TMenuItem&);
+    void SelPrevRegionMenuClick(TMenuItem& item);
+    void SelLeftMenuClick(TMenuItem& item);
+
+    /// The save dialog's answer, or none; `filterIndex` receives the filter chosen.
+    std::optional<TString> AskSaveName(TStringView filter, int* filterIndex = nullptr);
+
+    TEditorCore& FEditor;
+    IEditorPrompts& FPrompts;
+    std::vector<std::pair<TMenuItem*, TRule>> FItems;
+};
+
+} // namespace kestrin

@@ -1,0 +1,145 @@
+#include "editor/commands/SampleFileCommands.h"
+
+#include "audio/formats/SampleLoader.h"
+#include "audio/formats/wav/CompressedWAVSample.h"
+#include "base/Errors.h"
+#include "base/FileNames.h"
+#include "base/Progress.h"
+#include "editor/SampleEditor.h"
+#include "editor/commands/StateFiles.h"
+#include "editor/core/Settings.h"
+
+namespace kestrin {
+namespace {
+
+constinit TSampleToolLaunchers Launchers;
+
+constexpr TUndoFlags LoadUndoFlags{ufAmpEnvelopes, ufQuiet, ufNoMixdown};
+
+TWAVSample* EditedSample(const TEditorCore& editor) {
+    TSampleEditor* mode = editor.SampleEditor();
+    return mode && editor.Document.SampleMode() ? &mode->Sample() : nullptr;
+}
+
+/// Tells the user, and keeps the chosen folder for the next dialog.
+void ReportSave(TEditorCore& editor, TStringView fileName, const TSaveOutcome& outcome) {
+    EnvEditorDataFolder(edSample) = ExtractFileDir(fileName);
+    editor.Document.ShowHint(outcome.Message);
+    ReportProgressText(nullptr, SaveReport(fileName, outcome), 0, 0);
+}
+
+/// Compressed WAV: the system's codecs offer their formats, and the copy is encoded before it is written.
+TSaveOutcome SaveCompressedWAV(const TWAVSample& sample, TStringView fileName) {
+    TCompressedWAVSample copy(sample, true);
+    if (!copy.ChooseFormat(false)) return {false, u"Not saved."};
+    if (!GuardedOr(false, [&] { return copy.Compress(); })) return {false, u"Failed encoding."};
+    return WriteSampleFile(copy, fileName, TSaveKind::WAV, {});
+}
+
+} // namespace
+
+void SetSampleToolLaunchers(const TSampleToolLaunchers& launchers) {
+    Launchers = launchers;
+}
+
+void ResetSample(TEditorCore& editor) {
+    TWAVSample* sample = EditedSample(editor);
+    if (!sample) return;
+    sample->Reset();
+    sample->SetFormat(2, TSampleFormat::Float32);
+    sample->SetReadRegions(true);
+    editor.Document.SetModified(false);
+}
+
+void NewSample(TEditorCore& editor) {
+    TSampleEditor* mode = editor.SampleEditor();
+    if (!EditedSample(editor) || !editor.Undo.SaveSampleUndo(u"new")) return;
+    const TEditScope edit(editor.Document, MEUpdate_All);
+    ResetSample(editor);
+    mode->SampleChanged();
+    {
+        const TEditScope selection(editor.Document, MEUpdate_Selection);
+        editor.View.SetSelection(-1, -1);
+    }
+    editor.Document.SetModified(false);
+}
+
+bool LoadFile(TEditorCore& editor, TStringView fileName) {
+    if (TWAVSample* sample = EditedSample(editor)) {
+        if (GetSampleFileKind(fileName) == TSampleFileKind::Unknown) return false;
+        if (!editor.Undo.SaveSampleUndo(u"load " + ExtractFileNameNoExt(fileName), LoadUndoFlags)) return false;
+        bool loaded = false;
+        {
+            const TEditScope edit(editor.Document, MEUpdate_All);
+            // A loader that throws has failed like one that answers an error; the bracket closes either way.
+            loaded = GuardedOr(false, [&] { return LoadSampleFile(*sample, fileName) == FileOK; });
+            if (!loaded) {
+                ResetSample(editor);
+                editor.Document.ShowHint(u"Error while loading the file.");
+            }
+            editor.SampleEditor()->SampleChanged();
+        }
+        if (loaded) editor.Document.SetModified(false);
+        editor.Document.DoEvent(erFileLoaded);
+        AddRecentFile(MRUFiles(), fileName);
+        return loaded;
+    }
+    if (!editor.Document.HasEnvelope() || !SameText(ExtractFileExt(fileName), StateFileExtension)) return false;
+    const TEditScope edit(editor.Document, MEUpdate_All);
+    const bool loaded = editor.Document.Envelope()->SaveLoadFile(TString(fileName), false);
+    editor.Reload(); // Closes the bracket, which the scope then leaves alone.
+    return loaded;
+}
+
+bool SaveSampleAs(TEditorCore& editor, TStringView fileName, int filterIndex) {
+    TWAVSample* sample = EditedSample(editor);
+    if (!sample) return false;
+    const TSaveKind kind = ChooseSaveKind(fileName, filterIndex);
+    TExportChoice options;
+    if (SaveKindHasOptions(kind)) {
+        const std::optional<TExportChoice> asked =
+            Launchers.AskExportOptions ? Launchers.AskExportOptions(editor, kind) : std::nullopt;
+        if (!asked) {
+            // Cancelled: nothing is written, and nothing is said to be.
+            EnvEditorDataFolder(edSample) = ExtractFileDir(fileName);
+            return false;
+        }
+        options = *asked;
+    }
+    const TSaveOutcome outcome = kind == TSaveKind::CompressedWAV ? SaveCompressedWAV(*sample, fileName)
+                                                                  : WriteSampleFile(*sample, fileName, kind, options);
+    if (outcome.Saved && (kind == TSaveKind::WAV || kind == TSaveKind::CompressedWAV)) {
+        sample->SetFileName(fileName);
+        editor.Document.SetModified(false);
+    }
+    ReportSave(editor, fileName, outcome);
+    return outcome.Saved;
+}
+
+bool SaveSample24Bit(TEditorCore& editor, TStringView fileName) {
+    TWAVSample* sample = EditedSample(editor);
+    if (!sample) return false;
+    const TSaveOutcome outcome = ExportSample24Bit(*sample, fileName);
+    ReportSave(editor, fileName, outcome);
+    return outcome.Saved;
+}
+
+TRegionExportResult ExportSampleRegions(TEditorCore& editor, TStringView chosenFile, TRegionExport mode) {
+    TWAVSample* sample = EditedSample(editor);
+    if (!sample) return {};
+    const TRegionExportResult result = ExportRegions(*sample, chosenFile, mode);
+    EnvEditorDataFolder(edSample) = ExtractFileDir(chosenFile);
+    editor.Document.ShowHint(result.Failed == 0
+                                 ? TString(u"Saved.")
+                                 : u"Failed saving " + IntToStr(result.Failed) + u" of " +
+                                       IntToStr(result.Failed + int(result.Written.size())) + u" regions.");
+    return result;
+}
+
+bool EditSampleProperties(TEditorCore& editor) {
+    if (!Launchers.EditProperties) return false;
+    Launchers.EditProperties(editor);
+    return true;
+}
+
+} // namespace kestrin

@@ -1,0 +1,244 @@
+// The dialog of one audio tool of the wave editor: the part that every such dialog shares. The controls gather the
+// tool's settings; the tool's form adds them and its processing of a range, the frame does the rest.
+#pragma once
+
+#include "controls/buttons/CheckBox.h"
+#include "controls/core/CustomSelector.h"
+#include "controls/menus/QuickPopupMenu.h"
+#include "controls/panels/VectorPanel.h"
+#include "editor/SampleEditor.h"
+#include "editor/commands/SampleCommands.h"
+#include "editor/windows/MEnvEditor.h"
+#include "graphics/cursors/windows/WaitCursor.h"
+#include "tools/envelope/ToolControls.h"
+#include "tools/windows/MEBaseModalForm.h"
+
+#include <functional>
+
+namespace kestrin {
+
+/// Ties each field of `TSettings` to the control that edits it. Preview processes a copy of at most five seconds of
+/// the selection and hands it to the editor for playing; Accept processes the selection (or the whole sample) as one
+/// undo step; any other close leaves the sample untouched, since nothing but Accept ever writes to it.
+template <class TSettings>
+class TSampleToolForm : public TMEBaseModalForm {
+public:
+    static constexpr int PreviewSeconds = 5;
+
+    TSysBtn* ResetBtn = nullptr;
+    TSysBtn* OkBtn = nullptr;
+    TSysBtn* PrevBtn = nullptr;
+
+    using TMEBaseModalForm::TMEBaseModalForm;
+
+    void InitForEditor(TEditorCore& editor) {
+        SetEditor(editor);
+        ToolCreated();
+        LoadSaveSettings(false);
+    }
+
+    void LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) override {
+        TSettings settings = ReadSettings();
+        SaveLoadToolControls(settings, TSettings::Controls, ini, Name(), save);
+        const TString section = ToolSettingsSection(Name());
+        for (const TSwitch& option : FSwitches) {
+            bool& value = settings.*option.Field;
+            if (save)
+                ini.WriteBool(section, option.Name, value);
+            else
+                value = ini.ReadBool(section, option.Name, value);
+        }
+        if (!save) ShowSettings(settings);
+        SaveLoadOwnSettings(save, ini, section);
+    }
+
+    /// Only an accepted tool touches the sample; previews work on copies.
+    void ApplyTool(bool process, bool saveUndo) override {
+        if (!process || !saveUndo || !Editor() || !Editor()->SampleEditor()) return;
+        TSampleEditor& mode = *Editor()->SampleEditor();
+        mode.ClickFree.FClickFree = Editor()->Settings.ClickFree;
+        EditSample(*Editor(), UndoName(), {},
+                   [this](TWAVSample& sample, int start, int end) { ProcessSample(sample, start, end); });
+    }
+
+    /// Processes frames `start`..`end` of any sample with what the controls show now: the editor's own, whose edges
+    /// click-free editing softens, or a preview copy.
+    void ProcessSample(TWAVSample& sample, int start, int end) {
+        if (sample.Length() < 1) return;
+        const TWaitCursor busy;
+        TSampleEditor* mode = Editor() ? Editor()->SampleEditor() : nullptr;
+        const bool own = mode && &mode->Sample() == &sample;
+        const TSettings settings = ReadSettings();
+        if (own) mode->ClickFreeEdit(KeepEdges);
+        Process(sample, start, end, settings, own);
+        if (own) mode->ClickFreeEdit(MixEdges);
+        if (Editor()) Editor()->Document.ShowHint({});
+    }
+
+    void PrevBtnClick(TObject*) {
+        TSampleEditor* mode = Editor() ? Editor()->SampleEditor() : nullptr;
+        if (!mode) return;
+        std::unique_ptr<TWAVSample> preview = mode->CreatePreviewSample(PreviewSeconds);
+        if (!preview) return;
+        ProcessSample(*preview, 0, preview->Length() - 1);
+        mode->PlayPreview(std::move(preview));
+    }
+
+    void ResetBtnClick(TObject*) {
+        for (const TBinding& binding : FBindings) binding.Reset();
+        ToolReset();
+    }
+
+    /// What the controls show now.
+    TSettings ReadSettings() const {
+        TSettings settings;
+        for (const TBinding& binding : FBindings) binding.Read(settings);
+        return settings;
+    }
+    void ShowSettings(const TSettings& settings) {
+        for (const TBinding& binding : FBindings) binding.Show(settings);
+    }
+
+protected:
+    /// The short lower-case name of the tool's undo step.
+    virtual TStringView UndoName() const = 0;
+    /// The tool's work on the range, within the frame's bracket.
+    virtual void Process(TWAVSample& sample, int start, int end, const TSettings& settings, bool editorSample) = 0;
+    /// The text that a moved control shows in the editor's hint line, by its tag.
+    virtual TString HintOf(const TSettings& /*settings*/, int /*tag*/) const { return {}; }
+    /// For a tool whose defaults or lists depend on the editor, before the stored settings load.
+    virtual void ToolCreated() {}
+    /// For what Reset restores besides the bound controls.
+    virtual void ToolReset() {}
+    /// For what the tool keeps besides its settings, such as a box's folding, in the same section.
+    virtual void SaveLoadOwnSettings(bool /*save*/, TQuickRegIniFile& /*ini*/, const TString& /*section*/) {}
+
+    /// The three action buttons, wired; `preview` false leaves Preview out.
+    void AddToolButtons(bool preview = true) {
+        ResetBtn = AddActionButton(u"ResetBtn", u"Reset", ResetTag);
+        ResetBtn->OnClick = Method<&TSampleToolForm::ResetBtnClick>(this);
+        OkBtn = AddActionButton(u"OkBtn", u"Accept", AcceptTag);
+        if (!preview) return;
+        PrevBtn = AddActionButton(u"PrevBtn", u"Preview", PreviewTag);
+        PrevBtn->OnClick = Method<&TSampleToolForm::PrevBtnClick>(this);
+    }
+
+    /// Ties a slider, knob or list to an integer field; it takes the field's default and shows its hint on a change.
+    void Bind(int TSettings::*field, TCustomSelector* control, intptr_t tag) {
+        control->Tag = tag;
+        const int value = TSettings{}.*field;
+        control->SetDefaultValue(value);
+        control->SetValue(value);
+        control->OnChange = Method<&TSampleToolForm::ControlChange>(this);
+        FBindings.push_back({[=](TSettings& s) { s.*field = control->Value(); },
+                             [=](const TSettings& s) { control->SetValue(s.*field); },
+                             [=] { control->ResetToDefault(); }});
+    }
+    /// Ties a check box to a switch, saved after the table's values under the box's name.
+    void Bind(bool TSettings::*field, TVectorCheckBox* box) {
+        const bool value = TSettings{}.*field;
+        box->SetChecked(value);
+        FSwitches.push_back({box->Name(), field});
+        FBindings.push_back({[=](TSettings& s) { s.*field = box->Checked(); },
+                             [=](const TSettings& s) { box->SetChecked(s.*field); }, [=] { box->SetChecked(value); }});
+    }
+
+    /// A folding box below the others, folded at first, holding an editor of the tool's own for an impulse or a
+    /// curve; the form grows and shrinks with it. Its editor keeps its settings under the tool's key.
+    TMEnvEditor* AddEditorBox(TVectorPanel*& box, const TString& boxName, const TString& caption,
+                              const TString& editorName, TPlacement place, int editorHeight) {
+        using namespace ToolGrid;
+        box = AddBox(boxName, caption, {place.Left, place.Top, place.Width, BoxCaption + editorHeight + Margin});
+        box->SetMargins({0, 0, 0, Margin});
+        box->SetScrollOptions({sbCollapsible});
+        auto* editor = Add<TMEnvEditor>(box, editorName,
+                                        {Margin / 2, BoxCaption + Margin / 2, place.Width - Margin, editorHeight});
+        editor->SetAnchors({akLeft, akTop, akRight, akBottom});
+        editor->UseToolColors();
+        editor->PanelBits = {pbGlobalPanel};
+        editor->Core().Settings.ViewGradient = false;
+        editor->OnShowHint = [this](TObject*, const TString& text) {
+            if (Editor()) Editor()->Document.ShowHint(text);
+        };
+        FEditorBox = box;
+        FBoxEditor = editor;
+        box->OnMouseDown = Method<&TSampleToolForm::EditorBoxMouseDown>(this);
+        box->OnResize = Method<&TSampleToolForm::FitToBoxes>(this);
+        box->SetCollapsed(true);
+        return editor;
+    }
+    /// Gives an editor of the tool's own a settings key below the tool's.
+    void KeyEditorBelow(TMEnvEditor& editor) {
+        if (Editor() && !Editor()->Settings.RegKey.empty())
+            editor.Core().Settings.RegKey = Editor()->Settings.RegKey + u"\\" + Name();
+    }
+
+    void DoShow() override {
+        TMEBaseModalForm::DoShow();
+        FitToBoxes(nullptr);
+    }
+
+    void EndTool() override {
+        if (Editor() && Editor()->SampleEditor()) Editor()->SampleEditor()->PlayPreview(nullptr);
+        if (FBoxEditor) FBoxEditor->OnShowHint = {};
+    }
+
+    /// A press on the caption of the open editor box opens a file into its editor, with the editor's own command.
+    virtual void OpenEditorFile() {
+        if (!FBoxEditor || !FBoxEditor->EnvOptionsMenu) return;
+        for (TMenuItem* item : FBoxEditor->EnvOptionsMenu->Items().Items())
+            if (item->Name() == u"OpenMenu") return item->Click();
+    }
+
+    void Dispatch(TMessage& message) override {
+        if (message.Msg == OpenFileMessage) return OpenEditorFile();
+        TMEBaseModalForm::Dispatch(message);
+    }
+
+private:
+    // Keep both edges of the rewritten range, then crossfade them with the new audio.
+    static constexpr int KeepEdges = 0xE41;
+    static constexpr int MixEdges = 0x740;
+
+    struct TBinding {
+        std::function<void(TSettings&)> Read;
+        std::function<void(const TSettings&)> Show;
+        std::function<void()> Reset;
+    };
+
+    void ControlChange(TObject* sender) {
+        const TString hint = HintOf(ReadSettings(), int(static_cast<TComponent*>(sender)->Tag));
+        if (Editor() && !hint.empty()) Editor()->Document.ShowHint(hint);
+    }
+
+    struct TSwitch {
+        TString Name;
+        bool TSettings::*Field;
+    };
+
+    /// Opens the file once the press that asked for it is over.
+    static constexpr UINT OpenFileMessage = WM_USER + 336;
+
+    // A press that folds or unfolds the box does not come here, nor the second press of the double click that
+    // unfolded it.
+    void EditorBoxMouseDown(TObject*, TMouseButton button, TShiftState shift, int, int y) {
+        if (button != mbLeft || shift.Has(ssDouble) || FEditorBox->Collapsed() ||
+            y >= FEditorBox->GetCaptionRect().Bottom)
+            return;
+        PostMessageW(Handle(), OpenFileMessage, 0, 0);
+    }
+
+    void FitToBoxes(TObject*) {
+        if (!FEditorBox || !OkBtn) return;
+        const int height =
+            FEditorBox->BoundsRect().Bottom + FEditorBox->Margins().Bottom + OkBtn->Height() + Padding().Bottom;
+        if (height != ClientHeight()) SetToolClientSize(ClientWidth(), height);
+    }
+
+    std::vector<TBinding> FBindings;
+    std::vector<TSwitch> FSwitches;
+    TVectorPanel* FEditorBox = nullptr;
+    TMEnvEditor* FBoxEditor = nullptr;
+};
+
+} // namespace kestrin

@@ -1,0 +1,141 @@
+#include "editor/commands/SampleFileCommands.h"
+#include "SampleEditorFixture.h"
+#include "base/Files.h"
+#include "base/Stream.h"
+#include "editor/SampleEditor.h"
+#include "editor/commands/SampleViewOptions.h"
+#include "editor/core/Settings.h"
+#include "editor/core/UndoRing.h"
+#include "editor/drop/SampleDrop.h"
+#include "support/Folders.h"
+#include "support/Samples.h"
+#include "support/TestEditor.h"
+
+namespace kestrin {
+namespace {
+
+/// An editor over a short stereo sample, with its saves in the test's own folder too.
+class SampleFileCommands : public TSampleEditorFixture {
+protected:
+    SampleFileCommands() : TSampleEditorFixture(Sine(2000, 500), 2, TSampleFormat::Int16) { MRUFiles().clear(); }
+    ~SampleFileCommands() override { SetSampleToolLaunchers({}); }
+};
+
+TEST_F(SampleFileCommands, AFailedLoadLeavesAnEmptySampleAndClosesItsBracket) {
+    SaveFileSafely(Folder + u"damaged.wav",
+                   [](TStream& file) { file.WriteBuffer("RIFF\xFF\xFF\xFF\x7FWAVEfmt ", 16); });
+    for (const TString& name : {Folder + u"missing.wav", Folder + u"damaged.wav"}) {
+        const int steps = Core.Undo.UndoCount();
+        LoadFile(Core, name);
+        EXPECT_EQ(Core.Document.EditDepth(), 0);
+        EXPECT_EQ(Hint, u"Error while loading the file.");
+        EXPECT_TRUE(Sample.IsEmpty());
+        EXPECT_EQ(Sample.Channels(), 2);
+        EXPECT_EQ(Sample.Format(), TSampleFormat::Float32);
+        EXPECT_EQ(Core.Undo.UndoCount(), steps + 1);
+        EXPECT_EQ(MRUFiles().front(), name); // Failed loads are remembered too.
+    }
+    EXPECT_EQ(MRUFiles().size(), 2u);
+    Core.Undo.UndoTo(2);
+    EXPECT_EQ(Sample.Length(), 1000);
+    // No loader knows the extension: nothing at all happens.
+    const int steps = Core.Undo.UndoCount();
+    LoadFile(Core, Folder + u"notes.txt");
+    EXPECT_EQ(Core.Undo.UndoCount(), steps);
+}
+
+TEST_F(SampleFileCommands, SavesReportWhatHappened) {
+    // The plain WAV becomes the sample's file; an export or a compressed format leaves it alone.
+    EXPECT_TRUE(SaveSampleAs(Core, Folder + u"a.wav", 1));
+    EXPECT_EQ(Sample.FileName(), Folder + u"a.wav");
+    EXPECT_FALSE(Core.Document.Modified());
+    EXPECT_EQ(Hint, u"Saved.");
+
+    // Without an option dialog, as when it was cancelled, nothing is written.
+    EXPECT_FALSE(SaveSampleAs(Core, Folder + u"a.flac", 1));
+    EXPECT_FALSE(FileExistsQuiet(Folder + u"a.flac"));
+    SetSampleToolLaunchers({.AskExportOptions = [](TEditorCore&, TSaveKind) {
+        return std::optional<TExportChoice>(TExportChoice{.Quality = 0.5f, .BitDepth = 16});
+    }});
+    EXPECT_TRUE(SaveSampleAs(Core, Folder + u"a.flac", 1));
+    EXPECT_TRUE(FileExistsQuiet(Folder + u"a.flac"));
+    EXPECT_EQ(Sample.FileName(), Folder + u"a.wav");
+
+    EXPECT_FALSE(SaveSampleAs(Core, Folder + u"gone\\b.wav", 1));
+    EXPECT_EQ(Hint, u"Failed saving.");
+    EXPECT_FALSE(SaveSample24Bit(Core, Folder + u"gone\\b.wav"));
+    EXPECT_EQ(Hint, u"Failed exporting.");
+    EXPECT_TRUE(SaveSample24Bit(Core, Folder + u"24.wav"));
+    EXPECT_EQ(Hint, u"Exported.");
+    EXPECT_EQ(Sample.FileName(), Folder + u"a.wav");
+}
+
+TEST_F(SampleFileCommands, NewIsOneStep) {
+    const int steps = Core.Undo.UndoCount();
+    NewSample(Core);
+    EXPECT_TRUE(Sample.IsEmpty());
+    EXPECT_EQ(Core.Undo.UndoCount(), steps + 1);
+    EXPECT_EQ(Core.Undo.GetUndoItem(0)->Name, u"new");
+    EXPECT_FALSE(Core.Document.Modified());
+}
+
+} // namespace
+} // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+TEST_F(SampleFileCommands, DropsAppendOrReplaceAndRecycleOnlyWhatWasTakenIn) {
+    Sample.SetTitle(u"drums");
+    Sample.AddRegion("Snare", 100, 199);
+    EXPECT_EQ(SampleDropHint(Core, {.Shift = true}, u"C:\\x\\kick.wav"), u"Append kick to drums");
+    EXPECT_EQ(SampleDropHint(Core, {}, u"kick.wav"), u"Replace drums by kick");
+    EXPECT_EQ(SampleDropHint(Core, {.Region = 0}, u"kick.wav"), u"Replace Snare by kick");
+
+    // A mono 22050 Hz file appended to the stereo 44100 Hz sample, behind a marker named after it.
+    TTestSample mono(Sine(500, 300), 1, TSampleFormat::Int16);
+    mono.SetSampleRate(22050);
+    mono.SaveToFile(Folder + u"kick.wav");
+    ASSERT_TRUE(DropFileOnSample(Core, Folder + u"kick.wav", {.Shift = true}));
+    EXPECT_EQ(Sample.Channels(), 2);
+    EXPECT_EQ(Sample.SampleRate(), 44100);
+    EXPECT_NEAR(Sample.Length(), 2000, 2);
+    EXPECT_EQ(Sample.GetRegionName(1), u"kick");
+    EXPECT_EQ(Sample.Regions()[1].Start, 1000);
+    EXPECT_EQ(Core.Undo.GetUndoItem(0)->Name, u"Append kick");
+    EXPECT_TRUE(Core.Document.Selection().Exists());
+
+    EXPECT_FALSE(DropFileOnSample(Core, Folder + u"gone.wav", {.Shift = true}));
+    EXPECT_FALSE(DropFileOnSample(Core, Folder + u"gone.wav", {}));
+    EXPECT_FALSE(RecycleDroppedFile(TDropEffect::Move, false));
+    EXPECT_TRUE(RecycleDroppedFile(TDropEffect::Move, true));
+    EXPECT_FALSE(RecycleDroppedFile(TDropEffect::Copy, true));
+    EXPECT_TRUE(DropFileOnSample(Core, Folder + u"kick.wav", {}));
+    EXPECT_EQ(Sample.Channels(), 1);
+    // A region's replacement without the drum stretcher is refused.
+    Core.View.SetSelection(0, 0.1);
+    EXPECT_FALSE(DropFileOnSample(Core, Folder + u"kick.wav", {.Ctrl = true}));
+}
+
+} // namespace
+} // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+TEST_F(SampleFileCommands, ViewOptionsBringTheWaveformBack) {
+    Core.Settings.VisMode = 1;
+    Core.SampleEditor()->Scope().FVisMode = 1;
+    SetScopeChannels(Core, scMultichannel);
+    EXPECT_EQ(Core.Settings.ScopeStereo, scMultichannel);
+    EXPECT_EQ(Core.Settings.VisMode, 0);
+    EXPECT_EQ(Core.SampleEditor()->Scope().FVisMode, 0);
+    EXPECT_TRUE(Core.SampleEditor()->Scope().FSplitStereo);
+    SetScopeFancy(Core, true);
+    EXPECT_TRUE(Core.SampleEditor()->Scope().FFancy);
+    SetSpectrumBands(Core, 2048);
+    EXPECT_EQ(Core.Settings.SpecMaxBands, 2048);
+}
+
+} // namespace
+} // namespace kestrin
