@@ -1,4 +1,5 @@
 #include "editor/commands/SampleFileCommands.h"
+#include "SampleEditorFixture.h"
 #include "base/Files.h"
 #include "base/Stream.h"
 #include "editor/SampleEditor.h"
@@ -13,22 +14,10 @@
 namespace kestrin {
 namespace {
 
-/// An editor over a short stereo sample, with its undo files and its saves in the test's own folder.
-class SampleFileCommands : public testing::Test {
+/// An editor over a short stereo sample, with its saves in the test's own folder too.
+class SampleFileCommands : public TSampleEditorFixture {
 protected:
-    TTestEditor Editor{{600, 160}};
-    TEditorCore& Core = Editor.Core;
-    TString Folder = FreshFolder();
-    TTestSample Sample{Sine(2000, 500), 2, TSampleFormat::Int16};
-    TString Hint;
-
-    SampleFileCommands() {
-        ForceFolder(Folder);
-        Core.Undo.SetTempPath(Folder);
-        Core.AttachSample(&Sample);
-        Editor.OnShowHint = [this](TObject*, const TString& text) { Hint = text; };
-        MRUFiles().clear();
-    }
+    SampleFileCommands() : TSampleEditorFixture(Sine(2000, 500), 2, TSampleFormat::Int16) { MRUFiles().clear(); }
     ~SampleFileCommands() override { SetSampleToolLaunchers({}); }
 };
 

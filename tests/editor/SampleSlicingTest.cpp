@@ -1,5 +1,5 @@
 #include "editor/commands/SampleSlicing.h"
-#include "editor/SampleEditor.h"
+#include "SampleEditorFixture.h"
 #include "editor/commands/SampleProcessCommands.h"
 #include "editor/core/UndoRing.h"
 #include "support/Folders.h"
@@ -31,20 +31,9 @@ TSignal DrumLoop() {
     return values;
 }
 
-class SampleSlicing : public testing::Test {
+class SampleSlicing : public TSampleEditorFixture {
 protected:
-    TTestEditor Editor{{600, 160}};
-    TEditorCore& Core = Editor.Core;
-    TString Folder = FreshFolder();
-    TTestSample Sample{DrumLoop()};
-    TString Hint;
-
-    SampleSlicing() {
-        ForceFolder(Folder);
-        Core.Undo.SetTempPath(Folder);
-        Core.AttachSample(&Sample);
-        Editor.OnShowHint = [this](TObject*, const TString& text) { Hint = text; };
-    }
+    SampleSlicing() : TSampleEditorFixture(DrumLoop()) {}
 };
 
 TEST_F(SampleSlicing, SlicesADrumLoopAtItsHitsAndNamesThem) {

@@ -32,6 +32,15 @@ public:
     bool Created() const { return FCreated; }
 
 private:
+    /// What a closed block holds.
+    void Forget() {
+        FName.clear();
+        FSize = 0;
+        FMemory = nullptr;
+        FHandle = nullptr;
+        FCreated = false;
+    }
+
     TString FName;
     int64_t FSize = 0;
     std::byte* FMemory = nullptr;

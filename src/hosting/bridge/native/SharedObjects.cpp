@@ -68,11 +68,7 @@ void TSharedMemory::Close() {
         std::lock_guard guard(Lock);
         delete static_cast<std::shared_ptr<TBlock>*>(FHandle);
     }
-    FHandle = nullptr;
-    FMemory = nullptr;
-    FName.clear();
-    FSize = 0;
-    FCreated = false;
+    Forget();
 }
 
 bool TSyncEvent::Open(TStringView name, TEventReset reset) {

@@ -36,11 +36,7 @@ bool TSharedMemory::Open(TStringView name, int64_t size) {
 void TSharedMemory::Close() {
     if (FMemory) UnmapViewOfFile(FMemory);
     if (FHandle) CloseHandle(FHandle);
-    FMemory = nullptr;
-    FHandle = nullptr;
-    FName.clear();
-    FSize = 0;
-    FCreated = false;
+    Forget();
 }
 
 bool TSyncEvent::Open(TStringView name, TEventReset reset) {
