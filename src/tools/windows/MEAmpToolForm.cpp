@@ -20,6 +20,19 @@ constexpr int BoxWidth = KnobsLeft + 2 * KnobColumn + Margin;
 constexpr int FormWidth = BoxWidth + 2 * Margin;
 constexpr int Rows = 4;
 
+// The sliders' fills, which the pan knob takes on by the side it leans to.
+constexpr TColor VolColor{0xCBC7C1};
+constexpr TColor LeftColor{0x40BCFF};
+constexpr TColor RightColor{0x315AFF};
+/// The separation knob when it merges.
+constexpr TARGB MergeColor{0xFFFF5587};
+
+/// -1, 0 or 1: where a centred knob stands.
+int SideOf(const TVectorWheel& knob) {
+    const int middle = knob.Min() + knob.Max();
+    return (2 * knob.Value() > middle) - (2 * knob.Value() < middle);
+}
+
 } // namespace
 
 void TMEAmpToolForm::Build() {
@@ -40,9 +53,9 @@ void TMEAmpToolForm::Build() {
                           u"|Right channel volume");
     CircPanBox = AddCombo(PatternBox, u"CircPanBox", ComboPlace(3, SliderLeft, SliderWidth),
                           {u"Circular", u"Triangular"}, u"|Panning law");
-    VolWheel->SetColorByIndex(scFill, TColor(0xCBC7C1));
-    LVolWheel->SetColorByIndex(scFill, TColor(0x40BCFF));
-    RVolWheel->SetColorByIndex(scFill, TColor(0x315AFF));
+    VolWheel->SetColorByIndex(scFill, VolColor);
+    LVolWheel->SetColorByIndex(scFill, LeftColor);
+    RVolWheel->SetColorByIndex(scFill, RightColor);
 
     const int knobTop = RowTop(1) + (2 * RowHeight - KnobSize) / 2;
     for (int i = 0; i < 2; ++i) {
@@ -56,6 +69,15 @@ void TMEAmpToolForm::Build() {
         (i ? SSWheel : PanWheel) = knob;
     }
 
+    PanWheel->OnAdjustParams = [this](TObject*, TParams_VectorWheel& params) {
+        const int side = SideOf(*PanWheel);
+        params.Color = side < 0 ? LeftColor : side > 0 ? RightColor : VolColor;
+    };
+    SSWheel->OnAdjustParams = [this](TObject*, TParams_VectorWheel& params) {
+        const int side = SideOf(*SSWheel);
+        if (side == 0) params.Color = VolColor;
+        if (side > 0) params.Color = ToColor(MergeColor);
+    };
     Bind(&TAmpSettings::SSWheel, SSWheel, 0);
     Bind(&TAmpSettings::PanWheel, PanWheel, 1);
     Bind(&TAmpSettings::VolWheel, VolWheel, 2);

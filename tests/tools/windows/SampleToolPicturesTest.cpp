@@ -1,5 +1,6 @@
 #include "SampleToolDialogs.h"
 #include "controls/core/PaintEngine.h"
+#include "controls/knobs/VectorWheel.h"
 #include "controls/panels/VectorPanel.h"
 #include "graphics/display/DisplayScaling.h"
 #include "support/Pictures.h"
@@ -40,6 +41,11 @@ void Picture(SampleToolDialog& test, TSampleToolKind tool, TStringView name,
 
 TEST_F(SampleToolPictures, EachToolAtBothScales) {
     Picture<TMEAmpToolForm>(*this, stAmp, u"ToolAmp");
+    // The pan knob takes the colour of the side it leans to, the separation knob its own when it merges.
+    Picture<TMEAmpToolForm>(*this, stAmp, u"ToolAmpLeaning", [](TMEAmpToolForm& form) {
+        form.PanWheel->SetValue(-128);
+        form.SSWheel->SetValue(128);
+    });
     Picture<TMEBlurToolForm>(*this, stBlur, u"ToolBlur");
     // Unfolded, with the impulse's editor.
     TQuickRegIniFile(ToolTestKey).WriteBool(u"Tools\\MEBlurToolForm", u"EnvPanel", false);
