@@ -43,6 +43,10 @@ protected:
     void DoCreate() override;
     TStringView UndoName() const override { return TDrumStretchSettings::UndoNames[int(FMode)]; }
     bool SoftensEdges() const override { return false; }
+    TStringView MissingInput() const override {
+        return FMode != TDrumMode::Stretch && !FReplacement ? StretchResultText(TStretchResult::EmptySource)
+                                                            : TStringView();
+    }
     void ToolCreated() override;
     void SettingsChanged(const TDrumStretchSettings& settings) override;
     void Process(TWAVSample& sample, int start, int end, const TDrumStretchSettings& settings,

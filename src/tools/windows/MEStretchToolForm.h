@@ -38,6 +38,9 @@ protected:
     void DoCreate() override;
     TStringView UndoName() const override { return FPasteMode ? u"paste stretch" : u"time stretch / pitch shift"; }
     bool SoftensEdges() const override { return false; }
+    TStringView MissingInput() const override {
+        return FPasteMode && !FPasteSample ? StretchResultText(TStretchResult::EmptySource) : TStringView();
+    }
     void ToolCreated() override;
     void SettingsChanged(const TStretchSettings& settings) override;
     void Process(TWAVSample& sample, int start, int end, const TStretchSettings& settings, bool editorSample) override;

@@ -67,6 +67,8 @@ public:
     void ApplyTool(bool process, bool saveUndo) override {
         if (!process || !saveUndo || !Editor() || !Editor()->SampleEditor()) return;
         TSampleEditor& mode = *Editor()->SampleEditor();
+        if (const TStringView missing = MissingInput(); !missing.empty())
+            return Editor()->Document.ShowHint(TString(missing));
         mode.ClickFree.FClickFree = Editor()->Settings.ClickFree;
         EditSample(*Editor(), UndoName(), {},
                    [this](TWAVSample& sample, int start, int end) { ProcessSample(sample, start, end); });
@@ -118,6 +120,9 @@ protected:
     virtual TStringView UndoName() const = 0;
     /// The tool's work on the range, within the frame's bracket.
     virtual void Process(TWAVSample& sample, int start, int end, const TSettings& settings, bool editorSample) = 0;
+    /// Why the tool cannot run at all, such as audio it needs and has not got; empty when it can. Accept then
+    /// leaves the sample and the undo steps alone and shows the text.
+    virtual TStringView MissingInput() const { return {}; }
     /// False for a tool that changes the range's length, which fades the edges of its new block itself.
     virtual bool SoftensEdges() const { return true; }
     /// Whether the editor's edges are to be faded: click-free editing is on.

@@ -124,6 +124,17 @@ TEST_F(SampleToolPattern, TheLoopTunerTunesAtOnceCancelsToTheUntunedSampleAndAcc
     EXPECT_EQ(Sample.Loop().Start, 44100);
 }
 
+TEST_F(SampleToolPattern, AReplacementThatDoesNotLoadLeavesTheSampleAndTheUndoStepsAlone) {
+    const TSampleBytes before = BytesOf(Sample);
+    TScript script;
+    script.Until([] { return OpenTool<TMEDrumStretchToolForm>() != nullptr; }).Then([] { TypeKey(VK_RETURN); });
+    RunDropReplaceDrum(Core, FreshFolder() + u"\\missing.wav");
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(BytesOf(Sample), before);
+    EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"");
+    EXPECT_EQ(Editor.Hint, StretchResultText(TStretchResult::EmptySource));
+}
+
 TEST(NoteNames, NameAndOctaveOfEveryNote) {
     EXPECT_EQ(NoteNameOf(60), u"C5");
     EXPECT_EQ(NoteNameOf(-1), u"B-1");
