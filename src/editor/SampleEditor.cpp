@@ -37,6 +37,10 @@ void TSampleEditor::AttachSample(TWAVSample& sample) {
     FHotRegion = NoRegion;
     SyncRegionLock();
     document.SetSampleMode(this);
+    // A new sample starts with its own flat amp envelopes.
+    SelectAmpEnvelope(-1);
+    FEditVol.Clear();
+    FEditVol.Init(FramesToTime(std::max(1, sample.Length())));
     FEditor.Grids.UpdateTimeGridKind();
     FEditor.Grids.UpdateTimeGrid();
     FEditor.View.UpdateScrollRanges();
@@ -62,7 +66,128 @@ double TSampleEditor::FramesPerPixel() const {
 }
 
 void TSampleEditor::RecalcState() {
-    FEditor.Document.SetSampleState(FramesToTime(std::max(1, FSample->Length())), TempoBased());
+    const double length = FramesToTime(std::max(1, FSample->Length()));
+    // Flat amp envelopes follow the sample's length; shaped ones keep their points and may reach further.
+    for (size_t i = 0; i < FEditVol.Maps.size(); ++i) {
+        TVolMap& map = *FEditVol.Maps[i];
+        if (map.IsDefault() && map.PointCount() == 2)
+            FEditVol.ResetMaps(length, 1 << i);
+        else if (map.MaxLength() < length)
+            map.SetMaxLength(length);
+    }
+    const bool bipolar = FAmpEnvIndex >= 0 && AmpEnvelopeStyles[FAmpEnvIndex].Bipolar;
+    FEditor.Document.SetSampleState(length, TempoBased(), bipolar);
+}
+
+namespace {
+
+/// 96/256 of the colour's luminance added to each of its channels.
+TARGB LightTone(TARGB color) {
+    const int64_t luma = 19595 * int64_t{color.R()} + 38470 * int64_t{color.G()} + 7471 * int64_t{color.B()};
+    const int amount = int(luma * 96 / 16777216);
+    return TARGB::FromRGB(std::min(color.R() + amount, 255), std::min(color.G() + amount, 255),
+                          std::min(color.B() + amount, 255), color.A());
+}
+
+} // namespace
+
+void TSampleEditor::SelectAmpEnvelope(int index) {
+    index = FEditVol.HasMaps() ? Clamp(index, -1, AmpEnvelopeCount - 1) : -1;
+    TEditorDocument& document = FEditor.Document;
+    FAmpEnvIndex = index;
+    if (index < 0) {
+        if (document.Envelope() && document.Envelope()->Kind() == ekVolMap) document.TakeEnvelope(nullptr);
+    } else {
+        std::array<TARGB, 4>& colors = FEditor.Colors.CurveColors;
+        colors[0] = AmpEnvelopeStyles[index].Color;
+        colors[2] = ColorAddValue(colors[0], -8);
+        colors[1] = LightTone(colors[0]);
+        colors[3] = LightTone(colors[2]);
+        FEditor.Colors.FillStrength = 17;
+        FEditor.Surface.Notify(snColorsChanged);
+        document.TakeEnvelope(FEditVol.Maps[index].get());
+    }
+    document.RecalcState();
+    UpdateLevelGrid();
+    FEditor.Grids.AdaptGrids();
+    FEditor.Surface.Notify(snEnvelopeAttached);
+    document.Redraw();
+}
+
+void TSampleEditor::UpdateLevelGrid() {
+    static constexpr std::array<TValueFormat, AmpEnvelopeCount> formats{vfPanning, vfDoubledDecibels, vfPercent,
+                                                                        vfTimeAndPercent};
+    if (FAmpEnvIndex < 0) {
+        const TValueFormat format = FEditor.Settings.VisMode == 1 ? vfFrequency : vfDecibels;
+        FEditor.Grids.SetGrid(axLevel, {.Value = format, .Step = 0.25, .MajorCount = 2, .Adaptive = gaStep});
+    } else {
+        FEditor.Grids.SetGrid(axLevel,
+                              {.Value = formats[FAmpEnvIndex], .Step = 0.0625, .MajorCount = 8, .Adaptive = gaStep});
+    }
+}
+
+void TSampleEditor::MixdownForSnapshot() {
+    if (FEditVol.GetDefaultState(MixedAmpEnvelopes) > 0) return;
+    const TEditScope edit(FEditor.Document, MEUpdate_All, true);
+    ApplyAmpEnvelopes(FEditVol, *FSample);
+    FEditVol.ResetMaps(FEditor.Document.Length(), MixedAmpEnvelopes);
+    SampleChanged();
+}
+
+void TSampleEditor::MixdownAmpEnvelopes(bool withUndo) {
+    TEditorDocument& document = FEditor.Document;
+    if (FEditVol.GetDefaultState(MixedAmpEnvelopes) > 0) {
+        // Nothing to mix; stray points at the default level go.
+        const TEditScope edit(document, TMEUpdate(MEUpdate_Points), true);
+        FEditVol.ResetMaps(document.Length(), MixedAmpEnvelopes);
+        return;
+    }
+    if (withUndo && !FEditor.Undo.SaveSampleUndo(u"mixdown amp envelopes",
+                                                 TUndoFlags{ufAmpEnvelopes, ufQuiet, ufNoMixdown, ufKeepAllPurpose}))
+        return;
+    {
+        const TEditScope edit(document, MEUpdate_All, true);
+        ApplyAmpEnvelopes(FEditVol, *FSample);
+        FEditVol.ResetMaps(document.Length(), MixedAmpEnvelopes);
+        document.ShowHint(u"");
+        SampleChanged();
+    }
+    SelectAmpEnvelope(-1);
+}
+
+void TSampleEditor::CancelAmpEnvelopes() {
+    TEditorDocument& document = FEditor.Document;
+    FEditor.Undo.SaveEnvelopeUndo(u"cancel envelope", TUndoFlags{ufAmpEnvelopes});
+    {
+        const TEditScope edit(document, TMEUpdate(MEUpdate_Points), true);
+        FEditVol.ResetMaps(document.Length(), AllAmpEnvelopes);
+    }
+    SelectAmpEnvelope(-1);
+}
+
+void TSampleEditor::AddAmpPoints(std::span<const double> times) {
+    if (FAmpEnvIndex < 0) return;
+    TVolMap& map = *FEditVol.Maps[FAmpEnvIndex];
+    const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Points), true);
+    for (const double time : times) map.AddPointAt(time);
+    map.Changed();
+}
+
+void TSampleEditor::AddAmpPointsAtSelection() {
+    const TSelection selection = FEditor.Document.Selection();
+    if (!selection.Exists()) return;
+    const std::array times{selection.Start, (selection.Start + selection.End) / 2, selection.End};
+    AddAmpPoints(times);
+}
+
+void TSampleEditor::AddAmpPointsAtRegions() {
+    std::vector<double> times;
+    for (int i = 0; i < FSample->RegionCount(); ++i) {
+        const double start = FramesToTime(FSample->Regions()[i].Start);
+        const double end = FramesToTime(double(FSample->GetRegionEnd(i)) + 1);
+        times.insert(times.end(), {start, (start + end) / 2, end});
+    }
+    AddAmpPoints(times);
 }
 
 void TSampleEditor::SampleChanged() {

@@ -1,0 +1,161 @@
+#include "editor/commands/SampleCommands.h"
+#include "support/Folders.h"
+#include "support/Samples.h"
+#include "support/Test.h"
+#include "support/TestEditor.h"
+
+namespace kestrin {
+namespace {
+
+/// An editor over a sample with its amp envelopes, and undo files in a folder of the test's own.
+class AmpEnvelopes : public testing::Test {
+protected:
+    TTestEditor Editor{{600, 160}};
+    TString UndoFolder = FreshFolder();
+
+    void Attach(TWAVSample& sample) {
+        ForceFolder(UndoFolder);
+        Editor.Core.Undo.SetTempPath(UndoFolder);
+        Editor.Core.AttachSample(&sample);
+        Editor.Repaint();
+    }
+    TSampleEditor& Mode() { return *Editor.Core.SampleEditor(); }
+    TVolMap& Map(TAmpEnvelope index) { return *Mode().FEditVol.Maps[index]; }
+    double Length() const { return Editor.Core.Document.Length(); }
+    void SetFlat(TAmpEnvelope index, float value) {
+        Map(index).SetFlat(value);
+        Map(index).Changed();
+    }
+};
+
+TEST_F(AmpEnvelopes, TheEnvelopeMouseEditsTheShownEnvelopeAndTheSampleMouseTheWaveform) {
+    TTestSample sample(Sine(20000, 440));
+    Attach(sample);
+    TEditorCore& core = Editor.Core;
+    ASSERT_TRUE(Mode().FEditVol.HasMaps());
+    EXPECT_EQ(Map(aeVolume).PointCount(), 2);
+    EXPECT_EQ(Map(aeVolume).GetDefaultValue(), 0.5);
+
+    Mode().SelectAmpEnvelope(aeVolume);
+    EXPECT_EQ(core.Document.Envelope(), &Map(aeVolume));
+    EXPECT_EQ(core.Colors.CurveColors[0], TARGB(0xFFFFB870));
+    EXPECT_EQ(core.Grids[axLevel].Value, vfDoubledDecibels);
+    const TString before = core.Undo.GetUndoRedoNames().first;
+    Editor.Drag(Editor.At(Length() / 2, 0.8), Editor.At(Length() / 2, 0.25), mbRight);
+    // The right drag added a point and moved it, selected nothing, and is a step of its own.
+    EXPECT_EQ(Map(aeVolume).PointCount(), 3);
+    EXPECT_NEAR(Map(aeVolume).Points()[1].Value, 0.25, 0.02);
+    EXPECT_FALSE(Map(aeVolume).IsDefault());
+    EXPECT_FALSE(core.Document.Selection().Exists());
+    EXPECT_NE(core.Undo.GetUndoRedoNames().first, before);
+    EXPECT_EQ(ValuesOf(sample), ValuesOf(TTestSample(Sine(20000, 440))));
+
+    Mode().SelectAmpEnvelope(-1);
+    EXPECT_FALSE(core.Document.HasEnvelope());
+    Editor.Drag(Editor.At(Length() / 4, 0.5), Editor.At(Length() / 2, 0.5));
+    EXPECT_TRUE(core.Document.Selection().Exists());
+}
+
+TEST_F(AmpEnvelopes, MixingDownAppliesTheGainLawAndThenResets) {
+    const TSignal original = Sine(20000, 440);
+    {
+        // A flat volume of a quarter halves every value, and a mono sample stays mono.
+        TTestSample sample(original);
+        Attach(sample);
+        SetFlat(aeVolume, 0.25f);
+        Mode().MixdownAmpEnvelopes();
+        ASSERT_EQ(sample.Channels(), 1);
+        const TSignal mixed = ValuesOf(sample);
+        for (size_t i = 0; i < original.size(); ++i) ASSERT_NEAR(mixed[i], original[i] / 2, 1e-6) << i;
+        EXPECT_EQ(Map(aeVolume).PointCount(), 2);
+        EXPECT_TRUE(Map(aeVolume).IsDefault());
+        EXPECT_FALSE(Editor.Core.Document.HasEnvelope());
+    }
+    {
+        // Panning makes a mono sample stereo; hard right leaves the left silent.
+        TTestSample sample(original);
+        Attach(sample);
+        SetFlat(aePanning, 1.0f);
+        Mode().MixdownAmpEnvelopes();
+        ASSERT_EQ(sample.Channels(), 2);
+        EXPECT_EQ(sample.Format(), TSampleFormat::Float32);
+        float peakLeft = 0, peakRight = 0;
+        for (int i = 0; i < sample.Length(); ++i) {
+            peakLeft = std::max(peakLeft, std::abs(sample.GetValue(i, 0)));
+            peakRight = std::max(peakRight, std::abs(sample.GetValue(i, 1)));
+        }
+        EXPECT_LT(peakLeft, 1e-6);
+        EXPECT_GT(peakRight, 0.4);
+    }
+    {
+        // Extra points at the default level: no step, no conversion, only two points again.
+        TTestSample sample(original, 1, TSampleFormat::Int16);
+        Attach(sample);
+        Mode().SelectAmpEnvelope(aeSeparation);
+        Editor.Core.View.SetSelection(0, Length());
+        Mode().AddAmpPointsAtSelection();
+        EXPECT_EQ(Map(aeSeparation).PointCount(), 3);
+        const int steps = Editor.Core.Undo.UndoCount();
+        Mode().MixdownAmpEnvelopes();
+        EXPECT_EQ(Editor.Core.Undo.UndoCount(), steps);
+        EXPECT_EQ(Map(aeSeparation).PointCount(), 2);
+        EXPECT_EQ(sample.Format(), TSampleFormat::Int16);
+    }
+}
+
+TEST_F(AmpEnvelopes, PointsAreAddedAtRegionsOnTheCurve) {
+    TTestSample sample(Sine(20000, 440));
+    sample.AddRegion("a", 2000, 5999);
+    sample.AddRegion("b", 6000, 9999);
+    Attach(sample);
+    Mode().AddAmpPointsAtRegions(); // Nothing is edited yet.
+    EXPECT_EQ(Map(aeAllPurpose).PointCount(), 2);
+    Mode().SelectAmpEnvelope(aeAllPurpose);
+    Map(aeAllPurpose).SetFlat(0.2f);
+    Map(aeAllPurpose).Changed();
+    Mode().AddAmpPointsAtRegions();
+    // The regions share an edge, which takes one point.
+    EXPECT_EQ(Map(aeAllPurpose).PointCount(), 2 + 5);
+    EXPECT_NEAR(static_cast<TCustomMEnvelope&>(Map(aeAllPurpose)).GetValueAt(Mode().FramesToTime(4000)), 0.2, 1e-6);
+}
+
+TEST_F(AmpEnvelopes, EnvelopeStepsAndMixdownsUndoByteForByte) {
+    TTestSample sample(Noise(2 * 8000), 2, TSampleFormat::Int16);
+    Attach(sample);
+    TEditorCore& core = Editor.Core;
+    const TSignal original = ValuesOf(sample);
+    const TBytes flat = Mode().SaveAmpEnvelopes();
+
+    Mode().SelectAmpEnvelope(aePanning);
+    Editor.Drag(Editor.At(Length() / 2, 0.2), Editor.At(Length() / 2, 0.8), mbRight);
+    Mode().SelectAmpEnvelope(aeVolume);
+    Editor.Drag(Editor.At(Length() / 3, 0.8), Editor.At(Length() / 3, 0.3), mbRight);
+    const TBytes shaped = Mode().SaveAmpEnvelopes();
+    ASSERT_NE(shaped, flat);
+    Mode().MixdownAmpEnvelopes();
+    const TSignal mixed = ValuesOf(sample);
+    ASSERT_NE(mixed, original);
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), flat);
+
+    core.Undo.UndoToggle(); // The mixdown: the frames and the shaped envelopes come back.
+    EXPECT_EQ(ValuesOf(sample), original);
+    EXPECT_EQ(sample.Format(), TSampleFormat::Int16);
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), shaped);
+    core.Undo.UndoTo(3);
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), flat);
+    core.Undo.UndoTo(0);
+    EXPECT_EQ(ValuesOf(sample), mixed);
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), flat);
+
+    // Cancelling is a step too.
+    Mode().SelectAmpEnvelope(aeAllPurpose);
+    Editor.Drag(Editor.At(Length() / 2, 0.2), Editor.At(Length() / 2, 0.9), mbRight);
+    const TBytes beforeCancel = Mode().SaveAmpEnvelopes();
+    Mode().CancelAmpEnvelopes();
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), flat);
+    core.Undo.UndoToggle();
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), beforeCancel);
+}
+
+} // namespace
+} // namespace kestrin
