@@ -1,5 +1,6 @@
 #include "editor/SampleEditor.h"
 
+#include "base/Progress.h"
 #include "base/Text.h"
 
 namespace kestrin {
@@ -162,6 +163,36 @@ void TSampleEditor::CancelAmpEnvelopes() {
         const TEditScope edit(document, TMEUpdate(MEUpdate_Points), true);
         FEditVol.ResetMaps(document.Length(), AllAmpEnvelopes);
     }
+    SelectAmpEnvelope(-1);
+}
+
+void TSampleEditor::MixWithEnvelope(const TWAVSample& source, int& start, int& end) {
+    ReportProgressText(nullptr, u"Processing mix envelope...", 0, 1);
+    const TVolMap& map = *FEditVol.Maps[aeAllPurpose];
+    const double step = FEditor.Document.Length() / std::max(1, FSample->Length());
+    TMEnvPlayState scan;
+    map.StartScanState(scan);
+    start = std::max(start, 0);
+    // Positions are 32-bit: a source that would reach past the last one is cut there.
+    const int64_t last = std::min<int64_t>(int64_t{start} + source.Length() - 1, std::numeric_limits<int>::max() - 1);
+    end = int(last);
+    FSample->LoadIntoMemory();
+    if (FSample->Length() < end + 1) FSample->InsertFrames(FSample->Length(), end + 1 - FSample->Length(), true);
+    const int channels = FSample->Channels(), sourceChannels = std::max(source.Channels(), 1);
+    for (int i = 0; i < FSample->Length(); ++i) {
+        const float gain = scan.Value;
+        const int64_t from = int64_t{i} - start;
+        const bool inSource = from >= 0 && from < source.Length() && !source.IsEmpty();
+        for (int c = 0; c < channels; ++c) {
+            const float mixed = inSource ? source.GetValue(int(from), std::min(c, sourceChannels - 1)) : 0.0f;
+            FSample->SetValue(i, c, mixed * gain + FSample->GetValue(i, c) * (1 - gain));
+        }
+        map.AdvanceScan(scan, step);
+        if (i % 65536 == 0) ReportProgress(nullptr, i, FSample->Length() - 1);
+    }
+    FSample->DataChanged();
+    ThreadProgress().SetStatusText(u"");
+    FEditVol.ResetMaps(FEditor.Document.Length(), AllPurposeAmpEnvelope);
     SelectAmpEnvelope(-1);
 }
 

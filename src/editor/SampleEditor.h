@@ -58,6 +58,10 @@ public:
     /// or of each region.
     void AddAmpPointsAtSelection();
     void AddAmpPointsAtRegions();
+    /// Crossfades `source`, placed at `start`, into the sample through the all-purpose envelope: 1 gives the
+    /// source, 0 the sample. Outside the source the sample is scaled alike. The sample grows to hold the source;
+    /// `end` becomes the source's last frame. The caller holds the bracket and the undo step.
+    void MixWithEnvelope(const TWAVSample& source, int& start, int& end);
 
     /// The time unit is the beat: the sample's tempo is known and between 10 and 999.
     bool TempoBased() const;

@@ -119,6 +119,27 @@ TEST_F(AmpEnvelopes, PointsAreAddedAtRegionsOnTheCurve) {
     EXPECT_NEAR(static_cast<TCustomMEnvelope&>(Map(aeAllPurpose)).GetValueAt(Mode().FramesToTime(4000)), 0.2, 1e-6);
 }
 
+TEST_F(AmpEnvelopes, MixingThroughTheAllPurposeEnvelopeCrossfadesTheWholeSample) {
+    const TSignal original = Sine(1000, 440);
+    const TTestSample source(TSignal(600, 0.25f));
+    for (const float level : {0.0f, 1.0f, 0.5f}) {
+        TTestSample sample(original, 1, TSampleFormat::Int16);
+        Attach(sample);
+        const TSignal before = ValuesOf(sample);
+        SetFlat(aeAllPurpose, level);
+        int start = 700, end = 0;
+        Mode().MixWithEnvelope(source, start, end);
+        EXPECT_EQ(end, 1299);
+        ASSERT_EQ(sample.Length(), 1300) << level; // Grown with silence to hold the source.
+        const TSignal after = ValuesOf(sample);
+        for (int i = 0; i < 1300; ++i) {
+            const float underneath = i < 1000 ? before[i] : 0, mixed = i >= 700 ? 0.25f : 0;
+            ASSERT_NEAR(after[i], mixed * level + underneath * (1 - level), 1.0 / 32768) << level << " " << i;
+        }
+        EXPECT_EQ(Map(aeAllPurpose).PointCount(), 2);
+    }
+}
+
 TEST_F(AmpEnvelopes, EnvelopeStepsAndMixdownsUndoByteForByte) {
     TTestSample sample(Noise(2 * 8000), 2, TSampleFormat::Int16);
     Attach(sample);
