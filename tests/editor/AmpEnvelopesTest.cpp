@@ -168,6 +168,19 @@ TEST_F(AmpEnvelopes, EnvelopeStepsAndMixdownsUndoByteForByte) {
     EXPECT_EQ(ValuesOf(sample), mixed);
     EXPECT_EQ(Mode().SaveAmpEnvelopes(), flat);
 
+    // A sample edit hears the envelopes first, and its undo brings back the frames and the envelopes apart.
+    SetFlat(aeVolume, 0.25f);
+    const TBytes quiet = Mode().SaveAmpEnvelopes();
+    ReverseSample(core);
+    const TSignal reversed = ValuesOf(sample);
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), flat);
+    EXPECT_NEAR(reversed.front(), mixed[mixed.size() - 2] / 2, 1.0 / 32768);
+    core.Undo.UndoToggle();
+    EXPECT_EQ(ValuesOf(sample), mixed);
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), quiet);
+    core.Undo.UndoToggle();
+    EXPECT_EQ(ValuesOf(sample), reversed);
+
     // Cancelling is a step too.
     Mode().SelectAmpEnvelope(aeAllPurpose);
     Editor.Drag(Editor.At(Length() / 2, 0.2), Editor.At(Length() / 2, 0.9), mbRight);

@@ -38,8 +38,8 @@ public:
     virtual TBytes SaveAmpEnvelopes() const = 0;
     /// Inside the caller's bracket. False, with the envelopes as they were, for bytes that hold none.
     virtual bool LoadAmpEnvelopes(const TBytes& bytes) = 0;
-    /// Before a snapshot of the frames: panning, volume and separation go into the sample, so that the snapshot holds
-    /// what is heard.
+    /// Once a snapshot of the frames is kept, before the command changes them: panning, volume and separation go into
+    /// the sample, so that the command works on what is heard.
     virtual void MixdownForSnapshot() = 0;
     /// The waveform or the spectrum with the regions, over the grid and under the curves.
     virtual void PaintSample(TDIB& buffer) = 0;

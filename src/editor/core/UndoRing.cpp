@@ -36,10 +36,13 @@ bool TUndoRing::SaveUndo(TStringView name, TUndoFlags flags) {
         return true;
 
     ISampleMode* mode = FDocument.SampleMode();
-    if (mode && flags.Has(ufSampleData) && !flags.Has(ufNoMixdown)) mode->MixdownForSnapshot();
+    // The command works on what is heard, so the amp envelopes go into the frames first; the step keeps them as they
+    // were, and the mixdown waits until the step is safe.
+    const bool mixdown = mode && flags.Has(ufSampleData) && !flags.Has(ufNoMixdown);
     TUndoItem item{TString(name), flags};
     // In sample mode the envelope shown is one of the amp envelopes, which are kept together.
-    const bool ampEnvelopes = flags.Has(ufAmpEnvelopes) || (flags.Has(ufEnvelope) && FDocument.HasEnvelope());
+    const bool ampEnvelopes =
+        mixdown || flags.Has(ufAmpEnvelopes) || (flags.Has(ufEnvelope) && FDocument.HasEnvelope());
     if (mode && ampEnvelopes) item.AmpEnvelopes = mode->SaveAmpEnvelopes();
     const bool showsAmpEnvelope =
         item.AmpEnvelopes && FDocument.HasEnvelope() && FDocument.Envelope()->Kind() == ekVolMap;
@@ -56,6 +59,7 @@ bool TUndoRing::SaveUndo(TStringView name, TUndoFlags flags) {
         // A step that cannot be undone is not taken.
         if (!stored) return false;
     }
+    if (mixdown) mode->MixdownForSnapshot();
 
     FUndoItems.erase(FUndoItems.begin(), FUndoItems.begin() + std::exchange(FUndoBack, 0));
     FUndoItems.push_front(std::move(item));
