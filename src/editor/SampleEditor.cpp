@@ -1,5 +1,6 @@
 #include "editor/SampleEditor.h"
 
+#include "audio/resampling/Resampler.h"
 #include "base/Progress.h"
 #include "base/Text.h"
 
@@ -193,6 +194,50 @@ void TSampleEditor::MixWithEnvelope(const TWAVSample& source, int& start, int& e
     FSample->DataChanged();
     ThreadProgress().SetStatusText(u"");
     FEditVol.ResetMaps(FEditor.Document.Length(), AllPurposeAmpEnvelope);
+    SelectAmpEnvelope(-1);
+}
+
+void TSampleEditor::ScratchWithEnvelope() {
+    constexpr int BlockFrames = 16;
+    TEditorDocument& document = FEditor.Document;
+    if (!FEditor.Undo.SaveSampleUndo(u"scratch (envelope)", TUndoFlags{ufAmpEnvelopes, ufKeepAllPurpose})) return;
+    {
+        const TEditScope edit(document, MEUpdate_All, true);
+        ReportProgressText(nullptr, u"Processing scratching envelope...", 0, 1);
+        const int length = FSample->Length();
+        const TVolMap& map = *FEditVol.Maps[aeAllPurpose];
+        const double step = document.Length() / std::max(1, length);
+        TMEnvPlayState scan;
+        map.StartScanState(scan);
+        TWAVSample source;
+        source.Assign(*FSample, TSampleParts::FromBits(1023));
+        FSample->LoadIntoMemory();
+        FSample->ConvertFormat(FSample->Channels(), TSampleFormat::Float32);
+        TResampler resampler;
+        resampler.SetKernelSize(256);
+        resampler.SetSample(source, source.HasLoop() && source.Loop().End == source.Length() - 1);
+        std::array<double, BlockFrames> positions{};
+        double previous = -512;
+        for (int block = 0; block < length; block += BlockFrames) {
+            const int count = std::min(BlockFrames, length - block);
+            double rate = 512;
+            for (int k = 0; k < count; ++k) {
+                positions[k] = scan.Value * length;
+                map.AdvanceScan(scan, step);
+                rate = std::min(rate, std::abs(positions[k] - previous));
+                previous = positions[k];
+            }
+            resampler.SetRate(rate);
+            auto* target = reinterpret_cast<float*>(FSample->GetFramePtr(block));
+            resampler.RenderAtPositions(target, std::span(positions).first(size_t(count)));
+            if (block % 1024 == 0) ReportProgress(nullptr, block, length - 1);
+        }
+        FSample->DataChanged();
+        FEditVol.ResetMaps(document.Length(), AllPurposeAmpEnvelope);
+        ThreadProgress().SetStatusText(u"");
+        document.ShowHint(u"");
+        SampleChanged();
+    }
     SelectAmpEnvelope(-1);
 }
 

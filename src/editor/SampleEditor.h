@@ -62,6 +62,8 @@ public:
     /// source, 0 the sample. Outside the source the sample is scaled alike. The sample grows to hold the source;
     /// `end` becomes the source's last frame. The caller holds the bracket and the undo step.
     void MixWithEnvelope(const TWAVSample& source, int& start, int& end);
+    /// "Scratch (envelope)": the all-purpose envelope as the playback position, 0 the first frame and 1 the end.
+    void ScratchWithEnvelope();
 
     /// The time unit is the beat: the sample's tempo is known and between 10 and 999.
     bool TempoBased() const;

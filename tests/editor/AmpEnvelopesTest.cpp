@@ -140,6 +140,27 @@ TEST_F(AmpEnvelopes, MixingThroughTheAllPurposeEnvelopeCrossfadesTheWholeSample)
     }
 }
 
+TEST_F(AmpEnvelopes, ScratchingPlaysThePositionsTheAllPurposeEnvelopeGives) {
+    const TSignal original = Sine(4000, 300);
+    for (const bool backwards : {false, true}) {
+        TTestSample sample(original);
+        Attach(sample);
+        Map(aeAllPurpose).Points()[0].Value = backwards ? 1 : 0;
+        Map(aeAllPurpose).Points()[1].Value = backwards ? 0 : 1;
+        Map(aeAllPurpose).Changed();
+        Mode().ScratchWithEnvelope();
+        const TSignal scratched = ValuesOf(sample);
+        ASSERT_EQ(scratched.size(), original.size());
+        const int n = int(original.size());
+        // Away from the ends, where the kernel sees held frames.
+        for (int i = 300; i < n - 300; ++i)
+            ASSERT_NEAR(scratched[i], original[backwards ? n - i : i], 2e-3) << backwards << " " << i;
+        EXPECT_TRUE(Map(aeAllPurpose).IsDefault());
+        Editor.Core.Undo.UndoToggle();
+        EXPECT_EQ(ValuesOf(sample), original);
+    }
+}
+
 TEST_F(AmpEnvelopes, EnvelopeStepsAndMixdownsUndoByteForByte) {
     TTestSample sample(Noise(2 * 8000), 2, TSampleFormat::Int16);
     Attach(sample);
