@@ -1,5 +1,7 @@
 #include "editor/SampleEditor.h"
 
+#include "audio/resampling/Resampler.h"
+#include "base/Progress.h"
 #include "base/Text.h"
 
 namespace kestrin {
@@ -37,6 +39,10 @@ void TSampleEditor::AttachSample(TWAVSample& sample) {
     FHotRegion = NoRegion;
     SyncRegionLock();
     document.SetSampleMode(this);
+    // A new sample starts with its own flat amp envelopes.
+    SelectAmpEnvelope(-1);
+    FEditVol.Clear();
+    FEditVol.Init(FramesToTime(std::max(1, sample.Length())));
     FEditor.Grids.UpdateTimeGridKind();
     FEditor.Grids.UpdateTimeGrid();
     FEditor.View.UpdateScrollRanges();
@@ -62,7 +68,202 @@ double TSampleEditor::FramesPerPixel() const {
 }
 
 void TSampleEditor::RecalcState() {
-    FEditor.Document.SetSampleState(FramesToTime(std::max(1, FSample->Length())), TempoBased());
+    const double length = FramesToTime(std::max(1, FSample->Length()));
+    // Flat amp envelopes follow the sample's length; shaped ones keep their points and may reach further.
+    for (size_t i = 0; i < FEditVol.Maps.size(); ++i) {
+        TVolMap& map = *FEditVol.Maps[i];
+        if (map.IsDefault() && map.PointCount() == 2)
+            FEditVol.ResetMaps(length, 1 << i);
+        else if (map.MaxLength() < length)
+            map.SetMaxLength(length);
+    }
+    const bool bipolar = FAmpEnvIndex >= 0 && AmpEnvelopeStyles[FAmpEnvIndex].Bipolar;
+    FEditor.Document.SetSampleState(length, TempoBased(), bipolar);
+}
+
+namespace {
+
+/// 96/256 of the colour's luminance added to each of its channels.
+TARGB LightTone(TARGB color) {
+    const int64_t luma = 19595 * int64_t{color.R()} + 38470 * int64_t{color.G()} + 7471 * int64_t{color.B()};
+    const int amount = int(luma * 96 / 16777216);
+    return TARGB::FromRGB(std::min(color.R() + amount, 255), std::min(color.G() + amount, 255),
+                          std::min(color.B() + amount, 255), color.A());
+}
+
+} // namespace
+
+void TSampleEditor::SelectAmpEnvelope(int index) {
+    index = FEditVol.HasMaps() ? Clamp(index, -1, AmpEnvelopeCount - 1) : -1;
+    TEditorDocument& document = FEditor.Document;
+    FAmpEnvIndex = index;
+    if (index < 0) {
+        if (document.Envelope() && document.Envelope()->Kind() == ekVolMap) document.TakeEnvelope(nullptr);
+    } else {
+        std::array<TARGB, 4>& colors = FEditor.Colors.CurveColors;
+        colors[0] = AmpEnvelopeStyles[index].Color;
+        colors[2] = ColorAddValue(colors[0], -8);
+        colors[1] = LightTone(colors[0]);
+        colors[3] = LightTone(colors[2]);
+        FEditor.Colors.FillStrength = 17;
+        FEditor.Surface.Notify(snColorsChanged);
+        document.TakeEnvelope(FEditVol.Maps[index].get());
+    }
+    document.RecalcState();
+    UpdateLevelGrid();
+    FEditor.Grids.AdaptGrids();
+    FEditor.Surface.Notify(snEnvelopeAttached);
+    document.Redraw();
+}
+
+void TSampleEditor::UpdateLevelGrid() {
+    static constexpr std::array<TValueFormat, AmpEnvelopeCount> formats{vfPanning, vfDoubledDecibels, vfPercent,
+                                                                        vfTimeAndPercent};
+    if (FAmpEnvIndex < 0) {
+        const TValueFormat format = FEditor.Settings.VisMode == 1 ? vfFrequency : vfDecibels;
+        FEditor.Grids.SetGrid(axLevel, {.Value = format, .Step = 0.25, .MajorCount = 2, .Adaptive = gaStep});
+    } else {
+        FEditor.Grids.SetGrid(axLevel,
+                              {.Value = formats[FAmpEnvIndex], .Step = 0.0625, .MajorCount = 8, .Adaptive = gaStep});
+    }
+}
+
+void TSampleEditor::MixdownForSnapshot() {
+    if (FEditVol.GetDefaultState(MixedAmpEnvelopes) > 0) return;
+    const TEditScope edit(FEditor.Document, MEUpdate_All, true);
+    ApplyAmpEnvelopes(FEditVol, *FSample);
+    FEditVol.ResetMaps(FEditor.Document.Length(), MixedAmpEnvelopes);
+    SampleChanged();
+}
+
+void TSampleEditor::MixdownAmpEnvelopes(bool withUndo) {
+    TEditorDocument& document = FEditor.Document;
+    if (FEditVol.GetDefaultState(MixedAmpEnvelopes) > 0) {
+        // Nothing to mix; stray points at the default level go.
+        const TEditScope edit(document, TMEUpdate(MEUpdate_Points), true);
+        FEditVol.ResetMaps(document.Length(), MixedAmpEnvelopes);
+        return;
+    }
+    if (withUndo && !FEditor.Undo.SaveSampleUndo(u"mixdown amp envelopes",
+                                                 TUndoFlags{ufAmpEnvelopes, ufQuiet, ufNoMixdown, ufKeepAllPurpose}))
+        return;
+    {
+        const TEditScope edit(document, MEUpdate_All, true);
+        ApplyAmpEnvelopes(FEditVol, *FSample);
+        FEditVol.ResetMaps(document.Length(), MixedAmpEnvelopes);
+        document.ShowHint(u"");
+        SampleChanged();
+    }
+    SelectAmpEnvelope(-1);
+}
+
+void TSampleEditor::CancelAmpEnvelopes() {
+    TEditorDocument& document = FEditor.Document;
+    FEditor.Undo.SaveEnvelopeUndo(u"cancel envelope", TUndoFlags{ufAmpEnvelopes});
+    {
+        const TEditScope edit(document, TMEUpdate(MEUpdate_Points), true);
+        FEditVol.ResetMaps(document.Length(), AllAmpEnvelopes);
+    }
+    SelectAmpEnvelope(-1);
+}
+
+void TSampleEditor::MixWithEnvelope(const TWAVSample& source, int& start, int& end) {
+    ReportProgressText(nullptr, u"Processing mix envelope...", 0, 1);
+    const TVolMap& map = *FEditVol.Maps[aeAllPurpose];
+    const double step = FEditor.Document.Length() / std::max(1, FSample->Length());
+    TMEnvPlayState scan;
+    map.StartScanState(scan);
+    start = std::max(start, 0);
+    // Positions are 32-bit: a source that would reach past the last one is cut there.
+    const int64_t last = std::min<int64_t>(int64_t{start} + source.Length() - 1, std::numeric_limits<int>::max() - 1);
+    end = int(last);
+    FSample->LoadIntoMemory();
+    if (FSample->Length() < end + 1) FSample->InsertFrames(FSample->Length(), end + 1 - FSample->Length(), true);
+    const int channels = FSample->Channels(), sourceChannels = std::max(source.Channels(), 1);
+    for (int i = 0; i < FSample->Length(); ++i) {
+        const float gain = scan.Value;
+        const int64_t from = int64_t{i} - start;
+        const bool inSource = from >= 0 && from < source.Length() && !source.IsEmpty();
+        for (int c = 0; c < channels; ++c) {
+            const float mixed = inSource ? source.GetValue(int(from), std::min(c, sourceChannels - 1)) : 0.0f;
+            FSample->SetValue(i, c, mixed * gain + FSample->GetValue(i, c) * (1 - gain));
+        }
+        map.AdvanceScan(scan, step);
+        if (i % 65536 == 0) ReportProgress(nullptr, i, FSample->Length() - 1);
+    }
+    FSample->DataChanged();
+    ThreadProgress().SetStatusText(u"");
+    FEditVol.ResetMaps(FEditor.Document.Length(), AllPurposeAmpEnvelope);
+    SelectAmpEnvelope(-1);
+}
+
+void TSampleEditor::ScratchWithEnvelope() {
+    constexpr int BlockFrames = 16;
+    TEditorDocument& document = FEditor.Document;
+    if (!FEditor.Undo.SaveSampleUndo(u"scratch (envelope)", TUndoFlags{ufAmpEnvelopes, ufKeepAllPurpose})) return;
+    {
+        const TEditScope edit(document, MEUpdate_All, true);
+        ReportProgressText(nullptr, u"Processing scratching envelope...", 0, 1);
+        const int length = FSample->Length();
+        const TVolMap& map = *FEditVol.Maps[aeAllPurpose];
+        const double step = document.Length() / std::max(1, length);
+        TMEnvPlayState scan;
+        map.StartScanState(scan);
+        TWAVSample source;
+        source.Assign(*FSample, TSampleParts::FromBits(1023));
+        FSample->LoadIntoMemory();
+        FSample->ConvertFormat(FSample->Channels(), TSampleFormat::Float32);
+        TResampler resampler;
+        resampler.SetKernelSize(256);
+        resampler.SetSample(source, source.HasLoop() && source.Loop().End == source.Length() - 1);
+        std::array<double, BlockFrames> positions{};
+        double previous = -512;
+        for (int block = 0; block < length; block += BlockFrames) {
+            const int count = std::min(BlockFrames, length - block);
+            double rate = 512;
+            for (int k = 0; k < count; ++k) {
+                positions[k] = scan.Value * length;
+                map.AdvanceScan(scan, step);
+                rate = std::min(rate, std::abs(positions[k] - previous));
+                previous = positions[k];
+            }
+            resampler.SetRate(rate);
+            auto* target = reinterpret_cast<float*>(FSample->GetFramePtr(block));
+            resampler.RenderAtPositions(target, std::span(positions).first(size_t(count)));
+            if (block % 1024 == 0) ReportProgress(nullptr, block, length - 1);
+        }
+        FSample->DataChanged();
+        FEditVol.ResetMaps(document.Length(), AllPurposeAmpEnvelope);
+        ThreadProgress().SetStatusText(u"");
+        document.ShowHint(u"");
+        SampleChanged();
+    }
+    SelectAmpEnvelope(-1);
+}
+
+void TSampleEditor::AddAmpPoints(std::span<const double> times) {
+    if (FAmpEnvIndex < 0) return;
+    TVolMap& map = *FEditVol.Maps[FAmpEnvIndex];
+    const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Points), true);
+    for (const double time : times) map.AddPointAt(time);
+    map.Changed();
+}
+
+void TSampleEditor::AddAmpPointsAtSelection() {
+    const TSelection selection = FEditor.Document.Selection();
+    if (!selection.Exists()) return;
+    const std::array times{selection.Start, (selection.Start + selection.End) / 2, selection.End};
+    AddAmpPoints(times);
+}
+
+void TSampleEditor::AddAmpPointsAtRegions() {
+    std::vector<double> times;
+    for (int i = 0; i < FSample->RegionCount(); ++i) {
+        const double start = FramesToTime(FSample->Regions()[i].Start);
+        const double end = FramesToTime(double(FSample->GetRegionEnd(i)) + 1);
+        times.insert(times.end(), {start, (start + end) / 2, end});
+    }
+    AddAmpPoints(times);
 }
 
 void TSampleEditor::SampleChanged() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/commands/ClickFree.h"
+#include "editor/core/AmpEnvelopes.h"
 #include "editor/core/EditorState.h"
 #include "editor/display/SamplePainter.h"
 
@@ -22,6 +23,9 @@ public:
     /// "Freeze all": the regions stay where they are, and the mouse leaves them alone. The sample follows it.
     bool FRegionsLocked = false;
     TClickFree ClickFree;
+    /// The amp envelopes over the sample, and the one being edited, or -1 while the waveform is.
+    TEditVol FEditVol;
+    int FAmpEnvIndex = -1;
 
     explicit TSampleEditor(TEditorState& editor);
 
@@ -38,6 +42,28 @@ public:
     void EditEnded(TMEUpdate flags) override;
     void EnvelopeChanged() override {}
     void ViewMovingChanged(bool moving) override;
+    TBytes SaveAmpEnvelopes() const override { return FEditVol.HasMaps() ? FEditVol.Save() : TBytes(); }
+    bool LoadAmpEnvelopes(const TBytes& bytes) override { return FEditVol.Load(bytes); }
+    void MixdownForSnapshot() override;
+
+    /// -1 edits the waveform with the sample mouse; 0 to 3 edit that amp envelope with the envelope mouse over it.
+    void SelectAmpEnvelope(int index);
+    /// The level axis by the amp envelope or the view shown.
+    void UpdateLevelGrid();
+    /// "Mixdown amp envelopes": panning, volume and separation go into the sample, and then back to their defaults.
+    void MixdownAmpEnvelopes(bool withUndo = true);
+    /// "Cancel all envelopes"
+    void CancelAmpEnvelopes();
+    /// Handles on the edited amp envelope, where they keep its shape: at both ends and the middle of the selection,
+    /// or of each region.
+    void AddAmpPointsAtSelection();
+    void AddAmpPointsAtRegions();
+    /// Crossfades `source`, placed at `start`, into the sample through the all-purpose envelope: 1 gives the
+    /// source, 0 the sample. Outside the source the sample is scaled alike. The sample grows to hold the source;
+    /// `end` becomes the source's last frame. The caller holds the bracket and the undo step.
+    void MixWithEnvelope(const TWAVSample& source, int& start, int& end);
+    /// "Scratch (envelope)": the all-purpose envelope as the playback position, 0 the first frame and 1 the end.
+    void ScratchWithEnvelope();
 
     /// The time unit is the beat: the sample's tempo is known and between 10 and 999.
     bool TempoBased() const;
@@ -69,6 +95,7 @@ public:
 
 private:
     int SpectrumRows() const;
+    void AddAmpPoints(std::span<const double> times);
 
     TEditorState& FEditor;
     TWAVSample* FSample = nullptr;

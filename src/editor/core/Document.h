@@ -51,8 +51,8 @@ public:
     /// Reads those three from the envelope again.
     void RecalcState();
     /// In sample mode those three come from the sample.
-    void SetSampleState(double length, bool tempoBased) {
-        FLength = length, FTempoBased = tempoBased, FBipolar = false;
+    void SetSampleState(double length, bool tempoBased, bool bipolar = false) {
+        FLength = length, FTempoBased = tempoBased, FBipolar = bipolar;
     }
 
     TSelection Selection() const { return FSelection; }

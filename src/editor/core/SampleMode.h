@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Stream.h"
 #include "editor/core/Events.h"
 
 namespace kestrin {
@@ -33,6 +34,13 @@ public:
     virtual void RecalcState() = 0;
     /// Catches up with a sample whose data or length changed inside the caller's bracket.
     virtual void SampleChanged() = 0;
+    /// The four amp envelopes, for an undo step; empty without them.
+    virtual TBytes SaveAmpEnvelopes() const = 0;
+    /// Inside the caller's bracket. False, with the envelopes as they were, for bytes that hold none.
+    virtual bool LoadAmpEnvelopes(const TBytes& bytes) = 0;
+    /// Once a snapshot of the frames is kept, before the command changes them: panning, volume and separation go into
+    /// the sample, so that the command works on what is heard.
+    virtual void MixdownForSnapshot() = 0;
     /// The waveform or the spectrum with the regions, over the grid and under the curves.
     virtual void PaintSample(TDIB& buffer) = 0;
 

@@ -35,10 +35,20 @@ bool TUndoRing::SaveUndo(TStringView name, TUndoFlags flags) {
     if (flags == ufView && newest && newest->Flags == ufView && newest->View->Selection == FDocument.Selection())
         return true;
 
+    ISampleMode* mode = FDocument.SampleMode();
+    // The command works on what is heard, so the amp envelopes go into the frames first; the step keeps them as they
+    // were, and the mixdown waits until the step is safe.
+    const bool mixdown = mode && flags.Has(ufSampleData) && !flags.Has(ufNoMixdown);
     TUndoItem item{TString(name), flags};
-    if (flags.Has(ufEnvelope) && FDocument.HasEnvelope()) item.Envelope = CurrentEnvelope();
+    // In sample mode the envelope shown is one of the amp envelopes, which are kept together.
+    const bool ampEnvelopes =
+        mixdown || flags.Has(ufAmpEnvelopes) || (flags.Has(ufEnvelope) && FDocument.HasEnvelope());
+    if (mode && ampEnvelopes) item.AmpEnvelopes = mode->SaveAmpEnvelopes();
+    const bool showsAmpEnvelope =
+        item.AmpEnvelopes && FDocument.HasEnvelope() && FDocument.Envelope()->Kind() == ekVolMap;
+    if (flags.Has(ufEnvelope) && FDocument.HasEnvelope() && !showsAmpEnvelope) item.Envelope = CurrentEnvelope();
     if (flags.Has(ufView)) item.View = CurrentView();
-    if (ISampleMode* mode = FDocument.SampleMode(); mode && flags.HasAny({ufSampleData, ufSampleProps})) {
+    if (mode && flags.HasAny({ufSampleData, ufSampleProps})) {
         const bool withData = flags.Has(ufSampleData);
         if (withData) FDocument.ShowHint(u"Saving undo...");
         item.Sample = std::make_unique<TSampleSnapshot>();
@@ -49,6 +59,7 @@ bool TUndoRing::SaveUndo(TStringView name, TUndoFlags flags) {
         // A step that cannot be undone is not taken.
         if (!stored) return false;
     }
+    if (mixdown) mode->MixdownForSnapshot();
 
     FUndoItems.erase(FUndoItems.begin(), FUndoItems.begin() + std::exchange(FUndoBack, 0));
     FUndoItems.push_front(std::move(item));
@@ -118,6 +129,11 @@ bool TUndoRing::Restore(TUndoItem& item) {
     // Before the envelope, because the reload zooms out.
     const auto view = item.View ? std::exchange(item.View, CurrentView()) : std::nullopt;
 
+    if (ISampleMode* mode = FDocument.SampleMode(); mode && item.AmpEnvelopes) {
+        TBytes current = mode->SaveAmpEnvelopes();
+        const TEditScope edit(FDocument, MEUpdate_Points, true);
+        if (mode->LoadAmpEnvelopes(*item.AmpEnvelopes)) item.AmpEnvelopes = std::move(current);
+    }
     if (item.Envelope && FDocument.HasEnvelope()) {
         TMemoryStream stored(std::exchange(*item.Envelope, CurrentEnvelope()));
         const TEditScope edit(FDocument, MEUpdate_All);

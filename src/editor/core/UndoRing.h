@@ -34,6 +34,7 @@ struct TUndoItem {
     std::chrono::system_clock::time_point Time = std::chrono::system_clock::now();
     bool Redo = false;
     std::optional<TBytes> Envelope;
+    std::optional<TBytes> AmpEnvelopes; ///< All four, in sample mode.
     std::optional<TView> View;
     std::unique_ptr<TSampleSnapshot> Sample;
 };

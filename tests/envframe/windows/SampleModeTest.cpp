@@ -64,6 +64,28 @@ TEST(SampleFrame, EachViewIsDrawnAtBothScales) {
     }
 }
 
+TEST(SampleFrame, AmpEnvelopesAreDrawnOverTheWaveformAtBothScales) {
+    for (const int ppi : {96, 192}) {
+        TShowSample sample;
+        TFrameHarness frame(sample, ppi);
+        TEditorCore& core = frame.Editor->Core();
+        TSampleEditor& mode = *core.SampleEditor();
+        const double length = core.Document.Length();
+        TVolMap& volume = *mode.FEditVol.Maps[aeVolume];
+        volume.InsertPointAt(length * 0.2, 0.8f, 0);
+        volume.InsertPointAt(length * 0.6, 0.3f, 0.5f);
+        volume.Changed();
+        TVolMap& panning = *mode.FEditVol.Maps[aePanning];
+        panning.InsertPointAt(length * 0.5, 0.9f, 0);
+        panning.Changed();
+        mode.SelectAmpEnvelope(aeVolume);
+        EXPECT_EQ(core.Document.Envelope(), &volume);
+        frame.Sheet.Save(u"sample-amp-volume-" + TString(ppi == 96 ? u"100" : u"200"));
+        mode.SelectAmpEnvelope(aePanning);
+        frame.Sheet.Save(u"sample-amp-panning-" + TString(ppi == 96 ? u"100" : u"200"));
+    }
+}
+
 /// Whether a popup menu of this process shows: menus are its only topmost windows.
 bool MenuIsOpen() {
     HWND found = nullptr;

@@ -1,0 +1,216 @@
+#include "editor/commands/SampleCommands.h"
+#include "support/Folders.h"
+#include "support/Samples.h"
+#include "support/Test.h"
+#include "support/TestEditor.h"
+
+namespace kestrin {
+namespace {
+
+/// An editor over a sample with its amp envelopes, and undo files in a folder of the test's own.
+class AmpEnvelopes : public testing::Test {
+protected:
+    TTestEditor Editor{{600, 160}};
+    TString UndoFolder = FreshFolder();
+
+    void Attach(TWAVSample& sample) {
+        ForceFolder(UndoFolder);
+        Editor.Core.Undo.SetTempPath(UndoFolder);
+        Editor.Core.AttachSample(&sample);
+        Editor.Repaint();
+    }
+    TSampleEditor& Mode() { return *Editor.Core.SampleEditor(); }
+    TVolMap& Map(TAmpEnvelope index) { return *Mode().FEditVol.Maps[index]; }
+    double Length() const { return Editor.Core.Document.Length(); }
+    void SetFlat(TAmpEnvelope index, float value) {
+        Map(index).SetFlat(value);
+        Map(index).Changed();
+    }
+};
+
+TEST_F(AmpEnvelopes, TheEnvelopeMouseEditsTheShownEnvelopeAndTheSampleMouseTheWaveform) {
+    TTestSample sample(Sine(20000, 440));
+    Attach(sample);
+    TEditorCore& core = Editor.Core;
+    ASSERT_TRUE(Mode().FEditVol.HasMaps());
+    EXPECT_EQ(Map(aeVolume).PointCount(), 2);
+    EXPECT_EQ(Map(aeVolume).GetDefaultValue(), 0.5);
+
+    Mode().SelectAmpEnvelope(aeVolume);
+    EXPECT_EQ(core.Document.Envelope(), &Map(aeVolume));
+    EXPECT_EQ(core.Colors.CurveColors[0], TARGB(0xFFFFB870));
+    EXPECT_EQ(core.Grids[axLevel].Value, vfDoubledDecibels);
+    const TString before = core.Undo.GetUndoRedoNames().first;
+    Editor.Drag(Editor.At(Length() / 2, 0.8), Editor.At(Length() / 2, 0.25), mbRight);
+    // The right drag added a point and moved it, selected nothing, and is a step of its own.
+    EXPECT_EQ(Map(aeVolume).PointCount(), 3);
+    EXPECT_NEAR(Map(aeVolume).Points()[1].Value, 0.25, 0.02);
+    EXPECT_FALSE(Map(aeVolume).IsDefault());
+    EXPECT_FALSE(core.Document.Selection().Exists());
+    EXPECT_NE(core.Undo.GetUndoRedoNames().first, before);
+    EXPECT_EQ(ValuesOf(sample), ValuesOf(TTestSample(Sine(20000, 440))));
+
+    Mode().SelectAmpEnvelope(-1);
+    EXPECT_FALSE(core.Document.HasEnvelope());
+    Editor.Drag(Editor.At(Length() / 4, 0.5), Editor.At(Length() / 2, 0.5));
+    EXPECT_TRUE(core.Document.Selection().Exists());
+}
+
+TEST_F(AmpEnvelopes, MixingDownAppliesTheGainLawAndThenResets) {
+    const TSignal original = Sine(20000, 440);
+    {
+        // A flat volume of a quarter halves every value, and a mono sample stays mono.
+        TTestSample sample(original);
+        Attach(sample);
+        SetFlat(aeVolume, 0.25f);
+        Mode().MixdownAmpEnvelopes();
+        ASSERT_EQ(sample.Channels(), 1);
+        const TSignal mixed = ValuesOf(sample);
+        for (size_t i = 0; i < original.size(); ++i) ASSERT_NEAR(mixed[i], original[i] / 2, 1e-6) << i;
+        EXPECT_EQ(Map(aeVolume).PointCount(), 2);
+        EXPECT_TRUE(Map(aeVolume).IsDefault());
+        EXPECT_FALSE(Editor.Core.Document.HasEnvelope());
+    }
+    {
+        // Panning makes a mono sample stereo; hard right leaves the left silent.
+        TTestSample sample(original);
+        Attach(sample);
+        SetFlat(aePanning, 1.0f);
+        Mode().MixdownAmpEnvelopes();
+        ASSERT_EQ(sample.Channels(), 2);
+        EXPECT_EQ(sample.Format(), TSampleFormat::Float32);
+        float peakLeft = 0, peakRight = 0;
+        for (int i = 0; i < sample.Length(); ++i) {
+            peakLeft = std::max(peakLeft, std::abs(sample.GetValue(i, 0)));
+            peakRight = std::max(peakRight, std::abs(sample.GetValue(i, 1)));
+        }
+        EXPECT_LT(peakLeft, 1e-6);
+        EXPECT_GT(peakRight, 0.4);
+    }
+    {
+        // Extra points at the default level: no step, no conversion, only two points again.
+        TTestSample sample(original, 1, TSampleFormat::Int16);
+        Attach(sample);
+        Mode().SelectAmpEnvelope(aeSeparation);
+        Editor.Core.View.SetSelection(0, Length());
+        Mode().AddAmpPointsAtSelection();
+        EXPECT_EQ(Map(aeSeparation).PointCount(), 3);
+        const int steps = Editor.Core.Undo.UndoCount();
+        Mode().MixdownAmpEnvelopes();
+        EXPECT_EQ(Editor.Core.Undo.UndoCount(), steps);
+        EXPECT_EQ(Map(aeSeparation).PointCount(), 2);
+        EXPECT_EQ(sample.Format(), TSampleFormat::Int16);
+    }
+}
+
+TEST_F(AmpEnvelopes, PointsAreAddedAtRegionsOnTheCurve) {
+    TTestSample sample(Sine(20000, 440));
+    sample.AddRegion("a", 2000, 5999);
+    sample.AddRegion("b", 6000, 9999);
+    Attach(sample);
+    Mode().AddAmpPointsAtRegions(); // Nothing is edited yet.
+    EXPECT_EQ(Map(aeAllPurpose).PointCount(), 2);
+    Mode().SelectAmpEnvelope(aeAllPurpose);
+    Map(aeAllPurpose).SetFlat(0.2f);
+    Map(aeAllPurpose).Changed();
+    Mode().AddAmpPointsAtRegions();
+    // The regions share an edge, which takes one point.
+    EXPECT_EQ(Map(aeAllPurpose).PointCount(), 2 + 5);
+    EXPECT_NEAR(static_cast<TCustomMEnvelope&>(Map(aeAllPurpose)).GetValueAt(Mode().FramesToTime(4000)), 0.2, 1e-6);
+}
+
+TEST_F(AmpEnvelopes, MixingThroughTheAllPurposeEnvelopeCrossfadesTheWholeSample) {
+    const TSignal original = Sine(1000, 440);
+    const TTestSample source(TSignal(600, 0.25f));
+    for (const float level : {0.0f, 1.0f, 0.5f}) {
+        TTestSample sample(original, 1, TSampleFormat::Int16);
+        Attach(sample);
+        const TSignal before = ValuesOf(sample);
+        SetFlat(aeAllPurpose, level);
+        int start = 700, end = 0;
+        Mode().MixWithEnvelope(source, start, end);
+        EXPECT_EQ(end, 1299);
+        ASSERT_EQ(sample.Length(), 1300) << level; // Grown with silence to hold the source.
+        const TSignal after = ValuesOf(sample);
+        for (int i = 0; i < 1300; ++i) {
+            const float underneath = i < 1000 ? before[i] : 0, mixed = i >= 700 ? 0.25f : 0;
+            ASSERT_NEAR(after[i], mixed * level + underneath * (1 - level), 1.0 / 32768) << level << " " << i;
+        }
+        EXPECT_EQ(Map(aeAllPurpose).PointCount(), 2);
+    }
+}
+
+TEST_F(AmpEnvelopes, ScratchingPlaysThePositionsTheAllPurposeEnvelopeGives) {
+    const TSignal original = Sine(4000, 300);
+    for (const bool backwards : {false, true}) {
+        TTestSample sample(original);
+        Attach(sample);
+        Map(aeAllPurpose).Points()[0].Value = backwards ? 1 : 0;
+        Map(aeAllPurpose).Points()[1].Value = backwards ? 0 : 1;
+        Map(aeAllPurpose).Changed();
+        Mode().ScratchWithEnvelope();
+        const TSignal scratched = ValuesOf(sample);
+        ASSERT_EQ(scratched.size(), original.size());
+        const int n = int(original.size());
+        // Away from the ends, where the kernel sees held frames.
+        for (int i = 300; i < n - 300; ++i)
+            ASSERT_NEAR(scratched[i], original[backwards ? n - i : i], 2e-3) << backwards << " " << i;
+        EXPECT_TRUE(Map(aeAllPurpose).IsDefault());
+        Editor.Core.Undo.UndoToggle();
+        EXPECT_EQ(ValuesOf(sample), original);
+    }
+}
+
+TEST_F(AmpEnvelopes, EnvelopeStepsAndMixdownsUndoByteForByte) {
+    TTestSample sample(Noise(2 * 8000), 2, TSampleFormat::Int16);
+    Attach(sample);
+    TEditorCore& core = Editor.Core;
+    const TSignal original = ValuesOf(sample);
+    const TBytes flat = Mode().SaveAmpEnvelopes();
+
+    Mode().SelectAmpEnvelope(aePanning);
+    Editor.Drag(Editor.At(Length() / 2, 0.2), Editor.At(Length() / 2, 0.8), mbRight);
+    Mode().SelectAmpEnvelope(aeVolume);
+    Editor.Drag(Editor.At(Length() / 3, 0.8), Editor.At(Length() / 3, 0.3), mbRight);
+    const TBytes shaped = Mode().SaveAmpEnvelopes();
+    ASSERT_NE(shaped, flat);
+    Mode().MixdownAmpEnvelopes();
+    const TSignal mixed = ValuesOf(sample);
+    ASSERT_NE(mixed, original);
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), flat);
+
+    core.Undo.UndoToggle(); // The mixdown: the frames and the shaped envelopes come back.
+    EXPECT_EQ(ValuesOf(sample), original);
+    EXPECT_EQ(sample.Format(), TSampleFormat::Int16);
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), shaped);
+    core.Undo.UndoTo(3);
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), flat);
+    core.Undo.UndoTo(0);
+    EXPECT_EQ(ValuesOf(sample), mixed);
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), flat);
+
+    // A sample edit hears the envelopes first, and its undo brings back the frames and the envelopes apart.
+    SetFlat(aeVolume, 0.25f);
+    const TBytes quiet = Mode().SaveAmpEnvelopes();
+    ReverseSample(core);
+    const TSignal reversed = ValuesOf(sample);
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), flat);
+    EXPECT_NEAR(reversed.front(), mixed[mixed.size() - 2] / 2, 1.0 / 32768);
+    core.Undo.UndoToggle();
+    EXPECT_EQ(ValuesOf(sample), mixed);
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), quiet);
+    core.Undo.UndoToggle();
+    EXPECT_EQ(ValuesOf(sample), reversed);
+
+    // Cancelling is a step too.
+    Mode().SelectAmpEnvelope(aeAllPurpose);
+    Editor.Drag(Editor.At(Length() / 2, 0.2), Editor.At(Length() / 2, 0.9), mbRight);
+    const TBytes beforeCancel = Mode().SaveAmpEnvelopes();
+    Mode().CancelAmpEnvelopes();
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), flat);
+    core.Undo.UndoToggle();
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), beforeCancel);
+}
+
+} // namespace
+} // namespace kestrin
