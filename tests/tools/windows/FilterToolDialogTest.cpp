@@ -102,26 +102,31 @@ TEST_F(FilterDialog, ResetBringsTheFactoryShapeAndTheDefaultsBack) {
 TEST_F(FilterDialog, APressOnTheOpenImpulsesCaptionLoadsAStateFileAsTheImpulse) {
     const TString file = FreshFolder() + u"Flat.znv";
     ASSERT_TRUE(MakeEnvelope({{0, 1}, {1, 1}})->SaveLoadFile(file, true));
-    RunTool<TMEEnvFilterToolForm>(etFilter, {[](TMEEnvFilterToolForm& form) {
-                                                 ASSERT_TRUE(form.ImpulseBox->Collapsed());
-                                                 ClickMouse(OnCaption(form));
-                                             },
-                                             [&](TMEEnvFilterToolForm& form) {
-                                                 Clock.Settle();
-                                                 EXPECT_FALSE(form.ImpulseBox->Collapsed());
-                                                 EXPECT_EQ(FileDialog(), nullptr) << "unfolding asks for no file";
-                                                 ClickMouse(OnCaption(form));
-                                             },
-                                             [&](TMEEnvFilterToolForm&) {
-                                                 ASSERT_TRUE(PumpUntil([] { return FileDialog() != nullptr; }));
-                                                 ChooseFile(FileDialog(), file);
-                                             },
-                                             [&](TMEEnvFilterToolForm& form) {
-                                                 EXPECT_EQ(FileDialog(), nullptr);
-                                                 EXPECT_EQ(form.EnvEditor->Envelope()->PointCount(), 2);
-                                                 EXPECT_TRUE(PumpUntil([&] { return IsFilteredFlat(); }));
-                                                 TypeKey(VK_ESCAPE);
-                                             }});
+    const auto form = [] { return OpenTool<TMEEnvFilterToolForm>(); };
+    TScript script;
+    script.Until([&] { return form() != nullptr; })
+        .Then([&] {
+            Clock.Settle();
+            ASSERT_TRUE(form()->ImpulseBox->Collapsed());
+            ClickMouse(OnCaption(*form()));
+        })
+        .Then([&] {
+            Clock.Settle();
+            EXPECT_FALSE(form()->ImpulseBox->Collapsed());
+            EXPECT_EQ(FileDialog(), nullptr) << "unfolding asks for no file";
+            ClickMouse(OnCaption(*form()));
+        })
+        .Until([] { return FileDialog() != nullptr; })
+        .Then([&] { ChooseFile(FileDialog(), file); })
+        // The name reaches the editor once the dialog has gone, however long the system takes to close it.
+        .Until([&] { return FileDialog() == nullptr && form() && form()->EnvEditor->Envelope()->PointCount() == 2; })
+        .Then([&] {
+            EXPECT_TRUE(PumpUntil([&] { return IsFilteredFlat(); }));
+            TypeKey(VK_ESCAPE);
+        });
+    RunEnvelopeTool(etFilter, Core);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(form(), nullptr);
     EXPECT_EQ(FilterImpulse().PointCount(), 2);
 }
 
