@@ -69,7 +69,7 @@ TEST_F(SampleCommandMenus, ItemsAreEnabledByTheirRules) {
     Menus.Update();
     EXPECT_TRUE(Item(u"GetNoiseThresMenu").Enabled());
     EXPECT_TRUE(Item(u"SelNextRegionMenu").Enabled());
-    EXPECT_EQ(Tools->Items().Count(), int(SampleProcessItems.size()) + 3);
+    EXPECT_EQ(Tools->Items().Count(), int(SampleProcessItems.size()) + 3 + 8); // And the eight audio tools.
 }
 
 TEST_F(SampleCommandMenus, ClicksRunTheirCommands) {

@@ -332,6 +332,64 @@ TEST_F(SampleMode, AStepThatCannotBeKeptOrReadBackLeavesTheSampleAlone) {
     EXPECT_EQ(Editor.Core.Undo.UndoBack(), 0);
 }
 
+TEST_F(SampleMode, TheFileAndToolsItemsHangInTheSampleMenuAndFollowTheirRules) {
+    TFakeClipboard clipboard;
+    TTestSample empty(TSignal{}), plain(Noise(10000)), rich(Noise(10000));
+    rich.SetTempo(120);
+    TRecordingPrompts prompts;
+    TSampleMenus menus(Editor.Core, prompts);
+    const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+    menus.BuildSampleMenu(menu->Items());
+    struct TCase {
+        TStringView Name, Submenu;
+        bool Empty, Plain, Rich;
+    };
+    const TCase cases[] = {
+        {u"NewMenu", u"FileMenu", true, true, true},
+        {u"SaveSampleMenu", u"FileMenu", false, true, true},
+        {u"SaveRegions1Menu", u"FileMenu", false, false, true},
+        {u"NormalizeMenu", u"ToolsMenu", false, true, true},
+        {u"ReverseMenu", u"ToolsMenu", false, true, true},
+        {u"NormalizeRegionsMenu", u"ToolsMenu", false, false, true},
+        {u"GetNoiseThresMenu", u"ToolsMenu", false, false, true},
+        {u"AmpMenu", u"ToolsMenu", true, true, true},
+        {u"BlurMenu", u"ToolsMenu", true, true, true},
+        {u"StretchMenu", u"ToolsMenu", true, true, true},
+        {u"DLStretchMenu", u"ToolsMenu", true, true, true},
+        {u"ReverbMenu", u"ToolsMenu", true, true, true},
+        {u"EqualizeMenu", u"ToolsMenu", true, true, true},
+        {u"LoopToolMenu", u"ToolsMenu", false, true, true},
+        {u"PeriodCutterMenu", u"ToolsMenu", false, false, true},
+        {u"WSPasteMenu", u"EditMenu", false, false, true},
+        {u"WDPasteMenu", u"EditMenu", false, false, true},
+        {u"BeatDetectMenu", u"RegionsMenu", false, true, true},
+    };
+    TTestSample* samples[] = {&empty, &plain, &rich};
+    for (int which = 0; which < 3; ++which) {
+        Attach(*samples[which]);
+        if (which == 2) {
+            // The rich sample has a tempo, a region, a selection and audio on the clipboard; the plain one has none.
+            AddRegionAt(Editor.Core, nrRegion, -1, u"a");
+            Mode().SelectFrames(100, 1999);
+            RunSampleEdit(Editor.Core, seCopy);
+        }
+        menus.UpdateSampleMenu();
+        for (const TCase& item : cases) {
+            TMenuItem* found = menus.Item(item.Name);
+            ASSERT_TRUE(found) << ToUTF8(item.Name);
+            ASSERT_TRUE(found->Parent());
+            EXPECT_EQ(found->Parent()->Name(), item.Submenu) << ToUTF8(item.Name);
+            const bool expected = which == 0 ? item.Empty : which == 1 ? item.Plain : item.Rich;
+            EXPECT_EQ(found->Enabled(), expected) << ToUTF8(item.Name) << " on sample " << which;
+        }
+    }
+    std::vector<TString> order;
+    for (TMenuItem* submenu : menu->Items().Items()) order.push_back(submenu->Name());
+    EXPECT_EQ(order, (std::vector<TString>{u"FileMenu", u"FormatMenu", u"EditMenu", u"ToolsMenu", u"RegionsMenu",
+                                           u"SelectMenu", u"ZoomMenu"}));
+    Editor.Core.AttachSample(nullptr);
+}
+
 TEST_F(SampleMode, TheRegionMenuWorksOnTheRegionItOpenedOn) {
     TTestSample sample(Noise(10000));
     Attach(sample);
@@ -359,25 +417,6 @@ TEST_F(SampleMode, TheRegionMenuWorksOnTheRegionItOpenedOn) {
     menus.Item(u"RgnDelMenu")->Click();
     EXPECT_EQ(sample.RegionCount(), 1);
     EXPECT_EQ(Editor.OpenBrackets, 0);
-}
-
-TEST_F(SampleMode, DetectingBeatsMarksTheHitsOfTheSelectionAsOneStep) {
-    TSignal clicks(44100 * 4);
-    for (int hit = 0; hit < 8; ++hit)
-        for (int i = 0; i < 400; ++i)
-            clicks[hit * 22050 + 1000 + i] = float(0.8 * std::exp(-i / 60.0) * ((i % 7) - 3) / 3);
-    TTestSample sample(clicks);
-    Attach(sample);
-    Mode().SelectFrames(0, 44100 * 2 - 1);
-    DetectBeatsInSelection(Editor.Core);
-    ASSERT_GE(sample.RegionCount(), 3);
-    for (const TWAVRegion& region : sample.Regions()) {
-        EXPECT_LT(region.Start, 44100 * 2);
-        const int nearest = Round((region.Start - 1000) / 22050.0) * 22050 + 1000;
-        EXPECT_NEAR(region.Start, nearest, 600);
-    }
-    Editor.Core.Undo.UndoToggle();
-    EXPECT_EQ(sample.RegionCount(), 0);
 }
 
 TEST_F(SampleMode, ClickFreeCopiesFadeOnlyTheCopyAndDisabledEditsDoNothing) {

@@ -1,6 +1,5 @@
 #include "editor/commands/RegionCommands.h"
 
-#include "analysis/BeatDetector.h"
 #include "editor/core/SampleRegions.h"
 
 namespace kestrin {
@@ -145,19 +144,6 @@ int AddRegionAt(TEditorCore& editor, TNewRegion kind, int position, const TStrin
     editor.Settings.ViewRegions |= kind != nrLoop;
     mode->FViewPoints = true;
     return index;
-}
-
-void DetectBeatsInSelection(TEditorCore& editor) {
-    TSampleEditor* mode = editor.SampleEditor();
-    if (!mode || !editor.Document.SampleMode() || mode->Sample().IsEmpty()) return;
-    int start = 0, end = 0;
-    mode->GetSelection(start, end);
-    const bool done = EditRegions(editor, u"detect beats",
-                                  [&](TSampleRegions&, TWAVSample& sample) { DetectBeats(sample, start, end); });
-    if (!done) return;
-    editor.Settings.ViewRegions = true;
-    mode->FViewPoints = true;
-    editor.Document.DoEvent(erRegionsChanged);
 }
 
 void DeleteRegionsInSelection(TEditorCore& editor) {

@@ -36,8 +36,6 @@ void ZoomOnRegion(TEditorCore& editor, int index);
 /// Over the selection, or the visible part without one; a marker goes to `position` when that is a frame. Answers
 /// the new region's index, or `NoRegion` when nothing was added.
 int AddRegionAt(TEditorCore& editor, TNewRegion kind, int position, const TString& name);
-/// Marks the beats that the beat detector finds in the selection, or in the whole sample.
-void DetectBeatsInSelection(TEditorCore& editor);
 /// Removes every region and the loop that start or end in the selection.
 void DeleteRegionsInSelection(TEditorCore& editor);
 

@@ -74,6 +74,24 @@ std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::ToolsEntries()
     return entries;
 }
 
+/// The dialogs of the audio tools, after the processing items.
+std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::AudioToolEntries() {
+    using T = TSampleCommandMenus;
+    static constexpr TEntry entries[] = {
+        {u"AmpMenu", u"Amp...", stAmp, &T::AudioToolMenuClick, T::HasSample, u"Alt+A"},
+        {u"StretchMenu", u"Time stretch / pitch shift...", stTimeStretch, &T::AudioToolMenuClick, T::HasSample,
+         u"Alt+T"},
+        {u"DLStretchMenu", u"Drum(loop) stretch...", stDrumStretch, &T::AudioToolMenuClick, T::HasSample, u"Ctrl+T"},
+        {u"PeriodCutterMenu", u"Period cutter", stPeriodCutter, &T::AudioToolMenuClick, T::HasTempo, u"Alt+W",
+         u"|Tempo-based period extractor"},
+        {u"ReverbMenu", u"Convolution reverb...", stReverb, &T::AudioToolMenuClick, T::HasSample, u"Ctrl+R"},
+        {u"BlurMenu", u"Blur...", stBlur, &T::AudioToolMenuClick, T::HasSample, u"Ctrl+B"},
+        {u"EqualizeMenu", u"Equalize...", stEqualizer, &T::AudioToolMenuClick, T::HasSample, u"Ctrl+Q"},
+        {u"LoopToolMenu", u"Tune loop...", stLoopTuner, &T::AudioToolMenuClick, T::HasFrames, u"Ctrl+L"},
+    };
+    return entries;
+}
+
 namespace {
 
 /// "Reverse polarity" becomes "ReversePolarityMenu".
@@ -117,6 +135,7 @@ void TSampleCommandMenus::BuildToolsMenu(TMenuItem& submenu) {
         Build(submenu, std::span(&entry, 1));
     }
     Build(submenu, ToolsEntries());
+    Build(submenu, AudioToolEntries());
 }
 
 bool TSampleCommandMenus::Allows(TRule rule) const {
@@ -129,6 +148,7 @@ bool TSampleCommandMenus::Allows(TRule rule) const {
     case HasSelection: return sample && FEditor.Document.Selection().Exists();
     case HasRegions: return sample && mode->Sample().RegionCount() > 0;
     case HasScript: return !LastScript.empty();
+    case HasTempo: return sample && mode->Sample().Tempo() > 0;
     }
     return false;
 }
@@ -151,7 +171,7 @@ void TSampleCommandMenus::ItemClick(TObject* sender) {
         if (!Allows(rule)) return;
         break;
     }
-    for (const std::span<const TEntry> table : {FileEntries(), RegionEntries(), ToolsEntries()})
+    for (const std::span<const TEntry> table : {FileEntries(), RegionEntries(), ToolsEntries(), AudioToolEntries()})
         for (const TEntry& entry : table)
             if (entry.Name == item->Name()) return (this->*entry.Click)(*item);
     NormalizeMenuClick(*item);
@@ -221,6 +241,10 @@ void TSampleCommandMenus::GetNoiseThresMenuClick(TMenuItem&) {
 
 void TSampleCommandMenus::EditScriptMenuClick(TMenuItem&) {
     EditScript(LastScript);
+}
+
+void TSampleCommandMenus::AudioToolMenuClick(TMenuItem& item) {
+    LaunchSampleTool(TSampleToolKind(item.Tag), FEditor);
 }
 
 void TSampleCommandMenus::AutoRoughMenuClick(TMenuItem& item) {

@@ -35,13 +35,14 @@ public:
     TString LastScript;
 
     /// When an item may run.
-    enum TRule { Always, HasSample, HasFrames, HasSelection, HasRegions, HasScript };
+    enum TRule { Always, HasSample, HasFrames, HasSelection, HasRegions, HasScript, HasTempo };
     struct TEntry;
 
 private:
     static std::span<const TEntry> FileEntries();
     static std::span<const TEntry> RegionEntries();
     static std::span<const TEntry> ToolsEntries();
+    static std::span<const TEntry> AudioToolEntries();
 
     void Build(TMenuItem& submenu, std::span<const TEntry> entries);
     bool Allows(TRule rule) const;
@@ -57,6 +58,7 @@ private:
     void NormalizeRegionsMenuClick(TMenuItem&);
     void GetNoiseThresMenuClick(TMenuItem&);
     void EditScriptMenuClick(TMenuItem&);
+    void AudioToolMenuClick(TMenuItem& item);
     void AutoRoughMenuClick(TMenuItem& item);
     void AutoRenameRegionsMenuClick(TMenuItem&);
     void SelPrevRegionMenuClick(TMenuItem& item);

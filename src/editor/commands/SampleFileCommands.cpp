@@ -142,4 +142,10 @@ bool EditSampleProperties(TEditorCore& editor) {
     return true;
 }
 
+bool LaunchSampleTool(TSampleToolKind tool, TEditorCore& editor) {
+    if (!Launchers.RunTool) return false;
+    Launchers.RunTool(tool, editor);
+    return true;
+}
+
 } // namespace kestrin

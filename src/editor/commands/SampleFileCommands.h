@@ -6,6 +6,7 @@
 
 #include "editor/EditorCore.h"
 #include "editor/commands/SampleFiles.h"
+#include "editor/commands/ToolLauncher.h"
 
 namespace kestrin {
 
@@ -15,6 +16,8 @@ struct TSampleToolLaunchers {
     std::optional<TExportChoice> (*AskExportOptions)(TEditorCore& editor, TSaveKind kind) = nullptr;
     /// "Edit properties...", whole.
     void (*EditProperties)(TEditorCore& editor) = nullptr;
+    /// Opens an audio tool's dialog on the sample.
+    void (*RunTool)(TSampleToolKind tool, TEditorCore& editor) = nullptr;
 };
 
 /// The tools hand theirs in at start-up and take them back with an empty set at shutdown.
@@ -45,5 +48,8 @@ TRegionExportResult ExportSampleRegions(TEditorCore& editor, TStringView chosenF
 
 /// Runs the properties dialog; false while the tools have handed in no launcher.
 bool EditSampleProperties(TEditorCore& editor);
+
+/// Opens an audio tool; false while the tools have handed in no launcher.
+bool LaunchSampleTool(TSampleToolKind tool, TEditorCore& editor);
 
 } // namespace kestrin

@@ -1,6 +1,7 @@
 #include "editor/commands/SampleMenus.h"
 
 #include "editor/commands/MenuItemStates.h"
+#include "editor/commands/SampleFileCommands.h"
 #include "forms/menus/ShortCut.h"
 
 namespace kestrin {
@@ -47,6 +48,8 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
         edit(u"WMPasteMenu", sePasteMix),
         edit(u"WEMPasteMenu", sePasteMixEnvelope, u"Ctrl+Shift+V"),
         edit(u"WSMPasteMenu", sePasteMixSpectral, u"Ctrl+Alt+V"),
+        {u"WSPasteMenu", u"&Paste stretch...", stPasteStretch, &M::WSPasteMenuClick, u"Ctrl+Shift+T"},
+        {u"WDPasteMenu", u"&Paste replace (drum)...", stPasteReplaceDrum, &M::WSPasteMenuClick, u"Shift+T"},
         {u"", u"-"},
         edit(u"WDelMenu", seDelete, u"Del"),
         edit(u"WClearMenu", seClear),
@@ -54,7 +57,6 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
         edit(u"DelAfterLoopMenu", seDeleteAfterLoop),
         edit(u"WInsSilenceMenu", seInsertSilence),
         edit(u"NoiseMenu", seGenerateNoise),
-        {u"ReverseMenu", u"Reverse", 2, &M::ReverseMenuClick, u"Alt+Left"},
     };
     static constexpr TEntry formatEntries[] = {
         {u"", u"-Precision"},
@@ -82,9 +84,12 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
         {u"ZoomOutFullMenu", u"Zoom out full", ztOutFull, &M::ZoomOutFullMenuClick, u"Home"},
         {u"ZoomSelMenu", u"Zoom on selection", ztSelection, &M::ZoomOutFullMenuClick, u"End"},
     };
+    // The File and Tools submenus are filled from the command tables.
     static constexpr TEntry entries[] = {
+        {u"FileMenu", u"&File"},
         {u"FormatMenu", u"F&ormat", 0, nullptr, {}, TEntry::Plain, 0, formatEntries},
         {u"EditMenu", u"&Edit", 0, nullptr, {}, TEntry::Plain, 0, editEntries},
+        {u"ToolsMenu", u"&Tools"},
         {u"RegionsMenu", u"&Regions", 0, nullptr, {}, TEntry::Plain, 0, regionEntries},
         {u"SelectMenu", u"Se&lect", 0, nullptr, {}, TEntry::Plain, 0, selectEntries},
         {u"ZoomMenu", u"&Zoom", 0, nullptr, {}, TEntry::Plain, 0, zoomEntries},
@@ -138,6 +143,8 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::RegionEntries() {
 
 void TSampleMenus::BuildSampleMenu(TMenuItem& root) {
     Build(root, SampleEntries());
+    FCommands.BuildFileMenu(*Item(u"FileMenu"));
+    FCommands.BuildToolsMenu(*Item(u"ToolsMenu"));
 }
 
 void TSampleMenus::BuildRegionMenu(TMenuItem& root) {
@@ -172,7 +179,7 @@ void TSampleMenus::Build(TMenuItem& parent, std::span<const TEntry> entries) {
 TMenuItem* TSampleMenus::Item(TStringView name) const {
     for (const auto& [itemName, item] : FItems)
         if (itemName == name && item) return item.Get();
-    return nullptr;
+    return FCommands.Item(name);
 }
 
 void TSampleMenus::ItemClick(TObject* sender) {
@@ -193,6 +200,7 @@ void TSampleMenus::ItemClick(TObject* sender) {
 // What the menus show
 
 void TSampleMenus::UpdateSampleMenu() {
+    FCommands.Update();
     if (!FEditor.SampleEditor()) return;
     const auto enableEdit = [&](TStringView name, TSampleEdit tag) {
         Enable(Item(name), CanRunSampleEdit(FEditor, tag));
@@ -204,6 +212,9 @@ void TSampleMenus::UpdateSampleMenu() {
     enableEdit(u"WMPasteMenu", sePasteMix);
     enableEdit(u"WEMPasteMenu", sePasteMixEnvelope);
     enableEdit(u"WSMPasteMenu", sePasteMixSpectral);
+    // The stretching pastes take what a plain paste would.
+    enableEdit(u"WSPasteMenu", sePasteInsert);
+    enableEdit(u"WDPasteMenu", sePasteInsert);
     enableEdit(u"WDelMenu", seDelete);
     enableEdit(u"WClearMenu", seClear);
     enableEdit(u"WTrimMenu", seTrim);
@@ -252,8 +263,9 @@ void TSampleMenus::WDelMenuClick(TMenuItem& item) {
     RunSampleEdit(FEditor, TSampleEdit(item.Tag));
 }
 
-void TSampleMenus::ReverseMenuClick(TMenuItem&) {
-    ReverseSample(FEditor);
+void TSampleMenus::WSPasteMenuClick(TMenuItem& item) {
+    // A shortcut reaches a disabled item too.
+    if (CanRunSampleEdit(FEditor, sePasteInsert)) LaunchSampleTool(TSampleToolKind(item.Tag), FEditor);
 }
 
 void TSampleMenus::WAV16IMenuClick(TMenuItem& item) {
@@ -292,7 +304,7 @@ void TSampleMenus::DelRegionsMenuClick(TMenuItem&) {
 }
 
 void TSampleMenus::BeatDetectMenuClick(TMenuItem&) {
-    DetectBeatsInSelection(FEditor);
+    DetectBeatsCommand(FEditor);
 }
 
 void TSampleMenus::DeselMenuClick(TMenuItem&) {

@@ -1,9 +1,10 @@
-// The menus of sample mode: the sample menu with its Edit, Format, Regions, Select and Zoom submenus, and the region
-// menu on one region. The items go into any menu, so that both can be driven without a window.
+// The menus of sample mode: the sample menu with its File, Format, Edit, Tools, Regions, Select and Zoom submenus, and
+// the region menu on one region. The items go into any menu, so that both can be driven without a window.
 #pragma once
 
 #include "editor/commands/EditorPrompts.h"
 #include "editor/commands/RegionCommands.h"
+#include "editor/commands/SampleCommandMenus.h"
 #include "editor/commands/SampleCommands.h"
 #include "forms/menus/MenuItem.h"
 
@@ -12,7 +13,8 @@ namespace kestrin {
 /// Fills the two menus of one editor and answers their clicks. It must outlive the menus' items. Main thread only.
 class TSampleMenus {
 public:
-    TSampleMenus(TEditorCore& editor, IEditorPrompts& prompts) : FEditor(editor), FPrompts(prompts) {}
+    TSampleMenus(TEditorCore& editor, IEditorPrompts& prompts)
+        : FEditor(editor), FPrompts(prompts), FCommands(editor, prompts) {}
     TSampleMenus(const TSampleMenus&) = delete;
     TSampleMenus& operator=(const TSampleMenus&) = delete;
 
@@ -25,8 +27,11 @@ public:
     void UpdateSampleMenu();
     void UpdateRegionMenu();
 
-    /// An item by its name, as "WCutMenu"; null when there is none.
+    /// An item by its name, as "WCutMenu" or "NormalizeMenu"; null when there is none.
     TMenuItem* Item(TStringView name) const;
+
+    /// The file, processing and audio tool commands hung in the File and Tools submenus.
+    TSampleCommandMenus& Commands() { return FCommands; }
 
     struct TEntry;
 
@@ -39,7 +44,7 @@ private:
 
     // The sample menu
     void WDelMenuClick(TMenuItem& item);
-    void ReverseMenuClick(TMenuItem&);
+    void WSPasteMenuClick(TMenuItem& item);
     void WAV16IMenuClick(TMenuItem& item);
     void UndoMenuClick(TMenuItem&);
     void AddRgnMenuClick(TMenuItem& item);
@@ -62,6 +67,7 @@ private:
 
     TEditorCore& FEditor;
     IEditorPrompts& FPrompts;
+    TSampleCommandMenus FCommands;
     std::vector<std::pair<TString, TWeak<TMenuItem>>> FItems;
 };
 

@@ -31,6 +31,7 @@ TSampleEditor* ModeWithFrames(const TEditorCore& editor) {
 
 /// Shows the regions, which the command has just made or changed.
 void ShowRegions(TEditorCore& editor, TSampleEditor& mode) {
+    editor.Settings.ViewRegions = true;
     mode.FViewPoints = true;
     editor.Document.DoEvent(erRegionsChanged);
 }

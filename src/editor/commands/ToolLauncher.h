@@ -1,9 +1,24 @@
-// How the options menu reaches the envelope tools, which sit above the editor.
+// How the options menus reach the envelope and audio tools, which sit above the editor.
 #pragma once
 
 #include "editor/commands/EditorPrompts.h"
 
 namespace kestrin {
+
+/// The audio tools of the wave editor.
+enum TSampleToolKind {
+    stAmp,
+    stBlur,
+    stTimeStretch,
+    stPasteStretch,
+    stPeriodCutter,
+    stReverb,
+    stDrumStretch,
+    stPasteReplaceDrum,
+    stLoopTuner,
+    stEqualizer,
+    stSpectralMask,
+};
 
 /// Opens a tool's dialog on the editor's envelope, modally, and lets it apply its work as one undo step.
 using TEnvelopeToolLauncher = void (*)(TEnvelopeToolKind tool, TEditorCore& editor);

@@ -77,7 +77,8 @@ void RunDropReplaceDrum(TEditorCore& editor, const TString& fileName) {
 
 void StartUpTools() {
     SetEnvelopeToolLauncher(&RunEnvelopeTool);
-    SetSampleToolLaunchers({.AskExportOptions = &AskExportOptions, .EditProperties = &RunSampleProperties});
+    SetSampleToolLaunchers(
+        {.AskExportOptions = &AskExportOptions, .EditProperties = &RunSampleProperties, .RunTool = &RunSampleTool});
 }
 
 } // namespace kestrin

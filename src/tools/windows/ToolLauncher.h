@@ -2,27 +2,13 @@
 #pragma once
 
 #include "editor/commands/EditorPrompts.h"
+#include "editor/commands/ToolLauncher.h"
 
 namespace kestrin {
 
 /// Runs a tool on the editor's envelope: the dialog previews while it is open, Accept leaves its result as one undo
 /// step, any other close leaves the envelope as it was. Nothing opens without an envelope. Main thread only.
 void RunEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor);
-
-/// The audio tools of the wave editor.
-enum TSampleToolKind {
-    stAmp,
-    stBlur,
-    stTimeStretch,
-    stPasteStretch,
-    stPeriodCutter,
-    stReverb,
-    stDrumStretch,
-    stPasteReplaceDrum,
-    stLoopTuner,
-    stEqualizer,
-    stSpectralMask,
-};
 
 /// Runs an audio tool on the editor's selection, or on the whole sample without one: the dialog previews copies
 /// while it is open, Accept leaves its result as one undo step, any other close leaves the sample as it was. Nothing

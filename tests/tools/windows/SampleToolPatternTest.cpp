@@ -2,6 +2,8 @@
 #include "controls/combo/QuickCombo.h"
 #include "controls/knobs/VectorWheel.h"
 #include "controls/sliders/VectorSlider.h"
+#include "editor/commands/SampleMenus.h"
+#include "forms/menus/Menu.h"
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDrumStretchToolForm.h"
@@ -167,6 +169,51 @@ TEST_F(SampleToolPattern, WithoutASelectionAcceptProcessesTheWholeSample) {
     ASSERT_EQ(after.size(), before.size());
     for (const size_t i : {size_t{0}, before.size() / 2, before.size() - 1})
         EXPECT_NEAR(after[i], -before[i], 1e-4) << i;
+}
+
+/// Answers nothing: the audio tools ask nothing of the editor's prompts.
+struct TSilentPrompts final : IEditorPrompts {
+    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
+    void CopyNumber(double) override {}
+    std::optional<double> PasteUnitValue() override { return std::nullopt; }
+    void ShowError(const TString&) override {}
+    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
+    void RunTool(TEnvelopeToolKind, TEditorCore&) override {}
+};
+
+TEST_F(SampleToolPattern, TheSampleMenuOpensEachAudioToolsDialog) {
+    Sample.SetTempo(120);
+    Core.SampleEditor()->RecalcState();
+    TSilentPrompts prompts;
+    TSampleMenus menus(Core, prompts);
+    const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+    menus.BuildSampleMenu(menu->Items());
+    menus.UpdateSampleMenu();
+    struct TCase {
+        TStringView Item;
+        bool (*Opened)();
+    };
+    const TCase cases[] = {
+        {u"AmpMenu", [] { return OpenTool<TMEAmpToolForm>() != nullptr; }},
+        {u"BlurMenu", [] { return OpenTool<TMEBlurToolForm>() != nullptr; }},
+        {u"StretchMenu", [] { return OpenTool<TMEStretchToolForm>() != nullptr; }},
+        {u"DLStretchMenu", [] { return OpenTool<TMEDrumStretchToolForm>() != nullptr; }},
+        {u"PeriodCutterMenu", [] { return OpenTool<TMEPeriodToolForm>() != nullptr; }},
+        {u"ReverbMenu", [] { return OpenTool<TMEReverbToolForm>() != nullptr; }},
+        {u"EqualizeMenu", [] { return OpenTool<TMEEQToolForm>() != nullptr; }},
+        {u"LoopToolMenu", [] { return OpenTool<TMELoopToolForm>() != nullptr; }},
+    };
+    const TSampleBytes before = BytesOf(Sample);
+    for (const TCase& item : cases) {
+        SCOPED_TRACE(ToUTF8(item.Item));
+        TScript script;
+        script.Until(item.Opened).Then([this] { Clock.Settle(); }).Then([] { TypeKey(VK_ESCAPE); });
+        ASSERT_TRUE(menus.Item(item.Item));
+        menus.Item(item.Item)->Click();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_FALSE(item.Opened());
+        EXPECT_EQ(BytesOf(Sample), before);
+    }
 }
 
 } // namespace
