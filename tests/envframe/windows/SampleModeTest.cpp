@@ -141,7 +141,8 @@ TEST(SampleFrame, RegionsAreMadeAndChangedThroughTheirMenusWithTheMouse) {
     DragMouse(onScreen(20000, middle), onScreen(40000, middle));
     PumpMessages();
     ASSERT_TRUE(core.Document.Selection().Exists());
-    ThroughMenu(onScreen(60000, middle), {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, u"Verse");
+    ThroughMenu(onScreen(60000, middle), {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN},
+                u"Verse");
     ASSERT_EQ(sample.RegionCount(), 1);
     EXPECT_EQ(sample.Regions()[0].Name, "verse");
     EXPECT_NEAR(sample.Regions()[0].Start, 20000, 200);
