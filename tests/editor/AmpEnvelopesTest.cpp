@@ -1,3 +1,4 @@
+#include "editor/SampleEditorFixture.h"
 #include "editor/commands/SampleCommands.h"
 #include "support/Folders.h"
 #include "support/Samples.h"
@@ -7,19 +8,9 @@
 namespace kestrin {
 namespace {
 
-/// An editor over a sample with its amp envelopes, and undo files in a folder of the test's own.
-class AmpEnvelopes : public testing::Test {
+/// An editor over a sample with its amp envelopes.
+class AmpEnvelopes : public TAttachingEditorFixture {
 protected:
-    TTestEditor Editor{{600, 160}};
-    TString UndoFolder = FreshFolder();
-
-    void Attach(TWAVSample& sample) {
-        ForceFolder(UndoFolder);
-        Editor.Core.Undo.SetTempPath(UndoFolder);
-        Editor.Core.AttachSample(&sample);
-        Editor.Repaint();
-    }
-    TSampleEditor& Mode() { return *Editor.Core.SampleEditor(); }
     TVolMap& Map(TAmpEnvelope index) { return *Mode().FEditVol.Maps[index]; }
     double Length() const { return Editor.Core.Document.Length(); }
     void SetFlat(TAmpEnvelope index, float value) {

@@ -1,5 +1,4 @@
-// What the tests of sample mode's commands share: an editor over a sample of their own, with its undo files in the
-// test's own folder and its hints kept.
+// What the tests of sample mode share: an editor over a sample, with its undo files in the test's own folder.
 #pragma once
 
 #include "base/Files.h"
@@ -27,6 +26,22 @@ protected:
     TTestSample Sample;
     /// The last hint that the editor showed.
     TString Hint;
+};
+
+/// An editor to which a test attaches samples of its own, one after another, with the undo files in the test's own
+/// folder.
+class TAttachingEditorFixture : public testing::Test {
+protected:
+    TTestEditor Editor{{600, 160}};
+    TString UndoFolder = FreshFolder();
+
+    void Attach(TWAVSample& sample) {
+        ForceFolder(UndoFolder);
+        Editor.Core.Undo.SetTempPath(UndoFolder);
+        Editor.Core.AttachSample(&sample);
+        Editor.Repaint();
+    }
+    TSampleEditor& Mode() { return *Editor.Core.SampleEditor(); }
 };
 
 } // namespace kestrin

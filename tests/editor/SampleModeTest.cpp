@@ -3,6 +3,7 @@
 #include "audio/formats/SampleLoader.h"
 #include "base/Files.h"
 #include "base/Stream.h"
+#include "editor/SampleEditorFixture.h"
 #include "editor/commands/RegionCommands.h"
 #include "editor/commands/SampleCommands.h"
 #include "editor/commands/SampleMenus.h"
@@ -18,18 +19,8 @@ namespace kestrin {
 namespace {
 
 /// An editor over a sample, with its undo files in a folder of the test's own.
-class SampleMode : public testing::Test {
+class SampleMode : public TAttachingEditorFixture {
 protected:
-    TTestEditor Editor{{600, 160}};
-    TString UndoFolder = FreshFolder();
-
-    void Attach(TWAVSample& sample) {
-        ForceFolder(UndoFolder);
-        Editor.Core.Undo.SetTempPath(UndoFolder);
-        Editor.Core.AttachSample(&sample);
-        Editor.Repaint();
-    }
-    TSampleEditor& Mode() { return *Editor.Core.SampleEditor(); }
     TPoint AtFrame(double frame) const {
         return {Editor.Core.Viewport.TimeToPixel(Editor.Core.SampleEditor()->FramesToTime(frame)), 80};
     }
