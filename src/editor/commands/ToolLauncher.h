@@ -18,6 +18,8 @@ enum TSampleToolKind {
     stLoopTuner,
     stEqualizer,
     stSpectralMask,
+    stDenoise,
+    stAcquireNoiseProfile, ///< The denoise tool's analysis alone, without its dialog.
 };
 
 /// Opens a tool's dialog on the editor's envelope, modally, and lets it apply its work as one undo step.
