@@ -86,10 +86,29 @@ void RunDropReplaceDrum(TEditorCore& editor, const TString& fileName) {
     });
 }
 
+bool RunSpectralMaskDialog(TEditorCore& editor, const std::function<void(const TSpectralMaskProcess&)>& accepted) {
+    if (!editor.SampleEditor()) return false;
+    const TOwned<TMEEQToolForm> form = Make<TMEEQToolForm>(nullptr);
+    form->SetMode(TEQMode::SpectralMask);
+    // What is mixed in is not the selection, so there is nothing to preview.
+    form->PrevBtn->SetEnabled(false);
+    form->PrevBtn->SetVisible(false);
+    form->InitForEditor(editor);
+    // An editor freed while the dialog was open has taken the dialog's hold on it along.
+    if (form->ShowModal() != mrOk || !form->Editor()) return false;
+    const bool smooth = form->ReadSettings().SmoothBox;
+    accepted([&](TWAVSample& sample, int start, int end, bool invert) {
+        ApplySpectralMask(sample, start, end, form->Curve(), smooth, invert);
+    });
+    return true;
+}
+
 void StartUpTools() {
     SetEnvelopeToolLauncher(&RunEnvelopeTool);
-    SetSampleToolLaunchers(
-        {.AskExportOptions = &AskExportOptions, .EditProperties = &RunSampleProperties, .RunTool = &RunSampleTool});
+    SetSampleToolLaunchers({.AskExportOptions = &AskExportOptions,
+                            .EditProperties = &RunSampleProperties,
+                            .RunTool = &RunSampleTool,
+                            .AskSpectralMask = &RunSpectralMaskDialog});
 }
 
 } // namespace kestrin
