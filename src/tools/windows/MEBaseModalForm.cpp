@@ -8,6 +8,7 @@
 #include "controls/panels/VectorPanel.h"
 #include "controls/simple/QuickLabel.h"
 #include "controls/sliders/VectorSlider.h"
+#include "controls/text/QuickMemo.h"
 #include "dsp/ValueTexts.h"
 #include "editor/windows/SettingsSaver.h"
 #include "forms/application/Screen.h"
@@ -345,6 +346,16 @@ TVectorCheckBox* TMEBaseModalForm::AddCheckBox(TWinControl* parent, const TStrin
     box->SetCaption(caption);
     box->SetCursor(crHandPoint);
     return box;
+}
+
+TQuickEdit* TMEBaseModalForm::AddEdit(TWinControl* parent, const TString& name, TPlacement place, const TString& hint) {
+    auto* edit = Add<TQuickEdit>(parent, name, place);
+    edit->SetOptions({qmSingleLine, qmAutoYOffset, qmNoUnfocus, qmNumerical});
+    edit->SetColor(WellColor);
+    edit->NeedQuickFont().SetName(u"P_Normal");
+    edit->QuickFont()->SetColor(TextColor);
+    edit->SetHint(hint);
+    return edit;
 }
 
 void TMEBaseModalForm::ShowPercent(int value, double unit) const {

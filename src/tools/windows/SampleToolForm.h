@@ -6,6 +6,7 @@
 #include "controls/core/CustomSelector.h"
 #include "controls/menus/QuickPopupMenu.h"
 #include "controls/panels/VectorPanel.h"
+#include "controls/text/QuickMemo.h"
 #include "editor/SampleEditor.h"
 #include "editor/commands/SampleCommands.h"
 #include "editor/windows/MEnvEditor.h"
@@ -188,6 +189,16 @@ protected:
                              [=](const TSettings& s) { box->SetChecked(s.*field); }, [=] { box->SetChecked(value); }});
     }
 
+    /// Ties a field to a text, typed afresh at each opening: it is not saved, and Reset empties it.
+    void Bind(TString TSettings::*field, TQuickEdit* edit) {
+        edit->OnChange = Method<&TSampleToolForm::EditChange>(this);
+        FBindings.push_back({[=](TSettings& s) { s.*field = edit->Text(); },
+                             [=](const TSettings& s) {
+                                 if (edit->Text() != s.*field) edit->SetText(s.*field);
+                             },
+                             [=] { edit->SetText(u""); }});
+    }
+
     /// A folding box below the others, folded at first, holding an editor of the tool's own for an impulse or a
     /// curve; the form grows and shrinks with it. Its editor keeps its settings under the tool's key.
     TMEnvEditor* AddEditorBox(TVectorPanel*& box, const TString& boxName, const TString& caption,
@@ -257,6 +268,8 @@ private:
         const TString hint = HintOf(settings, int(static_cast<TComponent*>(sender)->Tag));
         if (Editor() && !hint.empty()) Editor()->Document.ShowHint(hint);
     }
+
+    void EditChange(TObject*) { SettingsChanged(ReadSettings()); }
 
     struct TSwitch {
         TString Name;

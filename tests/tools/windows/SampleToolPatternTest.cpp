@@ -91,6 +91,17 @@ TEST_F(SampleToolPattern, EveryToolPreviewsOnACopyAndAcceptsAsOneUndoStep) {
         *this, stDrumStretch, u"Drum(loop) stretch",
         [](TMEDrumStretchToolForm& form) { form.TimeMulWheel->SetValueEx(10000, true); },
         [](TMEDrumStretchToolForm& form) { return form.TimeMulWheel->Value(); }, 2);
+    // The clipboard's second of noise fills the five seconds of the preview, inserted before them.
+    ASSERT_TRUE(TTestSample(Noise(44100)).CopyToClipboard(0, 44099));
+    ShowThePattern<TMEStretchToolForm>(
+        *this, stPasteStretch, u"paste stretch",
+        [](TMEStretchToolForm& form) { form.PitchCoarseWheel->SetValueEx(2, true); },
+        [](TMEStretchToolForm& form) { return form.PitchCoarseWheel->Value(); }, 2);
+    // It takes the selection's place, stretched to its length.
+    ShowThePattern<TMEDrumStretchToolForm>(
+        *this, stPasteReplaceDrum, u"paste replace drum",
+        [](TMEDrumStretchToolForm& form) { form.LoopBox->SetChecked(true); },
+        [](TMEDrumStretchToolForm& form) { return int(form.LoopBox->Checked()); });
     for (const TEQMode mode : {TEQMode::Equalizer, TEQMode::SpectralMask})
         ShowThePattern<TMEEQToolForm>(
             *this, mode == TEQMode::Equalizer ? stEqualizer : stSpectralMask,
@@ -103,13 +114,18 @@ TEST_F(SampleToolPattern, EveryToolPreviewsOnACopyAndAcceptsAsOneUndoStep) {
 TEST_F(SampleToolPattern, TheLoopTunerTunesAtOnceCancelsToTheUntunedSampleAndAcceptsAsOneStep) {
     Sample.SetLoop(44100, 44100 * 3 - 1);
     const TSampleBytes before = BytesOf(Sample);
-    RunSampleTool<TMELoopToolForm>(stLoopTuner, {[&](TMELoopToolForm& form) {
-                                       EXPECT_EQ(form.PrevBtn, nullptr);
-                                       EXPECT_EQ(form.Caption(), u"Loop tuner - \xE409"
-                                                                 u"C5");
-                                       EXPECT_NE(BytesOf(Sample), before) << "tuned at once";
-                                       TypeKey(VK_ESCAPE);
-                                   }});
+    RunSampleTool<TMELoopToolForm>(
+        stLoopTuner, {[&](TMELoopToolForm& form) {
+            EXPECT_EQ(form.PrevBtn, nullptr);
+            EXPECT_EQ(form.Caption(), u"Loop tuner - \xE409"
+                                      u"C5");
+            EXPECT_NE(BytesOf(Sample), before) << "tuned at once";
+            using TRequest = std::pair<TEditorRequest, intptr_t>;
+            std::erase_if(Requests, [](const TRequest& request) { return request.first > erBeginTuning; });
+            EXPECT_EQ(Requests, (std::vector<TRequest>{{erBeginTuning, 0}, {erSetPlaying, 1}, {erSetLooping, 1}}))
+                << "the loop plays while it is tuned";
+            TypeKey(VK_ESCAPE);
+        }});
     EXPECT_EQ(BytesOf(Sample), before);
     EXPECT_EQ(Sample.Loop().Start, 44100);
     EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"");
@@ -135,6 +151,55 @@ TEST_F(SampleToolPattern, AReplacementThatDoesNotLoadLeavesTheSampleAndTheUndoSt
     EXPECT_EQ(BytesOf(Sample), before);
     EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"");
     EXPECT_EQ(Editor.Hint, StretchResultText(TStretchResult::EmptySource));
+}
+
+// A length typed in milliseconds, times the multiplicator; it is not kept, and Reset empties it.
+TEST_F(SampleToolPattern, TheStretchersTakeAnAbsoluteLengthTypedForTheOpening) {
+    SelectFrames(44100, 44100 * 3 - 1);
+    RunSampleTool<TMEStretchToolForm>(stTimeStretch, {[&](TMEStretchToolForm& form) {
+                                          EXPECT_EQ(form.TimeLabel->Caption(), u"length \xE5A0(2000ms)");
+                                          form.TimeEdit->SetText(u"1000");
+                                          form.TimeMulWheel->SetValueEx(10000, true);
+                                          TypeKey(VK_RETURN);
+                                      }});
+    EXPECT_NEAR(Sample.Length(), 44100 * 8, 256);
+    int start = 0, end = 0;
+    Core.SampleEditor()->GetSelection(start, end);
+    EXPECT_EQ(start, 44100);
+    EXPECT_NEAR(end - start + 1, 2 * 44100, 256) << "the new block is selected";
+    RunSampleTool<TMEStretchToolForm>(stTimeStretch, {[&](TMEStretchToolForm& form) {
+                                          EXPECT_EQ(form.TimeEdit->Text(), u"");
+                                          EXPECT_EQ(form.TimeMulWheel->Value(), 10000);
+                                          form.TimeEdit->SetText(u"50");
+                                          form.ResetBtnClick(nullptr);
+                                          EXPECT_EQ(form.TimeEdit->Text(), u"");
+                                          EXPECT_EQ(form.TimeMulWheel->Value(), 0);
+                                          TypeKey(VK_ESCAPE);
+                                      }});
+}
+
+// The target tempo applies to a whole sample that has a tempo, and shows only then.
+TEST_F(SampleToolPattern, TheDrumStretcherAsksATargetTempoOfAWholeSampleWithATempo) {
+    Sample.SetTempo(120);
+    Core.SampleEditor()->RecalcState();
+    SelectFrames(0, 44100 - 1);
+    RunSampleTool<TMEDrumStretchToolForm>(stDrumStretch, {[&](TMEDrumStretchToolForm& form) {
+                                              EXPECT_FALSE(form.TempoEdit->Visible());
+                                              EXPECT_FALSE(form.TempoLabel->Visible());
+                                              TypeKey(VK_ESCAPE);
+                                          }});
+    Core.View.SetSelection(0, 0);
+    const int length = Sample.Length();
+    RunSampleTool<TMEDrumStretchToolForm>(stDrumStretch, {[&](TMEDrumStretchToolForm& form) {
+                                              EXPECT_TRUE(form.TempoEdit->Visible());
+                                              EXPECT_EQ(form.TempoLabel->Caption(), u"tempo \xE5A0(120BPM)");
+                                              form.AutoSliceBox->SetChecked(true);
+                                              form.ResetBtnClick(nullptr);
+                                              EXPECT_FALSE(form.AutoSliceBox->Checked());
+                                              form.TempoEdit->SetText(u"100");
+                                              TypeKey(VK_RETURN);
+                                          }});
+    EXPECT_NEAR(Sample.Length(), length * 1.2, 0.01 * length);
 }
 
 TEST(NoteNames, NameAndOctaveOfEveryNote) {
