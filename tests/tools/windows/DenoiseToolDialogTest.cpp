@@ -184,7 +184,7 @@ TEST_F(DenoiseToolDialog, WithoutAnEngineSaysWhyAndOffersNothingThatNeedsIt) {
                 EXPECT_FALSE(form.FootPrintBtn->Enabled());
                 form.ApplyTool(true, true);
                 form.PrevBtnClick(nullptr);
-                TypeKey(VK_RETURN);
+                TypeKey(VK_ESCAPE);
             });
         kestrin::RunSampleTool(stDenoise, Core);
         EXPECT_TRUE(script.Finished());
