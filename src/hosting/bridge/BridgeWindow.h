@@ -39,5 +39,7 @@ bool WaitForProcessEnd(void* process, int timeout);
 void EndProcess(void* process);
 void CloseProcessHandle(void* process);
 uint32_t CurrentProcessId();
+/// A handle of another process, good for watching whether it has ended; null when there is no such process.
+void* OpenProcessToWatch(uint32_t processId);
 
 } // namespace kestrin

@@ -15,6 +15,7 @@
 #include "hosting/model/AudioPlugin.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,6 +48,9 @@ public:
 
     /// Starts the loader and loads the plug-in, for a proxy made with `defer`. Main thread.
     void LoadPluginNow();
+    /// The same with a loader that `startLoader` starts for `Bridge().Name()`, such as one inside this process; it
+    /// answers whether it did.
+    void LoadPluginWith(const std::function<bool()>& startLoader);
 
     /// A call of the plug-in's dispatcher. For the two block opcodes of `TWrapperBridge`, `index` counts the 32-bit
     /// values at `ptr`, which travel through the bridge; any other pointer is not followed by the loader.

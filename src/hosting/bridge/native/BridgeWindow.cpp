@@ -56,4 +56,8 @@ uint32_t CurrentProcessId() {
     return 1;
 }
 
+void* OpenProcessToWatch(uint32_t) {
+    return nullptr;
+}
+
 } // namespace kestrin

@@ -54,4 +54,8 @@ uint32_t CurrentProcessId() {
     return GetCurrentProcessId();
 }
 
+void* OpenProcessToWatch(uint32_t processId) {
+    return OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, false, processId);
+}
+
 } // namespace kestrin
