@@ -36,7 +36,7 @@ void PaintSpectrum(TDIB& picture, const TRect& area, const TDenoiseScene& scene,
     const int width = area.Width(), height = area.Height();
     if (!scene.Sample || scene.Sample->Length() < 1 || width < 1 || height < 1 || scene.End < scene.Start) return;
     TDIB turned(height, width);
-    turned.Clear();
+    turned.FillRect({0, 0, height, width}, TARGB(0xFF000000));
     scope.FSample = scene.Sample;
     scope.SetFFTOrder(SpectrumFFTOrder);
     // Each column's band, as a share of the Nyquist frequency; the scope counts its rows from the lowest band up,

@@ -1,5 +1,6 @@
 #include "tools/windows/MEDenoiseToolForm.h"
 
+#include "base/SharedLibrary.h"
 #include "base/windows/QuickTimer.h"
 #include "controls/simple/QuickLabel.h"
 #include "controls/sliders/VectorSlider.h"
@@ -11,6 +12,7 @@
 #include "tools/audio/DenoisePicture.h"
 #include "tools/audio/EQMap.h"
 #include "tools/audio/EQTool.h"
+#include "tools/windows/BVPlugin.h"
 
 #include <cmath>
 
@@ -26,7 +28,6 @@ constexpr int CurveTop = BoxCaption + Margin / 2;
 /// The rows of the denoiser's box stand below its curve.
 constexpr int CurveBlock = CurveTop + CurveHeight + 4 - RowTop(0);
 constexpr int DenoiserRows = 3;
-constexpr int SectionWidth = (BoxWidth - Margin) / 2;
 constexpr int FootPrintWidth = 150;
 
 constexpr TPlacement DenoiserRow(int row, int left, int width) {
@@ -48,10 +49,11 @@ TDenoiseEngineOpener& EngineOpener() {
     return opener;
 }
 
-/// The engine's description and set-up, as the tool fills them: kind 0, no name, the library's file name.
+/// The engine's description and set-up, as the tool fills them: kind 0, no name, and the library's file, found
+/// among the shared libraries so that the loader never looks in its current folder.
 TAudioPluginInfo EngineInfo() {
     TAudioPluginInfo info;
-    SetInfoText(info.FileName, TMEDenoiseToolForm::EngineFileName);
+    SetInfoText(info.FileName, ResolveSharedLibraryPath(TMEDenoiseToolForm::EngineFileName));
     return info;
 }
 
@@ -97,14 +99,14 @@ void TMEDenoiseToolForm::Build() {
     DenAmtWheel =
         AddSlider(DenPanel, u"DenAmtWheel", DenoiserRow(2, SliderLeft, wheelWidth), 0, 1000, 500, u"|Denoiser amount");
 
-    const int sectionTop = CaptionHeight + denHeight + Margin;
-    ClipPanel = AddBox(u"ClipPanel", u"Declipper", {Margin, sectionTop, SectionWidth, BoxHeight(1)});
+    const int sectionTop = CaptionHeight + Margin + denHeight + Margin;
+    ClipPanel = AddBox(u"ClipPanel", u"Declipper", {Margin, sectionTop, BoxWidth, BoxHeight(1)});
     ClickPanel =
-        AddBox(u"ClickPanel", u"Declicker", {Margin + SectionWidth + Margin, sectionTop, SectionWidth, BoxHeight(1)});
-    const int sectionWheel = SectionWidth - SliderLeft - Margin;
-    UseClipBox = AddCheckBox(ClipPanel, u"UseClipBox", u"", {SectionWidth - Margin - 20, 2, 20, BoxCaption - 4});
+        AddBox(u"ClickPanel", u"Declicker", {Margin, sectionTop + BoxHeight(1) + Margin, BoxWidth, BoxHeight(1)});
+    const int sectionWheel = wheelWidth;
+    UseClipBox = AddCheckBox(ClipPanel, u"UseClipBox", u"", {BoxWidth - Margin - 20, 2, 20, BoxCaption - 4});
     UseClipBox->SetHint(u"|Enable declipper");
-    UseClickBox = AddCheckBox(ClickPanel, u"UseClickBox", u"", {SectionWidth - Margin - 20, 2, 20, BoxCaption - 4});
+    UseClickBox = AddCheckBox(ClickPanel, u"UseClickBox", u"", {BoxWidth - Margin - 20, 2, 20, BoxCaption - 4});
     UseClickBox->SetHint(u"|Enable declicker");
     AddLabel(ClipPanel, u"ClipLabel", u"Threshold", LabelPlace(0));
     AddLabel(ClickPanel, u"ClickLabel", u"Sensivity", LabelPlace(0));
@@ -136,11 +138,12 @@ void TMEDenoiseToolForm::Build() {
     ScaleWheel->OnMouseUp = Method<&TMEDenoiseToolForm::ScaleWheelMouseUp>(this);
 
     AddToolButtons();
+    PrevBtn->OnClick = Method<&TMEDenoiseToolForm::PrevBtnClick>(this);
     FootPrintBtn = AddActionButton(u"FootPrintBtn", u"Acquire noise profile", FootPrintTag);
     FootPrintBtn->SetWidth(FootPrintWidth);
     FootPrintBtn->SetHint(u"|Acquire noise profile from selection");
     FootPrintBtn->OnClick = Method<&TMEDenoiseToolForm::FootPrintBtnClick>(this);
-    SetToolClientSize(FormWidth, sectionTop + BoxHeight(1) + Margin + ButtonHeight + Margin);
+    SetToolClientSize(FormWidth, CaptionHeight + denHeight + 2 * BoxHeight(1) + 4 * Margin + ButtonHeight + Margin);
 }
 
 void TMEDenoiseToolForm::ToolCreated() {
@@ -170,7 +173,9 @@ void TMEDenoiseToolForm::OpenEngine() {
     editor.Document.ShowHint(TString(OpeningText));
     const TAudioPluginInfo info = EngineInfo();
     const TAudioPluginSetup setup = EngineSetup(editor.SampleEditor()->Sample());
-    if (!FEngine && EngineOpener()) FEngine = EngineOpener()(*this, info, setup);
+    if (!FEngine)
+        FEngine = EngineOpener() ? EngineOpener()(*this, info, setup)
+                                 : std::make_unique<TBridgedDenoiseEngine>(this, info, setup);
     if (!FEngine) {
         MessageBoxFromHint(TString(NoObjectText), MB_OK | MB_ICONERROR);
     } else if (!FEngine->Loaded()) {
@@ -324,7 +329,12 @@ void TMEDenoiseToolForm::UpdateProfileCurve() {
         FProfileCurve.clear();
 }
 
+void TMEDenoiseToolForm::PrevBtnClick(TObject* sender) {
+    if (PrevBtn->Enabled()) TSampleToolForm::PrevBtnClick(sender);
+}
+
 void TMEDenoiseToolForm::FootPrintBtnClick(TObject*) {
+    if (!FEngine) return;
     UseDenBox->SetDownEx(true, true);
     const TDenoiseMode mode = std::exchange(FMode, TDenoiseMode::AcquireProfile);
     ApplyTool(true, true);
