@@ -6,6 +6,7 @@
 #include "editor/SampleEditorFixture.h"
 #include "editor/commands/RegionCommands.h"
 #include "editor/commands/SampleCommands.h"
+#include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/SampleMenus.h"
 #include "editor/core/SampleRegions.h"
 #include "forms/menus/Menu.h"
@@ -185,21 +186,6 @@ TEST_F(SampleMode, DraggingSelectsAndAPressAdjustsTheNearerEnd) {
     EXPECT_NEAR(start, 2000, 80);
     EXPECT_NEAR(end, 12000, 80);
 }
-
-/// Answers every name prompt with `Answer`, and keeps its title.
-struct TRecordingPrompts final : IEditorPrompts {
-    TString Answer, Title;
-    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
-    void CopyNumber(double) override {}
-    std::optional<double> PasteUnitValue() override { return std::nullopt; }
-    void ShowError(const TString&) override {}
-    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
-    void RunTool(TEnvelopeToolKind, TEditorCore&) override {}
-    std::optional<TString> EditName(const TString& title, const TString&) override {
-        Title = title;
-        return Answer;
-    }
-};
 
 /// Holds what is copied, in place of the system's clipboard.
 struct TFakeClipboard {
@@ -431,6 +417,64 @@ TEST_F(SampleMode, ClickFreeCopiesFadeOnlyTheCopyAndDisabledEditsDoNothing) {
     RunSampleEdit(Editor.Core, seTrim);
     EXPECT_EQ(sample.Length(), 20000);
     EXPECT_EQ(Editor.Core.Undo.UndoCount(), steps);
+}
+
+/// Whether the spectral mask's dialog is accepted; the mask passes three quarters, its inverse the rest.
+bool MaskAccepted = false;
+bool AskFakeSpectralMask(TEditorCore&, const std::function<void(const TSpectralMaskProcess&)>& accepted) {
+    if (!MaskAccepted) return false;
+    accepted([](TWAVSample& sample, int start, int end, bool invert) {
+        for (int i = start; i <= end; ++i) sample.SetValue(i, 0, sample.GetValue(i, 0) * (invert ? 0.25f : 0.75f));
+    });
+    return true;
+}
+
+TEST_F(SampleMode, PasteMixesCrossfadeThroughTheAllPurposeEnvelopeOrASpectralMask) {
+    TFakeClipboard clipboard;
+    SetSampleToolLaunchers({.AskSpectralMask = &AskFakeSpectralMask});
+    const TFinally noLaunchers([] { SetSampleToolLaunchers({}); });
+    TTestSample(TSignal(600, 0.25f)).CopyToClipboard(0, 599);
+    struct TCase {
+        TSampleEdit Edit;
+        bool Accepted;
+        float Mixed; ///< Where the clip lies over the sample.
+    };
+    const TCase cases[] = {
+        {sePasteMixEnvelope, true, 0.25f * 0.4f + 0.5f * 0.6f},
+        {sePasteMixSpectral, true, 0.25f * 0.75f + 0.5f * 0.25f},
+        {sePasteMixSpectral, false, 0.5f},
+    };
+    for (const TCase& test : cases) {
+        TTestSample sample(TSignal(1000, 0.5f));
+        Attach(sample);
+        TVolMap& allPurpose = *Mode().FEditVol.Maps[aeAllPurpose];
+        allPurpose.SetFlat(0.4f);
+        allPurpose.Changed();
+        MaskAccepted = test.Accepted;
+        Mode().SelectFrames(700, 799);
+        const int steps = Editor.Core.Undo.UndoCount();
+        RunSampleEdit(Editor.Core, test.Edit);
+        const TSignal after = ValuesOf(sample);
+        if (!test.Accepted) {
+            // Nothing changed: not the frames, nor the selection, nor the history.
+            EXPECT_EQ(after, TSignal(1000, 0.5f));
+            EXPECT_EQ(Mode().FramesToTime(800), Editor.Core.Document.Selection().End);
+            EXPECT_EQ(Editor.Core.Undo.UndoCount(), steps);
+            continue;
+        }
+        // The sample grew to hold the clip, which is selected; before it the sample is as it was, or as the
+        // envelope scales it.
+        ASSERT_EQ(after.size(), 1300u) << test.Edit;
+        const float outside = test.Edit == sePasteMixEnvelope ? 0.5f * 0.6f : 0.5f;
+        EXPECT_NEAR(after[100], outside, 1e-6) << test.Edit;
+        EXPECT_NEAR(after[900], test.Mixed, 1e-6) << test.Edit;
+        EXPECT_NEAR(after[1250], test.Mixed - 0.5f * (test.Edit == sePasteMixEnvelope ? 0.6f : 0.25f), 1e-6);
+        EXPECT_EQ(Editor.Core.Document.Selection().Start, Mode().FramesToTime(700));
+        EXPECT_EQ(Editor.Core.Document.Selection().End, Mode().FramesToTime(1300));
+        EXPECT_EQ(allPurpose.PointCount(), 2);
+        Editor.Core.Undo.UndoToggle();
+        EXPECT_EQ(ValuesOf(sample), TSignal(1000, 0.5f));
+    }
 }
 
 TEST(SampleRegions, EdgesMoveAloneOrTakeTheLaterRegionsAlong) {

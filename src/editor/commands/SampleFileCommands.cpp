@@ -148,4 +148,8 @@ bool LaunchSampleTool(TSampleToolKind tool, TEditorCore& editor) {
     return true;
 }
 
+bool AskSpectralMask(TEditorCore& editor, const std::function<void(const TSpectralMaskProcess&)>& accepted) {
+    return Launchers.AskSpectralMask && Launchers.AskSpectralMask(editor, accepted);
+}
+
 } // namespace kestrin

@@ -144,6 +144,7 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::RegionEntries() {
 void TSampleMenus::BuildSampleMenu(TMenuItem& root) {
     Build(root, SampleEntries());
     FCommands.BuildFileMenu(*Item(u"FileMenu"));
+    FAmpMenus.Build(*Item(u"ToolsMenu"));
     FCommands.BuildToolsMenu(*Item(u"ToolsMenu"));
 }
 
@@ -179,6 +180,7 @@ void TSampleMenus::Build(TMenuItem& parent, std::span<const TEntry> entries) {
 TMenuItem* TSampleMenus::Item(TStringView name) const {
     for (const auto& [itemName, item] : FItems)
         if (itemName == name && item) return item.Get();
+    if (TMenuItem* item = FAmpMenus.Item(name)) return item;
     return FCommands.Item(name);
 }
 
@@ -201,6 +203,7 @@ void TSampleMenus::ItemClick(TObject* sender) {
 
 void TSampleMenus::UpdateSampleMenu() {
     FCommands.Update();
+    FAmpMenus.Update();
     if (!FEditor.SampleEditor()) return;
     const auto enableEdit = [&](TStringView name, TSampleEdit tag) {
         Enable(Item(name), CanRunSampleEdit(FEditor, tag));

@@ -2,6 +2,7 @@
 // the region menu on one region. The items go into any menu, so that both can be driven without a window.
 #pragma once
 
+#include "editor/commands/AmpEnvelopeMenus.h"
 #include "editor/commands/EditorPrompts.h"
 #include "editor/commands/RegionCommands.h"
 #include "editor/commands/SampleCommandMenus.h"
@@ -14,7 +15,7 @@ namespace kestrin {
 class TSampleMenus {
 public:
     TSampleMenus(TEditorCore& editor, IEditorPrompts& prompts)
-        : FEditor(editor), FPrompts(prompts), FCommands(editor, prompts) {}
+        : FEditor(editor), FPrompts(prompts), FCommands(editor, prompts), FAmpMenus(editor, prompts) {}
     TSampleMenus(const TSampleMenus&) = delete;
     TSampleMenus& operator=(const TSampleMenus&) = delete;
 
@@ -68,6 +69,7 @@ private:
     TEditorCore& FEditor;
     IEditorPrompts& FPrompts;
     TSampleCommandMenus FCommands;
+    TAmpEnvelopeMenus FAmpMenus;
     std::vector<std::pair<TString, TWeak<TMenuItem>>> FItems;
 };
 
