@@ -40,6 +40,8 @@ private:
     static std::span<const TEntry> SampleEntries();
     static std::span<const TEntry> RegionEntries();
     void Build(TMenuItem& parent, std::span<const TEntry> entries);
+    /// Puts the items of `layout`, wherever they were built, into the submenu in its order.
+    void Arrange(TMenuItem& submenu, std::span<const TStringView> layout);
     void ItemClick(TObject* sender);
     int Region() const { return FEditor.SampleEditor() ? FEditor.SampleEditor()->FHotRegion : NoRegion; }
 
@@ -49,6 +51,7 @@ private:
     void WAV16IMenuClick(TMenuItem& item);
     void UndoMenuClick(TMenuItem&);
     void AddRgnMenuClick(TMenuItem& item);
+    void RenameRegionsMenuClick(TMenuItem&);
     void DelRegionsMenuClick(TMenuItem&);
     void BeatDetectMenuClick(TMenuItem&);
     void DeselMenuClick(TMenuItem&);

@@ -186,8 +186,10 @@ void TMEBaseModalForm::LoadSaveSettings(bool save) {
             const TRect& limits = MinMax();
             const bool resizable = limits.Left != limits.Right || limits.Top != limits.Bottom;
             if (resizable) SetMaximized(false);
+            // The size loads at 96 PPI, before the form is scaled to its display.
             SaveFormPlacement(*this, ini, PlacementSection,
-                              resizable ? TFlags<TPlacementPart>{ppPosition, ppSize} : TFlags{ppPosition});
+                              resizable ? TFlags<TPlacementPart>{ppPosition, ppSize} : TFlags{ppPosition},
+                              Metrics().ScaleFactor());
         } else {
             LoadFormPlacement(*this, ini, PlacementSection, true);
         }
@@ -196,10 +198,10 @@ void TMEBaseModalForm::LoadSaveSettings(bool save) {
     });
 }
 
-void TMEBaseModalForm::FormAlignPosition(TWinControl*, TControl* control, int& left, int& top, int& width, int&,
+void TMEBaseModalForm::FormAlignPosition(TWinControl*, TControl* control, int& left, int& top, int& width, int& height,
                                          TRect& alignRect) {
     if (control->Tag < FirstButtonTag || control->Tag > LastButtonTag || !QuickCanvasOf(*this)) return;
-    top = alignRect.Top - Metrics().LineWidth();
+    top = ButtonsAtBottom() ? alignRect.Bottom - height : alignRect.Top - Metrics().LineWidth();
     if (control->Tag > ResetTag) {
         left = alignRect.Right - width;
         alignRect.Right -= width + control->Margins().Left;

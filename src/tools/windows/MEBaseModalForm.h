@@ -84,6 +84,8 @@ protected:
     void ScheduleApply(TQuickTimer& timer, bool atOnce);
     /// Sets the client size, and makes the form fixed at that size.
     void SetToolClientSize(int width, int height);
+    /// For a form that the user sizes: its action buttons keep to the bottom edge rather than follow the boxes.
+    virtual bool ButtonsAtBottom() const { return false; }
 
     // The parts of the tools' grid.
 

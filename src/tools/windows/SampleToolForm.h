@@ -223,6 +223,17 @@ protected:
         box->SetCollapsed(true);
         return editor;
     }
+    /// Lets the editor box fill a form that the user sizes, down to the action buttons: it neither folds nor sizes
+    /// the form then.
+    void LetEditorBoxFill() {
+        using namespace ToolGrid;
+        FEditorBox->SetScrollOptions({});
+        std::erase(FFoldingBoxes, FEditorBox);
+        FEditorBox->OnResize = {};
+        FEditorBox->SetAlign(alClient);
+        FEditorBox->SetMargins({0, Margin, 0, Margin + ButtonHeight});
+        FBoxFills = true;
+    }
     /// Gives an editor of the tool's own a settings key below the tool's.
     void KeyEditorBelow(TMEnvEditor& editor) {
         if (Editor() && !Editor()->Settings.RegKey.empty())
@@ -289,7 +300,7 @@ private:
     }
 
     void FitToBoxes(TObject*) {
-        if (!FEditorBox || !OkBtn) return;
+        if (!FEditorBox || !OkBtn || FBoxFills) return;
         const int height =
             FEditorBox->BoundsRect().Bottom + FEditorBox->Margins().Bottom + OkBtn->Height() + Padding().Bottom;
         if (height != ClientHeight()) SetToolClientSize(ClientWidth(), height);
@@ -299,6 +310,7 @@ private:
     std::vector<TSwitch> FSwitches;
     std::vector<TVectorPanel*> FFoldingBoxes;
     TVectorPanel* FEditorBox = nullptr;
+    bool FBoxFills = false;
     TString FFailure;
     TMEnvEditor* FBoxEditor = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "controls/sliders/VectorSlider.h"
 #include "editor/commands/SampleMenus.h"
 #include "forms/menus/Menu.h"
+#include "graphics/display/DisplayScaling.h"
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDrumStretchToolForm.h"
@@ -200,6 +201,33 @@ TEST_F(SampleToolPattern, TheDrumStretcherAsksATargetTempoOfAWholeSampleWithATem
                                               TypeKey(VK_RETURN);
                                           }});
     EXPECT_NEAR(Sample.Length(), length * 1.2, 0.01 * length);
+}
+
+// Its curve takes what the user adds to the form, above the buttons, and the size comes back at any scale.
+TEST_F(SampleToolPattern, TheEqualizerIsSizedByTheUserAtAnyScale) {
+    int width = 0, height = 0;
+    RunSampleTool<TMEEQToolForm>(
+        stEqualizer, {[&](TMEEQToolForm& form) {
+            EXPECT_TRUE(form.MaxBtn->Visible());
+            EXPECT_TRUE(form.IsResizable());
+            EXPECT_GE(form.MinMax().Left, 420);
+            const int editorWidth = form.EnvEditor->Width();
+            const int editorHeight = form.EnvEditor->Height();
+            form.SetBounds(form.Left(), form.Top(), form.Width() + 100, form.Height() + 150);
+            EXPECT_EQ(form.EnvEditor->Width(), editorWidth + 100);
+            EXPECT_EQ(form.EnvEditor->Height(), editorHeight + 150);
+            EXPECT_EQ(form.OkBtn->BoundsRect().Bottom, form.ClientHeight() - form.Padding().Bottom);
+            EXPECT_LT(form.EnvEditor->Parent()->BoundsRect().Bottom, form.OkBtn->BoundsRect().Top);
+            width = form.Width(), height = form.Height();
+            TypeKey(VK_ESCAPE);
+        }});
+    ApplyDisplayScaling({.MainPPI = 192, .PopupsPPI = 192}, {.DesktopHeight = 2048});
+    const TFinally restore = [] { ApplyDisplayScaling({}); };
+    RunSampleTool<TMEEQToolForm>(stEqualizer, {[&](TMEEQToolForm& form) {
+                                     EXPECT_NEAR(form.Width(), 2 * width, 4);
+                                     EXPECT_NEAR(form.Height(), 2 * height, 4);
+                                     TypeKey(VK_ESCAPE);
+                                 }});
 }
 
 TEST(NoteNames, NameAndOctaveOfEveryNote) {
