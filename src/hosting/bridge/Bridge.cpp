@@ -12,7 +12,7 @@ using namespace bridge;
 
 namespace {
 
-constexpr auto WaitStep = std::chrono::milliseconds(300);
+constexpr auto WaitStep = std::chrono::milliseconds(300), MainWaitStep = std::chrono::milliseconds(10);
 
 template <class T>
 bool Contains(const std::vector<T>& items, const T& item) {
@@ -158,8 +158,11 @@ bool TBridge::WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessag
         std::erase(record.Answered, waitId);
         record.HasWaiting = !record.Outstanding.empty();
     };
+    // The main thread wakes often, to run what the other end's windows send to ours meanwhile.
+    const bool onMain = OnMainThread();
     for (;;) {
-        const bool signalled = record.Signal.WaitFor(WaitStep);
+        const bool signalled = record.Signal.WaitFor(onMain ? MainWaitStep : WaitStep);
+        if (onMain) DeliverSentMessages();
         if (!FConnected || (!signalled && PeerDead())) {
             forget();
             return false;

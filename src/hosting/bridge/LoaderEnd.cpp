@@ -517,7 +517,7 @@ void TLoaderEnd::OpenEditor(int64_t parentWindow, int64_t mode) {
         ToggleDetachedEditorWindow(FEditorWindow);
     } else {
         // The host's window: the editor becomes its child, and nothing else is done with the handle.
-        editor->Open(nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(parentWindow)), 0, 0);
+        editor->Open(nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(parentWindow)), left, top);
     }
     WriteEditorSize();
 }
