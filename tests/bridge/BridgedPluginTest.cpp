@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 /// parameter back to the host, keeps its parameter as its state and can be made to hang.
 class TScalePlugin final : public TBaseAudioPlugin {
 public:
-    static inline std::atomic<bool> Hang = false;
+    static inline std::atomic<bool> Hang = false, HangOnClose = false;
     static inline TBytes LastLoaded;
 
     TScalePlugin(TAudioPluginHostIf* host, const TAudioPluginInfo* info, const TAudioPluginSetup& setup)
@@ -30,6 +30,10 @@ public:
         FAudioOutputBuses = {bus};
         FAudioInputBusStates.resize(1);
         FAudioOutputBusStates.resize(1);
+    }
+
+    ~TScalePlugin() override {
+        while (HangOnClose) std::this_thread::sleep_for(1ms);
     }
 
     void Process(const float* const* inputs, float* const* outputs, int32_t frames) override {
@@ -184,6 +188,14 @@ TEST(BridgedProxy, AHungLoaderFailsTheBlockAndLeavesTheOutputAlone) {
     // The hung loader counts as gone.
     EXPECT_FALSE(bridged.Plugin->Bridge().Connected());
     EXPECT_FALSE(bridged.Plugin->TryProcess(inputs, outputs, 64));
+}
+
+TEST(BridgedProxy, ALoaderThatHangsWhileClosingIsNotWaitedFor) {
+    TBridgedScale bridged;
+    ASSERT_TRUE(bridged.Plugin->Loaded());
+    TScalePlugin::HangOnClose = true;
+    bridged.Plugin = nullptr; // Returns, though the loader never answers.
+    TScalePlugin::HangOnClose = false;
 }
 
 TEST(BridgedProxy, DecidesTheLoaderByKind) {

@@ -55,8 +55,11 @@ TBridgedPlugin::~TBridgedPlugin() {
     // The editors speak to the loader as they close, so they go while the bridge is still there.
     FreeEditors();
     if (FBridge->Connected()) FBridge->SendClosePlugin();
-    if (FLoaderProcess && !WaitForProcessEnd(FLoaderProcess, 1000))
+    if (FLoaderProcess && !WaitForProcessEnd(FLoaderProcess, 1000)) {
         Log(u"Bridge process destruction timed out", lcProblem, 0, false);
+        // A loader that does not end by itself hangs: nothing of ours is left in it.
+        EndProcess(FLoaderProcess);
+    }
     FBridge.reset();
     CloseProcessHandle(FLoaderProcess);
 }
