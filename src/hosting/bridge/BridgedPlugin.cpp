@@ -7,6 +7,7 @@
 #include "hosting/bridge/BridgedEditor.h"
 #include "hosting/bridge/BridgedEvents.h"
 #include "hosting/bridge/LoaderQueue.h"
+#include "hosting/bridge/ShellEntries.h"
 #include "hosting/formats/PluginFormats.h"
 #include "hosting/model/PluginEditor.h"
 #include "hosting/model/ShellPlugins.h"
@@ -121,9 +122,7 @@ void TBridgedPlugin::LoadPluginWith(const std::function<bool()>& startLoader) {
 
 void TBridgedPlugin::BuildLoadRequest() {
     const TShellPluginInfoList* shells = FInfo.ShellList;
-    const int32_t shellCount = shells ? shells->Count() : 0;
-    const int64_t size =
-        std::max<int64_t>(LoadRequestMinimumSize, sizeof(TLoadRequest) + sizeof(TShellEntry) * shellCount);
+    const int64_t size = LoadRequestSize(shells ? shells->Count() : 0);
     if (!FBridge->EnsureShareSize(shRequest, size, false)) return;
     const std::span<std::byte> share = FBridge->Request();
     if (int64_t(share.size()) < size) return;
@@ -147,19 +146,8 @@ void TBridgedPlugin::BuildLoadRequest() {
     const TDispMetrics& metrics = FHost->GetDispMetrics();
     request.PPI = metrics.PPI();
     request.TruePPI = metrics.TruePPI();
-    request.ShellCount = shellCount;
     std::memcpy(share.data(), &request, sizeof request);
-    for (int32_t i = 0; i < shellCount; ++i) {
-        const TShellPluginInfo* shell = shells->Get(i);
-        TShellEntry entry;
-        entry.Kind = shell->Kind;
-        entry.Index = shell->Index;
-        SetFieldText(entry.Name, shell->Name);
-        std::memcpy(entry.ClassId, &shell->ClassId, sizeof entry.ClassId);
-        entry.Value1 = shell->Value1;
-        entry.Value2 = shell->Value2;
-        std::memcpy(share.data() + sizeof request + sizeof entry * i, &entry, sizeof entry);
-    }
+    WriteShellEntries(share, shells);
 }
 
 void TBridgedPlugin::InitLoadedPlugin() {
@@ -207,16 +195,7 @@ void TBridgedPlugin::ReadInfoShare() {
 
 void TBridgedPlugin::ReadShellList() {
     FShellPlugins->Clear();
-    const std::span<const std::byte> share = FBridge->Request();
-    const std::optional<int32_t> count = CheckShellCount(share);
-    if (!count) return;
-    for (int32_t i = 0; i < *count; ++i) {
-        TShellEntry entry;
-        std::memcpy(&entry, share.data() + sizeof(TLoadRequest) + sizeof entry * i, sizeof entry);
-        TGUID classId;
-        std::memcpy(&classId, entry.ClassId, sizeof classId);
-        FShellPlugins->Add(FieldText(entry.Name), entry.Kind, entry.Index, classId, entry.Value1, entry.Value2);
-    }
+    ReadShellEntries(FBridge->Request(), *FShellPlugins);
 }
 
 // ---- The loader's requests
