@@ -1,5 +1,5 @@
+#include "PingPong.h"
 #include "base/Files.h"
-#include "bridge/windows/Peer.h"
 #include "hosting/bridge/BridgedPlugin.h"
 #include "hosting/bridge/LoaderQueue.h"
 #include "support/Benchmark.h"
@@ -29,29 +29,22 @@ TEST(Bridge, ABlockOfTheBridgedGainPlugin) {
     ASSERT_TRUE(plugin->Loaded());
     plugin->SetActive(true);
 
-    const TString name = NewGUIDString();
-    TSyncEvent ping, pong, stop;
-    ASSERT_TRUE(ping.Open(name + u"_ping", TEventReset::Auto) && pong.Open(name + u"_pong", TEventReset::Auto) &&
-                stop.Open(name + u"_stop", TEventReset::Auto));
-    TPeerProcess events(u"events " + name);
-    ASSERT_TRUE(events.Started());
+    TEventPingPong pingPong;
+    ASSERT_TRUE(pingPong.Ready());
 
     std::vector<float> in(2 * Frames, 0.5f), out(2 * Frames), area(4 * Frames);
     const float* inputs[] = {in.data(), in.data() + Frames};
     float* outputs[] = {out.data(), out.data() + Frames};
     const size_t channels = 2 * Frames * sizeof(float);
     bool failed = false;
-    TSyncEvent* const pongs[] = {&pong};
     const TTimings timings = TimeBoth([&] { failed |= !plugin->TryProcess(inputs, outputs, Frames); },
                                       [&] {
                                           std::memcpy(area.data(), in.data(), channels);
-                                          ping.Set();
-                                          failed |= WaitForAny(pongs, 10000) != 0;
+                                          failed |= !pingPong.RoundTrip();
                                           std::memcpy(out.data(), area.data(), channels);
                                       });
-    stop.Set();
     EXPECT_FALSE(failed);
-    EXPECT_EQ(events.ExitCode(), 0u);
+    EXPECT_EQ(pingPong.Stop(), 0u);
     PrintRatio("a block of 512 frames through the bridged gain plug-in / an event ping-pong and the block's copies",
                1.5, timings, std::to_string(int(timings.Ours * 1e6)) + " us a block");
 }

@@ -120,6 +120,16 @@ void TBridgedPlugin::LoadPluginWith(const std::function<bool()>& startLoader) {
     FCreating = false;
 }
 
+template <class TRecord>
+void TBridgedPlugin::CopyTiming(TRecord& record) const {
+    record.SampleRate = FSampleRate;
+    record.MaxBlockSize = FMaxBlockSize;
+    record.Tempo = FTempo;
+    record.StepsPerBar = FTimeBase.StepsPerBar;
+    record.StepsPerBeat = FTimeBase.StepsPerBeat;
+    record.TicksPerBeat = FTimeBase.TicksPerBeat;
+}
+
 void TBridgedPlugin::BuildLoadRequest() {
     const TShellPluginInfoList* shells = FInfo.ShellList;
     const int64_t size = LoadRequestSize(shells ? shells->Count() : 0);
@@ -135,12 +145,7 @@ void TBridgedPlugin::BuildLoadRequest() {
     std::memcpy(request.ClassId, &FInfo.ClassId, sizeof request.ClassId);
     request.Flags = FInfo.Flags;
     request.Extra = FInfo.Extra;
-    request.SampleRate = FSampleRate;
-    request.MaxBlockSize = FMaxBlockSize;
-    request.Tempo = FTempo;
-    request.StepsPerBar = FTimeBase.StepsPerBar;
-    request.StepsPerBeat = FTimeBase.StepsPerBeat;
-    request.TicksPerBeat = FTimeBase.TicksPerBeat;
+    CopyTiming(request);
     SetFieldText(request.Vendor, VendorText);
     SetFieldText(request.Product, ProductText);
     const TDispMetrics& metrics = FHost->GetDispMetrics();
@@ -534,12 +539,7 @@ TBridgedEditor* TBridgedPlugin::BridgedEditor() const {
 // ---- Processing
 
 void TBridgedPlugin::FillProcessSetup(TProcessSetup& setup) {
-    setup.SampleRate = FSampleRate;
-    setup.MaxBlockSize = FMaxBlockSize;
-    setup.Tempo = FTempo;
-    setup.StepsPerBar = FTimeBase.StepsPerBar;
-    setup.StepsPerBeat = FTimeBase.StepsPerBeat;
-    setup.TicksPerBeat = FTimeBase.TicksPerBeat;
+    CopyTiming(setup);
     setup.InputLatency = FInputLatency;
     setup.OutputLatency = FOutputLatency;
     const auto activate = [](uint8_t(&bits)[32], size_t count) {
