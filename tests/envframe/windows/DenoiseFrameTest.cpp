@@ -93,3 +93,47 @@ TEST(SampleFrame, TheDenoiseToolCleansUpThroughTheEngineInTheLoader) {
 }
 
 } // namespace kestrin
+
+namespace kestrin {
+
+// A loader that dies under the tool fails the run: the sample stays as it was, and the hint line says why.
+TEST(SampleFrame, ALoaderThatDiesUnderTheDenoiseToolLeavesTheSampleAlone) {
+    StartUpTools();
+    SetLoaderFolder(StageFolder());
+    TBridgedPlugin::ForceLoaderKind(lkLoader64);
+    const TFinally restore([] {
+        TBridgedPlugin::ForceLoaderKind(std::nullopt);
+        SetLoaderFolder({});
+        NoiseProfile().clear();
+        ShutDownTools();
+    });
+    ASSERT_NE(GetFileAttributesW(Wide(TBridgedPlugin::LoaderPath(lkLoader64))), INVALID_FILE_ATTRIBUTES);
+    TTestSample sample(ToneInNoise().first, 2, TSampleFormat::Int16);
+    TFrameHarness frame(sample);
+    TEditorCore& core = frame.Editor->Core();
+    core.Undo.SetTempPath(FreshFolder());
+    TString hint;
+    frame.Editor->OnShowHint = [&hint](TObject*, const TString& text) {
+        if (!text.empty()) hint = text;
+    };
+    const TSignal before = ValuesOf(sample);
+
+    TScript script;
+    script.Until([] { return OpenDenoiseTool() != nullptr; }).Then([] {
+        TMEDenoiseToolForm& form = *OpenDenoiseTool();
+        form.UseDenBox->SetChecked(false);
+        form.UseClickBox->SetChecked(true);
+        form.UpdateControls();
+        auto* engine = dynamic_cast<TBridgedDenoiseEngine*>(form.Engine());
+        ASSERT_TRUE(engine && engine->Plugin().LoaderProcess());
+        TerminateProcess(engine->Plugin().LoaderProcess(), 1);
+        TypeKey(VK_RETURN);
+    });
+    ASSERT_TRUE(LaunchSampleTool(stDenoise, core));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(sample.Format(), TSampleFormat::Int16);
+    EXPECT_EQ(ValuesOf(sample), before);
+    EXPECT_EQ(hint, u"The denoiser stopped answering: the sample is left as it was.");
+}
+
+} // namespace kestrin
