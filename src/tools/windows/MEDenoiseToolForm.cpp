@@ -399,7 +399,7 @@ void TMEDenoiseToolForm::RefreshBackground() {
     scene.BandColor = ToARGB(EnvEditor->Color());
     scene.ScaleHeld = FScaleHeld;
     scene.Profile = FProfileCurve;
-    scene.Missing = FEngine ? NoProfileText : NoEnginePictureText;
+    scene.Notice = !FEngine ? NoEnginePictureText : FProfileCurve.empty() ? NoProfileText : TStringView();
     TSampleEditor& mode = *Editor()->SampleEditor();
     scene.Sample = &mode.Sample();
     mode.GetSelection(scene.Start, scene.End);

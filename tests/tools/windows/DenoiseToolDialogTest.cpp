@@ -182,6 +182,9 @@ TEST_F(DenoiseToolDialog, WithoutAnEngineSaysWhyAndOffersNothingThatNeedsIt) {
                 EXPECT_FALSE(form.OkBtn->Enabled());
                 EXPECT_FALSE(form.PrevBtn->Enabled());
                 EXPECT_FALSE(form.FootPrintBtn->Enabled());
+                TDIB picture(form.Width(), form.Height());
+                PaintWindowToDIB(form, picture, 0, 0);
+                SavePicture(picture, u"ToolDenoiseNoEngine");
                 form.ApplyTool(true, true);
                 form.PrevBtnClick(nullptr);
                 TypeKey(VK_ESCAPE);
