@@ -1,6 +1,5 @@
 #include "tools/windows/MEDenoiseToolForm.h"
 
-#include "base/SharedLibrary.h"
 #include "base/windows/QuickTimer.h"
 #include "controls/simple/QuickLabel.h"
 #include "controls/sliders/VectorSlider.h"
@@ -49,11 +48,11 @@ TDenoiseEngineOpener& EngineOpener() {
     return opener;
 }
 
-/// The engine's description and set-up, as the tool fills them: kind 0, no name, and the library's file, found
-/// among the shared libraries so that the loader never looks in its current folder.
+/// The engine's description and set-up, as the tool fills them: kind 0, no name, and the library's name, which the
+/// loader looks for among our own libraries.
 TAudioPluginInfo EngineInfo() {
     TAudioPluginInfo info;
-    SetInfoText(info.FileName, ResolveSharedLibraryPath(TMEDenoiseToolForm::EngineFileName));
+    SetInfoText(info.FileName, TMEDenoiseToolForm::EngineFileName);
     return info;
 }
 
@@ -400,7 +399,7 @@ void TMEDenoiseToolForm::RefreshBackground() {
     scene.BandColor = ToARGB(EnvEditor->Color());
     scene.ScaleHeld = FScaleHeld;
     scene.Profile = FProfileCurve;
-    scene.Missing = FEngine ? NoProfileText : NoEnginePictureText;
+    scene.Notice = !FEngine ? NoEnginePictureText : FProfileCurve.empty() ? NoProfileText : TStringView();
     TSampleEditor& mode = *Editor()->SampleEditor();
     scene.Sample = &mode.Sample();
     mode.GetSelection(scene.Start, scene.End);

@@ -46,7 +46,7 @@ public:
         Editor.OnShowHint = [this](TObject*, const TString& text) { Hint = text; };
         SetDenoiseEngineOpener([](TMEDenoiseToolForm&, const TAudioPluginInfo& info, const TAudioPluginSetup& setup) {
             EXPECT_EQ(info.Kind, 0);
-            EXPECT_TRUE(InfoText(info.FileName).ends_with(u"Brenvale_x64.dll"));
+            EXPECT_EQ(InfoText(info.FileName), u"Brenvale.dll");
             EXPECT_EQ(setup.MaxBlockSize, 16384);
             return std::make_unique<TLocalDenoiseEngine>(setup.SampleRate);
         });
@@ -182,6 +182,9 @@ TEST_F(DenoiseToolDialog, WithoutAnEngineSaysWhyAndOffersNothingThatNeedsIt) {
                 EXPECT_FALSE(form.OkBtn->Enabled());
                 EXPECT_FALSE(form.PrevBtn->Enabled());
                 EXPECT_FALSE(form.FootPrintBtn->Enabled());
+                TDIB picture(form.Width(), form.Height());
+                PaintWindowToDIB(form, picture, 0, 0);
+                SavePicture(picture, u"ToolDenoiseNoEngine");
                 form.ApplyTool(true, true);
                 form.PrevBtnClick(nullptr);
                 TypeKey(VK_ESCAPE);
