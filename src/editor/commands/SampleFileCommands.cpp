@@ -48,6 +48,11 @@ void SetSampleToolLaunchers(const TSampleToolLaunchers& launchers) {
     Launchers = launchers;
 }
 
+bool ReplaceSelectionByFile(TEditorCore& editor, TStringView fileName) {
+    return Launchers.ReplaceSelectionByFile && editor.SampleEditor() &&
+           Launchers.ReplaceSelectionByFile(editor, TString(fileName));
+}
+
 void ResetSample(TEditorCore& editor) {
     TWAVSample* sample = EditedSample(editor);
     if (!sample) return;

@@ -40,6 +40,7 @@ void TMEnvEditor::Build() {
     CreateControls(*this);
     FSidePanels.Create(*this, *this);
     FDropTarget.Create(*this);
+    FDropTarget.SetDisplay(EnvVisual);
     ConnectMenus();
     FSurface.OnNotice = Method<&TMEnvEditor::CatchUp>(this);
     ConnectDisplay();
