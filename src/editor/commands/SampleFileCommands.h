@@ -18,6 +18,9 @@ struct TSampleToolLaunchers {
     void (*EditProperties)(TEditorCore& editor) = nullptr;
     /// Opens an audio tool's dialog on the sample.
     void (*RunTool)(TSampleToolKind tool, TEditorCore& editor) = nullptr;
+    /// The spectral mask's dialog, without a preview; see `AskSpectralMask`.
+    bool (*AskSpectralMask)(TEditorCore& editor,
+                            const std::function<void(const TSpectralMaskProcess&)>& accepted) = nullptr;
 };
 
 /// The tools hand theirs in at start-up and take them back with an empty set at shutdown.
@@ -51,5 +54,9 @@ bool EditSampleProperties(TEditorCore& editor);
 
 /// Opens an audio tool; false while the tools have handed in no launcher.
 bool LaunchSampleTool(TSampleToolKind tool, TEditorCore& editor);
+
+/// Lets the user draw a spectral mask and, on Accept, calls `accepted` with it while the dialog still holds its
+/// curve. False, having called nothing, when the user cancels or the tools have handed in no launcher.
+bool AskSpectralMask(TEditorCore& editor, const std::function<void(const TSpectralMaskProcess&)>& accepted);
 
 } // namespace kestrin

@@ -119,7 +119,7 @@ TBridgeMessage* TBridge::AcquireMessage(int32_t share) {
     return Share(share).AcquireMessage();
 }
 
-bool TBridge::Send(int32_t share, TBridgeMessage& message, bool releaseAfter) {
+bool TBridge::Send(int32_t share, TBridgeMessage& message, bool releaseAfter, int timeout) {
     TMessageHeader& header = message.Header();
     bool result = false;
     auto* messages = dynamic_cast<TBridgeMessageShare*>(share >= 0 && share < ShareCount() ? &Share(share) : nullptr);
@@ -136,8 +136,15 @@ bool TBridge::Send(int32_t share, TBridgeMessage& message, bool releaseAfter) {
             record->HasWaiting = true;
         }
         const std::span<std::byte> bytes = message.Bytes();
-        messages->Writer().Write(bytes.data(), int64_t(bytes.size()), header.Id == miPing ? 0 : -1);
-        result = record ? WaitReply(share, *record, message) : true;
+        const bool written =
+            messages->Writer().Write(bytes.data(), int64_t(bytes.size()), header.Id == miPing ? 0 : timeout) > 0;
+        if (record && !written) {
+            std::lock_guard guard(FLock);
+            std::erase(record->Outstanding, &message);
+            record->HasWaiting = !record->Outstanding.empty();
+        }
+        // A message that was not taken is not delivered, whatever the other end does later.
+        result = written && (record ? WaitReply(share, *record, message) : true);
     }
     if (releaseAfter) message.Release();
     return result;

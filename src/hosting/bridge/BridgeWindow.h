@@ -33,5 +33,13 @@ private:
 
 /// Whether the process of that handle has ended; false for no handle.
 bool ProcessHasEnded(void* process);
+/// Waits up to `timeout` milliseconds for the process to end; true when it has (or there is none).
+bool WaitForProcessEnd(void* process, int timeout);
+/// Ends a process that no longer answers.
+void EndProcess(void* process);
+void CloseProcessHandle(void* process);
+uint32_t CurrentProcessId();
+/// A handle of another process, good for watching whether it has ended; null when there is no such process.
+void* OpenProcessToWatch(uint32_t processId);
 
 } // namespace kestrin

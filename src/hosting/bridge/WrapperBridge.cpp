@@ -90,14 +90,14 @@ int64_t TWrapperBridge::PrepareProcessBlock(int64_t frames, int64_t channels, in
 }
 
 template <class TFill>
-TWrapperBridge::TCall TWrapperBridge::CallWith(int32_t id, TFill&& fill, int32_t share) {
+TWrapperBridge::TCall TWrapperBridge::CallWith(int32_t id, TFill&& fill, int32_t share, int timeout) {
     TCall call;
     TBridgeMessage* message = AcquireMessage(share);
     if (!message) return call;
     message->Header().Id = id;
     message->Header().Flags = MessageFlags(id);
     fill(*message);
-    call.Answered = Send(share, *message, false);
+    call.Answered = Send(share, *message, false, timeout);
     call.Result = message->Header().Arg1;
     message->Release();
     return call;
@@ -151,9 +151,9 @@ void TWrapperBridge::SendLoadState(int32_t kind, int64_t size) {
     Call(miLoadState, kind, size);
 }
 
-bool TWrapperBridge::SendProcess() {
+bool TWrapperBridge::SendProcess(int timeout) {
     return CallWith(
-               miProcess, [](TBridgeMessage&) {}, shProcess)
+               miProcess, [](TBridgeMessage&) {}, shProcess, timeout)
         .Answered;
 }
 

@@ -7,6 +7,7 @@
 #include "tools/windows/MEArpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
+#include "tools/windows/MEDenoiseToolForm.h"
 #include "tools/windows/MEDrumStretchToolForm.h"
 #include "tools/windows/MEEQToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
@@ -30,6 +31,14 @@ void RunModal(TEditorCore& editor, const std::function<void(TToolForm&)>& prepar
     const bool accepted = form->ShowModal() == mrOk;
     // An editor freed while the tool was open has taken the tool's hold on it along.
     if (form->Editor()) form->ApplyTool(accepted, accepted);
+}
+
+/// The denoise tool's analysis: opened on the editor, applied once without showing, freed.
+void AcquireNoiseProfile(TEditorCore& editor) {
+    const TOwned<TMEDenoiseToolForm> form = Make<TMEDenoiseToolForm>(nullptr);
+    form->SetMode(TDenoiseMode::AcquireProfile);
+    form->InitForEditor(editor);
+    if (form->Editor()) form->ApplyTool(true, true);
 }
 
 } // namespace
@@ -61,6 +70,8 @@ void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
     case stSpectralMask:
         return RunModal<TMEEQToolForm>(editor, [](TMEEQToolForm& form) { form.SetMode(TEQMode::SpectralMask); });
     case stDrumStretch: return RunModal<TMEDrumStretchToolForm>(editor);
+    case stDenoise: return RunModal<TMEDenoiseToolForm>(editor);
+    case stAcquireNoiseProfile: return AcquireNoiseProfile(editor);
     case stPasteReplaceDrum:
         return RunModal<TMEDrumStretchToolForm>(editor, [&](TMEDrumStretchToolForm& form) {
             form.SetMode(TDrumMode::PasteReplace, editor.SampleEditor()->Sample());
@@ -75,10 +86,29 @@ void RunDropReplaceDrum(TEditorCore& editor, const TString& fileName) {
     });
 }
 
+bool RunSpectralMaskDialog(TEditorCore& editor, const std::function<void(const TSpectralMaskProcess&)>& accepted) {
+    if (!editor.SampleEditor()) return false;
+    const TOwned<TMEEQToolForm> form = Make<TMEEQToolForm>(nullptr);
+    form->SetMode(TEQMode::SpectralMask);
+    // What is mixed in is not the selection, so there is nothing to preview.
+    form->PrevBtn->SetEnabled(false);
+    form->PrevBtn->SetVisible(false);
+    form->InitForEditor(editor);
+    // An editor freed while the dialog was open has taken the dialog's hold on it along.
+    if (form->ShowModal() != mrOk || !form->Editor()) return false;
+    const bool smooth = form->ReadSettings().SmoothBox;
+    accepted([&](TWAVSample& sample, int start, int end, bool invert) {
+        ApplySpectralMask(sample, start, end, form->Curve(), smooth, invert);
+    });
+    return true;
+}
+
 void StartUpTools() {
     SetEnvelopeToolLauncher(&RunEnvelopeTool);
-    SetSampleToolLaunchers(
-        {.AskExportOptions = &AskExportOptions, .EditProperties = &RunSampleProperties, .RunTool = &RunSampleTool});
+    SetSampleToolLaunchers({.AskExportOptions = &AskExportOptions,
+                            .EditProperties = &RunSampleProperties,
+                            .RunTool = &RunSampleTool,
+                            .AskSpectralMask = &RunSpectralMaskDialog});
 }
 
 } // namespace kestrin

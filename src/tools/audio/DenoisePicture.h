@@ -1,0 +1,52 @@
+// The picture behind the denoise tool's curve: the spectrum of the selection with frequency across, the notes above
+// and the frequencies below it, and the learnt profile as a band of its lowest and highest level in each column.
+#pragma once
+
+#include "base/Text.h"
+#include "graphics/bitmap/DIB.h"
+
+#include <span>
+#include <vector>
+
+namespace kestrin {
+
+class THQWAVScope;
+class TMEQMap;
+class TQuickFont;
+class TViewport;
+class TWAVSample;
+
+/// What the picture shows. The map's scale places frequencies on the viewport's time axis.
+struct TDenoiseScene {
+    const TMEQMap* Map = nullptr;
+    const TViewport* Viewport = nullptr;
+    float DisplayScale = 1;
+    TARGB BandColor{0xFF000000};
+    /// While the frequency scale's wheel is held, the labels light up.
+    bool ScaleHeld = false;
+    /// The corrected profile in dB a bin, from 0 Hz to below the Nyquist frequency; empty for none.
+    std::span<const float> Profile;
+    /// What stands where the profile would be drawn, when there is none.
+    TStringView Missing;
+    /// The selection whose spectrum lies behind everything; no sample leaves the picture plain.
+    const TWAVSample* Sample = nullptr;
+    int Start = 0, End = -1;
+};
+
+/// One label of an axis band, where it starts.
+struct TAxisLabel {
+    TString Text;
+    int X = 0;
+};
+
+/// The labels of one band that fit: the notes C1 to C11 above or the frequencies from 20 Hz to 40 kHz below, each at
+/// its frequency's place and only where it clears the one before it and starts inside the picture.
+std::vector<TAxisLabel> PlaceAxisLabels(const TDenoiseScene& scene, bool notes, const TQuickFont& font, int width);
+
+/// The height of each band, in pixels.
+int AxisBandHeight(float displayScale);
+
+/// Paints the picture over the whole of `picture`, with `scope` set up for the spectrum.
+void PaintDenoisePicture(TDIB& picture, const TDenoiseScene& scene, THQWAVScope& scope);
+
+} // namespace kestrin
