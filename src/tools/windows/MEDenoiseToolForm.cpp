@@ -233,6 +233,11 @@ void TMEDenoiseToolForm::SettingsLoaded() {
     UpdateControls();
 }
 
+void TMEDenoiseToolForm::DoShow() {
+    TSampleToolForm::DoShow();
+    RefreshBackground();
+}
+
 void TMEDenoiseToolForm::LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) {
     TSampleToolForm::LoadSaveToolSettings(save, ini);
     EnvEditor->LoadSaveSettings(save);

@@ -261,7 +261,7 @@ TEST_F(DenoiseToolDialog, PicturesAtBothScales) {
             ApplyDisplayScaling({.MainPPI = ppi, .PopupsPPI = ppi}, {.DesktopHeight = 2048});
             const TFinally restore = [] { ApplyDisplayScaling({}); };
             RunSampleTool<TMEDenoiseToolForm>(
-                stDenoise, {[](TMEDenoiseToolForm& form) { form.RefreshBackground(); },
+                stDenoise, {[](TMEDenoiseToolForm&) {},
                             [&](TMEDenoiseToolForm& form) {
                                 TDIB picture(form.Width(), form.Height());
                                 PaintWindowToDIB(form, picture, 0, 0);
