@@ -309,6 +309,9 @@ TEST(DenoisePicture, PutsTheToneAndTheProfileWhereTheirFrequenciesAre) {
     sample.SetSampleRate(Rate);
     const std::vector<float> profile(BrenvaleProfileSize, -60.0f);
     THQWAVScope scope;
+    // As the dialog has it: columns as jobs on the thread bank, frequencies reassigned.
+    scope.SetOptions(1);
+    scope.FReassigned = true;
     TDenoiseScene scene{
         .Map = map.get(), .Viewport = &viewport, .Profile = profile, .Sample = &sample, .Start = 0, .End = Rate - 1};
     TDIB picture(400, 200);
@@ -326,6 +329,16 @@ TEST(DenoisePicture, PutsTheToneAndTheProfileWhereTheirFrequenciesAre) {
     };
     EXPECT_GT(brightness(100), 2 * brightness(200)) << "the tone's column";
     SavePicture(picture, u"DenoisePicture");
+
+    // On a logarithmic axis the tone moves to its place there.
+    map->ToHz();
+    map->SetupScale(Rate, 1);
+    map->FromHz(true);
+    PaintDenoisePicture(picture, scene, scope);
+    SavePicture(picture, u"DenoisePictureLogarithmic");
+    const int toneColumn = viewport.TimeToPixel(map->HzToPosition(6000));
+    EXPECT_GT(brightness(toneColumn), 2 * brightness(toneColumn - 30));
+    EXPECT_GT(brightness(toneColumn), 2 * brightness(toneColumn + 30));
 }
 
 } // namespace kestrin

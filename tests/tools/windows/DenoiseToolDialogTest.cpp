@@ -272,6 +272,15 @@ TEST_F(DenoiseToolDialog, PicturesAtBothScales) {
                             }});
         }
     }
+    // On the logarithmic axis the labels and the tone move to their notes.
+    RunSampleTool<TMEDenoiseToolForm>(stDenoise,
+                                      {[](TMEDenoiseToolForm& form) { form.ScaleWheel->SetValueEx(256, true); },
+                                       [](TMEDenoiseToolForm& form) {
+                                           TDIB picture(form.Width(), form.Height());
+                                           PaintWindowToDIB(form, picture, 0, 0);
+                                           SavePicture(picture, u"ToolDenoiseLogarithmic");
+                                           TypeKey(VK_ESCAPE);
+                                       }});
 }
 
 } // namespace kestrin
