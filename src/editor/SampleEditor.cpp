@@ -173,12 +173,7 @@ void TSampleEditor::MixWithEnvelope(const TWAVSample& source, int& start, int& e
     const double step = FEditor.Document.Length() / std::max(1, FSample->Length());
     TMEnvPlayState scan;
     map.StartScanState(scan);
-    start = std::max(start, 0);
-    // Positions are 32-bit: a source that would reach past the last one is cut there.
-    const int64_t last = std::min<int64_t>(int64_t{start} + source.Length() - 1, std::numeric_limits<int>::max() - 1);
-    end = int(last);
-    FSample->LoadIntoMemory();
-    if (FSample->Length() < end + 1) FSample->InsertFrames(FSample->Length(), end + 1 - FSample->Length(), true);
+    end = MakeRoomFor(source, start);
     const int channels = FSample->Channels(), sourceChannels = std::max(source.Channels(), 1);
     for (int i = 0; i < FSample->Length(); ++i) {
         const float gain = scan.Value;
@@ -195,6 +190,32 @@ void TSampleEditor::MixWithEnvelope(const TWAVSample& source, int& start, int& e
     ThreadProgress().SetStatusText(u"");
     FEditVol.ResetMaps(FEditor.Document.Length(), AllPurposeAmpEnvelope);
     SelectAmpEnvelope(-1);
+}
+
+int TSampleEditor::MakeRoomFor(const TWAVSample& source, int& start) {
+    start = std::max(start, 0);
+    // Positions are 32-bit: a source that would reach past the last one is cut there.
+    const int64_t last = std::min<int64_t>(int64_t{start} + source.Length() - 1, std::numeric_limits<int>::max() - 1);
+    const int end = int(last);
+    FSample->LoadIntoMemory();
+    if (FSample->Length() < end + 1) FSample->InsertFrames(FSample->Length(), end + 1 - FSample->Length(), true);
+    return end;
+}
+
+void TSampleEditor::MixSpectral(TWAVSample& source, int& start, int& end, const TSpectralMaskProcess& mask) {
+    // Keep both edges of the range, then crossfade them with the mix.
+    constexpr int KeepEdges = 0xE41, MixEdges = 0x740;
+    end = MakeRoomFor(source, start);
+    if (source.IsEmpty() || end < start) return;
+    ClickFreeEdit(KeepEdges, start, end);
+    ReportProgressText(nullptr, u"Processing source...", 0, 1);
+    mask(source, 0, source.Length() - 1, false);
+    ReportProgressText(nullptr, u"Processing target...", 0, 1);
+    mask(*FSample, start, end, true);
+    FSample->PasteSample(source, start, end, TPasteMode::Mix);
+    ClickFreeEdit(MixEdges, start, end);
+    FSample->DataChanged();
+    ThreadProgress().SetStatusText(u"");
 }
 
 void TSampleEditor::ScratchWithEnvelope() {

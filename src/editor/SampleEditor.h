@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/commands/ClickFree.h"
+#include "editor/commands/ToolLauncher.h"
 #include "editor/core/AmpEnvelopes.h"
 #include "editor/core/EditorState.h"
 #include "editor/display/SamplePainter.h"
@@ -62,6 +63,11 @@ public:
     /// source, 0 the sample. Outside the source the sample is scaled alike. The sample grows to hold the source;
     /// `end` becomes the source's last frame. The caller holds the bracket and the undo step.
     void MixWithEnvelope(const TWAVSample& source, int& start, int& end);
+    /// Crossfades `source`, placed at `start`, into the sample through a spectral mask: the source is heard through
+    /// the mask and the sample through its inverse. The sample grows to hold the source, `end` becomes the source's
+    /// last frame, and the edges are softened when click-free editing is on. `source` is filtered on the way. The
+    /// caller holds the bracket and the undo step.
+    void MixSpectral(TWAVSample& source, int& start, int& end, const TSpectralMaskProcess& mask);
     /// "Scratch (envelope)": the all-purpose envelope as the playback position, 0 the first frame and 1 the end.
     void ScratchWithEnvelope();
 
@@ -95,6 +101,8 @@ public:
 
 private:
     int SpectrumRows() const;
+    /// Where a source pasted at `start` ends, cut at the last position; the sample grows with silence to hold it.
+    int MakeRoomFor(const TWAVSample& source, int& start);
     void AddAmpPoints(std::span<const double> times);
 
     TEditorState& FEditor;

@@ -1,6 +1,8 @@
 #include "hosting/bridge/BridgedPlugin.h"
 #include "base/Stream.h"
 #include "hosting/bridge/LoaderEnd.h"
+#include "hosting/bridge/ShellEntries.h"
+#include "hosting/model/ShellPlugins.h"
 #include "support/Test.h"
 
 #include <chrono>
@@ -16,7 +18,7 @@ using namespace std::chrono_literals;
 /// parameter back to the host, keeps its parameter as its state and can be made to hang.
 class TScalePlugin final : public TBaseAudioPlugin {
 public:
-    static inline std::atomic<bool> Hang = false;
+    static inline std::atomic<bool> Hang = false, HangOnClose = false;
     static inline TBytes LastLoaded;
 
     TScalePlugin(TAudioPluginHostIf* host, const TAudioPluginInfo* info, const TAudioPluginSetup& setup)
@@ -30,6 +32,10 @@ public:
         FAudioOutputBuses = {bus};
         FAudioInputBusStates.resize(1);
         FAudioOutputBusStates.resize(1);
+    }
+
+    ~TScalePlugin() override {
+        while (HangOnClose) std::this_thread::sleep_for(1ms);
     }
 
     void Process(const float* const* inputs, float* const* outputs, int32_t frames) override {
@@ -184,6 +190,35 @@ TEST(BridgedProxy, AHungLoaderFailsTheBlockAndLeavesTheOutputAlone) {
     // The hung loader counts as gone.
     EXPECT_FALSE(bridged.Plugin->Bridge().Connected());
     EXPECT_FALSE(bridged.Plugin->TryProcess(inputs, outputs, 64));
+}
+
+TEST(BridgedProxy, ALoaderThatHangsWhileClosingIsNotWaitedFor) {
+    TBridgedScale bridged;
+    ASSERT_TRUE(bridged.Plugin->Loaded());
+    TScalePlugin::HangOnClose = true;
+    bridged.Plugin = nullptr; // Returns, though the loader never answers.
+    TScalePlugin::HangOnClose = false;
+}
+
+TEST(BridgedProxy, CarriesAShellListAfterTheLoadRequestAndDistrustsItsCount) {
+    TShellPluginInfoList list;
+    list.Add(u"Bass", 7, 1, TGUID{}, 10, 20);
+    list.Add(u"Drums", 7, 2, TGUID{}, 30, 40);
+    std::vector<std::byte> share(static_cast<size_t>(LoadRequestSize(2)));
+    ASSERT_FALSE(WriteShellEntries(std::span(share).first(share.size() - 1), &list));
+    ASSERT_TRUE(WriteShellEntries(share, &list));
+    TShellPluginInfoList back;
+    ReadShellEntries(share, back);
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.Get(1)->Name, u"Drums");
+    EXPECT_EQ(back.Get(1)->Value2, 40);
+
+    // A count that leads past the share reads nothing.
+    const int32_t lie = 3;
+    std::memcpy(share.data() + offsetof(bridge::TLoadRequest, ShellCount), &lie, sizeof lie);
+    TShellPluginInfoList none;
+    ReadShellEntries(share, none);
+    EXPECT_EQ(none.Count(), 0);
 }
 
 TEST(BridgedProxy, DecidesTheLoaderByKind) {

@@ -1,5 +1,10 @@
+#include "audio/formats/SampleLoader.h"
 #include "editor/SampleEditorFixture.h"
 #include "editor/commands/SampleCommands.h"
+#include "editor/commands/SampleFileCommands.h"
+#include "editor/commands/SampleMenus.h"
+#include "forms/menus/Menu.h"
+#include "forms/menus/ShortCut.h"
 #include "support/Folders.h"
 #include "support/Samples.h"
 #include "support/Test.h"
@@ -45,6 +50,29 @@ TEST_F(AmpEnvelopes, TheEnvelopeMouseEditsTheShownEnvelopeAndTheSampleMouseTheWa
     EXPECT_FALSE(core.Document.HasEnvelope());
     Editor.Drag(Editor.At(Length() / 4, 0.5), Editor.At(Length() / 2, 0.5));
     EXPECT_TRUE(core.Document.Selection().Exists());
+}
+
+// What is heard is what a save writes; a sample loaded in starts with plain envelopes, and its undo brings the old
+// ones back.
+TEST_F(AmpEnvelopes, SavesMixTheEnvelopesDownAndLoadsStartThemPlain) {
+    const TSignal original = Sine(20000, 440);
+    TTestSample sample(original);
+    Attach(sample);
+    const TString folder = FreshFolder();
+    SetFlat(aeVolume, 0.25f);
+    ASSERT_TRUE(SaveSampleAs(Editor.Core, folder + u"heard.wav", 1));
+    TWAVSample saved;
+    ASSERT_EQ(LoadSampleFile(saved, folder + u"heard.wav"), FileOK);
+    ASSERT_EQ(saved.Length(), 20000);
+    EXPECT_NEAR(saved.GetValue(5000, 0), original[5000] / 2, 1e-3);
+    EXPECT_TRUE(Map(aeVolume).IsDefault());
+    EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo mixdown amp envelopes");
+
+    SetFlat(aeVolume, 0.75f);
+    ASSERT_TRUE(LoadFile(Editor.Core, folder + u"heard.wav"));
+    EXPECT_TRUE(Map(aeVolume).IsDefault());
+    Editor.Core.Undo.UndoToggle();
+    EXPECT_NEAR(Map(aeVolume).Points()[0].Value, 0.75f, 1e-6f) << "the load's undo step kept them";
 }
 
 TEST_F(AmpEnvelopes, MixingDownAppliesTheGainLawAndThenResets) {
@@ -201,6 +229,55 @@ TEST_F(AmpEnvelopes, EnvelopeStepsAndMixdownsUndoByteForByte) {
     EXPECT_EQ(Mode().SaveAmpEnvelopes(), flat);
     core.Undo.UndoToggle();
     EXPECT_EQ(Mode().SaveAmpEnvelopes(), beforeCancel);
+}
+
+TEST_F(AmpEnvelopes, TheEnvelopeItemsRunFromTheirShortcutsOnlyWhereTheirRulesAllow) {
+    const TSignal original = Sine(20000, 440);
+    TTestSample sample(original);
+    sample.AddRegion("a", 2000, 5999);
+    Attach(sample);
+    TRecordingPrompts prompts;
+    TSampleMenus menus(Editor.Core, prompts);
+    const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+    menus.BuildSampleMenu(menu->Items());
+    menu->OnPopup = [&](TObject*) { menus.UpdateSampleMenu(); };
+    const auto press = [&](TKey key, TShiftState shift = {}) { menu->IsShortCut(ShortCut(key, shift)); };
+    const auto enabled = [&](TStringView name) {
+        menus.UpdateSampleMenu();
+        return menus.Item(name)->Enabled();
+    };
+    ASSERT_EQ(menus.Item(u"MixVolMapMenu")->Parent()->Name(), u"ToolsMenu");
+
+    // While the waveform is edited the envelope items are off, and so is their shortcut.
+    Editor.Core.View.SetSelection(Length() / 4, Length() / 2);
+    EXPECT_FALSE(enabled(u"VolMapAddPointsMenu"));
+    EXPECT_FALSE(enabled(u"VolMapFlipMenu"));
+    EXPECT_FALSE(enabled(u"MixVolMapMenu"));
+    EXPECT_FALSE(enabled(u"CancelVolMapMenu"));
+    press(TKey('P'));
+    EXPECT_EQ(Map(aeVolume).PointCount(), 2);
+
+    Mode().SelectAmpEnvelope(aeVolume);
+    EXPECT_TRUE(enabled(u"VolMapAddPointsRMenu"));
+    press(TKey('P'));
+    EXPECT_EQ(Map(aeVolume).PointCount(), 5);
+    menus.Item(u"VolMapScaleLevelsMenu")->Click();
+    EXPECT_EQ(prompts.Tool, etScaleLevels);
+
+    // Ctrl+E mixes the quieter volume in and goes back to the waveform.
+    SetFlat(aeVolume, 0.25f);
+    press(TKey('E'), {ssCtrl});
+    EXPECT_NEAR(ValuesOf(sample)[5], original[5] / 2, 1e-6);
+    EXPECT_EQ(Mode().FAmpEnvIndex, -1);
+    EXPECT_FALSE(enabled(u"MixVolMapMenu"));
+
+    // Alt+E puts a shaped all-purpose envelope back, which a mixdown leaves alone.
+    SetFlat(aeAllPurpose, 0.7f);
+    EXPECT_FALSE(enabled(u"MixVolMapMenu"));
+    EXPECT_TRUE(enabled(u"CancelVolMapMenu"));
+    press(TKey('E'), {ssAlt});
+    EXPECT_TRUE(Map(aeAllPurpose).IsDefault());
+    EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo cancel envelope");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "base/Files.h"
 #include "editor/SampleEditor.h"
+#include "editor/commands/EditorPrompts.h"
 #include "support/Folders.h"
 #include "support/Samples.h"
 #include "support/TestEditor.h"
@@ -26,6 +27,22 @@ protected:
     TTestSample Sample;
     /// The last hint that the editor showed.
     TString Hint;
+};
+
+/// Answers every name prompt with `Answer`, and keeps its title and the last tool asked for.
+struct TRecordingPrompts final : IEditorPrompts {
+    TString Answer, Title;
+    std::optional<TEnvelopeToolKind> Tool;
+    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
+    void CopyNumber(double) override {}
+    std::optional<double> PasteUnitValue() override { return std::nullopt; }
+    void ShowError(const TString&) override {}
+    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
+    void RunTool(TEnvelopeToolKind tool, TEditorCore&) override { Tool = tool; }
+    std::optional<TString> EditName(const TString& title, const TString&) override {
+        Title = title;
+        return Answer;
+    }
 };
 
 /// An editor to which a test attaches samples of its own, one after another, with the undo files in the test's own

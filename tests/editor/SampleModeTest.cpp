@@ -6,9 +6,11 @@
 #include "editor/SampleEditorFixture.h"
 #include "editor/commands/RegionCommands.h"
 #include "editor/commands/SampleCommands.h"
+#include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/SampleMenus.h"
 #include "editor/core/SampleRegions.h"
 #include "forms/menus/Menu.h"
+#include "forms/menus/ShortCut.h"
 #include "support/Folders.h"
 #include "support/Pictures.h"
 #include "support/Samples.h"
@@ -186,21 +188,6 @@ TEST_F(SampleMode, DraggingSelectsAndAPressAdjustsTheNearerEnd) {
     EXPECT_NEAR(end, 12000, 80);
 }
 
-/// Answers every name prompt with `Answer`, and keeps its title.
-struct TRecordingPrompts final : IEditorPrompts {
-    TString Answer, Title;
-    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
-    void CopyNumber(double) override {}
-    std::optional<double> PasteUnitValue() override { return std::nullopt; }
-    void ShowError(const TString&) override {}
-    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
-    void RunTool(TEnvelopeToolKind, TEditorCore&) override {}
-    std::optional<TString> EditName(const TString& title, const TString&) override {
-        Title = title;
-        return Answer;
-    }
-};
-
 /// Holds what is copied, in place of the system's clipboard.
 struct TFakeClipboard {
     TAudioHooks Saved = AudioHooks;
@@ -354,6 +341,15 @@ TEST_F(SampleMode, TheFileAndToolsItemsHangInTheSampleMenuAndFollowTheirRules) {
         {u"WSPasteMenu", u"EditMenu", false, false, true},
         {u"WDPasteMenu", u"EditMenu", false, false, true},
         {u"BeatDetectMenu", u"RegionsMenu", false, true, true},
+        {u"WAVPropMenu", u"FormatMenu", true, true, true},
+        {u"WGenNoiseMenu", u"ToolsMenu", true, true, true},
+        {u"RenameRegionsMenu", u"RegionsMenu", false, false, true},
+        {u"AutoMediumMenu", u"AutoSliceMenu", false, true, true},
+        {u"SelNextRegionMenu", u"SelectMenu", false, false, true},
+        {u"DeclickInRegionsMenu", u"ToolsMenu", false, false, true},
+        {u"PerfectRegionsMenu", u"ToolsMenu", false, false, true},
+        {u"SwapChanMenu", u"ToolsMenu", false, false, false},
+        {u"DenoiseMenu", u"ToolsMenu", false, true, true},
     };
     TTestSample* samples[] = {&empty, &plain, &rich};
     for (int which = 0; which < 3; ++which) {
@@ -378,6 +374,167 @@ TEST_F(SampleMode, TheFileAndToolsItemsHangInTheSampleMenuAndFollowTheirRules) {
     for (TMenuItem* submenu : menu->Items().Items()) order.push_back(submenu->Name());
     EXPECT_EQ(order, (std::vector<TString>{u"FileMenu", u"FormatMenu", u"EditMenu", u"ToolsMenu", u"RegionsMenu",
                                            u"SelectMenu", u"ZoomMenu"}));
+    Editor.Core.AttachSample(nullptr);
+}
+
+// Each submenu in its groups: titles by their captions, items by their names, the hidden ones left out.
+TEST_F(SampleMode, TheSampleMenuStandsInItsGroups) {
+    TRecordingPrompts prompts;
+    TSampleMenus menus(Editor.Core, prompts);
+    const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+    menus.BuildSampleMenu(menu->Items());
+    const auto shown = [&](TStringView submenu) {
+        std::vector<TString> names;
+        for (TMenuItem* item : menus.Item(submenu)->Items())
+            if (item->Visible()) names.push_back(item->Name().empty() ? item->Caption() : item->Name());
+        return names;
+    };
+    const auto from = [](std::vector<TString> names, TStringView first) {
+        return std::vector<TString>(std::ranges::find(names, TString(first)), names.end());
+    };
+    EXPECT_EQ(shown(u"FormatMenu").front(), u"WAVPropMenu");
+    EXPECT_EQ(menus.Item(u"WAVPropMenu")->Parent(), menus.Item(u"FormatMenu"));
+    EXPECT_EQ(from(shown(u"ToolsMenu"), u"AmpMenu"), (std::vector<TString>{u"AmpMenu",
+                                                                           u"InvertMenu",
+                                                                           u"NormalizeMenu",
+                                                                           u"LossyNormMenu",
+                                                                           u"FadeInMenu",
+                                                                           u"FadeOutMenu",
+                                                                           u"DeclickInMenu",
+                                                                           u"DeclickOutMenu",
+                                                                           u"-Waveform",
+                                                                           u"RemoveDCMenu",
+                                                                           u"-Time",
+                                                                           u"ReverseMenu",
+                                                                           u"StretchMenu",
+                                                                           u"DLStretchMenu",
+                                                                           u"PeriodCutterMenu",
+                                                                           u"-Channels",
+                                                                           u"SwapChanMenu",
+                                                                           u"LeftToMonoMenu",
+                                                                           u"RightToMonoMenu",
+                                                                           u"MonoIfMonoMenu",
+                                                                           u"-Synthesis",
+                                                                           u"WGenNoiseMenu",
+                                                                           u"-Scripting",
+                                                                           u"EditScriptMenu",
+                                                                           u"-Noise gating",
+                                                                           u"GetNoiseThresMenu",
+                                                                           u"GateNoiseMenu",
+                                                                           u"TrimNoiseMenu",
+                                                                           u"GateNoiseSliceMenu",
+                                                                           u"-Spectral",
+                                                                           u"ReverbMenu",
+                                                                           u"BlurMenu",
+                                                                           u"EqualizeMenu",
+                                                                           u"-Regions",
+                                                                           u"NormalizeRegionsMenu",
+                                                                           u"DeclickInRegionsMenu",
+                                                                           u"DeclickOutRegionsMenu",
+                                                                           u"PerfectRegionsMenu",
+                                                                           u"LoopToolMenu"}));
+    EXPECT_EQ(shown(u"ToolsMenu").front(), u"-Envelope") << "the amp envelopes' groups lead";
+    EXPECT_EQ(menus.Item(u"DenoiseMenu")->ShortCut(), TextToShortCut(u"Ctrl+U")) << "hidden, with its shortcut";
+    EXPECT_EQ(
+        shown(u"RegionsMenu"),
+        (std::vector<TString>{u"AddRgnMenu", u"AddMarkerMenu", u"AddLoopMenu", u"DelRegionsMenu", u"RenameRegionsMenu",
+                              u"AutoRenameRegionsMenu", u"-Detection", u"AutoSliceMenu", u"BeatDetectMenu"}));
+    EXPECT_EQ(shown(u"AutoSliceMenu"), (std::vector<TString>{u"AutoRoughMenu", u"AutoMediumMenu", u"AutoSharpMenu"}));
+    EXPECT_EQ(shown(u"SelectMenu"), (std::vector<TString>{u"DeselMenu", u"SelLeftMenu", u"SelRightMenu", u"SelZoomMenu",
+                                                          u"SelPrevRegionMenu", u"SelNextRegionMenu"}));
+}
+
+/// Answers the name prompts from a list, and cancels once it runs out; keeps where each prompt was to open.
+struct TListedPrompts final : IEditorPrompts {
+    std::vector<TString> Answers;
+    std::vector<std::pair<TString, TPoint>> Asked;
+    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
+    void CopyNumber(double) override {}
+    std::optional<double> PasteUnitValue() override { return std::nullopt; }
+    void ShowError(const TString&) override {}
+    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
+    void RunTool(TEnvelopeToolKind, TEditorCore&) override {}
+    std::optional<TString> EditNameAt(TPoint point, const TString& title, const TString&) override {
+        Asked.emplace_back(title, point);
+        if (Asked.size() > Answers.size()) return std::nullopt;
+        return Answers[Asked.size() - 1];
+    }
+};
+
+TEST_F(SampleMode, RenameAllAsksEachRegionsNameAtItsStartAsOneStep) {
+    TTestSample sample(Noise(10000));
+    Attach(sample);
+    sample.AddRegion("a", 0, 4999);
+    sample.AddRegion("b", 5000);
+    sample.AddRegion("c", 7000, 7999);
+    TListedPrompts prompts;
+    prompts.Answers = {u"kick", u"snare"};
+    TSampleMenus menus(Editor.Core, prompts);
+    const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+    menus.BuildSampleMenu(menu->Items());
+    menus.Item(u"RenameRegionsMenu")->Click();
+    ASSERT_EQ(prompts.Asked.size(), 3u) << "the cancelled third ends the series";
+    EXPECT_EQ(prompts.Asked[1].first, u"Marker #2 name");
+    EXPECT_EQ(prompts.Asked[2].first, u"Region #3 name");
+    // Zoomed out full, each prompt stands just right of its region's start.
+    EXPECT_NEAR(prompts.Asked[1].second.X, Editor.Core.Viewport.TimeToPixel(Mode().FramesToTime(5000)) + 1, 1);
+    EXPECT_EQ(prompts.Asked[1].second.Y, 14);
+    EXPECT_EQ(sample.Regions()[0].Name, "kick");
+    EXPECT_EQ(sample.Regions()[1].Name, "snare");
+    EXPECT_EQ(sample.Regions()[2].Name, "c");
+    EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo rename regions");
+    Editor.Core.Undo.UndoToggle();
+    EXPECT_EQ(sample.Regions()[0].Name, "a");
+    EXPECT_EQ(Editor.OpenBrackets, 0);
+}
+
+// In fades each region's first frames, out its last; perfect moves both ends to zero crossings first, and fades both.
+TEST_F(SampleMode, DeclickingAllRegionsSoftensTheirEdgesAsOneStep) {
+    TTestSample sine(Sine(20000, 100, 44100, 0.5));
+    struct TCase {
+        TStringView Item, Undo;
+        bool In, Out;
+    };
+    const TCase cases[] = {{u"DeclickInRegionsMenu", u"declick in all regions", true, false},
+                           {u"DeclickOutRegionsMenu", u"declick out all regions", false, true}};
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(ToUTF8(test.Item));
+        TTestSample sample(TSignal(20000, 0.5f));
+        Attach(sample);
+        sample.AddRegion("a", 2000, 5999);
+        sample.AddRegion("b", 8000);
+        TRecordingPrompts prompts;
+        TSampleMenus menus(Editor.Core, prompts);
+        const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+        menus.BuildSampleMenu(menu->Items());
+        menus.Item(test.Item)->Click();
+        const TSignal after = ValuesOf(sample);
+        EXPECT_EQ(after[1999], 0.5f) << "outside the regions";
+        EXPECT_EQ(std::abs(after[2000]) < 0.01f, test.In);
+        EXPECT_EQ(std::abs(after[5999]) < 0.01f, test.Out);
+        EXPECT_EQ(std::abs(after[8000]) < 0.01f, test.In);
+        EXPECT_EQ(std::abs(after[19999]) < 0.01f, test.Out) << "a marker reaches to the end";
+        EXPECT_NEAR(after[4000], 0.5f, 1e-6f);
+        EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo " + TString(test.Undo));
+        Editor.Core.Undo.UndoToggle();
+        EXPECT_EQ(ValuesOf(sample), TSignal(20000, 0.5f));
+    }
+
+    Attach(sine);
+    sine.AddRegion("a", 1000, 3999);
+    TRecordingPrompts prompts;
+    TSampleMenus menus(Editor.Core, prompts);
+    const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+    menus.BuildSampleMenu(menu->Items());
+    menus.Item(u"PerfectRegionsMenu")->Click();
+    const TWAVRegion& region = sine.Regions()[0];
+    const TSignal after = ValuesOf(sine), before = Sine(20000, 100, 44100, 0.5);
+    // A crossing of the wave lies every 220.5 frames; the region begins on one and ends just before one.
+    EXPECT_LT(std::abs(before[size_t(region.Start)]), 0.01f) << region.Start;
+    EXPECT_LT(std::abs(before[size_t(region.End) + 1]), 0.01f) << region.End;
+    EXPECT_LT(std::abs(after[size_t(region.Start) + 1]), 0.01f);
+    EXPECT_LT(std::abs(after[size_t(region.End) - 1]), 0.01f);
+    EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo perfect all regions");
     Editor.Core.AttachSample(nullptr);
 }
 
@@ -431,6 +588,64 @@ TEST_F(SampleMode, ClickFreeCopiesFadeOnlyTheCopyAndDisabledEditsDoNothing) {
     RunSampleEdit(Editor.Core, seTrim);
     EXPECT_EQ(sample.Length(), 20000);
     EXPECT_EQ(Editor.Core.Undo.UndoCount(), steps);
+}
+
+/// Whether the spectral mask's dialog is accepted; the mask passes three quarters, its inverse the rest.
+bool MaskAccepted = false;
+bool AskFakeSpectralMask(TEditorCore&, const std::function<void(const TSpectralMaskProcess&)>& accepted) {
+    if (!MaskAccepted) return false;
+    accepted([](TWAVSample& sample, int start, int end, bool invert) {
+        for (int i = start; i <= end; ++i) sample.SetValue(i, 0, sample.GetValue(i, 0) * (invert ? 0.25f : 0.75f));
+    });
+    return true;
+}
+
+TEST_F(SampleMode, PasteMixesCrossfadeThroughTheAllPurposeEnvelopeOrASpectralMask) {
+    TFakeClipboard clipboard;
+    SetSampleToolLaunchers({.AskSpectralMask = &AskFakeSpectralMask});
+    const TFinally noLaunchers([] { SetSampleToolLaunchers({}); });
+    TTestSample(TSignal(600, 0.25f)).CopyToClipboard(0, 599);
+    struct TCase {
+        TSampleEdit Edit;
+        bool Accepted;
+        float Mixed; ///< Where the clip lies over the sample.
+    };
+    const TCase cases[] = {
+        {sePasteMixEnvelope, true, 0.25f * 0.4f + 0.5f * 0.6f},
+        {sePasteMixSpectral, true, 0.25f * 0.75f + 0.5f * 0.25f},
+        {sePasteMixSpectral, false, 0.5f},
+    };
+    for (const TCase& test : cases) {
+        TTestSample sample(TSignal(1000, 0.5f));
+        Attach(sample);
+        TVolMap& allPurpose = *Mode().FEditVol.Maps[aeAllPurpose];
+        allPurpose.SetFlat(0.4f);
+        allPurpose.Changed();
+        MaskAccepted = test.Accepted;
+        Mode().SelectFrames(700, 799);
+        const int steps = Editor.Core.Undo.UndoCount();
+        RunSampleEdit(Editor.Core, test.Edit);
+        const TSignal after = ValuesOf(sample);
+        if (!test.Accepted) {
+            // Nothing changed: not the frames, nor the selection, nor the history.
+            EXPECT_EQ(after, TSignal(1000, 0.5f));
+            EXPECT_EQ(Mode().FramesToTime(800), Editor.Core.Document.Selection().End);
+            EXPECT_EQ(Editor.Core.Undo.UndoCount(), steps);
+            continue;
+        }
+        // The sample grew to hold the clip, which is selected; before it the sample is as it was, or as the
+        // envelope scales it.
+        ASSERT_EQ(after.size(), 1300u) << test.Edit;
+        const float outside = test.Edit == sePasteMixEnvelope ? 0.5f * 0.6f : 0.5f;
+        EXPECT_NEAR(after[100], outside, 1e-6) << test.Edit;
+        EXPECT_NEAR(after[900], test.Mixed, 1e-6) << test.Edit;
+        EXPECT_NEAR(after[1250], test.Mixed - 0.5f * (test.Edit == sePasteMixEnvelope ? 0.6f : 0.25f), 1e-6);
+        EXPECT_EQ(Editor.Core.Document.Selection().Start, Mode().FramesToTime(700));
+        EXPECT_EQ(Editor.Core.Document.Selection().End, Mode().FramesToTime(1300));
+        EXPECT_EQ(allPurpose.PointCount(), 2);
+        Editor.Core.Undo.UndoToggle();
+        EXPECT_EQ(ValuesOf(sample), TSignal(1000, 0.5f));
+    }
 }
 
 TEST(SampleRegions, EdgesMoveAloneOrTakeTheLaterRegionsAlong) {

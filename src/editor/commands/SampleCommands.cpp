@@ -1,6 +1,7 @@
 #include "editor/commands/SampleCommands.h"
 
 #include "audio/formats/AudioClipboard.h"
+#include "editor/commands/SampleFileCommands.h"
 
 namespace kestrin {
 
@@ -43,6 +44,17 @@ void ClearSelection(TEditorCore& editor) {
     editor.View.SetSelection(-1, -1);
 }
 
+/// Pastes in mode `tag` with the edges kept aside and mixed back in when click-free editing is on.
+void PasteInPlace(TSampleEditor& mode, TWAVSample& clip, TSampleEdit tag, int& start, int& end) {
+    TWAVSample& sample = mode.Sample();
+    const TPasteMode pasteMode = TPasteMode(tag - sePasteInsert);
+    if (pasteMode == TPasteMode::Insert) mode.ClickFreeEdit(KeepForJoint, start, start - 1);
+    if (pasteMode == TPasteMode::Replace)
+        mode.ClickFreeEdit(KeepForReplace, start, EndAfter(sample, start, clip.Length()));
+    sample.PasteSample(clip, start, end, pasteMode);
+    if (pasteMode != TPasteMode::Mix) mode.ClickFreeEdit(MixEdgesBack, start, end);
+}
+
 void Paste(TEditorCore& editor, TSampleEdit tag, bool selected, int& start, int& end) {
     TSampleEditor& mode = *editor.SampleEditor();
     TWAVSample& sample = mode.Sample();
@@ -53,14 +65,34 @@ void Paste(TEditorCore& editor, TSampleEdit tag, bool selected, int& start, int&
     mode.GetSelection(start, end);
     if (tag == sePasteInsert && !selected) start = sample.Length();
     end = -1;
-    const TPasteMode pasteMode = TPasteMode(tag - sePasteInsert);
-    if (pasteMode == TPasteMode::Insert) mode.ClickFreeEdit(KeepForJoint, start, start - 1);
-    if (pasteMode == TPasteMode::Replace)
-        mode.ClickFreeEdit(KeepForReplace, start, EndAfter(sample, start, clip.Length()));
-    sample.PasteSample(clip, start, end, pasteMode);
-    if (pasteMode != TPasteMode::Mix) mode.ClickFreeEdit(MixEdgesBack, start, end);
+    if (tag == sePasteMixEnvelope) {
+        mode.MixWithEnvelope(clip, start, end);
+    } else {
+        PasteInPlace(mode, clip, tag, start, end);
+    }
     mode.SelectFrames(start, end);
     editor.Document.ShowHint(u"");
+}
+
+/// The spectral paste asks for its mask first: a cancelled one leaves the sample, the selection and the history as
+/// they were.
+void PasteSpectral(TEditorCore& editor) {
+    TSampleEditor& mode = *editor.SampleEditor();
+    TWAVSample clip;
+    clip.PasteFromClipboard();
+    if (clip.IsEmpty()) return;
+    AskSpectralMask(editor, [&](const TSpectralMaskProcess& mask) {
+        const TSampleEditItem& item = SampleEditItems[sePasteMixSpectral];
+        if (!editor.Undo.SaveSampleUndo(item.UndoName, item.UndoFlags)) return;
+        const TEditScope edit(editor.Document, SampleEditFlags);
+        mode.Sample().MatchFormat(clip, TFormatParts::FromBits(7));
+        int start = 0, end = 0;
+        mode.GetSelection(start, end);
+        mode.MixSpectral(clip, start, end, mask);
+        mode.SelectFrames(start, end);
+        editor.Document.ShowHint(u"");
+        mode.SampleChanged();
+    });
 }
 
 } // namespace
@@ -71,10 +103,9 @@ bool CanRunSampleEdit(const TEditorCore& editor, TSampleEdit tag) {
     switch (tag) {
     case sePasteInsert:
     case sePasteReplace:
-    case sePasteMix: return ClipboardHasAudio();
-    // These mix through tools that sample mode does not have here.
+    case sePasteMix:
     case sePasteMixEnvelope:
-    case sePasteMixSpectral: return false;
+    case sePasteMixSpectral: return ClipboardHasAudio();
     case seTrim: return editor.Document.Selection().Exists();
     case seDeleteAfterLoop: {
         const TWAVSample& sample = mode->Sample();
@@ -94,6 +125,7 @@ void RunSampleEdit(TEditorCore& editor, TSampleEdit tag) {
     int start = 0, end = 0;
     const bool selected = mode.GetSelection(start, end);
 
+    if (tag == sePasteMixSpectral) return PasteSpectral(editor);
     if (tag == seCopy) {
         const std::unique_ptr<TWAVSample> copy = CopyForClipboard(mode, start, end);
         copy->CopyToClipboard(0, copy->Length() - 1);
@@ -121,7 +153,8 @@ void RunSampleEdit(TEditorCore& editor, TSampleEdit tag) {
             break;
         case sePasteInsert:
         case sePasteReplace:
-        case sePasteMix: Paste(editor, tag, selected, start, end); break;
+        case sePasteMix:
+        case sePasteMixEnvelope: Paste(editor, tag, selected, start, end); break;
         case seTrim:
             mode.ClickFreeEdit(KeepForReplace);
             sample.Crop(start, end);

@@ -18,10 +18,18 @@ struct TSampleToolLaunchers {
     void (*EditProperties)(TEditorCore& editor) = nullptr;
     /// Opens an audio tool's dialog on the sample.
     void (*RunTool)(TSampleToolKind tool, TEditorCore& editor) = nullptr;
+    /// The spectral mask's dialog, without a preview; see `AskSpectralMask`.
+    bool (*AskSpectralMask)(TEditorCore& editor,
+                            const std::function<void(const TSpectralMaskProcess&)>& accepted) = nullptr;
+    /// "Drop replace drum": the file takes the selection's place through the drum stretcher; whether it did.
+    bool (*ReplaceSelectionByFile)(TEditorCore& editor, const TString& fileName) = nullptr;
 };
 
 /// The tools hand theirs in at start-up and take them back with an empty set at shutdown.
 void SetSampleToolLaunchers(const TSampleToolLaunchers& launchers);
+
+/// The selection's audio replaced by a file, through the tools; false, with nothing changed, without them.
+bool ReplaceSelectionByFile(TEditorCore& editor, TStringView fileName);
 
 /// An empty stereo sample of 32-bit floats, with nothing selected, as one undo step "new".
 void NewSample(TEditorCore& editor);
@@ -51,5 +59,9 @@ bool EditSampleProperties(TEditorCore& editor);
 
 /// Opens an audio tool; false while the tools have handed in no launcher.
 bool LaunchSampleTool(TSampleToolKind tool, TEditorCore& editor);
+
+/// Lets the user draw a spectral mask and, on Accept, calls `accepted` with it while the dialog still holds its
+/// curve. False, having called nothing, when the user cancels or the tools have handed in no launcher.
+bool AskSpectralMask(TEditorCore& editor, const std::function<void(const TSpectralMaskProcess&)>& accepted);
 
 } // namespace kestrin

@@ -29,6 +29,81 @@ constexpr int NotesPerColumn = 12;
 /// Each step of the zoom items scales the view by about this much.
 constexpr double ZoomStep = 0.225;
 enum TRenameTag { rtName, rtInfo };
+enum TRenameAllTag { raPrompt, raQuick };
+/// Where a name prompt of "Rename all..." opens: just right of the region's start, this far down the display.
+constexpr int RenamePromptTop = 14;
+
+/// Where the command sets' items stand in their submenus: in this order, with "-" titles between the groups; "*"
+/// keeps the submenu's other items there, in their order.
+constexpr TStringView FormatLayout[] = {u"WAVPropMenu", u"*"};
+constexpr TStringView ToolsLayout[] = {
+    u"*",
+    u"AmpMenu",
+    u"InvertMenu",
+    u"NormalizeMenu",
+    u"LossyNormMenu",
+    u"FadeInMenu",
+    u"FadeOutMenu",
+    u"DeclickInMenu",
+    u"DeclickOutMenu",
+    u"-Waveform",
+    u"RemoveDCMenu",
+    u"-Time",
+    u"ReverseMenu",
+    u"StretchMenu",
+    u"DLStretchMenu",
+    u"PeriodCutterMenu",
+    u"-Channels",
+    u"SwapChanMenu",
+    u"LeftToMonoMenu",
+    u"RightToMonoMenu",
+    u"MonoIfMonoMenu",
+    u"-Synthesis",
+    u"WGenNoiseMenu",
+    u"-Scripting",
+    u"EditScriptMenu",
+    u"-Noise gating",
+    u"GetNoiseThresMenu",
+    u"GateNoiseMenu",
+    u"TrimNoiseMenu",
+    u"GateNoiseSliceMenu",
+    u"-Spectral",
+    u"ReverbMenu",
+    u"BlurMenu",
+    u"EqualizeMenu",
+    u"DenoisePrintMenu",
+    u"DenoiseMenu",
+    u"-Regions",
+    u"NormalizeRegionsMenu",
+    u"DeclickInRegionsMenu",
+    u"DeclickOutRegionsMenu",
+    u"PerfectRegionsMenu",
+    u"LoopToolMenu",
+};
+constexpr TStringView RegionsLayout[] = {
+    u"AddRgnMenu",
+    u"AddMarkerMenu",
+    u"AddLoopMenu",
+    u"DelRegionsMenu",
+    u"RenameRegionsMenu",
+    u"QuickRenameRegionsMenu",
+    u"AutoRenameRegionsMenu",
+    u"-Detection",
+    u"AutoSliceMenu",
+    u"BeatDetectMenu",
+    u"*",
+};
+constexpr TStringView AutoSliceLayout[] = {u"AutoRoughMenu", u"AutoMediumMenu", u"AutoSharpMenu"};
+constexpr TStringView SelectLayout[] = {u"DeselMenu",   u"SelLeftMenu",       u"SelRightMenu",
+                                        u"SelZoomMenu", u"SelPrevRegionMenu", u"SelNextRegionMenu"};
+struct TLayout {
+    TStringView Submenu;
+    std::span<const TStringView> Items;
+};
+constexpr TLayout Layouts[] = {
+    {u"FormatMenu", FormatLayout},       {u"ToolsMenu", ToolsLayout},   {u"RegionsMenu", RegionsLayout},
+    {u"AutoSliceMenu", AutoSliceLayout}, {u"SelectMenu", SelectLayout},
+};
 enum TZoomTag { ztIn, ztOut, ztOutFull, ztSelection };
 
 } // namespace
@@ -56,7 +131,7 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
         edit(u"WTrimMenu", seTrim, u"Ctrl+Del"),
         edit(u"DelAfterLoopMenu", seDeleteAfterLoop),
         edit(u"WInsSilenceMenu", seInsertSilence),
-        edit(u"NoiseMenu", seGenerateNoise),
+        edit(u"WGenNoiseMenu", seGenerateNoise),
     };
     static constexpr TEntry formatEntries[] = {
         {u"", u"-Precision"},
@@ -71,7 +146,8 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
         {u"AddMarkerMenu", u"Add marker...", nrMarker, &M::AddRgnMenuClick, u"M"},
         {u"AddLoopMenu", u"Set loop", nrLoop, &M::AddRgnMenuClick, u"Alt+L"},
         {u"DelRegionsMenu", u"Delete", 0, &M::DelRegionsMenuClick, u"Ctrl+Shift+Del"},
-        {u"", u"-Detection"},
+        {u"RenameRegionsMenu", u"Rename all...", raPrompt, &M::RenameRegionsMenuClick, u"Ctrl+F2"},
+        {u"AutoSliceMenu", u"Auto-slice"},
         {u"BeatDetectMenu", u"Detect beats", 0, &M::BeatDetectMenuClick},
     };
     static constexpr TEntry selectEntries[] = {
@@ -144,7 +220,33 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::RegionEntries() {
 void TSampleMenus::BuildSampleMenu(TMenuItem& root) {
     Build(root, SampleEntries());
     FCommands.BuildFileMenu(*Item(u"FileMenu"));
+    FCommands.BuildFormatMenu(*Item(u"FormatMenu"));
+    FAmpMenus.Build(*Item(u"ToolsMenu"));
     FCommands.BuildToolsMenu(*Item(u"ToolsMenu"));
+    FCommands.BuildRegionsMenu(*Item(u"RegionsMenu"));
+    for (const TLayout& layout : Layouts) Arrange(*Item(layout.Submenu), layout.Items);
+}
+
+void TSampleMenus::Arrange(TMenuItem& submenu, std::span<const TStringView> layout) {
+    const std::vector<TMenuItem*> others(submenu.Items().begin(), submenu.Items().end());
+    const auto listed = [&](const TMenuItem* item) {
+        return !item->Name().empty() && std::ranges::find(layout, TStringView(item->Name())) != layout.end();
+    };
+    std::vector<TMenuItem*> order;
+    for (const TStringView slot : layout) {
+        if (slot == u"*")
+            std::ranges::copy_if(others, std::back_inserter(order), [&](TMenuItem* item) { return !listed(item); });
+        else if (slot.starts_with(u'-'))
+            order.push_back(submenu.Add(TString(slot)));
+        else if (TMenuItem* item = Item(slot))
+            order.push_back(item);
+    }
+    for (int i = 0; i < int(order.size()); ++i) {
+        if (order[i]->Parent() != &submenu)
+            order[i]->MoveTo(submenu, i, false);
+        else
+            order[i]->SetMenuIndex(i);
+    }
 }
 
 void TSampleMenus::BuildRegionMenu(TMenuItem& root) {
@@ -179,6 +281,7 @@ void TSampleMenus::Build(TMenuItem& parent, std::span<const TEntry> entries) {
 TMenuItem* TSampleMenus::Item(TStringView name) const {
     for (const auto& [itemName, item] : FItems)
         if (itemName == name && item) return item.Get();
+    if (TMenuItem* item = FAmpMenus.Item(name)) return item;
     return FCommands.Item(name);
 }
 
@@ -201,6 +304,7 @@ void TSampleMenus::ItemClick(TObject* sender) {
 
 void TSampleMenus::UpdateSampleMenu() {
     FCommands.Update();
+    FAmpMenus.Update();
     if (!FEditor.SampleEditor()) return;
     const auto enableEdit = [&](TStringView name, TSampleEdit tag) {
         Enable(Item(name), CanRunSampleEdit(FEditor, tag));
@@ -227,6 +331,7 @@ void TSampleMenus::UpdateSampleMenu() {
     const bool selected = FEditor.Document.Selection().Exists();
     for (const TStringView name : {u"ZoomSelMenu", u"DeselMenu"}) Enable(Item(name), selected);
     Enable(Item(u"DelRegionsMenu"), sample.RegionCount() > 0 || sample.HasLoop());
+    Enable(Item(u"RenameRegionsMenu"), sample.RegionCount() > 0);
     Enable(Item(u"BeatDetectMenu"), !sample.IsEmpty());
     const auto [undo, redo] = FEditor.Undo.GetUndoRedoNames();
     Enable(Item(u"UndoMenu"), !undo.empty());
@@ -297,6 +402,33 @@ void TSampleMenus::AddRgnMenuClick(TMenuItem& item) {
         name = *typed;
     }
     AddRegionAt(FEditor, kind, position, name);
+}
+
+// Each region in turn is selected and played, and named in a prompt just right of its start.
+void TSampleMenus::RenameRegionsMenuClick(TMenuItem&) {
+    TSampleEditor* mode = FEditor.SampleEditor();
+    if (!mode || mode->Sample().RegionCount() == 0) return;
+    if (!FEditor.Undo.SaveUndo(u"rename regions", TUndoFlags(ufSampleProps))) return;
+    FEditor.View.ZoomTo(-1, -1);
+    FEditor.Document.DoEvent(erSetLooping, 0, 0);
+    for (int i = 0; i < mode->Sample().RegionCount(); ++i) {
+        FCommands.Regions.SelectRegion(FEditor, i);
+        FEditor.Document.DoEvent(erSetPlaying, 0, 1);
+        const TWAVRegion& region = *mode->Sample().GetRegion(i);
+        const TString title = (region.IsMarker() ? u"Marker #" : u"Region #") + IntToStr(i + 1) + u" name";
+        const TViewport& viewport = FEditor.Viewport;
+        const TPoint at{viewport.TimeToPixel(mode->FramesToTime(region.Start)) + 1, RenamePromptTop};
+        const std::optional<TString> typed = FPrompts.EditNameAt(at, title, FromUTF8OrLatin1(region.Name));
+        // A prompt of an editor that went answers none.
+        if (!typed || i >= mode->Sample().RegionCount()) return;
+        {
+            const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Regions), false);
+            mode->Sample().GetRegion(i)->Name = ToUTF8(*typed);
+        }
+        FEditor.Document.Redraw();
+    }
+    const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection));
+    FEditor.View.SetSelection(-1, -1);
 }
 
 void TSampleMenus::DelRegionsMenuClick(TMenuItem&) {

@@ -2,6 +2,7 @@
 // the region menu on one region. The items go into any menu, so that both can be driven without a window.
 #pragma once
 
+#include "editor/commands/AmpEnvelopeMenus.h"
 #include "editor/commands/EditorPrompts.h"
 #include "editor/commands/RegionCommands.h"
 #include "editor/commands/SampleCommandMenus.h"
@@ -14,7 +15,7 @@ namespace kestrin {
 class TSampleMenus {
 public:
     TSampleMenus(TEditorCore& editor, IEditorPrompts& prompts)
-        : FEditor(editor), FPrompts(prompts), FCommands(editor, prompts) {}
+        : FEditor(editor), FPrompts(prompts), FCommands(editor, prompts), FAmpMenus(editor, prompts) {}
     TSampleMenus(const TSampleMenus&) = delete;
     TSampleMenus& operator=(const TSampleMenus&) = delete;
 
@@ -39,6 +40,8 @@ private:
     static std::span<const TEntry> SampleEntries();
     static std::span<const TEntry> RegionEntries();
     void Build(TMenuItem& parent, std::span<const TEntry> entries);
+    /// Puts the items of `layout`, wherever they were built, into the submenu in its order.
+    void Arrange(TMenuItem& submenu, std::span<const TStringView> layout);
     void ItemClick(TObject* sender);
     int Region() const { return FEditor.SampleEditor() ? FEditor.SampleEditor()->FHotRegion : NoRegion; }
 
@@ -48,6 +51,7 @@ private:
     void WAV16IMenuClick(TMenuItem& item);
     void UndoMenuClick(TMenuItem&);
     void AddRgnMenuClick(TMenuItem& item);
+    void RenameRegionsMenuClick(TMenuItem&);
     void DelRegionsMenuClick(TMenuItem&);
     void BeatDetectMenuClick(TMenuItem&);
     void DeselMenuClick(TMenuItem&);
@@ -68,6 +72,7 @@ private:
     TEditorCore& FEditor;
     IEditorPrompts& FPrompts;
     TSampleCommandMenus FCommands;
+    TAmpEnvelopeMenus FAmpMenus;
     std::vector<std::pair<TString, TWeak<TMenuItem>>> FItems;
 };
 

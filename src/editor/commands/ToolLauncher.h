@@ -3,6 +3,8 @@
 
 #include "editor/commands/EditorPrompts.h"
 
+#include <functional>
+
 namespace kestrin {
 
 /// The audio tools of the wave editor.
@@ -21,6 +23,12 @@ enum TSampleToolKind {
     stDenoise,
     stAcquireNoiseProfile, ///< The denoise tool's analysis alone, without its dialog.
 };
+
+class TWAVSample;
+
+/// A range of a sample through a spectral mask that the user drew, or through its inverse: the two add up to the
+/// input.
+using TSpectralMaskProcess = std::function<void(TWAVSample& sample, int start, int end, bool invert)>;
 
 /// Opens a tool's dialog on the editor's envelope, modally, and lets it apply its work as one undo step.
 using TEnvelopeToolLauncher = void (*)(TEnvelopeToolKind tool, TEditorCore& editor);

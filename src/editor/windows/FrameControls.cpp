@@ -4,6 +4,7 @@
 #include "controls/core/PaintRoots.h"
 #include "controls/menus/QuickPopupMenu.h"
 #include "controls/menus/QuickPopupMenuWindow.h"
+#include "editor/core/AmpEnvelopes.h"
 #include "forms/Building.h"
 #include "graphics/bitmap/DIB.h"
 #include "graphics/text/Glyphs.h"
@@ -16,6 +17,8 @@ constexpr int BarHeight = 26;
 constexpr TSize SidePanelSize{296, 43};
 constexpr TPlacement BarButtonPlace{3, 2, 28, BarHeight - 4};
 constexpr int BarButtonGap = 2;
+/// One cell of the amp envelope selector, at 96 dots per inch.
+constexpr int AmpCellWidth = 22;
 constexpr int SmallestDisplay = 8;
 /// The time scroller over a sample, at 96 dots per inch.
 constexpr int SampleScrollerHeight = 19;
@@ -93,6 +96,35 @@ void ColorPanel(TWPControl& panel, TColor dark, TColor light) {
 
 } // namespace
 
+void TFrameControls::AddAmpEnvelopeSelector(TWinControl& frame, TWinControl& bar) {
+    const TPlacement place{MenuBtn->BoundsRect().Right + BarButtonGap, BarButtonPlace.Top,
+                           (AmpEnvelopeCount + 1) * AmpCellWidth, BarButtonPlace.Height};
+    EditVolSel = AddFrameControl<TPaintBoxSelector>(frame, bar, u"EditVolSel", place);
+    EditVolSel->SetOptions({seMustFit});
+    EditVolSel->SetNumCols(AmpEnvelopeCount + 1);
+    EditVolSel->SetNumRows(1);
+    EditVolSel->SetDefaultValue(0);
+    EditVolSel->SetTransparent(true);
+    EditVolSel->NeedQuickFont().SetName(GlyphFontPreset);
+    std::vector<TString> hints{u"^dEdit waveform"};
+    for (const TAmpEnvelopeStyle& style : AmpEnvelopeStyles) hints.emplace_back(style.Hint);
+    EditVolSel->SetHints(std::move(hints));
+    EditVolSel->OnPaintCell = [this](TObject*, int cell, float chosen, const TRect& rect) {
+        PaintAmpEnvelopeCell(cell, chosen, rect);
+    };
+    EditVolSel->SetVisible(false);
+}
+
+void TFrameControls::PaintAmpEnvelopeCell(int cell, float chosen, const TRect& rect) const {
+    TDIB* bitmap = EditVolSel->DIB();
+    const TQuickFont* font = EditVolSel->QuickFont();
+    if (!bitmap || !font || cell < 0 || cell > AmpEnvelopeCount) return;
+    TARGB color = ToARGB(font->Color());
+    if (chosen != 0)
+        color = cell > 0 ? AmpEnvelopeStyles[size_t(cell - 1)].Color : ToARGB(MenuBtn->QuickFont()->Color());
+    bitmap->DrawText(*font, GlyphText(gcSample + cell), rect, tfCenter | tfVCenter, color, FullOpacity);
+}
+
 void UseEditorMenuLook(TQuickPopupMenu& menu) {
     constexpr TColor text{0xDDD8CF}, hot{0x6A6258};
     menu.OnOpenWindow = [](TObject*, TQuickPopupMenuWindow& window) {
@@ -125,6 +157,7 @@ void TFrameControls::CreateControls(TWinControl& frame) {
     SlideBtn = AddBarButton(frame, bar, u"SlideBtn", gcSlide, u"Slide succeeding points");
     for (TQuickBtn* command : {MenuBtn, UndoBtn}) command->SetStayDown(false);
     UndoBtn->SetLeft(MenuBtn->BoundsRect().Right + BarButtonGap);
+    AddAmpEnvelopeSelector(frame, bar);
     MenuBtn->SetPopupButton(mbLeft);
     MenuBtn->SetPopupAlign(Popup_Bottom);
     SlideBtn->SetDown(true);
@@ -174,6 +207,10 @@ void TFrameControls::ArrangeControls(TWinControl& frame, const TEditorState& edi
     TimeScroller->SetMoveSpeed(2.0f / float(EnvVisual->Width()));
     LevelScroller->SetMoveSpeed(2.0f / float(EnvVisual->Height()));
 
+    const bool sample = editor.Document.SampleMode();
+    EditVolSel->SetVisible(sample && PanelBits.Has(pbEditVolSel));
+    const TControl& beforeUndo = EditVolSel->Visible() ? static_cast<TControl&>(*EditVolSel) : *MenuBtn;
+    UndoBtn->SetLeft(beforeUndo.BoundsRect().Right + metrics.Scale(BarButtonGap));
     StepBtn->SetVisible(editor.Grids[axLevel].HasStep);
     int right = GlobalPanel->Width() - MenuBtn->Left();
     for (TQuickBtn* button : {SlideBtn, SnapBtn, StepBtn, FreezeBtn}) {

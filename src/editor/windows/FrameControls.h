@@ -3,6 +3,7 @@
 #include "controls/buttons/QuickBtn.h"
 #include "controls/forms/WPControl.h"
 #include "controls/scrollers/QuickScroller.h"
+#include "controls/selectors/CellSelector.h"
 #include "controls/simple/QuickPaintBox.h"
 #include "editor/core/EditorState.h"
 #include "forms/Building.h"
@@ -50,6 +51,8 @@ struct TFrameControls {
     TWPControl* LFOPanel = nullptr;
     TWPControl* GlobalPanel = nullptr;
     TQuickBtn* MenuBtn = nullptr;
+    /// Over a sample: the waveform, or one of the four amp envelopes, is edited.
+    TPaintBoxSelector* EditVolSel = nullptr;
     TQuickBtn* UndoBtn = nullptr;
     TQuickBtn* FreezeBtn = nullptr;
     TQuickBtn* StepBtn = nullptr;
@@ -75,6 +78,9 @@ struct TFrameControls {
     void ColorControls(TWinControl& frame, const TEditorColors& colors) const;
     /// A switch that is on has a lit glyph on a raised face.
     void ShowSwitchStates(const TEditorColors& colors) const;
+    void AddAmpEnvelopeSelector(TWinControl& frame, TWinControl& bar);
+    /// The glyph of one cell of `EditVolSel`: lit in its envelope's colour while it is chosen.
+    void PaintAmpEnvelopeCell(int cell, float chosen, const TRect& rect) const;
 };
 
 } // namespace kestrin

@@ -1,5 +1,6 @@
 #include "editor/windows/MEnvEditor.h"
 
+#include "editor/SampleEditor.h"
 #include "editor/commands/SampleMenus.h"
 
 #include "controls/core/PaintRoots.h"
@@ -39,6 +40,7 @@ void TMEnvEditor::Build() {
     CreateControls(*this);
     FSidePanels.Create(*this, *this);
     FDropTarget.Create(*this);
+    FDropTarget.SetDisplay(EnvVisual);
     ConnectMenus();
     FSurface.OnNotice = Method<&TMEnvEditor::CatchUp>(this);
     ConnectDisplay();
@@ -119,6 +121,15 @@ void TMEnvEditor::ConnectBar() {
     UndoBtn->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int, int) {
         if (button == mbRight) OpenMenuAt(UndoHistMenu->MenuIndex(), true);
     };
+    EditVolSel->OnChange = [this](TObject*) {
+        if (TSampleEditor* mode = FCore.SampleEditor()) mode->SelectAmpEnvelope(EditVolSel->Value() - 1);
+    };
+    // The menu opens at the tools, where the envelope's commands are.
+    EditVolSel->SetPopupMenu(WAVOptionsMenu);
+    EditVolSel->OnContextPopup = [this](TObject*, TPoint, bool& handled) {
+        handled = true;
+        if (const TMenuItem* tools = FSampleMenus->Item(u"ToolsMenu")) OpenMenuAt(tools->MenuIndex(), true);
+    };
     GlobalPanel->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
         if (button == mbMiddle) HandOverMouseButton(*GlobalPanel, *TimeScroller, button, shift, x, y);
     };
@@ -142,7 +153,10 @@ void TMEnvEditor::CatchUp(TSurfaceNotice notice) {
 
 void TMEnvEditor::CatchUpFrame(TSurfaceNotice notice) {
     switch (notice) {
-    case snEnvelopeAttached: MenuBtn->SetPopupMenu(OptionsMenu(FCore)); return LayoutPanels();
+    case snEnvelopeAttached:
+        MenuBtn->SetPopupMenu(OptionsMenu(FCore));
+        if (const TSampleEditor* mode = FCore.SampleEditor()) EditVolSel->SetValueEx(mode->FAmpEnvIndex + 1, false);
+        return LayoutPanels();
     case snTimeGridKindChanged: return UpdateTransparency();
     case snColorsChanged: return ColorControls(*this, FCore.Colors);
     case snPressedWhileFrozen: return FreezeBtn->FlashFX(false);

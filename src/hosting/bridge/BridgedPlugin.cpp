@@ -7,6 +7,7 @@
 #include "hosting/bridge/BridgedEditor.h"
 #include "hosting/bridge/BridgedEvents.h"
 #include "hosting/bridge/LoaderQueue.h"
+#include "hosting/bridge/ShellEntries.h"
 #include "hosting/formats/PluginFormats.h"
 #include "hosting/model/PluginEditor.h"
 #include "hosting/model/ShellPlugins.h"
@@ -55,8 +56,11 @@ TBridgedPlugin::~TBridgedPlugin() {
     // The editors speak to the loader as they close, so they go while the bridge is still there.
     FreeEditors();
     if (FBridge->Connected()) FBridge->SendClosePlugin();
-    if (FLoaderProcess && !WaitForProcessEnd(FLoaderProcess, 1000))
+    if (FLoaderProcess && !WaitForProcessEnd(FLoaderProcess, 1000)) {
         Log(u"Bridge process destruction timed out", lcProblem, 0, false);
+        // A loader that does not end by itself hangs: nothing of ours is left in it.
+        EndProcess(FLoaderProcess);
+    }
     FBridge.reset();
     CloseProcessHandle(FLoaderProcess);
 }
@@ -116,11 +120,19 @@ void TBridgedPlugin::LoadPluginWith(const std::function<bool()>& startLoader) {
     FCreating = false;
 }
 
+template <class TRecord>
+void TBridgedPlugin::CopyTiming(TRecord& record) const {
+    record.SampleRate = FSampleRate;
+    record.MaxBlockSize = FMaxBlockSize;
+    record.Tempo = FTempo;
+    record.StepsPerBar = FTimeBase.StepsPerBar;
+    record.StepsPerBeat = FTimeBase.StepsPerBeat;
+    record.TicksPerBeat = FTimeBase.TicksPerBeat;
+}
+
 void TBridgedPlugin::BuildLoadRequest() {
     const TShellPluginInfoList* shells = FInfo.ShellList;
-    const int32_t shellCount = shells ? shells->Count() : 0;
-    const int64_t size =
-        std::max<int64_t>(LoadRequestMinimumSize, sizeof(TLoadRequest) + sizeof(TShellEntry) * shellCount);
+    const int64_t size = LoadRequestSize(shells ? shells->Count() : 0);
     if (!FBridge->EnsureShareSize(shRequest, size, false)) return;
     const std::span<std::byte> share = FBridge->Request();
     if (int64_t(share.size()) < size) return;
@@ -133,30 +145,14 @@ void TBridgedPlugin::BuildLoadRequest() {
     std::memcpy(request.ClassId, &FInfo.ClassId, sizeof request.ClassId);
     request.Flags = FInfo.Flags;
     request.Extra = FInfo.Extra;
-    request.SampleRate = FSampleRate;
-    request.MaxBlockSize = FMaxBlockSize;
-    request.Tempo = FTempo;
-    request.StepsPerBar = FTimeBase.StepsPerBar;
-    request.StepsPerBeat = FTimeBase.StepsPerBeat;
-    request.TicksPerBeat = FTimeBase.TicksPerBeat;
+    CopyTiming(request);
     SetFieldText(request.Vendor, VendorText);
     SetFieldText(request.Product, ProductText);
     const TDispMetrics& metrics = FHost->GetDispMetrics();
     request.PPI = metrics.PPI();
     request.TruePPI = metrics.TruePPI();
-    request.ShellCount = shellCount;
     std::memcpy(share.data(), &request, sizeof request);
-    for (int32_t i = 0; i < shellCount; ++i) {
-        const TShellPluginInfo* shell = shells->Get(i);
-        TShellEntry entry;
-        entry.Kind = shell->Kind;
-        entry.Index = shell->Index;
-        SetFieldText(entry.Name, shell->Name);
-        std::memcpy(entry.ClassId, &shell->ClassId, sizeof entry.ClassId);
-        entry.Value1 = shell->Value1;
-        entry.Value2 = shell->Value2;
-        std::memcpy(share.data() + sizeof request + sizeof entry * i, &entry, sizeof entry);
-    }
+    WriteShellEntries(share, shells);
 }
 
 void TBridgedPlugin::InitLoadedPlugin() {
@@ -204,16 +200,7 @@ void TBridgedPlugin::ReadInfoShare() {
 
 void TBridgedPlugin::ReadShellList() {
     FShellPlugins->Clear();
-    const std::span<const std::byte> share = FBridge->Request();
-    const std::optional<int32_t> count = CheckShellCount(share);
-    if (!count) return;
-    for (int32_t i = 0; i < *count; ++i) {
-        TShellEntry entry;
-        std::memcpy(&entry, share.data() + sizeof(TLoadRequest) + sizeof entry * i, sizeof entry);
-        TGUID classId;
-        std::memcpy(&classId, entry.ClassId, sizeof classId);
-        FShellPlugins->Add(FieldText(entry.Name), entry.Kind, entry.Index, classId, entry.Value1, entry.Value2);
-    }
+    ReadShellEntries(FBridge->Request(), *FShellPlugins);
 }
 
 // ---- The loader's requests
@@ -552,12 +539,7 @@ TBridgedEditor* TBridgedPlugin::BridgedEditor() const {
 // ---- Processing
 
 void TBridgedPlugin::FillProcessSetup(TProcessSetup& setup) {
-    setup.SampleRate = FSampleRate;
-    setup.MaxBlockSize = FMaxBlockSize;
-    setup.Tempo = FTempo;
-    setup.StepsPerBar = FTimeBase.StepsPerBar;
-    setup.StepsPerBeat = FTimeBase.StepsPerBeat;
-    setup.TicksPerBeat = FTimeBase.TicksPerBeat;
+    CopyTiming(setup);
     setup.InputLatency = FInputLatency;
     setup.OutputLatency = FOutputLatency;
     const auto activate = [](uint8_t(&bits)[32], size_t count) {

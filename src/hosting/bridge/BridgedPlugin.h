@@ -139,6 +139,9 @@ private:
     void LoadState(TStream& stream, int32_t kind);
     bool RunBlock(const float* const* inputs, float* const* outputs, int32_t frames, bool adding);
     void FillProcessSetup(bridge::TProcessSetup& setup);
+    /// The rate, block size, tempo and time grid, which the load request and the processing set-up both carry.
+    template <class TRecord>
+    void CopyTiming(TRecord& record) const;
     void LoaderHung();
 
     TNotify FReserved, FOnBridgeLost;

@@ -6,6 +6,7 @@
 #include "hosting/bridge/BridgedEvents.h"
 #include "hosting/bridge/EnginePlugin.h"
 #include "hosting/bridge/LoaderWindow.h"
+#include "hosting/bridge/ShellEntries.h"
 #include "hosting/formats/PluginFormats.h"
 #include "hosting/model/PluginEditor.h"
 #include "hosting/model/ShellPlugins.h"
@@ -241,16 +242,8 @@ bool TLoaderEnd::LoadPlugin() {
     info.Flags = request.Flags;
     info.Extra = request.Extra;
     TShellPluginInfoList shells;
-    if (const std::optional<int32_t> count = CheckShellCount(share)) {
-        for (int32_t i = 0; i < *count; ++i) {
-            TShellEntry entry;
-            std::memcpy(&entry, share.data() + sizeof request + sizeof entry * size_t(i), sizeof entry);
-            TGUID classId;
-            std::memcpy(&classId, entry.ClassId, sizeof classId);
-            shells.Add(FieldText(entry.Name), entry.Kind, entry.Index, classId, entry.Value1, entry.Value2);
-        }
-        if (*count > 0) info.ShellList = &shells;
-    }
+    ReadShellEntries(share, shells);
+    if (shells.Count() > 0) info.ShellList = &shells;
     TAudioPluginSetup setup;
     setup.SampleRate = request.SampleRate > 0 ? request.SampleRate : setup.SampleRate;
     setup.MaxBlockSize = request.MaxBlockSize > 0 ? request.MaxBlockSize : setup.MaxBlockSize;
@@ -266,22 +259,8 @@ bool TLoaderEnd::LoadPlugin() {
     WriteInfo();
     // The module's own shell list goes back where the request had its list.
     const TShellPluginInfoList& found = FPlugin->ShellPlugins();
-    const int64_t size = int64_t(sizeof(TLoadRequest)) + int64_t(sizeof(TShellEntry)) * found.Count();
-    if (FBridge->EnsureShareSize(shRequest, std::max(size, LoadRequestMinimumSize), true)) {
-        const std::span<std::byte> out = FBridge->Request();
-        WriteValue<int32_t>(out, offsetof(TLoadRequest, ShellCount), found.Count());
-        for (int i = 0; i < found.Count(); ++i) {
-            const TShellPluginInfo* shell = found.Get(i);
-            TShellEntry entry;
-            entry.Kind = shell->Kind;
-            entry.Index = shell->Index;
-            SetFieldText(entry.Name, shell->Name);
-            std::memcpy(entry.ClassId, &shell->ClassId, sizeof entry.ClassId);
-            entry.Value1 = shell->Value1;
-            entry.Value2 = shell->Value2;
-            WriteValue(out, int64_t(sizeof(TLoadRequest)) + int64_t(sizeof entry) * i, entry);
-        }
-    }
+    if (FBridge->EnsureShareSize(shRequest, LoadRequestSize(found.Count()), true))
+        WriteShellEntries(FBridge->Request(), &found);
     return true;
 }
 
@@ -517,7 +496,7 @@ void TLoaderEnd::OpenEditor(int64_t parentWindow, int64_t mode) {
         ToggleDetachedEditorWindow(FEditorWindow);
     } else {
         // The host's window: the editor becomes its child, and nothing else is done with the handle.
-        editor->Open(nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(parentWindow)), 0, 0);
+        editor->Open(nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(parentWindow)), left, top);
     }
     WriteEditorSize();
 }

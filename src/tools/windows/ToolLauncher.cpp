@@ -23,14 +23,22 @@
 namespace kestrin {
 namespace {
 
+/// Answers whether the tool was accepted on an editor that is still there.
 template <class TToolForm>
-void RunModal(TEditorCore& editor, const std::function<void(TToolForm&)>& prepare = {}) {
+bool RunModalAccepted(TEditorCore& editor, const std::function<void(TToolForm&)>& prepare = {}) {
     const TOwned<TToolForm> form = Make<TToolForm>(nullptr);
     if (prepare) prepare(*form);
     form->InitForEditor(editor);
     const bool accepted = form->ShowModal() == mrOk;
     // An editor freed while the tool was open has taken the tool's hold on it along.
-    if (form->Editor()) form->ApplyTool(accepted, accepted);
+    if (!form->Editor()) return false;
+    form->ApplyTool(accepted, accepted);
+    return accepted;
+}
+
+template <class TToolForm>
+void RunModal(TEditorCore& editor, const std::function<void(TToolForm&)>& prepare = {}) {
+    RunModalAccepted(editor, prepare);
 }
 
 /// The denoise tool's analysis: opened on the editor, applied once without showing, freed.
@@ -79,17 +87,40 @@ void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
     }
 }
 
-void RunDropReplaceDrum(TEditorCore& editor, const TString& fileName) {
-    if (!editor.SampleEditor()) return;
-    RunModal<TMEDrumStretchToolForm>(editor, [&](TMEDrumStretchToolForm& form) {
+bool RunDropReplaceDrum(TEditorCore& editor, const TString& fileName) {
+    if (!editor.SampleEditor()) return false;
+    bool loaded = false;
+    const bool accepted = RunModalAccepted<TMEDrumStretchToolForm>(editor, [&](TMEDrumStretchToolForm& form) {
         form.SetMode(TDrumMode::DropReplace, editor.SampleEditor()->Sample(), fileName);
+        loaded = form.Replacement() != nullptr;
     });
+    return accepted && loaded;
+}
+
+bool RunSpectralMaskDialog(TEditorCore& editor, const std::function<void(const TSpectralMaskProcess&)>& accepted) {
+    if (!editor.SampleEditor()) return false;
+    const TOwned<TMEEQToolForm> form = Make<TMEEQToolForm>(nullptr);
+    form->SetMode(TEQMode::SpectralMask);
+    // What is mixed in is not the selection, so there is nothing to preview.
+    form->PrevBtn->SetEnabled(false);
+    form->PrevBtn->SetVisible(false);
+    form->InitForEditor(editor);
+    // An editor freed while the dialog was open has taken the dialog's hold on it along.
+    if (form->ShowModal() != mrOk || !form->Editor()) return false;
+    const bool smooth = form->ReadSettings().SmoothBox;
+    accepted([&](TWAVSample& sample, int start, int end, bool invert) {
+        ApplySpectralMask(sample, start, end, form->Curve(), smooth, invert);
+    });
+    return true;
 }
 
 void StartUpTools() {
     SetEnvelopeToolLauncher(&RunEnvelopeTool);
-    SetSampleToolLaunchers(
-        {.AskExportOptions = &AskExportOptions, .EditProperties = &RunSampleProperties, .RunTool = &RunSampleTool});
+    SetSampleToolLaunchers({.AskExportOptions = &AskExportOptions,
+                            .EditProperties = &RunSampleProperties,
+                            .RunTool = &RunSampleTool,
+                            .AskSpectralMask = &RunSpectralMaskDialog,
+                            .ReplaceSelectionByFile = &RunDropReplaceDrum});
 }
 
 } // namespace kestrin

@@ -1,10 +1,15 @@
 #include "hosting/bridge/BridgedPlugin.h"
 #include "base/Stream.h"
+#include "graphics/bitmap/DIB.h"
 #include "hosting/bridge/BridgeWindow.h"
+#include "hosting/bridge/BridgedEditor.h"
 #include "hosting/bridge/LoaderQueue.h"
 #include "hosting/vst3/VST3Plugin.h"
 #include "support/Folders.h"
+#include "support/Pictures.h"
 #include "support/Test.h"
+#include "support/windows/Desktop.h"
+#include "support/windows/Sheet.h"
 
 #include <chrono>
 #include <cmath>
@@ -28,11 +33,11 @@ protected:
         SetLoaderFolder({});
     }
 
-    static TAudioPluginInfo GainInfo() {
+    static TAudioPluginInfo GainInfo(TStringView name = u"PeerGain") {
         TAudioPluginInfo info;
         info.Kind = pkVST3;
-        SetInfoText(info.Name, u"PeerGain");
-        SetInfoText(info.FileName, BuildFolder() + u"vst3\\PeerGain.vst3");
+        SetInfoText(info.Name, name);
+        SetInfoText(info.FileName, BuildFolder() + u"vst3\\" + TString(name) + u".vst3");
         return info;
     }
     static TAudioPluginSetup GainSetup() {
@@ -66,16 +71,6 @@ RunBlocks(size_t frames, const std::function<bool(const float* const*, float* co
         if (!process(inputs, outputs, count)) return std::nullopt;
     }
     return out;
-}
-
-bool PumpUntil(TBridgedPlugin& plugin, const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        plugin.Bridge().PumpPosted();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
 }
 
 TEST_F(BridgedPlugin, TheGainPluginGivesTheSameOutputBridgedAsInProcess) {
@@ -143,7 +138,7 @@ TEST_F(BridgedPlugin, AKilledLoaderFailsTheRunAndLeavesTheBuffersAsTheyWere) {
     while (!failed && std::chrono::steady_clock::now() < cap) failed = !bridged->TryProcess(inputs, outputs, 256);
     EXPECT_TRUE(failed);
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float value) { return value == 7.0f; }));
-    EXPECT_TRUE(PumpUntil(*bridged, [&] { return !bridged->Loaded() && lost == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return !bridged->Loaded() && lost == 1; }));
     const auto noticed = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
     std::printf("The killed loader was noticed after %.2f s.\n", noticed);
     // Nothing reaches the dead loader any more, and the proxy still answers.
@@ -182,6 +177,73 @@ TEST_F(BridgedPlugin, TheDenoiseEngineRunsInTheLoaderThroughItsPlainEntries) {
     std::vector<float> back(static_cast<size_t>(size), 0.0f);
     engine->CallDispatcher(TWrapperBridge::OpcodeValuesFromLoader, int32_t(size), 0, back.data());
     EXPECT_EQ(back, profile);
+}
+
+/// Lets the loader paint what it was asked to show.
+void Settle() {
+    const auto end = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < end) {
+        PumpMessages();
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+TEST_F(BridgedPlugin, TheGainEditorShowsEmbeddedAndDetached) {
+    const TAudioPluginInfo info = GainInfo(u"PeerGainUI");
+    auto bridged = Make<TBridgedPlugin>(nullptr, &info, GainSetup());
+    ASSERT_TRUE(bridged->Loaded());
+    ASSERT_TRUE(bridged->HasEditor());
+    TBridgedEditor* editor = bridged->BridgedEditor();
+    ASSERT_NE(editor, nullptr);
+
+    THostWindow window({50, 50, 50 + 420, 50 + 220});
+    editor->Open(nullptr, window.Handle(), 20, 16, false);
+    ASSERT_TRUE(editor->IsOpen());
+    const auto view = static_cast<HWND>(editor->GetWindowHandle());
+    ASSERT_NE(view, nullptr);
+    // The loader's window lives inside ours, where it was asked to.
+    EXPECT_EQ(GetParent(view), window.Handle());
+    EXPECT_EQ(editor->Width(), 300);
+    EXPECT_EQ(editor->Height(), 120);
+    RECT place{};
+    GetWindowRect(view, &place);
+    POINT corner{place.left, place.top};
+    ScreenToClient(window.Handle(), &corner);
+    EXPECT_EQ(corner.x, 20);
+    EXPECT_EQ(corner.y, 16);
+    Settle();
+    // The view has a window of the plug-in's own on it. (Its pixels belong to the loader, which Wine does not let
+    // this process read back; the detached window below is shown by picture.)
+    EXPECT_NE(GetWindow(view, GW_CHILD), nullptr);
+    editor->SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(view));
+    editor->SetVisible(true);
+    EXPECT_TRUE(IsWindowVisible(view));
+    editor->Close();
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(view); }));
+
+    // Detached, the editor has a window of the loader's own, and our panel stands in its place.
+    editor->Open(nullptr, window.Handle(), 0, 0, true);
+    ASSERT_TRUE(editor->IsOpen());
+    ASSERT_NE(editor->DetachedPanel(), nullptr);
+    const auto panel = static_cast<HWND>(editor->DetachedPanel()->Handle());
+    EXPECT_EQ(GetParent(panel), window.Handle());
+    const auto detached = static_cast<HWND>(editor->GetWindowHandle());
+    ASSERT_NE(detached, nullptr);
+    EXPECT_EQ(GetParent(detached), nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(detached) != 0; }));
+    Settle();
+    SavePicture(*Screenshot(window.Handle()), u"BridgedEditor_detached_panel");
+    SavePicture(*Screenshot(detached), u"BridgedEditor_detached_window");
+    // Hiding a detached editor hides only our panel.
+    editor->SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(panel));
+    EXPECT_TRUE(IsWindowVisible(detached));
+    editor->SetVisible(true);
+    editor->Close();
+    EXPECT_EQ(editor->DetachedPanel(), nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(detached); }));
 }
 
 } // namespace

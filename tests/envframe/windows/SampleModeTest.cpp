@@ -165,6 +165,47 @@ TEST(SampleFrame, RegionsAreMadeAndChangedThroughTheirMenusWithTheMouse) {
     EXPECT_EQ(core.Document.EditDepth(), 0);
 }
 
+TEST(SampleFrame, TheAmpEnvelopeSelectorChoosesWhatTheMouseEdits) {
+    for (const int ppi : {96, 192}) {
+        TShowSample sample;
+        TFrameHarness frame(sample, ppi);
+        TEditorCore& core = frame.Editor->Core();
+        TSampleEditor& mode = *core.SampleEditor();
+        TPaintBoxSelector& selector = *frame.Editor->EditVolSel;
+        ASSERT_TRUE(selector.Visible());
+        EXPECT_GE(frame.Editor->UndoBtn->Left(), selector.BoundsRect().Right);
+        const auto cell = [&](int index) { return selector.ClientToScreen(selector.GetCellRect(index).Center()); };
+
+        ClickMouse(cell(1 + aeVolume));
+        PumpMessages();
+        EXPECT_EQ(mode.FAmpEnvIndex, aeVolume);
+        EXPECT_EQ(core.Document.Envelope(), mode.FEditVol.Maps[aeVolume].get());
+        frame.Sheet.Save(u"sample-amp-selector-" + TString(ppi == 96 ? u"100" : u"200"));
+
+        // Choosing in code shows in the selector; the first cell goes back to the waveform.
+        mode.SelectAmpEnvelope(aeAllPurpose);
+        EXPECT_EQ(selector.Value(), 1 + aeAllPurpose);
+        ClickMouse(cell(0));
+        PumpMessages();
+        EXPECT_EQ(mode.FAmpEnvIndex, -1);
+        EXPECT_FALSE(core.Document.HasEnvelope());
+
+        // A right click opens the sample menu at its tools, leaving the choice alone.
+        bool opened = false;
+        TScript script;
+        script.Until(MenuIsOpen).Then([&] {
+            opened = true;
+            TypeKey(TKey(VK_ESCAPE));
+            TypeKey(TKey(VK_ESCAPE));
+        });
+        ClickMouse(cell(1 + aePanning), mbRight);
+        EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+        PumpMessages();
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(mode.FAmpEnvIndex, -1);
+    }
+}
+
 TEST(SampleFrame, APreviewGoesToTheOwner) {
     TShowSample sample;
     TFrameHarness frame(sample);

@@ -43,6 +43,8 @@ bool ProcessHasEnded(void*) {
     return false;
 }
 
+void DeliverSentMessages() {}
+
 // The native build starts no processes: both ends live in this one.
 bool WaitForProcessEnd(void*, int) {
     return true;
