@@ -270,6 +270,7 @@ void TLoaderEnd::ClosePlugin() {
 }
 
 void TLoaderEnd::WriteInfo() {
+    const std::lock_guard guard(FInfoLock);
     TBaseAudioPlugin* plugin = FPlugin.get();
     if (!plugin) return;
     const int32_t params = std::max(plugin->ParamCount(), 0), programs = std::max(plugin->ProgramCount(), 0);

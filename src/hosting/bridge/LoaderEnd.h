@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -75,6 +76,7 @@ private:
     TOwned<TLoaderHost> FHost;
     TOwned<TBaseAudioPlugin> FPlugin;
     std::atomic<bool> FFinished = false;
+    std::recursive_mutex FInfoLock; // The plug-in may report changes from any of its threads.
     void* FEditorWindow = nullptr;
     bool FEditorDetached = false;
     // Processing: the time of the current block, and the events that the plug-in sends during it.
