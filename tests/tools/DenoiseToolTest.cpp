@@ -178,6 +178,15 @@ TEST(DenoiseRun, AnEngineThatStopsAnsweringLeavesTheSampleAsItWas) {
         EXPECT_EQ(learnt, (std::vector<float>{1, 2})) << "a lost analysis keeps the profile before it";
         EXPECT_FALSE(DenoiseFailureText(TDenoiseResult::EngineLost).empty());
     }
+
+    // Gone once the blocks are through: its answers about the profile are not taken.
+    TTestSample sample(Ramp(1000), 1, TSampleFormat::Int16);
+    TDelayEngine engine;
+    engine.GoneAfterBlocks = true;
+    std::vector<float> learnt = {1, 2};
+    EXPECT_EQ(RunDenoiseRange(engine, sample, 0, 999, {}, true, false, {}, learnt), TDenoiseResult::EngineLost);
+    EXPECT_EQ(learnt, (std::vector<float>{1, 2}));
+    EXPECT_EQ(sample.Format(), TSampleFormat::Int16);
 }
 
 TEST(DenoiseRun, AnEmptySampleNeverReachesTheEngine) {
