@@ -250,9 +250,7 @@ void TMEDenoiseToolForm::ScaleChanged() {
     FScale = ScaleWheel->Value();
     {
         const TEditScope edit(EnvEditor->Core().Document, MEUpdate_Points, false);
-        FProfileMap->ToHz();
-        FProfileMap->SetupScale(FProfileMap->Rate(), FScale / 256.0);
-        FProfileMap->FromHz(true);
+        FProfileMap->ChangeScaleCurve(FScale / 256.0);
     }
     RefreshBackground();
 }
@@ -428,11 +426,7 @@ void TMEDenoiseToolForm::EndTool() {
     EnvEditor->OnEndUpdate = {};
     EnvEditor->SetEnvelope(nullptr);
     // The shared curve rests in Hz until the next dialog.
-    if (FProfileMap) {
-        FProfileMap->ToHz();
-        FProfileMap->SetRate(0);
-        FProfileMap = nullptr;
-    }
+    if (FProfileMap) std::exchange(FProfileMap, nullptr)->RestInHz();
     FScope.reset();
 }
 
