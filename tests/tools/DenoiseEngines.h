@@ -49,6 +49,8 @@ public:
     int32_t ProfileSize = 4;
     /// The number of blocks after which it stops answering; -1 never.
     int FailAfter = -1;
+    /// Goes away after the last block, before the profile is read back.
+    bool GoneAfterBlocks = false;
     std::vector<TEngineParameter> Parameters;
     std::vector<int> Blocks;
     std::vector<float> Profile = std::vector<float>(4, -50.0f);
@@ -56,6 +58,7 @@ public:
     int Resets = 0, Dispatches = 0;
 
     bool Loaded() const override { return true; }
+    bool Answering() const override { return !GoneAfterBlocks; }
     int32_t Latency() const override { return LatencyFrames; }
     void SetParameter(int32_t index, float value) override { Parameters.push_back({index, value}); }
     void Reset() override {

@@ -178,6 +178,15 @@ TEST(DenoiseRun, AnEngineThatStopsAnsweringLeavesTheSampleAsItWas) {
         EXPECT_EQ(learnt, (std::vector<float>{1, 2})) << "a lost analysis keeps the profile before it";
         EXPECT_FALSE(DenoiseFailureText(TDenoiseResult::EngineLost).empty());
     }
+
+    // Gone once the blocks are through: its answers about the profile are not taken.
+    TTestSample sample(Ramp(1000), 1, TSampleFormat::Int16);
+    TDelayEngine engine;
+    engine.GoneAfterBlocks = true;
+    std::vector<float> learnt = {1, 2};
+    EXPECT_EQ(RunDenoiseRange(engine, sample, 0, 999, {}, true, false, {}, learnt), TDenoiseResult::EngineLost);
+    EXPECT_EQ(learnt, (std::vector<float>{1, 2}));
+    EXPECT_EQ(sample.Format(), TSampleFormat::Int16);
 }
 
 TEST(DenoiseRun, AnEmptySampleNeverReachesTheEngine) {
@@ -309,6 +318,9 @@ TEST(DenoisePicture, PutsTheToneAndTheProfileWhereTheirFrequenciesAre) {
     sample.SetSampleRate(Rate);
     const std::vector<float> profile(BrenvaleProfileSize, -60.0f);
     THQWAVScope scope;
+    // As the dialog has it: columns as jobs on the thread bank, frequencies reassigned.
+    scope.SetOptions(1);
+    scope.FReassigned = true;
     TDenoiseScene scene{
         .Map = map.get(), .Viewport = &viewport, .Profile = profile, .Sample = &sample, .Start = 0, .End = Rate - 1};
     TDIB picture(400, 200);
@@ -326,6 +338,16 @@ TEST(DenoisePicture, PutsTheToneAndTheProfileWhereTheirFrequenciesAre) {
     };
     EXPECT_GT(brightness(100), 2 * brightness(200)) << "the tone's column";
     SavePicture(picture, u"DenoisePicture");
+
+    // On a logarithmic axis the tone moves to its place there.
+    map->ToHz();
+    map->SetupScale(Rate, 1);
+    map->FromHz(true);
+    PaintDenoisePicture(picture, scene, scope);
+    SavePicture(picture, u"DenoisePictureLogarithmic");
+    const int toneColumn = viewport.TimeToPixel(map->HzToPosition(6000));
+    EXPECT_GT(brightness(toneColumn), 2 * brightness(toneColumn - 30));
+    EXPECT_GT(brightness(toneColumn), 2 * brightness(toneColumn + 30));
 }
 
 } // namespace kestrin

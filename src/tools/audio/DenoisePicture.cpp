@@ -47,6 +47,8 @@ void PaintSpectrum(TDIB& picture, const TRect& area, const TDenoiseScene& scene,
         const double hz = scene.Map->PositionToHz(scene.Viewport->PixelToTime(area.Left + x));
         positions[size_t(x)] = float(std::clamp(hz / nyquist, 0.0, 1.0));
     }
+    // A reassigned spectrum places each bin's frequency by the scale itself.
+    scope.SetFreqScale(width, &scene.Map->Scale());
     scope.SetBandMap(width, positions);
     const double framesPerPixel = double(int64_t{scene.End} - scene.Start + 1) / height;
     scope.PaintSpectrum(turned, int64_t(std::llround(-scene.Start / framesPerPixel)), framesPerPixel, 0, width);

@@ -35,6 +35,7 @@ public:
     ~TBridgedDenoiseEngine() override;
 
     bool Loaded() const override { return FPlugin->Loaded(); }
+    bool Answering() const override { return FPlugin->Bridge().Connected(); }
     int32_t Latency() const override { return FPlugin->Latency(); }
     void SetParameter(int32_t index, float value) override { FPlugin->SetParamValue(index, value, false, false); }
     void Reset() override { FPlugin->Reset(); }

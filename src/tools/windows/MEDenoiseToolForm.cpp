@@ -5,15 +5,12 @@
 #include "controls/sliders/VectorSlider.h"
 #include "editor/core/Settings.h"
 #include "forms/controls/ControlTools.h"
-#include "graphics/text/QuickFont.h"
 #include "hosting/model/AudioPlugin.h"
 #include "tools/SharedCurves.h"
 #include "tools/audio/DenoisePicture.h"
 #include "tools/audio/EQMap.h"
 #include "tools/audio/EQTool.h"
 #include "tools/windows/BVPlugin.h"
-
-#include <cmath>
 
 namespace kestrin {
 namespace {
@@ -43,10 +40,8 @@ constexpr TStringView NoEngineText = u"The denoiser could not be opened";
 constexpr TStringView NoProfileText = u"Noise profile required";
 constexpr TStringView NoEnginePictureText = u"Denoiser not available";
 
-TDenoiseEngineOpener& EngineOpener() {
-    static TDenoiseEngineOpener opener;
-    return opener;
-}
+/// Not a static object: nothing of ours may wait for the library's unloading. Null for the bridged engine.
+TDenoiseEngineOpener* ChosenOpener = nullptr;
 
 /// The engine's description and set-up, as the tool fills them: kind 0, no name, and the library's name, which the
 /// loader looks for among our own libraries.
@@ -68,7 +63,8 @@ TAudioPluginSetup EngineSetup(const TWAVSample& sample) {
 } // namespace
 
 void SetDenoiseEngineOpener(TDenoiseEngineOpener opener) {
-    EngineOpener() = std::move(opener);
+    delete std::exchange(ChosenOpener, nullptr);
+    if (opener) ChosenOpener = new TDenoiseEngineOpener(std::move(opener));
 }
 
 void TMEDenoiseToolForm::Build() {
@@ -173,8 +169,8 @@ void TMEDenoiseToolForm::OpenEngine() {
     const TAudioPluginInfo info = EngineInfo();
     const TAudioPluginSetup setup = EngineSetup(editor.SampleEditor()->Sample());
     if (!FEngine)
-        FEngine = EngineOpener() ? EngineOpener()(*this, info, setup)
-                                 : std::make_unique<TBridgedDenoiseEngine>(this, info, setup);
+        FEngine = ChosenOpener ? (*ChosenOpener)(*this, info, setup)
+                               : std::make_unique<TBridgedDenoiseEngine>(this, info, setup);
     if (!FEngine) {
         MessageBoxFromHint(TString(NoObjectText), MB_OK | MB_ICONERROR);
     } else if (!FEngine->Loaded()) {
@@ -233,6 +229,11 @@ void TMEDenoiseToolForm::SettingsLoaded() {
     UpdateControls();
 }
 
+void TMEDenoiseToolForm::DoShow() {
+    TSampleToolForm::DoShow();
+    RefreshBackground();
+}
+
 void TMEDenoiseToolForm::LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) {
     TSampleToolForm::LoadSaveToolSettings(save, ini);
     EnvEditor->LoadSaveSettings(save);
@@ -249,9 +250,7 @@ void TMEDenoiseToolForm::ScaleChanged() {
     FScale = ScaleWheel->Value();
     {
         const TEditScope edit(EnvEditor->Core().Document, MEUpdate_Points, false);
-        FProfileMap->ToHz();
-        FProfileMap->SetupScale(FProfileMap->Rate(), FScale / 256.0);
-        FProfileMap->FromHz(true);
+        FProfileMap->ChangeScaleCurve(FScale / 256.0);
     }
     RefreshBackground();
 }
@@ -427,11 +426,7 @@ void TMEDenoiseToolForm::EndTool() {
     EnvEditor->OnEndUpdate = {};
     EnvEditor->SetEnvelope(nullptr);
     // The shared curve rests in Hz until the next dialog.
-    if (FProfileMap) {
-        FProfileMap->ToHz();
-        FProfileMap->SetRate(0);
-        FProfileMap = nullptr;
-    }
+    if (FProfileMap) std::exchange(FProfileMap, nullptr)->RestInHz();
     FScope.reset();
 }
 

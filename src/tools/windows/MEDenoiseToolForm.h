@@ -94,6 +94,8 @@ protected:
     bool SoftensEdges() const override { return !FAnalyzing; }
     TString HintOf(const TDenoiseSettings& settings, int tag) const override { return DenoiseHint(settings, tag); }
     void LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) override;
+    /// The picture needs the editor's final size.
+    void DoShow() override;
     void EndTool() override;
 
 private:

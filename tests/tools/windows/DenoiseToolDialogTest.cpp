@@ -261,7 +261,7 @@ TEST_F(DenoiseToolDialog, PicturesAtBothScales) {
             ApplyDisplayScaling({.MainPPI = ppi, .PopupsPPI = ppi}, {.DesktopHeight = 2048});
             const TFinally restore = [] { ApplyDisplayScaling({}); };
             RunSampleTool<TMEDenoiseToolForm>(
-                stDenoise, {[](TMEDenoiseToolForm& form) { form.RefreshBackground(); },
+                stDenoise, {[](TMEDenoiseToolForm&) {},
                             [&](TMEDenoiseToolForm& form) {
                                 TDIB picture(form.Width(), form.Height());
                                 PaintWindowToDIB(form, picture, 0, 0);
@@ -272,6 +272,15 @@ TEST_F(DenoiseToolDialog, PicturesAtBothScales) {
                             }});
         }
     }
+    // On the logarithmic axis the labels and the tone move to their notes.
+    RunSampleTool<TMEDenoiseToolForm>(stDenoise,
+                                      {[](TMEDenoiseToolForm& form) { form.ScaleWheel->SetValueEx(256, true); },
+                                       [](TMEDenoiseToolForm& form) {
+                                           TDIB picture(form.Width(), form.Height());
+                                           PaintWindowToDIB(form, picture, 0, 0);
+                                           SavePicture(picture, u"ToolDenoiseLogarithmic");
+                                           TypeKey(VK_ESCAPE);
+                                       }});
 }
 
 } // namespace kestrin
