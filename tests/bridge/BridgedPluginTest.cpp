@@ -174,6 +174,12 @@ TEST(BridgedProxy, LoadsAStateFromWhatRemainsOfTheStream) {
     TMemoryStream saved;
     bridged.Plugin->SaveLoadState(saved, true, nullptr);
     EXPECT_EQ(saved.Size(), int64_t(sizeof scale));
+
+    // A size beyond what the share holds reaches no plug-in: the loader reads only what is there.
+    TScalePlugin::LastLoaded.clear();
+    bridged.Plugin->Bridge().SendLoadState(bridge::skWhole, int64_t(1) << 40);
+    bridged.Plugin->Bridge().SendLoadState(bridge::skWhole, -4);
+    EXPECT_TRUE(TScalePlugin::LastLoaded.empty());
 }
 
 TEST(BridgedProxy, AHungLoaderFailsTheBlockAndLeavesTheOutputAlone) {
