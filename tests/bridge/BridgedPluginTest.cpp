@@ -1,7 +1,9 @@
 #include "hosting/bridge/BridgedPlugin.h"
 #include "base/Stream.h"
+#include "hosting/bridge/BridgedEditor.h"
 #include "hosting/bridge/LoaderEnd.h"
 #include "hosting/bridge/ShellEntries.h"
+#include "hosting/model/PluginEditor.h"
 #include "hosting/model/ShellPlugins.h"
 #include "support/Test.h"
 
@@ -13,6 +15,21 @@ namespace kestrin {
 namespace {
 
 using namespace std::chrono_literals;
+
+/// An editor of 300 x 120 that has a window only when asked to.
+class TScaleEditor final : public TBaseAudioPluginEditor {
+public:
+    static inline std::atomic<bool> HasWindow = true;
+    using TBaseAudioPluginEditor::TBaseAudioPluginEditor;
+
+    void Open(TWinControl* parentControl, void* parentWindow, int32_t left, int32_t top) override {
+        TBaseAudioPluginEditor::Open(parentControl, parentWindow, left, top);
+        FOpen = HasWindow;
+        FWidth = 300;
+        FHeight = 120;
+    }
+    void* GetWindowHandle() override { return FOpen ? this : nullptr; }
+};
 
 /// A plug-in of two channels that scales them by its one parameter, echoes each note as MIDI, reports a change of its
 /// parameter back to the host, keeps its parameter as its state and can be made to hang.
@@ -32,6 +49,8 @@ public:
         FAudioOutputBuses = {bus};
         FAudioInputBusStates.resize(1);
         FAudioOutputBusStates.resize(1);
+        FHasEditor = true;
+        AddEditor(Make<TScaleEditor>(*this));
     }
 
     ~TScalePlugin() override {
@@ -196,6 +215,43 @@ TEST(BridgedProxy, AHungLoaderFailsTheBlockAndLeavesTheOutputAlone) {
     // The hung loader counts as gone.
     EXPECT_FALSE(bridged.Plugin->Bridge().Connected());
     EXPECT_FALSE(bridged.Plugin->TryProcess(inputs, outputs, 64));
+}
+
+TEST(BridgedProxy, OpensTheEditorEmbeddedOrDetached) {
+    TBridgedScale bridged;
+    ASSERT_TRUE(bridged.Plugin->HasEditor());
+    TBridgedEditor* editor = bridged.Plugin->BridgedEditor();
+    ASSERT_NE(editor, nullptr);
+    int parent = 0;
+
+    // A loader that reports no window leaves the editor closed.
+    TScaleEditor::HasWindow = false;
+    editor->Open(nullptr, &parent, 5, 6, false);
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(editor->Width(), 0);
+    TScaleEditor::HasWindow = true;
+    editor->Open(nullptr, &parent, 5, 6, false);
+    ASSERT_TRUE(editor->IsOpen());
+    EXPECT_NE(editor->GetWindowHandle(), nullptr);
+    EXPECT_EQ(editor->Width(), 300);
+    EXPECT_EQ(editor->Height(), 120);
+    editor->Close();
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(editor->GetWindowHandle(), nullptr);
+
+    // Detached, our panel stands in for it; reopened at 0, 0 it stays where it was.
+    editor->Open(nullptr, &parent, 40, 30, true);
+    ASSERT_TRUE(editor->IsOpen());
+    ASSERT_NE(editor->DetachedPanel(), nullptr);
+    EXPECT_EQ(editor->Width(), editor->DetachedPanel()->Size().X);
+    editor->SetVisible(false);
+    EXPECT_FALSE(editor->DetachedPanel()->Visible());
+    editor->Close();
+    EXPECT_EQ(editor->DetachedPanel(), nullptr);
+    editor->Open(nullptr, &parent, 0, 0, true);
+    EXPECT_EQ(editor->Left(), 40);
+    EXPECT_EQ(editor->Top(), 30);
+    editor->Close();
 }
 
 TEST(BridgedProxy, ALoaderThatHangsWhileClosingIsNotWaitedFor) {

@@ -507,6 +507,12 @@ void TLoaderEnd::CloseEditor() {
     DestroyDetachedEditorWindow(FEditorWindow);
     FEditorWindow = nullptr;
     FEditorDetached = false;
+    // The window is gone: the host must find neither its handle nor its size (width and height, one word).
+    const std::span<std::byte> info = FBridge->Info();
+    if (info.size() >= size_t(InfoArraysAt)) {
+        std::atomic_ref<int64_t>(*reinterpret_cast<int64_t*>(info.data() + InfoEditorWindowAt)).store(0);
+        std::atomic_ref<int64_t>(*reinterpret_cast<int64_t*>(info.data() + InfoEditorWidthAt)).store(0);
+    }
 }
 
 void TLoaderEnd::ShowEditor() {
