@@ -1,10 +1,13 @@
 #include "hosting/bridge/BridgedPlugin.h"
+#include "base/Files.h"
 #include "base/Stream.h"
 #include "hosting/bridge/BridgedEditor.h"
 #include "hosting/bridge/LoaderEnd.h"
 #include "hosting/bridge/ShellEntries.h"
+#include "hosting/formats/VST3Format.h"
 #include "hosting/model/PluginEditor.h"
 #include "hosting/model/ShellPlugins.h"
+#include "support/Folders.h"
 #include "support/Test.h"
 
 #include <chrono>
@@ -283,6 +286,40 @@ TEST(BridgedProxy, CarriesAShellListAfterTheLoadRequestAndDistrustsItsCount) {
     EXPECT_EQ(none.Count(), 0);
 }
 
+/// The headers of a Windows program or library for a machine (0x14C or 0x8664), with the library bit or without.
+TBytes ImageHeaders(uint16_t machine, bool library) {
+    TBytes bytes(64 + 24);
+    bytes[0] = 'M', bytes[1] = 'Z', bytes[60] = 64;
+    bytes[64] = 'P', bytes[65] = 'E';
+    bytes[68] = uint8_t(machine), bytes[69] = uint8_t(machine >> 8);
+    bytes[64 + 23] = library ? 0x20 : 0;
+    return bytes;
+}
+
+TEST(BridgedProxy, DecidesTheLoaderByTheBitnessOfAPluginFile) {
+    const bool registered = PluginFormats().Find(TPluginFormatVST3::FormatId) != nullptr;
+    if (!registered) PluginFormats().Register(std::make_unique<TPluginFormatVST3>());
+    const TString folder = FreshFolder();
+    const struct {
+        const char16_t* Name;
+        TBytes Bytes;
+        TLoaderKind Kind;
+    } files[] = {
+        {u"old.vst3", ImageHeaders(0x14C, true), lkLoader32},
+        {u"new.vst3", ImageHeaders(0x8664, true), lkLoader64},
+        {u"program.vst3", ImageHeaders(0x8664, false), lkNone},
+    };
+    for (const auto& file : files) {
+        const TString path = folder + file.Name;
+        SaveFileSafely(path, [&](TStream& stream) { stream.WriteBytes(file.Bytes); });
+        TAudioPluginInfo info;
+        info.Kind = pkVST3;
+        SetInfoText(info.FileName, path);
+        EXPECT_EQ(TBridgedPlugin::StartDecision(info), file.Kind) << ToUTF8(file.Name);
+    }
+    if (!registered) PluginFormats().Remove(TPluginFormatVST3::FormatId);
+}
+
 TEST(BridgedProxy, DecidesTheLoaderByKind) {
     TAudioPluginInfo info;
     info.Kind = 0; // No format claims it.
@@ -300,6 +337,18 @@ TEST(BridgedProxy, DecidesTheLoaderByKind) {
     EXPECT_EQ(plugin->ParamCount(), 0);
     EXPECT_EQ(plugin->GetParamName(3), u"");
     EXPECT_TRUE(plugin->LoaderPath(lkLoader32).ends_with(u"32bit\\ovbridge.exe"));
+
+    // An engine is the same by its file's name, whatever its folder and letter case; other kinds by their class.
+    SetInfoText(info.FileName, u"C:\\Engines\\Brenvale.dll");
+    auto engine = Make<TBridgedPlugin>(nullptr, &info, TAudioPluginSetup{});
+    TAudioPluginInfo other;
+    SetInfoText(other.FileName, u"D:\\elsewhere\\BRENVALE.DLL");
+    EXPECT_TRUE(engine->MatchesInfo(other));
+    other.Kind = pkVST3;
+    EXPECT_FALSE(engine->MatchesInfo(other));
+    SetInfoText(other.FileName, u"D:\\elsewhere\\Other.dll");
+    other.Kind = 0;
+    EXPECT_FALSE(engine->MatchesInfo(other));
 }
 
 } // namespace
