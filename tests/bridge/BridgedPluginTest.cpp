@@ -1,8 +1,13 @@
 #include "hosting/bridge/BridgedPlugin.h"
+#include "base/Files.h"
 #include "base/Stream.h"
+#include "hosting/bridge/BridgedEditor.h"
 #include "hosting/bridge/LoaderEnd.h"
 #include "hosting/bridge/ShellEntries.h"
+#include "hosting/formats/VST3Format.h"
+#include "hosting/model/PluginEditor.h"
 #include "hosting/model/ShellPlugins.h"
+#include "support/Folders.h"
 #include "support/Test.h"
 
 #include <chrono>
@@ -13,6 +18,21 @@ namespace kestrin {
 namespace {
 
 using namespace std::chrono_literals;
+
+/// An editor of 300 x 120 that has a window only when asked to.
+class TScaleEditor final : public TBaseAudioPluginEditor {
+public:
+    static inline std::atomic<bool> HasWindow = true;
+    using TBaseAudioPluginEditor::TBaseAudioPluginEditor;
+
+    void Open(TWinControl* parentControl, void* parentWindow, int32_t left, int32_t top) override {
+        TBaseAudioPluginEditor::Open(parentControl, parentWindow, left, top);
+        FOpen = HasWindow;
+        FWidth = 300;
+        FHeight = 120;
+    }
+    void* GetWindowHandle() override { return FOpen ? this : nullptr; }
+};
 
 /// A plug-in of two channels that scales them by its one parameter, echoes each note as MIDI, reports a change of its
 /// parameter back to the host, keeps its parameter as its state and can be made to hang.
@@ -32,6 +52,8 @@ public:
         FAudioOutputBuses = {bus};
         FAudioInputBusStates.resize(1);
         FAudioOutputBusStates.resize(1);
+        FHasEditor = true;
+        AddEditor(Make<TScaleEditor>(*this));
     }
 
     ~TScalePlugin() override {
@@ -174,6 +196,12 @@ TEST(BridgedProxy, LoadsAStateFromWhatRemainsOfTheStream) {
     TMemoryStream saved;
     bridged.Plugin->SaveLoadState(saved, true, nullptr);
     EXPECT_EQ(saved.Size(), int64_t(sizeof scale));
+
+    // A size beyond what the share holds reaches no plug-in: the loader reads only what is there.
+    TScalePlugin::LastLoaded.clear();
+    bridged.Plugin->Bridge().SendLoadState(bridge::skWhole, int64_t(1) << 40);
+    bridged.Plugin->Bridge().SendLoadState(bridge::skWhole, -4);
+    EXPECT_TRUE(TScalePlugin::LastLoaded.empty());
 }
 
 TEST(BridgedProxy, AHungLoaderFailsTheBlockAndLeavesTheOutputAlone) {
@@ -190,6 +218,43 @@ TEST(BridgedProxy, AHungLoaderFailsTheBlockAndLeavesTheOutputAlone) {
     // The hung loader counts as gone.
     EXPECT_FALSE(bridged.Plugin->Bridge().Connected());
     EXPECT_FALSE(bridged.Plugin->TryProcess(inputs, outputs, 64));
+}
+
+TEST(BridgedProxy, OpensTheEditorEmbeddedOrDetached) {
+    TBridgedScale bridged;
+    ASSERT_TRUE(bridged.Plugin->HasEditor());
+    TBridgedEditor* editor = bridged.Plugin->BridgedEditor();
+    ASSERT_NE(editor, nullptr);
+    int parent = 0;
+
+    // A loader that reports no window leaves the editor closed.
+    TScaleEditor::HasWindow = false;
+    editor->Open(nullptr, &parent, 5, 6, false);
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(editor->Width(), 0);
+    TScaleEditor::HasWindow = true;
+    editor->Open(nullptr, &parent, 5, 6, false);
+    ASSERT_TRUE(editor->IsOpen());
+    EXPECT_NE(editor->GetWindowHandle(), nullptr);
+    EXPECT_EQ(editor->Width(), 300);
+    EXPECT_EQ(editor->Height(), 120);
+    editor->Close();
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(editor->GetWindowHandle(), nullptr);
+
+    // Detached, our panel stands in for it; reopened at 0, 0 it stays where it was.
+    editor->Open(nullptr, &parent, 40, 30, true);
+    ASSERT_TRUE(editor->IsOpen());
+    ASSERT_NE(editor->DetachedPanel(), nullptr);
+    EXPECT_EQ(editor->Width(), editor->DetachedPanel()->Size().X);
+    editor->SetVisible(false);
+    EXPECT_FALSE(editor->DetachedPanel()->Visible());
+    editor->Close();
+    EXPECT_EQ(editor->DetachedPanel(), nullptr);
+    editor->Open(nullptr, &parent, 0, 0, true);
+    EXPECT_EQ(editor->Left(), 40);
+    EXPECT_EQ(editor->Top(), 30);
+    editor->Close();
 }
 
 TEST(BridgedProxy, ALoaderThatHangsWhileClosingIsNotWaitedFor) {
@@ -221,6 +286,40 @@ TEST(BridgedProxy, CarriesAShellListAfterTheLoadRequestAndDistrustsItsCount) {
     EXPECT_EQ(none.Count(), 0);
 }
 
+/// The headers of a Windows program or library for a machine (0x14C or 0x8664), with the library bit or without.
+TBytes ImageHeaders(uint16_t machine, bool library) {
+    TBytes bytes(64 + 24);
+    bytes[0] = 'M', bytes[1] = 'Z', bytes[60] = 64;
+    bytes[64] = 'P', bytes[65] = 'E';
+    bytes[68] = uint8_t(machine), bytes[69] = uint8_t(machine >> 8);
+    bytes[64 + 23] = library ? 0x20 : 0;
+    return bytes;
+}
+
+TEST(BridgedProxy, DecidesTheLoaderByTheBitnessOfAPluginFile) {
+    const bool registered = PluginFormats().Find(TPluginFormatVST3::FormatId) != nullptr;
+    if (!registered) PluginFormats().Register(std::make_unique<TPluginFormatVST3>());
+    const TString folder = FreshFolder();
+    const struct {
+        const char16_t* Name;
+        TBytes Bytes;
+        TLoaderKind Kind;
+    } files[] = {
+        {u"old.vst3", ImageHeaders(0x14C, true), lkLoader32},
+        {u"new.vst3", ImageHeaders(0x8664, true), lkLoader64},
+        {u"program.vst3", ImageHeaders(0x8664, false), lkNone},
+    };
+    for (const auto& file : files) {
+        const TString path = folder + file.Name;
+        SaveFileSafely(path, [&](TStream& stream) { stream.WriteBytes(file.Bytes); });
+        TAudioPluginInfo info;
+        info.Kind = pkVST3;
+        SetInfoText(info.FileName, path);
+        EXPECT_EQ(TBridgedPlugin::StartDecision(info), file.Kind) << ToUTF8(file.Name);
+    }
+    if (!registered) PluginFormats().Remove(TPluginFormatVST3::FormatId);
+}
+
 TEST(BridgedProxy, DecidesTheLoaderByKind) {
     TAudioPluginInfo info;
     info.Kind = 0; // No format claims it.
@@ -238,6 +337,18 @@ TEST(BridgedProxy, DecidesTheLoaderByKind) {
     EXPECT_EQ(plugin->ParamCount(), 0);
     EXPECT_EQ(plugin->GetParamName(3), u"");
     EXPECT_TRUE(plugin->LoaderPath(lkLoader32).ends_with(u"32bit\\ovbridge.exe"));
+
+    // An engine is the same by its file's name, whatever its folder and letter case; other kinds by their class.
+    SetInfoText(info.FileName, u"C:\\Engines\\Brenvale.dll");
+    auto engine = Make<TBridgedPlugin>(nullptr, &info, TAudioPluginSetup{});
+    TAudioPluginInfo other;
+    SetInfoText(other.FileName, u"D:\\elsewhere\\BRENVALE.DLL");
+    EXPECT_TRUE(engine->MatchesInfo(other));
+    other.Kind = pkVST3;
+    EXPECT_FALSE(engine->MatchesInfo(other));
+    SetInfoText(other.FileName, u"D:\\elsewhere\\Other.dll");
+    other.Kind = 0;
+    EXPECT_FALSE(engine->MatchesInfo(other));
 }
 
 } // namespace

@@ -250,10 +250,11 @@ bool TLoaderEnd::LoadPlugin() {
     setup.Tempo = request.Tempo;
     setup.TimeBase = {request.StepsPerBar, request.StepsPerBeat, request.TicksPerBeat};
 
-    FPlugin = FFactory ? FFactory(FHost.get(), info, setup) : nullptr;
-    if (!FPlugin || !FPlugin->Loaded()) {
-        FPlugin = nullptr;
-        return false;
+    TOwned<TBaseAudioPlugin> plugin = FFactory ? FFactory(FHost.get(), info, setup) : nullptr;
+    if (!plugin || !plugin->Loaded()) return false;
+    {
+        const std::lock_guard guard(FPluginLock);
+        FPlugin = std::move(plugin);
     }
     FActivated = false;
     WriteInfo();
@@ -266,7 +267,12 @@ bool TLoaderEnd::LoadPlugin() {
 
 void TLoaderEnd::ClosePlugin() {
     CloseEditor();
-    FPlugin = nullptr;
+    // Not while a block runs in it.
+    TOwned<TBaseAudioPlugin> closing;
+    {
+        const std::lock_guard guard(FPluginLock);
+        closing = std::move(FPlugin);
+    }
 }
 
 void TLoaderEnd::WriteInfo() {
@@ -390,6 +396,7 @@ void TLoaderEnd::SetActive(bool active, std::span<const std::byte> payload) {
 }
 
 void TLoaderEnd::ProcessBlock() {
+    const std::lock_guard guard(FPluginLock);
     TBaseAudioPlugin* plugin = FPlugin.get();
     if (!plugin) return;
     const auto channels = [](const std::vector<TAudioBusInfo>& buses) {
@@ -507,6 +514,12 @@ void TLoaderEnd::CloseEditor() {
     DestroyDetachedEditorWindow(FEditorWindow);
     FEditorWindow = nullptr;
     FEditorDetached = false;
+    // The window is gone: the host must find neither its handle nor its size (width and height, one word).
+    const std::span<std::byte> info = FBridge->Info();
+    if (info.size() >= size_t(InfoArraysAt)) {
+        std::atomic_ref<int64_t>(*reinterpret_cast<int64_t*>(info.data() + InfoEditorWindowAt)).store(0);
+        std::atomic_ref<int64_t>(*reinterpret_cast<int64_t*>(info.data() + InfoEditorWidthAt)).store(0);
+    }
 }
 
 void TLoaderEnd::ShowEditor() {

@@ -75,6 +75,7 @@ private:
     TFactory FFactory;
     TOwned<TLoaderHost> FHost;
     TOwned<TBaseAudioPlugin> FPlugin;
+    std::mutex FPluginLock; // Held by a block, so that the plug-in does not go while it processes.
     std::atomic<bool> FFinished = false;
     std::recursive_mutex FInfoLock; // The plug-in may report changes from any of its threads.
     void* FEditorWindow = nullptr;

@@ -159,6 +159,27 @@ TEST_F(BridgedPlugin, WithoutAStagedLoaderNothingStarts) {
     EXPECT_EQ(buffer[0], 3.0f);
 }
 
+/// Keeps what the plug-in logs.
+class TLogHost final : public TBaseAudioPluginHost {
+public:
+    std::vector<TString> Lines;
+    void Log(TStringView text, uint8_t, int32_t, bool) override { Lines.emplace_back(text); }
+};
+
+TEST_F(BridgedPlugin, AskedForThe32BitLoaderReportsItMissing) {
+    TBridgedPlugin::ForceLoaderKind(std::nullopt);
+    TAudioPluginInfo info = GainInfo();
+    info.Kind = 1; // An old kind, which only a 32-bit loader runs.
+    auto host = Make<TLogHost>();
+    auto bridged = Make<TBridgedPlugin>(host.get(), &info, GainSetup());
+    EXPECT_EQ(bridged->BridgeMode(), lkLoader32);
+    EXPECT_FALSE(bridged->Loaded());
+    EXPECT_EQ(bridged->LoaderProcess(), nullptr);
+    EXPECT_TRUE(std::ranges::any_of(host->Lines, [](const TString& line) {
+        return line.starts_with(u"The bridge's loader is missing") && line.ends_with(u"32bit\\ovbridge.exe");
+    }));
+}
+
 TEST_F(BridgedPlugin, TheDenoiseEngineRunsInTheLoaderThroughItsPlainEntries) {
     TAudioPluginInfo info;
     info.Kind = 0;
