@@ -1,5 +1,6 @@
 #include "tools/audio/DenoiseTool.h"
 #include "DenoiseEngines.h"
+#include "base/Progress.h"
 #include "dsp/ValueTexts.h"
 #include "editor/core/Viewport.h"
 #include "editor/display/WAVScope.h"
@@ -108,6 +109,19 @@ TEST(DenoiseRun, FeedsBlocksOfTheFixedSizeAndTheLatencyPastTheEnd) {
         EXPECT_EQ(RunOver(engine, sample, 0, test.Frames - 1), TDenoiseResult::Done);
         EXPECT_EQ(engine.Blocks, test.Blocks) << test.Latency << " " << test.Frames;
     }
+
+    // Progress counts the frames fed, of the range and the latency, under the run's own status text.
+    std::vector<std::pair<int, int>> reported;
+    ThreadProgress().Callback = [&reported](TObject*, int position, int total) {
+        reported.emplace_back(position, total);
+    };
+    const TFinally quiet([] { ThreadProgress().Callback = {}; });
+    TDelayEngine engine;
+    engine.LatencyFrames = 2560;
+    TTestSample sample(Ramp(40000));
+    RunOver(engine, sample, 0, 39999);
+    EXPECT_EQ(reported, (std::vector<std::pair<int, int>>{{0, 1}, {0, 42559}, {16384, 42559}, {32768, 42559}}));
+    EXPECT_EQ(ThreadProgress().StatusText(), u"Denoising...");
 }
 
 // The engine delays by its latency and halves: the range must come back as exactly half its input, in place, with
