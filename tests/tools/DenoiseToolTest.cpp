@@ -1,5 +1,6 @@
 #include "tools/audio/DenoiseTool.h"
 #include "DenoiseEngines.h"
+#include "base/Progress.h"
 #include "dsp/ValueTexts.h"
 #include "editor/core/Viewport.h"
 #include "editor/display/WAVScope.h"
@@ -108,6 +109,19 @@ TEST(DenoiseRun, FeedsBlocksOfTheFixedSizeAndTheLatencyPastTheEnd) {
         EXPECT_EQ(RunOver(engine, sample, 0, test.Frames - 1), TDenoiseResult::Done);
         EXPECT_EQ(engine.Blocks, test.Blocks) << test.Latency << " " << test.Frames;
     }
+
+    // Progress counts the frames fed, of the range and the latency, under the run's own status text.
+    std::vector<std::pair<int, int>> reported;
+    ThreadProgress().Callback = [&reported](TObject*, int position, int total) {
+        reported.emplace_back(position, total);
+    };
+    const TFinally quiet([] { ThreadProgress().Callback = {}; });
+    TDelayEngine engine;
+    engine.LatencyFrames = 2560;
+    TTestSample sample(Ramp(40000));
+    RunOver(engine, sample, 0, 39999);
+    EXPECT_EQ(reported, (std::vector<std::pair<int, int>>{{0, 1}, {0, 42559}, {16384, 42559}, {32768, 42559}}));
+    EXPECT_EQ(ThreadProgress().StatusText(), u"Denoising...");
 }
 
 // The engine delays by its latency and halves: the range must come back as exactly half its input, in place, with
@@ -304,8 +318,8 @@ TEST(DenoiseRun, ClippedAndClickedTakesAreRepairedMeasurably) {
 
 namespace kestrin {
 
-// The picture: the spectrum's tone stands in the column of its frequency, the profile is drawn from 0 dB at the top
-// to -120 dB at the bottom.
+// The picture: the spectrum's tone stands in the column of its frequency, on either axis, and the profile is drawn
+// from 0 dB at the top to -120 dB at the bottom.
 TEST(DenoisePicture, PutsTheToneAndTheProfileWhereTheirFrequenciesAre) {
     auto map = Make<TMEQMap>();
     map->SetupScale(Rate, 0);
@@ -317,32 +331,29 @@ TEST(DenoisePicture, PutsTheToneAndTheProfileWhereTheirFrequenciesAre) {
     TTestSample sample(Sine(Rate, 6000, Rate, 0.5));
     sample.SetSampleRate(Rate);
     const std::vector<float> profile(BrenvaleProfileSize, -60.0f);
-    THQWAVScope scope;
     // As the dialog has it: columns as jobs on the thread bank, frequencies reassigned.
-    scope.SetOptions(1);
+    THQWAVScope scope;
+    scope.SetOptions(soThreadBank);
     scope.FReassigned = true;
-    TDenoiseScene scene{
-        .Map = map.get(), .Viewport = &viewport, .Profile = profile, .Sample = &sample, .Start = 0, .End = Rate - 1};
+    scope.FSample = &sample;
+    scope.SetFFTOrder(11);
+    const TDenoiseScene scene{
+        .Map = map.get(), .Viewport = &viewport, .Profile = profile, .Notice = u"", .Start = 0, .End = Rate - 1};
     TDIB picture(400, 200);
     PaintDenoisePicture(picture, scene, scope);
-    const int band = AxisBandHeight(1);
-    EXPECT_EQ(band, 15);
-    // 6 kHz is a quarter of the axis; the profile's -60 dB is the middle row of the area between the bands.
-    const int middle = band + (200 - 2 * band) / 2;
+    SavePicture(picture, u"DenoisePicture");
+    const int strip = TEQBackgroundLook{}.StripHeight(), middle = strip + (200 - 2 * strip) / 2;
     EXPECT_GT(picture.GetPixel(250, middle).G(), 0xD0);
     EXPECT_LT(picture.GetPixel(250, middle).R(), 0x60);
     const auto brightness = [&](int x) {
         int sum = 0;
-        for (int y = band + 2; y < middle - 10; ++y) sum += picture.GetPixel(x, y).R() + picture.GetPixel(x, y).G();
+        for (int y = strip + 2; y < middle - 10; ++y) sum += picture.GetPixel(x, y).R() + picture.GetPixel(x, y).G();
         return sum;
     };
+    // 6 kHz is a quarter of the linear axis.
     EXPECT_GT(brightness(100), 2 * brightness(200)) << "the tone's column";
-    SavePicture(picture, u"DenoisePicture");
 
-    // On a logarithmic axis the tone moves to its place there.
-    map->ToHz();
-    map->SetupScale(Rate, 1);
-    map->FromHz(true);
+    map->ChangeScaleCurve(1);
     PaintDenoisePicture(picture, scene, scope);
     SavePicture(picture, u"DenoisePictureLogarithmic");
     const int toneColumn = viewport.TimeToPixel(map->HzToPosition(6000));

@@ -1,18 +1,14 @@
-// The picture behind the denoise tool's curve: the spectrum of the selection with frequency across, the notes above
-// and the frequencies below it, and the learnt profile as a band of its lowest and highest level in each column.
+// The picture behind the denoise tool's curve: the equalizer's background (the selection's spectrum along the
+// curve's frequency axis, with the notes and the frequencies along its edges), and over it the learnt profile as a
+// band of its lowest and highest level in each column, or the reason why nothing can run yet.
 #pragma once
 
-#include "base/Text.h"
-#include "graphics/bitmap/DIB.h"
+#include "tools/audio/EQBackground.h"
 
 #include <span>
-#include <vector>
 
 namespace kestrin {
 
-class THQWAVScope;
-class TMEQMap;
-class TQuickFont;
 class TViewport;
 class TWAVSample;
 
@@ -21,32 +17,22 @@ struct TDenoiseScene {
     const TMEQMap* Map = nullptr;
     const TViewport* Viewport = nullptr;
     float DisplayScale = 1;
-    TARGB BandColor{0xFF000000};
+    TARGB BandColor{0xFF25292E};
     /// While the frequency scale's wheel is held, the labels light up.
     bool ScaleHeld = false;
     /// The corrected profile in dB a bin, from 0 Hz to below the Nyquist frequency; empty for none.
     std::span<const float> Profile;
     /// What the picture says above everything: why nothing can run yet, or empty.
     TStringView Notice;
-    /// The selection whose spectrum lies behind everything; no sample leaves the picture plain.
-    const TWAVSample* Sample = nullptr;
+    /// The frames whose spectrum lies behind everything, of the scope's sample.
     int Start = 0, End = -1;
 };
 
-/// One label of an axis band, where it starts.
-struct TAxisLabel {
-    TString Text;
-    int X = 0;
-};
+/// The columns of the viewport's display on the curve's axis.
+TAxisColumns ColumnsOf(const TViewport& viewport);
 
-/// The labels of one band that fit: the notes C1 to C11 above or the frequencies from 20 Hz to 40 kHz below, each at
-/// its frequency's place and only where it clears the one before it and starts inside the picture.
-std::vector<TAxisLabel> PlaceAxisLabels(const TDenoiseScene& scene, bool notes, const TQuickFont& font, int width);
-
-/// The height of each band, in pixels.
-int AxisBandHeight(float displayScale);
-
-/// Paints the picture over the whole of `picture`, with `scope` set up for the spectrum.
+/// Paints the picture over the whole of `picture`, with the spectrum of the scope's sample; the profile runs from
+/// 0 dB at the top of the spectrum to -120 dB at its bottom.
 void PaintDenoisePicture(TDIB& picture, const TDenoiseScene& scene, THQWAVScope& scope);
 
 } // namespace kestrin

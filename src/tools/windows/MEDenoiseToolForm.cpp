@@ -31,6 +31,7 @@ constexpr TPlacement DenoiserRow(int row, int left, int width) {
 }
 
 constexpr int SpectrumSpan = 16384;
+constexpr int SpectrumFFTOrder = 11;
 
 // Texts of the dialog.
 constexpr TStringView OpeningText = u"Opening denoiser...";
@@ -215,13 +216,14 @@ void TMEDenoiseToolForm::SetUpEditor() {
 void TMEDenoiseToolForm::SetUpScope() {
     const TEditorCore& editor = *Editor();
     FScope = std::make_unique<THQWAVScope>();
-    FScope->SetOptions(1);
+    FScope->SetOptions(soThreadBank);
     FScope->FSample = &editor.SampleEditor()->Sample();
     if (!EnvEditorDataPath().empty()) FScope->LoadGradient(EnvEditorDataPath() + u"Artwork\\EQ.bmp");
     FScope->FMaxSpan = SpectrumSpan;
     FScope->FNatWeight = editor.Settings.SpecNatWeight;
     FScope->FReassigned = editor.Settings.SpecReassigned;
     FScope->FVisMode = 1;
+    FScope->SetFFTOrder(SpectrumFFTOrder);
 }
 
 void TMEDenoiseToolForm::SettingsLoaded() {
@@ -399,9 +401,7 @@ void TMEDenoiseToolForm::RefreshBackground() {
     scene.ScaleHeld = FScaleHeld;
     scene.Profile = FProfileCurve;
     scene.Notice = !FEngine ? NoEnginePictureText : FProfileCurve.empty() ? NoProfileText : TStringView();
-    TSampleEditor& mode = *Editor()->SampleEditor();
-    scene.Sample = &mode.Sample();
-    mode.GetSelection(scene.Start, scene.End);
+    Editor()->SampleEditor()->GetSelection(scene.Start, scene.End);
     PaintDenoisePicture(FBackground, scene, *FScope);
     EnvEditor->Core().Surface.InvalidateDisplay(core.Viewport.Bounds());
 }

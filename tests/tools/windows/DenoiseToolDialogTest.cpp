@@ -229,15 +229,15 @@ TEST_F(DenoiseToolDialog, TurningASectionsControlSwitchesItOnAndResetSwitchesBac
 TEST_F(DenoiseToolDialog, LabelsStopAtTheNyquistFrequencyAndTheCurveKeepsItsFrequencies) {
     RunSampleTool<TMEDenoiseToolForm>(stDenoise, {[&](TMEDenoiseToolForm& form) {
                                           TMEQMap& map = DenoiseProfileMap();
-                                          TDenoiseScene scene;
-                                          scene.Map = &map;
-                                          scene.Viewport = &form.EnvEditor->Core().Viewport;
+                                          const TViewport& viewport = form.EnvEditor->Core().Viewport;
                                           TQuickFont font;
                                           font.SetName(u"P_DigitWheel");
-                                          const int width = scene.Viewport->Size.Width;
                                           std::vector<TString> shown;
-                                          for (const TAxisLabel& label : PlaceAxisLabels(scene, false, font, width))
-                                              shown.push_back(label.Text);
+                                          const std::vector<TEQLabel> labels = EQFrequencyLabels();
+                                          for (const TPlacedLabel& label : PlaceEQLabels(
+                                                   labels, map, ColumnsOf(viewport), viewport.Size.Width, 4,
+                                                   [&](const TString& text) { return font.MeasureText(text).Width; }))
+                                              shown.push_back(label.Label->Text);
                                           EXPECT_NE(std::ranges::find(shown, u"20\uE5A0k"), shown.end());
                                           EXPECT_EQ(std::ranges::find(shown, u"30\uE5A0k"), shown.end());
                                           EXPECT_EQ(std::ranges::find(shown, u"40\uE5A0k"), shown.end());
