@@ -79,6 +79,32 @@ void TSampleEditor::RecalcState() {
     }
     const bool bipolar = FAmpEnvIndex >= 0 && AmpEnvelopeStyles[FAmpEnvIndex].Bipolar;
     FEditor.Document.SetSampleState(length, TempoBased(), bipolar);
+    // The beats count from the first downbeat.
+    FEditor.Grids.SetTimeOffset(TempoBased() ? FramesToTime(FSample->GetDownbeatPos()) : 0);
+}
+
+void TSampleEditor::SetSampleTempo(double tempo, bool force, std::optional<double> barAround) {
+    if (!FSample || (!force && tempo == FSample->Tempo() && !FSample->NoTempo())) return;
+    IAxisScroller& scroller = FEditor.Surface.Scroller(axTime);
+    const IAxisScroller::TSpan view = scroller.Target();
+    const double viewStart = TimeToFrames(view.Start), viewEnd = TimeToFrames(view.End());
+    int selStart = 0, selEnd = 0;
+    const bool selected = GetSelection(selStart, selEnd);
+    const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Format) | MEUpdate_Selection);
+    FEditor.Markers.ClearMarkers();
+    FSample->SetTempo(tempo);
+    FSample->SetNoTempo(false);
+    FEditor.Grids.UpdateTimeGrid();
+    FEditor.View.UpdateScrollRanges();
+    const double length = FEditor.Document.Length();
+    if (barAround) {
+        const double bar = 4.0 * Round(*barAround / 4 - 0.5) + FEditor.Grids[axTime].Offset;
+        FEditor.View.SetSelection(Clamp(bar, 0.0, length), Clamp(bar + 4, 0.0, length));
+    } else if (selected) {
+        SelectFrames(selStart, selEnd);
+    }
+    FEditor.View.ZoomTo(FramesToTime(viewStart), FramesToTime(viewEnd));
+    scroller.StopSmoothing(true);
 }
 
 namespace {

@@ -100,7 +100,7 @@ void TMEnvEditor::ConnectDisplay() {
         if (!FCore.Pointer.Dragging && !IsDestroying()) FCore.Document.ShowHint({});
     };
     EnvVisual->OnGesture = [this](TObject*, const TGestureEventInfo& gesture, bool& handled) {
-        handled = FCore.Navigator.Gesture(gesture);
+        handled = FCore.Gesture(gesture);
     };
     // The right button edits here, so the host must not take it for a wish for its own menu.
     EnvVisual->OnContextPopup = [](TObject*, TPoint, bool& handled) { handled = true; };
