@@ -639,6 +639,21 @@ TEST_F(SampleMode, APressAndTapSelectsToTheRightAndZoomsToTheLeft) {
     EXPECT_NEAR(core.Surface.Scroller(axTime).Target().Length, whole / 3, whole / 100);
 }
 
+TEST_F(SampleMode, DisablingUndoForLargeSamplesStartsTheHistoryAnewInsteadOfWritingThem) {
+    TTestSample large(TSignal(4300000, 0.25f)), small(TSignal(1000, 0.25f));
+    Editor.Core.Settings.NoAudioUndo = true;
+    for (TTestSample* sample : {&small, &large}) {
+        Attach(*sample);
+        Mode().SelectFrames(0, 99);
+        RunSampleEdit(Editor.Core, seClear);
+        EXPECT_EQ(sample->GetValue(50, 0), 0);
+        const bool kept = sample == &small;
+        EXPECT_EQ(Editor.Core.Undo.UndoCount(), kept ? 2 : 1);
+        EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, kept ? u"Undo clear" : u"");
+        EXPECT_EQ(UndoFiles(), kept ? 1 : 0);
+    }
+}
+
 /// Whether the spectral mask's dialog is accepted; the mask passes three quarters, its inverse the rest.
 bool MaskAccepted = false;
 bool AskFakeSpectralMask(TEditorCore&, const std::function<void(const TSpectralMaskProcess&)>& accepted) {
@@ -695,6 +710,43 @@ TEST_F(SampleMode, PasteMixesCrossfadeThroughTheAllPurposeEnvelopeOrASpectralMas
         Editor.Core.Undo.UndoToggle();
         EXPECT_EQ(ValuesOf(sample), TSignal(1000, 0.5f));
     }
+}
+
+TEST_F(SampleMode, AnEarlierStateMixesBackThroughTheAllPurposeEnvelopeOrASpectralMask) {
+    SetSampleToolLaunchers({.AskSpectralMask = &AskFakeSpectralMask});
+    const TFinally noLaunchers([] { SetSampleToolLaunchers({}); });
+    MaskAccepted = true;
+    TTestSample sample(TSignal(1000, 0.5f));
+    Attach(sample);
+    TSampleMenuFixture menu(Editor.Core);
+    RunSampleEdit(Editor.Core, seClear);
+    ASSERT_EQ(ValuesOf(sample), TSignal(1000, 0.0f));
+    const auto mixFrom = [&](TStringView submenu, int level) {
+        TMenuItem& history = menu.Item(submenu);
+        history.Click();
+        const auto found = std::ranges::find(history.Items(), level, &TMenuItem::Tag);
+        ASSERT_NE(found, history.Items().end());
+        (*found)->Click();
+    };
+
+    // The state before the clear comes back at the all-purpose envelope's level, over the whole sample.
+    TVolMap& allPurpose = *Mode().FEditVol.Maps[aeAllPurpose];
+    allPurpose.SetFlat(0.4f);
+    allPurpose.Changed();
+    mixFrom(u"UndoHistEMixMenu", 1);
+    for (const float value : ValuesOf(sample)) ASSERT_NEAR(value, 0.2f, 1e-6);
+    EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo Undo mix (envelope)");
+    EXPECT_TRUE(allPurpose.IsDefault());
+
+    // Through the mask, only over the selection: three quarters of then, a quarter of now.
+    Mode().SelectFrames(100, 199);
+    mixFrom(u"UndoHistSMixMenu", 2);
+    const TSignal after = ValuesOf(sample);
+    ASSERT_EQ(after.size(), 1000u);
+    EXPECT_NEAR(after[150], 0.5f * 0.75f + 0.2f * 0.25f, 1e-6);
+    EXPECT_NEAR(after[500], 0.2f, 1e-6);
+    Editor.Core.Undo.UndoToggle();
+    for (const float value : ValuesOf(sample)) ASSERT_NEAR(value, 0.2f, 1e-6);
 }
 
 TEST(SampleRegions, EdgesMoveAloneOrTakeTheLaterRegionsAlong) {
