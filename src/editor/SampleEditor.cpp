@@ -156,7 +156,6 @@ void TSampleEditor::UpdateLevelGrid() {
 
 void TSampleEditor::SetVisMode(int mode) {
     FEditor.Settings.VisMode = Clamp(mode, 0, 1);
-    FScope.FVisMode = FEditor.Settings.VisMode;
     UpdateSpectrumSettings(FEditor.View.ViewMoving());
     UpdateLevelGrid();
     FEditor.Grids.AdaptGrids();
