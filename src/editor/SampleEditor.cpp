@@ -351,12 +351,12 @@ double TSampleEditor::RowToHz(int row) const {
     return FFreqScale.ToHz(double(rows - 1 - row) / (rows - 1));
 }
 
-void TSampleEditor::UpdateSpectrumSettings(bool moving) {
+void TSampleEditor::UpdateSpectrumSettings(bool moving, int quality) {
     const TEditorSettings& settings = FEditor.Settings;
     const int height = SpectrumRows();
     int rows = settings.SpecNatView ? settings.SpecMaxBands : std::min(settings.SpecMaxBands, (3 * (height + 1)) / 2);
     if (moving) rows = std::min(rows, MovingRows >> int(settings.SpecReassigned));
-    FScope.FMaxSpan = settings.SpecHQ >= 1 && !moving ? HQSpan : PlainSpan;
+    FScope.FMaxSpan = quality > 0 ? quality : settings.SpecHQ >= 1 && !moving ? HQSpan : PlainSpan;
     FScope.FNatWeight = settings.SpecNatWeight;
     FScope.FReassigned = settings.SpecReassigned;
     FScope.SetFFTSize(rows, settings.SpecEnhancedTime && !moving ? 256 : 0);

@@ -104,8 +104,9 @@ public:
     const TWAVVisRegions& VisRegions() const { return FVisRegions; }
     /// The frequency that a row of the spectrum shows.
     double RowToHz(int row) const;
-    /// Applies the spectrum settings to the scope; a coarser set-up while the view moves.
-    void UpdateSpectrumSettings(bool moving);
+    /// Applies the spectrum settings to the scope; a coarser set-up while the view moves. A `quality` overrides the
+    /// longest span that a row's analysis takes, as a picture for export wants.
+    void UpdateSpectrumSettings(bool moving, int quality = 0);
 
 private:
     int SpectrumRows() const;

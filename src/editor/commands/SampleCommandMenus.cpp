@@ -29,6 +29,7 @@ std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::FileEntries() 
          T::HasFrames},
         {u"SaveRegions0Menu", u"For common use...", 0, &T::SaveRegionsMenuClick, T::HasRegions},
         {u"SaveRegions1Menu", u"For sampler use...", 1, &T::SaveRegionsMenuClick, T::HasRegions},
+        {u"SaveDisplayMenu", u"Export &display as...", 0, &T::SaveDisplayMenuClick, T::HasSample},
         {u"WAVPropMenu", u"Edit properties...", 0, &T::WAVPropMenuClick, T::HasSample, u"F2"},
     };
     return entries;
@@ -93,6 +94,8 @@ std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::AudioToolEntri
 }
 
 namespace {
+
+constexpr TStringView PNGFilter = u"Portable Network Graphics (*.png)|*.png";
 
 /// "Reverse polarity" becomes "ReversePolarityMenu".
 TString ProcessItemName(const TSampleProcessItem& item) {
@@ -221,6 +224,13 @@ void TSampleCommandMenus::SaveSample24BitWavMenuClick(TMenuItem&) {
 void TSampleCommandMenus::SaveRegionsMenuClick(TMenuItem& item) {
     if (const std::optional<TString> name = AskSaveName(WAVFilter))
         ExportSampleRegions(FEditor, *name, item.Tag == 1 ? TRegionExport::Sampler : TRegionExport::Common);
+}
+
+void TSampleCommandMenus::SaveDisplayMenuClick(TMenuItem&) {
+    const TWAVSample& sample = FEditor.SampleEditor()->Sample();
+    TFileQuestion question{.Kind = faSaveState, .Filter = PNGFilter, .DefaultExtension = u".png"};
+    question.Folder = sample.FileName().empty() ? EnvEditorDataFolder(edSample) : ExtractFileDir(sample.FileName());
+    if (const std::optional<TString> name = FPrompts.AskFileName(question)) ExportDisplay(FEditor, *name);
 }
 
 void TSampleCommandMenus::WAVPropMenuClick(TMenuItem&) {
