@@ -13,7 +13,7 @@ void TEditorCore::AttachSample(TWAVSample* sample) {
     if (FSampleMouse) FSampleMouse->CancelDrag();
     if (!FSampleEditor) {
         FSampleEditor = std::make_unique<TSampleEditor>(*this);
-        FSampleMouse = std::make_unique<TSampleMouse>(*this, *FSampleEditor);
+        FSampleMouse = std::make_unique<TSampleMouse>(*this, *FSampleEditor, Navigator);
     }
     Undo.ClearUndo();
     FSampleEditor->AttachSample(*sample);
@@ -30,6 +30,23 @@ void TEditorCore::MouseMove(TShiftState shift, TPoint position) {
 
 void TEditorCore::MouseUp(TShiftState shift) {
     SampleMouseApplies() ? FSampleMouse->MouseUp(shift) : Mouse.MouseUp(shift);
+}
+
+bool TEditorCore::Gesture(const TGestureEventInfo& gesture) {
+    if (gesture.GestureID != igiPressAndTap || !SampleMouseApplies()) return Navigator.Gesture(gesture);
+    const bool begins = gesture.Flags.Has(gfBegin);
+    if (begins && !FTapSelecting && !Navigator.IsActive() && FSampleMouse->Action() == saNone &&
+        gesture.TapLocation.X > gesture.Location.X) {
+        FTapSelecting = true;
+        FSampleMouse->MouseDown(mbLeft, {ssCtrl}, gesture.TapLocation);
+    }
+    if (!FTapSelecting) return Navigator.Gesture(gesture);
+    if (!begins) FSampleMouse->MouseMove({ssCtrl}, gesture.Location);
+    if (gesture.Flags.Has(gfEnd)) {
+        FTapSelecting = false;
+        FSampleMouse->MouseUp({ssCtrl});
+    }
+    return true;
 }
 
 void TEditorCore::SetEnvelope(TCustomMEnvelope* envelope) {

@@ -33,6 +33,9 @@ public:
     void MouseDown(TMouseButton button, TShiftState shift, TPoint position);
     void MouseMove(TShiftState shift, TPoint position);
     void MouseUp(TShiftState shift);
+    /// The navigator's gestures, except that over a sample a tap to the right of the pressing finger selects anew
+    /// from the tap, as a Ctrl press there would, until the gesture ends.
+    bool Gesture(const TGestureEventInfo& gesture);
 
     /// Shows another envelope, or with null none, and starts a new history.
     void SetEnvelope(TCustomMEnvelope* envelope);
@@ -69,6 +72,7 @@ private:
 
     std::unique_ptr<TSampleEditor> FSampleEditor;
     std::unique_ptr<TSampleMouse> FSampleMouse;
+    bool FTapSelecting = false;
 };
 
 } // namespace kestrin

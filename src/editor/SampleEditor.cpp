@@ -79,6 +79,32 @@ void TSampleEditor::RecalcState() {
     }
     const bool bipolar = FAmpEnvIndex >= 0 && AmpEnvelopeStyles[FAmpEnvIndex].Bipolar;
     FEditor.Document.SetSampleState(length, TempoBased(), bipolar);
+    // The beats count from the first downbeat.
+    FEditor.Grids.SetTimeOffset(TempoBased() ? FramesToTime(FSample->GetDownbeatPos()) : 0);
+}
+
+void TSampleEditor::SetSampleTempo(double tempo, bool force, std::optional<double> barAround) {
+    if (!FSample || (!force && tempo == FSample->Tempo() && !FSample->NoTempo())) return;
+    IAxisScroller& scroller = FEditor.Surface.Scroller(axTime);
+    const IAxisScroller::TSpan view = scroller.Target();
+    const double viewStart = TimeToFrames(view.Start), viewEnd = TimeToFrames(view.End());
+    int selStart = 0, selEnd = 0;
+    const bool selected = GetSelection(selStart, selEnd);
+    const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Format) | MEUpdate_Selection);
+    FEditor.Markers.ClearMarkers();
+    FSample->SetTempo(tempo);
+    FSample->SetNoTempo(false);
+    FEditor.Grids.UpdateTimeGrid();
+    FEditor.View.UpdateScrollRanges();
+    const double length = FEditor.Document.Length();
+    if (barAround) {
+        const double bar = 4.0 * Round(*barAround / 4 - 0.5) + FEditor.Grids[axTime].Offset;
+        FEditor.View.SetSelection(Clamp(bar, 0.0, length), Clamp(bar + 4, 0.0, length));
+    } else if (selected) {
+        SelectFrames(selStart, selEnd);
+    }
+    FEditor.View.ZoomTo(FramesToTime(viewStart), FramesToTime(viewEnd));
+    scroller.StopSmoothing(true);
 }
 
 namespace {
@@ -130,7 +156,6 @@ void TSampleEditor::UpdateLevelGrid() {
 
 void TSampleEditor::SetVisMode(int mode) {
     FEditor.Settings.VisMode = Clamp(mode, 0, 1);
-    FScope.FVisMode = FEditor.Settings.VisMode;
     UpdateSpectrumSettings(FEditor.View.ViewMoving());
     UpdateLevelGrid();
     FEditor.Grids.AdaptGrids();
@@ -326,12 +351,12 @@ double TSampleEditor::RowToHz(int row) const {
     return FFreqScale.ToHz(double(rows - 1 - row) / (rows - 1));
 }
 
-void TSampleEditor::UpdateSpectrumSettings(bool moving) {
+void TSampleEditor::UpdateSpectrumSettings(bool moving, int quality) {
     const TEditorSettings& settings = FEditor.Settings;
     const int height = SpectrumRows();
     int rows = settings.SpecNatView ? settings.SpecMaxBands : std::min(settings.SpecMaxBands, (3 * (height + 1)) / 2);
     if (moving) rows = std::min(rows, MovingRows >> int(settings.SpecReassigned));
-    FScope.FMaxSpan = settings.SpecHQ >= 1 && !moving ? HQSpan : PlainSpan;
+    FScope.FMaxSpan = quality > 0 ? quality : settings.SpecHQ >= 1 && !moving ? HQSpan : PlainSpan;
     FScope.FNatWeight = settings.SpecNatWeight;
     FScope.FReassigned = settings.SpecReassigned;
     FScope.SetFFTSize(rows, settings.SpecEnhancedTime && !moving ? 256 : 0);

@@ -75,6 +75,10 @@ public:
     /// "Scratch (envelope)": the all-purpose envelope as the playback position, 0 the first frame and 1 the end.
     void ScratchWithEnvelope();
 
+    /// Gives the sample a tempo and the beat as the time unit, keeping the view and the selection on their frames.
+    /// Nothing when the tempo is the one in force, unless `force`. With `barAround` the selection becomes the bar of
+    /// four beats, counted from the downbeat, that holds that beat.
+    void SetSampleTempo(double tempo, bool force, std::optional<double> barAround = std::nullopt);
     /// The time unit is the beat: the sample's tempo is known and between 10 and 999.
     bool TempoBased() const;
     double TimeToFrames(double time) const;
@@ -100,8 +104,9 @@ public:
     const TWAVVisRegions& VisRegions() const { return FVisRegions; }
     /// The frequency that a row of the spectrum shows.
     double RowToHz(int row) const;
-    /// Applies the spectrum settings to the scope; a coarser set-up while the view moves.
-    void UpdateSpectrumSettings(bool moving);
+    /// Applies the spectrum settings to the scope; a coarser set-up while the view moves. A `quality` overrides the
+    /// longest span that a row's analysis takes, as a picture for export wants.
+    void UpdateSpectrumSettings(bool moving, int quality = 0);
 
 private:
     int SpectrumRows() const;

@@ -7,6 +7,8 @@
 #include "editor/core/Settings.h"
 #include "editor/core/UndoRing.h"
 #include "editor/drop/SampleDrop.h"
+#include "graphics/bitmap/DIB.h"
+#include "graphics/formats/PNGFormat.h"
 #include "support/Folders.h"
 #include "support/Samples.h"
 #include "support/TestEditor.h"
@@ -171,6 +173,29 @@ TEST_F(SampleFileCommands, ViewOptionsBringTheWaveformBack) {
     EXPECT_TRUE(Core.SampleEditor()->Scope().FFancy);
     SetSpectrumBands(Core, 2048);
     EXPECT_EQ(Core.Settings.SpecMaxBands, 2048);
+}
+
+TEST_F(SampleFileCommands, TheDisplayIsExportedWithTheDescriptionInAStripBelow) {
+    Editor.Repaint();
+    const TString name = Folder + u"display.png";
+    ASSERT_TRUE(ExportDisplay(Core, name));
+    const std::optional<TBytes> bytes = ReadFileBytes(name);
+    ASSERT_TRUE(bytes);
+    const TOwned<TDIB> picture = TDIB::CreateSized(1, 1, 32, true);
+    picture->SetImage(DecodePNG(*bytes).Image);
+    const TSize display = Core.Viewport.Size;
+    ASSERT_EQ(picture->Width(), display.Width);
+    ASSERT_EQ(picture->Height(), display.Height + 18);
+    // The same pixels as on the screen above, and some light text on black below.
+    const auto rgb = [](TARGB pixel) { return pixel.Value & 0xFFFFFF; };
+    for (const TPoint at : {TPoint{display.Width / 2, display.Height / 2}, TPoint{10, 10}})
+        EXPECT_EQ(rgb(picture->GetPixel(at.X, at.Y)), rgb(Editor.Screen.GetPixel(at.X, at.Y)));
+    int lit = 0;
+    for (int y = display.Height; y < display.Height + 18; ++y)
+        for (int x = 0; x < display.Width; ++x) lit += picture->GetPixel(x, y).G() > 0x80;
+    EXPECT_GT(lit, 50);
+    EXPECT_EQ(rgb(picture->GetPixel(display.Width - 1, display.Height + 17)), 0u);
+    EXPECT_FALSE(ExportDisplay(Core, Folder + u"missing\\display.png"));
 }
 
 } // namespace

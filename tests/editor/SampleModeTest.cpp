@@ -12,6 +12,7 @@
 #include "forms/menus/Menu.h"
 #include "forms/menus/ShortCut.h"
 #include "support/Folders.h"
+#include "support/ManualClock.h"
 #include "support/Pictures.h"
 #include "support/Samples.h"
 #include "support/Test.h"
@@ -736,6 +737,93 @@ TEST_F(SampleMode, ZoomingOnASelectionEdgeShowsAFrameAPixel) {
     }
 }
 
+TEST_F(SampleMode, TheRightShiftKeySetsTheDownbeatAndThenDragsABeatToTuneTheTempo) {
+    TTestSample sample(Noise(441000));
+    Attach(sample);
+    TEditorCore& core = Editor.Core;
+    Editor.RightShift = true;
+    // Without a tempo or a downbeat the first press sets both, selects from there on and shows three seconds around.
+    core.MouseDown(mbLeft, {ssShift}, AtFrame(44100));
+    EXPECT_EQ(sample.Tempo(), 120);
+    EXPECT_FALSE(sample.NoTempo());
+    ASSERT_NE(sample.FindDownbeat(), NoRegion);
+    const int downbeat = sample.GetDownbeatPos();
+    EXPECT_NEAR(downbeat, 44100, 800);
+    EXPECT_NEAR(core.Grids[axTime].Offset, Mode().FramesToTime(downbeat), 1e-9);
+    EXPECT_EQ(core.Document.Selection(), (TSelection{Mode().FramesToTime(downbeat), core.Document.Length()}));
+    EXPECT_NEAR(Mode().TimeToFrames(core.Surface.Scroller(axTime).Target().Length), 2 * 132300, 2);
+    core.MouseUp({});
+    EXPECT_EQ(core.Undo.GetUndoRedoNames().first, u"Undo tempo tuning");
+
+    // Then a beat is dragged: four beats taken to where eight were halve the tempo, and the bar around the beat is
+    // selected.
+    core.MouseDown(mbLeft, {ssShift}, AtFrame(downbeat + 88200));
+    EXPECT_EQ(Mode().FTuning, true);
+    core.MouseMove({ssShift}, AtFrame(downbeat + 176400));
+    EXPECT_NEAR(sample.Tempo(), 60, 1);
+    EXPECT_NEAR(core.Document.Selection().Start, core.Grids[axTime].Offset, 1e-9);
+    EXPECT_NEAR(core.Document.Selection().End, core.Grids[axTime].Offset + 4, 1e-9);
+    core.MouseMove({ssShift}, AtFrame(downbeat - 1000)); // Across the downbeat: nothing.
+    EXPECT_NEAR(sample.Tempo(), 60, 1);
+    core.MouseMove({ssShift}, AtFrame(downbeat + 400000));
+    EXPECT_EQ(sample.Tempo(), 50);
+    core.MouseUp({});
+    EXPECT_FALSE(Mode().FTuning);
+    EXPECT_EQ(sample.GetDownbeatPos(), downbeat);
+}
+
+TEST_F(SampleMode, DraggingPastTheSideScrollsTheViewByTheClock) {
+    TTestSample sample(Noise(441000));
+    Attach(sample);
+    TManualClock clock;
+    TEditorCore& core = Editor.Core;
+    core.View.ZoomTo(0, Mode().FramesToTime(44100));
+    const double before = core.Surface.Scroller(axTime).Target().Start;
+    core.MouseDown(mbLeft, {}, {100, 80});
+    core.MouseMove({}, {core.Viewport.Size.Width + 40, 80});
+    clock.Tick(5);
+    EXPECT_GT(core.Surface.Scroller(axTime).Target().Start, before);
+    core.MouseUp({});
+    EXPECT_EQ(clock.HandlerCount(), 0);
+    const double after = core.Surface.Scroller(axTime).Target().Start;
+    clock.Tick(5);
+    EXPECT_EQ(core.Surface.Scroller(axTime).Target().Start, after);
+}
+
+TEST_F(SampleMode, APressAndTapSelectsToTheRightAndZoomsToTheLeft) {
+    TTestSample sample(Noise(100000));
+    Attach(sample);
+    TEditorCore& core = Editor.Core;
+    const auto gesture = [&](TPoint finger, TPoint tap, TGestureFlags flags) {
+        core.Gesture({.GestureID = igiPressAndTap, .Location = finger, .Flags = flags, .TapLocation = tap});
+    };
+    gesture({100, 80}, {300, 80}, {gfBegin});
+    gesture({150, 80}, {300, 80}, {});
+    gesture({200, 80}, {300, 80}, {gfEnd});
+    EXPECT_NEAR(core.Document.Selection().Start, core.Viewport.PixelToTime(200), 1e-9);
+    EXPECT_NEAR(core.Document.Selection().End, core.Viewport.PixelToTime(300), 1e-9);
+    EXPECT_TRUE(core.Editable());
+
+    const double whole = core.Surface.Scroller(axTime).Target().Length;
+    gesture({300, 80}, {100, 80}, {gfBegin, gfEnd});
+    EXPECT_NEAR(core.Surface.Scroller(axTime).Target().Length, whole / 3, whole / 100);
+}
+
+TEST_F(SampleMode, DisablingUndoForLargeSamplesStartsTheHistoryAnewInsteadOfWritingThem) {
+    TTestSample large(TSignal(4300000, 0.25f)), small(TSignal(1000, 0.25f));
+    Editor.Core.Settings.NoAudioUndo = true;
+    for (TTestSample* sample : {&small, &large}) {
+        Attach(*sample);
+        Mode().SelectFrames(0, 99);
+        RunSampleEdit(Editor.Core, seClear);
+        EXPECT_EQ(sample->GetValue(50, 0), 0);
+        const bool kept = sample == &small;
+        EXPECT_EQ(Editor.Core.Undo.UndoCount(), kept ? 2 : 1);
+        EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, kept ? u"Undo clear" : u"");
+        EXPECT_EQ(UndoFiles(), kept ? 1 : 0);
+    }
+}
+
 /// Whether the spectral mask's dialog is accepted; the mask passes three quarters, its inverse the rest.
 bool MaskAccepted = false;
 bool AskFakeSpectralMask(TEditorCore&, const std::function<void(const TSpectralMaskProcess&)>& accepted) {
@@ -792,6 +880,43 @@ TEST_F(SampleMode, PasteMixesCrossfadeThroughTheAllPurposeEnvelopeOrASpectralMas
         Editor.Core.Undo.UndoToggle();
         EXPECT_EQ(ValuesOf(sample), TSignal(1000, 0.5f));
     }
+}
+
+TEST_F(SampleMode, AnEarlierStateMixesBackThroughTheAllPurposeEnvelopeOrASpectralMask) {
+    SetSampleToolLaunchers({.AskSpectralMask = &AskFakeSpectralMask});
+    const TFinally noLaunchers([] { SetSampleToolLaunchers({}); });
+    MaskAccepted = true;
+    TTestSample sample(TSignal(1000, 0.5f));
+    Attach(sample);
+    TSampleMenuFixture menu(Editor.Core);
+    RunSampleEdit(Editor.Core, seClear);
+    ASSERT_EQ(ValuesOf(sample), TSignal(1000, 0.0f));
+    const auto mixFrom = [&](TStringView submenu, int level) {
+        TMenuItem& history = menu.Item(submenu);
+        history.Click();
+        const auto found = std::ranges::find(history.Items(), level, &TMenuItem::Tag);
+        ASSERT_NE(found, history.Items().end());
+        (*found)->Click();
+    };
+
+    // The state before the clear comes back at the all-purpose envelope's level, over the whole sample.
+    TVolMap& allPurpose = *Mode().FEditVol.Maps[aeAllPurpose];
+    allPurpose.SetFlat(0.4f);
+    allPurpose.Changed();
+    mixFrom(u"UndoHistEMixMenu", 1);
+    for (const float value : ValuesOf(sample)) ASSERT_NEAR(value, 0.2f, 1e-6);
+    EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo Undo mix (envelope)");
+    EXPECT_TRUE(allPurpose.IsDefault());
+
+    // Through the mask, only over the selection: three quarters of then, a quarter of now.
+    Mode().SelectFrames(100, 199);
+    mixFrom(u"UndoHistSMixMenu", 2);
+    const TSignal after = ValuesOf(sample);
+    ASSERT_EQ(after.size(), 1000u);
+    EXPECT_NEAR(after[150], 0.5f * 0.75f + 0.2f * 0.25f, 1e-6);
+    EXPECT_NEAR(after[500], 0.2f, 1e-6);
+    Editor.Core.Undo.UndoToggle();
+    for (const float value : ValuesOf(sample)) ASSERT_NEAR(value, 0.2f, 1e-6);
 }
 
 TEST(SampleRegions, EdgesMoveAloneOrTakeTheLaterRegionsAlong) {

@@ -63,6 +63,7 @@ public:
     int OpenBrackets = 0;
     TCursor Cursor = crDefault;
     TPoint Pointer;
+    bool RightShift = false; ///< What the right Shift key is said to be.
     bool CursorHidden = false;
     bool Captured = false;
     int ScrollerPans = 0;
@@ -79,6 +80,7 @@ private:
     void MovePointerTo(TPoint position) override { Pointer = position; }
     void RefreshMouseHover() override {}
     bool IsRightAltDown() const override { return false; }
+    bool IsRightShiftDown() const override { return RightShift; }
     bool IsTouchScreen() const override { return false; }
     void BeginHiddenDrag(TPoint position, TShiftState) override;
     THiddenMove HiddenDragDelta(TPoint position) override;

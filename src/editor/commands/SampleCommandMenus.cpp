@@ -29,6 +29,7 @@ std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::FileEntries() 
          T::HasFrames},
         {u"SaveRegions0Menu", u"For common use...", 0, &T::SaveRegionsMenuClick, T::HasRegions},
         {u"SaveRegions1Menu", u"For sampler use...", 1, &T::SaveRegionsMenuClick, T::HasRegions},
+        {u"SaveDisplayMenu", u"Export &display as...", 0, &T::SaveDisplayMenuClick, T::HasSample},
     };
     return entries;
 }
@@ -118,6 +119,8 @@ static_assert(std::size(ProcessItemNames) == std::tuple_size_v<decltype(SamplePr
 
 /// The items that act on both channels, which a mono sample has not got.
 constexpr TStringView ChannelItems[] = {u"SwapChanMenu", u"LeftToMonoMenu", u"RightToMonoMenu", u"MonoIfMonoMenu"};
+
+constexpr TStringView PNGFilter = u"Portable Network Graphics (*.png)|*.png";
 
 } // namespace
 
@@ -247,6 +250,13 @@ void TSampleCommandMenus::SaveSample24BitWavMenuClick(TMenuItem&) {
 void TSampleCommandMenus::SaveRegionsMenuClick(TMenuItem& item) {
     if (const std::optional<TString> name = AskSaveName(WAVFilter))
         ExportSampleRegions(FEditor, *name, item.Tag == 1 ? TRegionExport::Sampler : TRegionExport::Common);
+}
+
+void TSampleCommandMenus::SaveDisplayMenuClick(TMenuItem&) {
+    const TWAVSample& sample = FEditor.SampleEditor()->Sample();
+    TFileQuestion question{.Kind = faSaveState, .Filter = PNGFilter, .DefaultExtension = u".png"};
+    question.Folder = sample.FileName().empty() ? EnvEditorDataFolder(edSample) : ExtractFileDir(sample.FileName());
+    if (const std::optional<TString> name = FPrompts.AskFileName(question)) ExportDisplay(FEditor, *name);
 }
 
 void TSampleCommandMenus::WAVPropMenuClick(TMenuItem&) {

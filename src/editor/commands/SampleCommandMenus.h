@@ -55,6 +55,7 @@ private:
     void SaveSampleMenuClick(TMenuItem&);
     void SaveSample24BitWavMenuClick(TMenuItem&);
     void SaveRegionsMenuClick(TMenuItem& item);
+    void SaveDisplayMenuClick(TMenuItem&);
     void WAVPropMenuClick(TMenuItem&);
     void NormalizeMenuClick(TMenuItem& item);
     void NormalizeRegionsMenuClick(TMenuItem&);

@@ -189,6 +189,36 @@ void RunSampleEdit(TEditorCore& editor, TSampleEdit tag) {
     }
 }
 
+void UndoMix(TEditorCore& editor, int level, bool spectral) {
+    TSampleEditor* mode = editor.SampleEditor();
+    if (!mode) return;
+    TWAVSample earlier;
+    if (!editor.Undo.RenderUndoLevel(level, earlier)) return editor.Document.ShowHint(u"Could not restore the step");
+    if (!spectral) {
+        if (!editor.Undo.SaveSampleUndo(u"Undo mix (envelope)", TUndoFlags{ufAmpEnvelopes, ufKeepAllPurpose})) return;
+        const TEditScope edit(editor.Document, MEUpdate_All);
+        mode->Sample().MatchFormat(earlier, TFormatParts::FromBits(7));
+        int start = 0, end = 0;
+        mode->MixWithEnvelope(earlier, start, end);
+        mode->SampleChanged();
+        return;
+    }
+    earlier.ClearAllRegions();
+    AskSpectralMask(editor, [&](const TSpectralMaskProcess& mask) {
+        if (!editor.Undo.SaveSampleUndo(u"Undo mix (spectral)")) return;
+        const TEditScope edit(editor.Document, MEUpdate_All);
+        mode->Sample().MatchFormat(earlier, TFormatParts::FromBits(7));
+        int start = 0, end = 0;
+        mode->GetSelection(start, end);
+        // Only what lay under the selection then is mixed in.
+        start = std::min(start, earlier.Length() - 1), end = std::min(end, earlier.Length() - 1);
+        if (start < 0) return;
+        earlier.Crop(start, end);
+        mode->MixSpectral(earlier, start, end, mask);
+        mode->SampleChanged();
+    });
+}
+
 void ReverseSample(TEditorCore& editor) {
     EditSample(editor, u"reverse", {}, [](TWAVSample& sample, int start, int end) { sample.Reverse(start, end); });
 }

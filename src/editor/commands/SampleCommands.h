@@ -54,6 +54,10 @@ bool CanRunSampleEdit(const TEditorCore& editor, TSampleEdit tag);
 /// Runs it, unless it is disabled.
 void RunSampleEdit(TEditorCore& editor, TSampleEdit tag);
 
+/// Mixes the sample as it was at that level of the history into what it is now: over the whole sample through the
+/// all-purpose envelope, or over the selection through a spectral mask that the user draws. One undo step.
+void UndoMix(TEditorCore& editor, int level, bool spectral);
+
 /// Turns the range round in time.
 void ReverseSample(TEditorCore& editor);
 

@@ -8,6 +8,7 @@
 #include "editor/SampleEditor.h"
 #include "editor/commands/StateFiles.h"
 #include "editor/core/Settings.h"
+#include "graphics/bitmap/DIB.h"
 
 namespace kestrin {
 namespace {
@@ -156,6 +157,33 @@ bool EditSampleProperties(TEditorCore& editor) {
     if (!Launchers.EditProperties) return false;
     Launchers.EditProperties(editor);
     return true;
+}
+
+bool ExportDisplay(TEditorCore& editor, const TString& fileName) {
+    constexpr int ExportQuality = 0x10000;
+    constexpr TTextFlags DescriptionFlags = TTextFlags(tfLiteral | tfMiddleEllipsis | tfVCenter);
+    constexpr int BoldText = 272;
+    TSampleEditor* mode = editor.SampleEditor();
+    if (!mode) return false;
+    const TSize size = editor.Viewport.Size;
+    const double scale = editor.Viewport.DisplayScale;
+    const int strip = Round(18 * scale - 0.49999997), indent = Round(3 * scale - 0.49999997);
+    mode->UpdateSpectrumSettings(false, ExportQuality);
+    const TFinally normal([&] { mode->UpdateSpectrumSettings(editor.View.ViewMoving()); });
+    return Guarded([&] {
+        const TOwned<TDIB> picture = TDIB::CreateSized(size.Width, size.Height + strip, 32, true);
+        picture->FillRect(picture->StoreRect(), TARGB(0xFF000000));
+        {
+            const TClipScope display(*picture, {0, 0, size.Width, size.Height});
+            editor.Display.Paint(*picture);
+        }
+        TQuickFont font;
+        font.SetName(u"P_Large");
+        font.SetHeight(float(editor.Viewport.Scale(13)));
+        picture->DrawText(font, mode->Sample().GetDescription(), {indent, size.Height, size.Width, size.Height + strip},
+                          DescriptionFlags, TARGB(0xFFE0E0E0), BoldText);
+        picture->SavePNGToFile(fileName);
+    });
 }
 
 bool LaunchSampleTool(TSampleToolKind tool, TEditorCore& editor) {

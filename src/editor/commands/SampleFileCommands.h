@@ -54,6 +54,10 @@ bool SaveSample24Bit(TEditorCore& editor, TStringView fileName);
 /// Writes every region as a file of its own beside `chosenFile`, under safe and unique names.
 TRegionExportResult ExportSampleRegions(TEditorCore& editor, TStringView chosenFile, TRegionExport mode);
 
+/// Writes a PNG picture of the display as it is, at its finest, with the sample's description in a strip below.
+/// False, having written nothing, when that fails.
+bool ExportDisplay(TEditorCore& editor, const TString& fileName);
+
 /// Runs the properties dialog; false while the tools have handed in no launcher.
 bool EditSampleProperties(TEditorCore& editor);
 

@@ -103,6 +103,8 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
         {u"UndoBackMenu", u"Undo backwards", 0, &M::UndoBackMenuClick, u"Ctrl+Alt+Z"},
         {u"UndoMenu", u"&Undo", 0, &M::UndoMenuClick, u"Ctrl+Z"},
         {u"UndoHistMenu", u"Undo history", 0, &M::UndoHistMenuClick},
+        {u"UndoHistEMixMenu", u"Undo mix (envelope)", 0, &M::UndoHistMenuClick},
+        {u"UndoHistSMixMenu", u"Undo mix (spectral)", 0, &M::UndoHistMenuClick},
         {u"NoAudioUndoMenu", u"Disable undo for large samples", 0, &M::NoAudioUndoMenuClick, {}, TEntry::Check},
         {u"", u"-"},
         edit(u"WCutMenu", seCut, u"Ctrl+X"),

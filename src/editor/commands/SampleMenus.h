@@ -83,6 +83,8 @@ private:
     void UndoBackMenuClick(TMenuItem&);
     void UndoHistMenuClick(TMenuItem& item);
     void UndoToItem(TObject* sender);
+    void UndoMixEnvelope(TObject* sender);
+    void UndoMixSpectral(TObject* sender);
     void NoAudioUndoMenuClick(TMenuItem&);
 
     // The View and Snap submenus

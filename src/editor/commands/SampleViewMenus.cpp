@@ -239,7 +239,18 @@ void TSampleMenus::UndoBackMenuClick(TMenuItem&) {
 }
 
 void TSampleMenus::UndoHistMenuClick(TMenuItem& item) {
-    FillUndoHistory(item, FEditor.Undo, Method<&TSampleMenus::UndoToItem>(this));
+    TNotifyEvent click = Method<&TSampleMenus::UndoToItem>(this);
+    if (item.Name() == u"UndoHistEMixMenu") click = Method<&TSampleMenus::UndoMixEnvelope>(this);
+    if (item.Name() == u"UndoHistSMixMenu") click = Method<&TSampleMenus::UndoMixSpectral>(this);
+    FillUndoHistory(item, FEditor.Undo, click);
+}
+
+void TSampleMenus::UndoMixEnvelope(TObject* sender) {
+    if (const auto* item = dynamic_cast<const TMenuItem*>(sender)) UndoMix(FEditor, int(item->Tag), false);
+}
+
+void TSampleMenus::UndoMixSpectral(TObject* sender) {
+    if (const auto* item = dynamic_cast<const TMenuItem*>(sender)) UndoMix(FEditor, int(item->Tag), true);
 }
 
 void TSampleMenus::UndoToItem(TObject* sender) {

@@ -53,7 +53,7 @@ struct TEditorState {
     TAxisTexts Texts{Document, Grids};
     TEditorView View{Surface, Document, Settings, Viewport, Grids};
     TEditorMarkers Markers{Surface, Viewport};
-    TUndoRing Undo{Surface, Document, View};
+    TUndoRing Undo{Surface, Document, View, Settings};
     TPointerState Pointer;
 
     /// Whether the points and the handles show.

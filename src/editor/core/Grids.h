@@ -81,6 +81,8 @@ public:
     void UpdateTimeGridKind();
     /// After a switch between beats and seconds.
     void UpdateTimeGrid();
+    /// Where the time grid's line 0 lies: over a sample with a tempo, its first downbeat.
+    void SetTimeOffset(double offset) { FGrids[axTime].Offset = offset; }
 
     double QuantizeToGrid(TAxis axis, double value) const;
     /// The time itself while snapping is off.

@@ -5,8 +5,9 @@
 
 namespace kestrin {
 
-TUndoRing::TUndoRing(IEditorSurface& surface, TEditorDocument& document, TEditorView& view)
-    : FSurface(surface), FDocument(document), FView(view) {
+TUndoRing::TUndoRing(IEditorSurface& surface, TEditorDocument& document, TEditorView& view,
+                     const TEditorSettings& settings)
+    : FSurface(surface), FDocument(document), FView(view), FSettings(settings) {
     ClearUndo();
 }
 
@@ -39,6 +40,14 @@ bool TUndoRing::SaveUndo(TStringView name, TUndoFlags flags) {
     // The command works on what is heard, so the amp envelopes go into the frames first; the step keeps them as they
     // were, and the mixdown waits until the step is safe.
     const bool mixdown = mode && flags.Has(ufSampleData) && !flags.Has(ufNoMixdown);
+    if (mode && flags.Has(ufSampleData) && FSettings.NoAudioUndo &&
+        int64_t{mode->Sample().Length()} * mode->Sample().BytesPerFrame() > LargeSampleBytes) {
+        // The user would rather lose the history than wait for a large sample to be written: this change cannot
+        // be undone, so nothing before it can be either.
+        ClearUndo();
+        if (mixdown) mode->MixdownForSnapshot();
+        return true;
+    }
     TUndoItem item{TString(name), flags};
     // In sample mode the envelope shown is one of the amp envelopes, which are kept together.
     const bool ampEnvelopes =
@@ -107,6 +116,23 @@ void TUndoRing::UndoTo(int level) {
         }
     }
     FDocument.ShowHint(u"^^Level " + GetUndoLevelText() + u"^" + lastStep);
+}
+
+bool TUndoRing::RenderUndoLevel(int level, TWAVSample& target) const {
+    const ISampleMode* mode = FDocument.SampleMode();
+    if (!mode) return false;
+    target.Assign(mode->Sample(), TSampleParts::FromBits(0x3FF));
+    level = Clamp(level, 0, std::max(UndoCount() - 1, 0));
+    // The steps between, as undoing or redoing would take them, each one read into the copy.
+    const int steps = std::abs(level - FUndoBack);
+    for (int step = 0, back = FUndoBack; step < steps; ++step) {
+        const bool undo = level > back;
+        const TUndoItem& item = FUndoItems[undo ? back : back - 1];
+        ReportProgressText(FDocument.Sender(), u"Restoring " + item.Name + u"...", step, steps - 1);
+        if (item.Sample && !item.Sample->RestoreTo(target, item.Redo)) return false;
+        back += undo ? 1 : -1;
+    }
+    return true;
 }
 
 TUndoItem::TView TUndoRing::CurrentView() const {

@@ -46,7 +46,10 @@ public:
     /// Has the editor catch up with an envelope that was read back, and close the innermost edit bracket.
     TDelegate<void()> OnReload;
 
-    TUndoRing(IEditorSurface& surface, TEditorDocument& document, TEditorView& view);
+    /// A sample step with `NoAudioUndo` set and more than this many bytes of frames starts the history anew instead.
+    static constexpr int64_t LargeSampleBytes = 16777216;
+
+    TUndoRing(IEditorSurface& surface, TEditorDocument& document, TEditorView& view, const TEditorSettings& settings);
 
     void SetUndoLevels(int count);
     void ClearUndo();
@@ -75,6 +78,9 @@ public:
     /// What `UndoToggle` and `UndoBackwards` would do, as in "Redo reset"; empty for nothing, or nothing different.
     std::pair<TString, TString> GetUndoRedoNames() const;
 
+    /// Builds in `target` the sample as it was with that many steps undone, leaving the editor as it is. False when a
+    /// step cannot be read back.
+    bool RenderUndoLevel(int level, TWAVSample& target) const;
     /// Undoes or redoes until that many steps are undone, and says so in a hint.
     void UndoTo(int level);
     /// Undoes the newest step, or redoes one when any is undone.
@@ -89,6 +95,7 @@ private:
     IEditorSurface& FSurface;
     TEditorDocument& FDocument;
     TEditorView& FView;
+    const TEditorSettings& FSettings;
     std::deque<TUndoItem> FUndoItems; ///< The newest first.
     int FUndoLevels = 20;
     std::optional<TString> FTempPath;

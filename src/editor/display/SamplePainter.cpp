@@ -207,6 +207,10 @@ void TSamplePainter::DrawRegionBracket(TDIB& buffer, const TRect& r, int directi
         if (clip.Contains(soft)) buffer.BlendPixel(soft.X, soft.Y, color, 96);
         topStrip ? --bottom : ++top;
     }
+    // A soft shadow in the bracket's corner lifts it off the waveform.
+    if (const TClipScope inner{buffer, {r.Left + 1, r.Top + 1, r.Right, r.Bottom - 1}})
+        buffer.DrawGlowEllipse(float(r.Left + 1), float(topStrip ? r.Top + 1 : r.Bottom - 1), float(r.Width() - 1), 1,
+                               TARGB(0xFF000000), 0.2f, 5);
 }
 
 } // namespace kestrin

@@ -6,6 +6,9 @@ namespace {
 
 // How far round a region's tab the pointer still catches it.
 constexpr TRect TabReach{4, 3, 5, 4};
+constexpr double LowestTunedTempo = 50, HighestTunedTempo = 300;
+/// Shown on each side of a downbeat that tuning has just set.
+constexpr double DownbeatViewMs = 3000;
 
 /// A selection's far end stays where it is when the press lies nearer to the other.
 double FixedEnd(const TSelection& selection, double time) {
@@ -60,6 +63,7 @@ void TSampleMouse::MouseDown(TMouseButton button, TShiftState shift, TPoint posi
 
 void TSampleMouse::PressOnNothing(TShiftState shift, TPoint position) {
     const TSelection selection = FEditor.Document.Selection();
+    if (shift.Has(ssShift) && FEditor.Surface.IsRightShiftDown()) return BeginTempoTuning(position);
     if (shift.Has(ssShift)) {
         if (shift.Has(ssCtrl) && selection.Exists()) {
             FEditor.Undo.SaveUndo(u"shift selection", ufView);
@@ -112,6 +116,60 @@ void TSampleMouse::PressOnRegion(TShiftState shift, TPoint position) {
     FEditor.View.SetViewMoving(true);
 }
 
+void TSampleMouse::BeginTempoTuning(TPoint position) {
+    TWAVSample& sample = FSample.Sample();
+    TEditorSettings& settings = FEditor.Settings;
+    FSample.SetVisMode(0);
+    settings.SnapToGrid = false;
+    settings.ViewRegions = true;
+    FSample.FViewPoints = true;
+    FEditor.Surface.Notify(snSwitchesChanged);
+    FEditor.Document.DoEvent(erBeginTuning);
+    FEditor.Undo.SaveUndo(u"tempo tuning", TUndoFlags(ufSampleProps));
+    const double tempo = sample.Tempo() > 0 ? sample.Tempo() : FSample.FDefaultTempo;
+    FSample.SetSampleTempo(tempo, false);
+    FSample.FTuning = true;
+    FLastMouse = position;
+    FEditor.Surface.CaptureMouse(true);
+    FEditor.Surface.SetDisplayCursor(crSizeWE);
+    if (sample.FindDownbeat() == NoRegion) {
+        // The first press says where the first bar begins; the new downbeat is then dragged.
+        const int frame =
+            Clamp(SaturateToInt(std::nearbyint(FSample.TimeToFrames(TimeAt(position)))), 0, sample.Length() - 1);
+        {
+            const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection) | MEUpdate_Regions, true);
+            sample.SetDownbeat(frame);
+            FSample.RecalcState();
+            FEditor.View.SetSelection(FSample.FramesToTime(frame), FEditor.Document.Length());
+        }
+        const double reach = sample.MsToFrames(DownbeatViewMs);
+        FEditor.View.ZoomTo(FSample.FramesToTime(frame - reach), FSample.FramesToTime(frame + reach));
+        FEditor.Surface.Scroller(axTime).StopSmoothing(true);
+        FSample.FHotRegion = sample.FindDownbeat();
+        FSample.FHotRegionEdge = reStart;
+        if (FSample.FHotRegion == NoRegion) return;
+        FAction = saMoveEdge;
+        FRegionsMoved = true;
+        FDragOrigin = TimeAt(position) - FSample.FramesToTime(frame);
+        return;
+    }
+    FAction = saTuneTempo;
+    FDragOrigin = TimeAt(position) - FEditor.Grids[axTime].Offset;
+    FSample.SetSampleTempo(tempo, true, FDragOrigin);
+    FEditor.Document.DoEvent(erSetPlaying, 0, 1);
+    FEditor.Document.DoEvent(erSetLooping, 0, 1);
+}
+
+/// The anchor beat goes where the pointer is: the beats between it and the downbeat stretch or squeeze.
+void TSampleMouse::TuneTempo(TPoint position) {
+    const double beats = TimeAt(position) - FEditor.Grids[axTime].Offset;
+    if (beats == 0 || (beats < 0) != (FDragOrigin < 0)) return;
+    const TWAVSample& sample = FSample.Sample();
+    const double tempo = Clamp(sample.Tempo() * FDragOrigin / beats, LowestTunedTempo, HighestTunedTempo);
+    FSample.SetSampleTempo(tempo, false, FDragOrigin);
+    FEditor.Document.ShowHint(u"Tempo: " + FloatToFixed(sample.Tempo(), 3));
+}
+
 void TSampleMouse::SelectRegion() {
     const TWAVSample& sample = FSample.Sample();
     const int index = FSample.FHotRegion;
@@ -153,10 +211,12 @@ void TSampleMouse::MouseMove(TShiftState shift, TPoint position) {
     }
     case saMoveEdge:
     case saMoveEdgeZoomed: return DragEdge(shift, position);
+    case saTuneTempo: return TuneTempo(position);
     }
 }
 
 void TSampleMouse::DragSelection(TShiftState shift, TPoint position) {
+    FNavigator.AutoScrollAt(position);
     const double time = Clamp(FEditor.Grids.SnapTime(TimeAt(position), shift), 0.0, FEditor.Document.Length());
     if (time == FDragOrigin && !FEditor.Document.Selection().Exists() && !shift.HasAny({ssCtrl, ssDouble})) return;
     {
@@ -197,10 +257,17 @@ void TSampleMouse::DragEdge(TShiftState shift, TPoint position) {
         FEditor.View.SetSelection(start, end);
     }
     FSample.FHotRegion = regions.SortRegions(FSample.FHotRegion);
+    // The view follows the edge when it nears a side.
+    if (const TWAVRegion* moved = sample.GetRegion(FSample.FHotRegion)) {
+        const double edge = startEdge ? moved->Start : double(moved->End) + 1;
+        FNavigator.AutoScrollAt({FEditor.Viewport.TimeToPixel(FSample.FramesToTime(edge)), position.Y});
+    }
 }
 
 void TSampleMouse::MouseUp(TShiftState) {
     const TSampleAction action = std::exchange(FAction, saNone);
+    FNavigator.StopAutoScroll();
+    FSample.FTuning = false;
     FEditor.Surface.CaptureMouse(false);
     if (action == saMoveEdgeZoomed) FEditor.View.JumpTo(axTime, FSavedView);
     if (action == saMoveEdge || action == saMoveEdgeZoomed) {
@@ -214,6 +281,8 @@ void TSampleMouse::CancelDrag() {
     if (FAction == saNone) return;
     FAction = saNone;
     FRegionsMoved = false;
+    FNavigator.StopAutoScroll();
+    FSample.FTuning = false;
     FEditor.Surface.CaptureMouse(false);
 }
 

@@ -4,6 +4,7 @@
 #include "editor/commands/SampleMenus.h"
 
 #include "controls/core/PaintRoots.h"
+#include "controls/core/QuickCanvas.h"
 #include "controls/menus/QuickPopupMenu.h"
 #include "editor/commands/windows/EnvelopePopupMenus.h"
 #include "editor/windows/SettingsSaver.h"
@@ -101,7 +102,7 @@ void TMEnvEditor::ConnectDisplay() {
         if (!FCore.Pointer.Dragging && !IsDestroying()) FCore.Document.ShowHint({});
     };
     EnvVisual->OnGesture = [this](TObject*, const TGestureEventInfo& gesture, bool& handled) {
-        handled = FCore.Navigator.Gesture(gesture);
+        handled = FCore.Gesture(gesture);
     };
     // The right button edits here, so the host must not take it for a wish for its own menu.
     EnvVisual->OnContextPopup = [](TObject*, TPoint, bool& handled) { handled = true; };
@@ -148,6 +149,36 @@ void TMEnvEditor::SampleMenuPopup(TObject* sender, TPoint, bool& handled) {
     if (const TMenuItem* item = FSampleMenus->Item(submenu)) OpenMenuAt(item->MenuIndex(), true);
 }
 
+/// Over a sample the time scroller shows the whole of it, with the marker lines and the selection, on its track and,
+/// brighter, on its knob.
+void TMEnvEditor::TimeScrollerPaintKnob(TObject*, TCanvas& canvas, TRect& rect, int part, int state) {
+    TimeScroller->PaintPartDefault(part);
+    auto* quick = dynamic_cast<TQuickControlCanvasEx*>(&canvas);
+    TSampleEditor* mode = FCore.SampleEditor();
+    if (!quick || !quick->DIB || !quick->Control() || !mode) return;
+    TDIB& bitmap = *quick->DIB;
+    const int line = TimeScroller->Metrics().LineWidth();
+    const TRect area = rect.Inflated(-line).Clipped(bitmap.GetClipRect());
+    if (area.IsEmpty()) return;
+    const TClipScope clip(bitmap, area);
+    // The knob draws in its own place along the track.
+    const int shift = part == spKnob ? -quick->Control()->Left() : 0;
+    const auto pixel = [&](double time) { return TimeScroller->PosToPixel(time) + shift; };
+    const TARGB scroller = ToARGB(TimeScroller->Color());
+    const TRect track{pixel(TimeScroller->Min()), area.Top, pixel(TimeScroller->Max()), area.Bottom};
+    mode->Scope().PaintScope(bitmap, track, ColorAddValue(scroller, part == spKnob ? 136 : 20));
+    for (const TLocator& marker : FCore.Markers.Locators())
+        if (marker.Style == msGlow && !marker.Horizontal)
+            bitmap.FillRect({pixel(marker.Start), area.Top, pixel(marker.Start) + 1, area.Bottom},
+                            marker.Color.value_or(FCore.Colors.MarkerColor));
+    if (const TSelection selection = FCore.Document.Selection(); selection.Exists()) {
+        const TRect selected{pixel(selection.Start), area.Top,
+                             std::max(pixel(selection.End), pixel(selection.Start) + 1), area.Bottom};
+        bitmap.ShiftRectColor(selected, TEditorColors::SelectionTint, TEditorColors::NeutralTint);
+    }
+    if (part == spKnob && state > 0) bitmap.FrameRect(area.Inflated(-line), TARGB(0xFFFFB870), FullOpacity, line);
+}
+
 void TMEnvEditor::SwitchClick(TObject*) {
     FCore.Settings.SlidePoints = SlideBtn->Down();
     FCore.Settings.SnapToGrid = SnapBtn->Down();
@@ -168,6 +199,8 @@ void TMEnvEditor::CatchUpFrame(TSurfaceNotice notice) {
         if (FCore.Document.SampleMode() && TimeScroller->PopupMenu() != WAVOptionsMenu) {
             OpenSampleMenuAt(*TimeScroller);
             OpenSampleMenuAt(*SnapBtn);
+            TimeScroller->SetOptions(TimeScroller->Options().With({nbPaint_Background, nbPaint_Handle}));
+            TimeScroller->OnPaintKnob = Method<&TMEnvEditor::TimeScrollerPaintKnob>(this);
         }
         if (const TSampleEditor* mode = FCore.SampleEditor()) EditVolSel->SetValueEx(mode->FAmpEnvIndex + 1, false);
         return LayoutPanels();

@@ -88,6 +88,7 @@ private:
     void UpdateTransparency();
     void OpenSampleMenuAt(TControl& control);
     void SampleMenuPopup(TObject* sender, TPoint, bool& handled);
+    void TimeScrollerPaintKnob(TObject*, TCanvas& canvas, TRect& rect, int part, int state);
     void SwitchClick(TObject*);
     void EnabledChanged();
 

@@ -51,6 +51,14 @@ TEST(SampleFrame, EachViewIsDrawnAtBothScales) {
         EXPECT_EQ(core.Viewport.Size.Height, frame.Editor->EnvVisual->Height());
         EXPECT_LE(frame.Editor->EnvVisual->BoundsRect().Bottom, frame.Editor->TimeScroller->Top() + 1);
         frame.Sheet.Save(u"sample-waveform-" + scale);
+        // The scroller shows the whole sample with the selection, on its track and on its knob.
+        core.SampleEditor()->SelectFrames(20000, 40000);
+        core.View.ZoomTo(core.SampleEditor()->FramesToTime(10000), core.SampleEditor()->FramesToTime(60000));
+        core.Surface.Scroller(axTime).StopSmoothing(true);
+        frame.Sheet.Save(u"sample-overview-" + scale);
+        core.View.ZoomTo(-1, -1);
+        core.Surface.Scroller(axTime).StopSmoothing(true);
+        core.View.SetSelection(-1, -1);
 
         core.Settings.ScopeStereo = 0;
         core.Document.Redraw();

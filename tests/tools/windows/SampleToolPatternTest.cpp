@@ -2,6 +2,7 @@
 #include "controls/combo/QuickCombo.h"
 #include "controls/knobs/VectorWheel.h"
 #include "controls/sliders/VectorSlider.h"
+#include "editor/commands/SampleCommands.h"
 #include "editor/commands/SampleMenus.h"
 #include "forms/menus/Menu.h"
 #include "graphics/display/DisplayScaling.h"
@@ -228,6 +229,36 @@ TEST_F(SampleToolPattern, TheEqualizerIsSizedByTheUserAtAnyScale) {
                                      EXPECT_NEAR(form.Height(), 2 * height, 4);
                                      TypeKey(VK_ESCAPE);
                                  }});
+}
+
+TEST_F(SampleToolPattern, ASpectralPasteAsksForItsMaskWithoutAPreviewAndCancelsToNothing) {
+    SelectFrames(44100, 88199);
+    RunSampleEdit(Core, seCopy);
+    SelectFrames(0, 44099);
+    const TSelection selection = Core.Document.Selection();
+    const TSampleBytes before = BytesOf(Sample);
+    const int steps = Core.Undo.UndoCount();
+    for (const bool accept : {false, true}) {
+        TScript script;
+        script.Until([] { return OpenTool<TMEEQToolForm>() != nullptr; }).Then([this, accept] {
+            Clock.Settle();
+            TMEEQToolForm& form = *OpenTool<TMEEQToolForm>();
+            EXPECT_EQ(form.Mode(), TEQMode::SpectralMask);
+            EXPECT_FALSE(form.PrevBtn->Visible());
+            TypeKey(accept ? VK_RETURN : VK_ESCAPE);
+        });
+        RunSampleEdit(Core, sePasteMixSpectral);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(OpenTool<TMEEQToolForm>(), nullptr);
+        if (accept) break;
+        EXPECT_EQ(BytesOf(Sample), before);
+        EXPECT_EQ(Core.Document.Selection(), selection);
+        EXPECT_EQ(Core.Undo.UndoCount(), steps);
+    }
+    EXPECT_NE(BytesOf(Sample), before);
+    EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"Undo paste mix (spectral)");
+    Core.Undo.UndoToggle();
+    EXPECT_EQ(BytesOf(Sample), before);
 }
 
 TEST(NoteNames, NameAndOctaveOfEveryNote) {
