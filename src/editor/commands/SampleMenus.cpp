@@ -3,6 +3,7 @@
 #include "editor/commands/MenuItemStates.h"
 #include "editor/commands/SampleFileCommands.h"
 #include "editor/core/Settings.h"
+#include "editor/display/WAVScope.h"
 #include "forms/menus/ShortCut.h"
 
 namespace kestrin {
@@ -388,6 +389,15 @@ void TSampleMenus::UpdateSampleMenu() {
     const auto [undo, redo] = FEditor.Undo.GetUndoRedoNames();
     Enable(Item(u"UndoMenu"), !undo.empty());
     if (TMenuItem* item = Item(u"UndoMenu")) item->SetCaption(undo.empty() ? u"&Undo" : u"&" + undo);
+}
+
+TColor TSampleMenus::RegionTint() const {
+    constexpr int NoKind = int(RegionKindColors.size()) - 1;
+    const int index = Region();
+    const int kind = IsRegionIndex(FEditor, index)
+                         ? std::min(int(FEditor.SampleEditor()->Sample().GetRegion(index)->Kind), NoKind)
+                         : NoKind;
+    return ToColor(RegionKindColors[size_t(kind)]);
 }
 
 void TSampleMenus::UpdateRegionMenu() {

@@ -28,6 +28,9 @@ public:
     void UpdateSampleMenu();
     void UpdateRegionMenu();
 
+    /// The colour of the kind of region that the region menu works on; grey for none.
+    TColor RegionTint() const;
+
     /// An item by its name, as "WCutMenu" or "NormalizeMenu"; null when there is none.
     TMenuItem* Item(TStringView name) const;
 
