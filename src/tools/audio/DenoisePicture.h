@@ -33,19 +33,6 @@ struct TDenoiseScene {
     int Start = 0, End = -1;
 };
 
-/// One label of an axis band, where it starts.
-struct TAxisLabel {
-    TString Text;
-    int X = 0;
-};
-
-/// The labels of one band that fit: the notes C1 to C11 above or the frequencies from 20 Hz to 40 kHz below, each at
-/// its frequency's place and only where it clears the one before it and starts inside the picture.
-std::vector<TAxisLabel> PlaceAxisLabels(const TDenoiseScene& scene, bool notes, const TQuickFont& font, int width);
-
-/// The height of each band, in pixels.
-int AxisBandHeight(float displayScale);
-
 /// Paints the picture over the whole of `picture`, with `scope` set up for the spectrum.
 void PaintDenoisePicture(TDIB& picture, const TDenoiseScene& scene, THQWAVScope& scope);
 

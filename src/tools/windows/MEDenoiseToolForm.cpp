@@ -1,5 +1,7 @@
 #include "tools/windows/MEDenoiseToolForm.h"
 
+#include "tools/audio/EQBackground.h"
+
 #include "base/windows/QuickTimer.h"
 #include "controls/simple/QuickLabel.h"
 #include "controls/sliders/VectorSlider.h"
@@ -214,14 +216,9 @@ void TMEDenoiseToolForm::SetUpEditor() {
 
 void TMEDenoiseToolForm::SetUpScope() {
     const TEditorCore& editor = *Editor();
-    FScope = std::make_unique<THQWAVScope>();
-    FScope->SetOptions(1);
-    FScope->FSample = &editor.SampleEditor()->Sample();
-    if (!EnvEditorDataPath().empty()) FScope->LoadGradient(EnvEditorDataPath() + u"Artwork\\EQ.bmp");
+    FScope =
+        MakeCurveScope(editor.SampleEditor()->Sample(), editor.Settings.SpecNatWeight, editor.Settings.SpecReassigned);
     FScope->FMaxSpan = SpectrumSpan;
-    FScope->FNatWeight = editor.Settings.SpecNatWeight;
-    FScope->FReassigned = editor.Settings.SpecReassigned;
-    FScope->FVisMode = 1;
 }
 
 void TMEDenoiseToolForm::SettingsLoaded() {
