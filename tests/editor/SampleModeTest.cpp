@@ -436,11 +436,13 @@ TEST_F(SampleMode, TheSampleMenuStandsInItsGroups) {
                                                                            u"LoopToolMenu"}));
     EXPECT_EQ(shown(u"ToolsMenu").front(), u"-Envelope") << "the amp envelopes' groups lead";
     EXPECT_EQ(menus.Item(u"DenoiseMenu")->ShortCut(), TextToShortCut(u"Ctrl+U")) << "hidden, with its shortcut";
-    EXPECT_EQ(
-        shown(u"RegionsMenu"),
-        (std::vector<TString>{u"AddRgnMenu", u"AddMarkerMenu", u"AddLoopMenu", u"DelRegionsMenu", u"RenameRegionsMenu",
-                              u"AutoRenameRegionsMenu", u"-Detection", u"AutoSliceMenu", u"BeatDetectMenu"}));
-    EXPECT_EQ(shown(u"AutoSliceMenu"), (std::vector<TString>{u"AutoRoughMenu", u"AutoMediumMenu", u"AutoSharpMenu"}));
+    EXPECT_EQ(shown(u"RegionsMenu"),
+              (std::vector<TString>{u"AddRgnMenu", u"AddMarkerMenu", u"AddLoopMenu", u"AddDownbeatMenu",
+                                    u"DelRegionsMenu", u"RenameRegionsMenu", u"QuickRenameRegionsMenu",
+                                    u"AutoRenameRegionsMenu", u"AssignRegionsMenu", u"RegionsToMenu", u"-Detection",
+                                    u"AutoSliceMenu", u"BeatDetectMenu", u"PitchSliceMenu", u"ZXCheckRegionsMenu"}));
+    EXPECT_EQ(shown(u"AutoSliceMenu"), (std::vector<TString>{u"AutoRoughMenu", u"AutoMediumMenu", u"AutoSharpMenu",
+                                                             u"GridSmallMenu", u"GridMediumMenu", u"GridLargeMenu"}));
     EXPECT_EQ(shown(u"SelectMenu"), (std::vector<TString>{u"DeselMenu", u"SelLeftMenu", u"SelRightMenu", u"SelZoomMenu",
                                                           u"SelPrevRegionMenu", u"SelNextRegionMenu"}));
 }

@@ -33,6 +33,9 @@ public:
     void UpdateSampleMenu();
     void UpdateRegionMenu();
 
+    /// The colour of the kind of region that the region menu works on; grey for none.
+    TColor RegionTint() const;
+
     /// An item by its name, as "WCutMenu" or "NormalizeMenu"; null when there is none.
     TMenuItem* Item(TStringView name) const;
 
@@ -74,7 +77,17 @@ private:
     void WAV16IMenuClick(TMenuItem& item);
     void UndoMenuClick(TMenuItem&);
     void AddRgnMenuClick(TMenuItem& item);
-    void RenameRegionsMenuClick(TMenuItem&);
+    void RenameRegionsMenuClick(TMenuItem& item);
+    /// Opens the region menu with `submenu` on each region in turn, as one undo step, until "Cancel all".
+    void RunRegionSeries(TStringView undoName, TStringView submenu);
+    /// Just right of the region's start, near the display's top.
+    TPoint RegionPromptPoint(int index) const;
+    void AssignRegionsMenuClick(TMenuItem&);
+    void RegionsToWMenuClick(TMenuItem& item);
+    void AddDownbeatMenuClick(TMenuItem&);
+    void GridSmallMenuClick(TMenuItem& item);
+    void PitchSliceMenuClick(TMenuItem&);
+    void ZXCheckRegionsMenuClick(TMenuItem&);
     void DelRegionsMenuClick(TMenuItem&);
     void BeatDetectMenuClick(TMenuItem&);
     void DeselMenuClick(TMenuItem&);
@@ -109,6 +122,9 @@ private:
     void LoopTypeMenuClick(TMenuItem& item);
     void SetRegionType0MenuClick(TMenuItem& item);
     void DefaultNoteMenuClick(TMenuItem& item);
+    void RgnQName1MenuClick(TMenuItem& item);
+    void RgnQSetNameCancelMenuClick(TMenuItem&);
+    void AddDrumNames();
     void RgnSelMenuClick(TMenuItem&);
     void RgnZoomMenuClick(TMenuItem&);
 
@@ -117,6 +133,7 @@ private:
     TSampleCommandMenus FCommands;
     TAmpEnvelopeMenus FAmpMenus;
     std::vector<std::pair<TString, TWeak<TMenuItem>>> FItems;
+    bool FDrumNamesAdded = false;
 };
 
 } // namespace kestrin

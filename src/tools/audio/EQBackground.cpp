@@ -1,5 +1,7 @@
 #include "tools/audio/EQBackground.h"
 
+#include "base/FileNames.h"
+#include "editor/core/Settings.h"
 #include "editor/display/WAVScope.h"
 #include "graphics/text/QuickFont.h"
 #include "tools/audio/EQMap.h"
@@ -9,8 +11,7 @@
 namespace kestrin {
 namespace {
 
-constexpr int EdgeOpacity = 144;
-constexpr int CentreOpacity = 72;
+constexpr int LineOpacity = 144;
 constexpr TStringView NarrowSpace = u"\uE5A0";
 
 int Scaled(float size, float scale) {
@@ -42,7 +43,7 @@ void PaintSpectrum(TDIB& dest, THQWAVScope& scope, const TMEQMap& map, int start
 void PaintStrip(TDIB& dest, const TRect& strip, int edgeRow, const std::vector<TEQLabel>& labels, const TMEQMap& map,
                 TAxisColumns columns, TQuickFont& font, const TEQBackgroundLook& look) {
     dest.FillRect(strip, look.Strip);
-    dest.FillRect({strip.Left, edgeRow, strip.Right, edgeRow + 1}, look.Label, EdgeOpacity);
+    dest.FillRect({strip.Left, edgeRow, strip.Right, edgeRow + 1}, look.Strip, LineOpacity);
     const TARGB color = look.Held ? look.HeldLabel : look.Label;
     const auto width = [&font](const TString& text) { return font.MeasureText(text).Width; };
     for (const TPlacedLabel& placed : PlaceEQLabels(labels, map, columns, strip.Width(), Scaled(4, look.Scale), width))
@@ -88,6 +89,18 @@ std::vector<TPlacedLabel> PlaceEQLabels(const std::vector<TEQLabel>& labels, con
     return placed;
 }
 
+std::unique_ptr<THQWAVScope> MakeCurveScope(const TWAVSample& sample, bool naturalWeighting, bool reassigned) {
+    auto scope = std::make_unique<THQWAVScope>();
+    scope->FSample = &sample;
+    scope->FVisMode = 1;
+    scope->FNatWeight = naturalWeighting;
+    scope->FReassigned = reassigned;
+    scope->SetOptions(soThreadBank);
+    if (const TString& data = EnvEditorDataPath(); !data.empty())
+        scope->LoadGradient(ExtractFilePath(data.substr(0, data.size() - 1)) + u"Artwork\\EQ.bmp");
+    return scope;
+}
+
 int TEQBackgroundLook::StripHeight() const {
     return Scaled(15, Scale);
 }
@@ -100,7 +113,7 @@ void PaintEQBackground(TDIB& dest, THQWAVScope& scope, const TMEQMap& map, int s
     const TRect spectrum{0, strip, width, height - strip};
     PaintSpectrum(dest, scope, map, start, end, columns, spectrum);
     const int centre = spectrum.Top + spectrum.Height() / 2;
-    dest.FillRect({0, centre, width, centre + 1}, look.Label, CentreOpacity);
+    dest.FillRect({0, centre, width, centre + 1}, look.Strip, LineOpacity);
 
     font.SetHeight(float(Clamp(Scaled(12, look.Scale), 1, 1000)));
     PaintStrip(dest, {0, 0, width, strip}, strip - 1, EQNoteLabels(), map, columns, font, look);

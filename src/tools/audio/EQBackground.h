@@ -7,6 +7,7 @@
 #include "graphics/bitmap/DIB.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kestrin {
@@ -14,6 +15,7 @@ namespace kestrin {
 class THQWAVScope;
 class TMEQMap;
 class TQuickFont;
+class TWAVSample;
 
 /// The axis position of each column of the display: `First` at column 0, `Step` more for each further one.
 struct TAxisColumns {
@@ -49,7 +51,7 @@ std::vector<TPlacedLabel> PlaceEQLabels(const std::vector<TEQLabel>& labels, con
 /// How the background looks, at a display scale.
 struct TEQBackgroundLook {
     float Scale = 1;
-    /// The strips' fill, which is the editor's own colour.
+    /// The strips' fill, which is the editor's own colour; their inner edges and the centre line take it too.
     TARGB Strip{0xFF25292E};
     TARGB Label{0xFF899297};
     /// The labels' colour while the frequency axis is being changed.
@@ -59,6 +61,10 @@ struct TEQBackgroundLook {
     /// The height of each strip.
     int StripHeight() const;
 };
+
+/// A scope for the spectrum behind a frequency curve: of `sample`, on the shared worker threads, in the equalizer's
+/// colours (which lie in "Artwork\EQ.bmp" beside the editors' data folder), weighted and refined as the editor's own.
+std::unique_ptr<THQWAVScope> MakeCurveScope(const TWAVSample& sample, bool naturalWeighting, bool reassigned);
 
 /// Paints the whole of `dest`: the spectrum of frames `start`..`end` of the scope's sample, time running downwards and
 /// frequency along the curve's axis, between the two strips of labels. The map must be set up for the sample's rate;

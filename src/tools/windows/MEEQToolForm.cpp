@@ -1,6 +1,5 @@
 #include "tools/windows/MEEQToolForm.h"
 
-#include "base/FileNames.h"
 #include "controls/combo/QuickCombo.h"
 #include "controls/simple/QuickLabel.h"
 #include "controls/sliders/VectorSlider.h"
@@ -104,16 +103,8 @@ void TMEEQToolForm::ToolCreated() {
     EnvEditor->Core().Reload();
 
     const TEditorSettings& settings = Editor()->Settings;
-    FScope = std::make_unique<THQWAVScope>();
-    FScope->FSample = &Editor()->SampleEditor()->Sample();
-    FScope->FVisMode = 1;
-    FScope->FNatWeight = settings.SpecNatWeight;
-    FScope->FReassigned = settings.SpecReassigned;
-    FScope->SetOptions(soThreadBank);
+    FScope = MakeCurveScope(Editor()->SampleEditor()->Sample(), settings.SpecNatWeight, settings.SpecReassigned);
     FScope->SetFFTSize(AnalysisRows, 0);
-    if (!EnvEditorDataPath().empty())
-        FScope->LoadGradient(ExtractFilePath(EnvEditorDataPath().substr(0, EnvEditorDataPath().size() - 1)) +
-                             u"Artwork\\EQ.bmp");
 }
 
 void TMEEQToolForm::SettingsLoaded() {
