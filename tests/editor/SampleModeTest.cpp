@@ -9,6 +9,7 @@
 #include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/SampleMenus.h"
 #include "editor/core/SampleRegions.h"
+#include "editor/display/WAVScope.h"
 #include "forms/menus/Menu.h"
 #include "forms/menus/ShortCut.h"
 #include "support/Folders.h"
@@ -139,6 +140,63 @@ TEST_F(SampleMode, NaNsInTheDataPaintTheQuietestColour) {
         Editor.Repaint();
         EXPECT_EQ(Editor.Screen.GetPixel(AtFrame(20000).X, 20), TARGB(0xFF000000));
     }
+}
+
+// Each pixel is the level that the bank's powers give, worked out in double, or one step beside it where single
+// precision rounds a power that lies within a hair of a step to the other side. Four overlapping windows a column,
+// the first and last columns reaching past the ends of the sample.
+TEST(SpectrumLevels, AreWithinOneStepOfAComputationInDouble) {
+    TSignal values = Noise(44100, 5);
+    const TSignal tone = Sine(44100, 3000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = values[i] * 0.01f + tone[i];
+    TTestSample sample(values);
+    THQWAVScope scope;
+    scope.FSample = &sample;
+    scope.FRangeDB = 120;
+    scope.FMaxSpan = 4 * 512;
+    scope.FNatWeight = true;
+    scope.SetFFTSize(256, 0);
+    std::vector<TARGB> greys(256);
+    for (int i = 0; i < 256; ++i) greys[i] = TARGB(0xFF000000 | 0x010101 * i);
+    scope.SetGradient(greys);
+    constexpr int Rows = 100, Columns = 42;
+    scope.SetBandMap(Rows, {});
+    const double framesPerPixel = 1102.5;
+    TDIB picture(Columns, Rows);
+    scope.PaintSpectrum(picture, 1, framesPerPixel, 0, Rows);
+    ASSERT_EQ(scope.LastWindows(), 4);
+
+    const TFFTBank& bank = *scope.FFTBank();
+    const int size = scope.FFTSize(), bins = size / 2 + 1, window = bank.Member(0).WindowLength();
+    std::vector<float> frames(window), power(bins + 2), sum(bins + 2), work(bank.GetBufferSize() / sizeof(float));
+    int offBy1 = 0;
+    for (int x = 1; x < Columns; ++x) {
+        std::ranges::fill(sum, 0.0f);
+        const double centre = std::nearbyint((x - 1 + 0.5) * framesPerPixel);
+        for (int i = 1; i <= 4; ++i) {
+            const double offset = std::nearbyint(float(i) * float(framesPerPixel / 5) - float(framesPerPixel / 2));
+            for (int k = 0; k < window; ++k) {
+                const int64_t at = int64_t(centre + offset) - window / 2 + k;
+                frames[k] = at >= 0 && at < sample.Length() ? values[size_t(at)] : 0;
+            }
+            if (bank.Analyze(frames.data(), power.data(), work.data())) continue;
+            for (int k = 0; k < bins; ++k) sum[k] += power[k];
+        }
+        for (int k = 0; k < bins; ++k) sum[k] *= float(32.0 / size * (k + 1));
+        sum[bins] = sum[bins + 1] = 0;
+        for (int y = 0; y < Rows; ++y) {
+            const TSpecLineProp& line = scope.BandMap()[y];
+            double value = double(sum[line.Lo]) * line.WLo + double(sum[std::min(line.Hi, bins + 1)]) * line.WHi;
+            for (int k = line.Lo + 1; k <= std::min(line.Lo + line.Count, bins + 1); ++k)
+                value += double(line.Norm) * sum[k];
+            const double power = std::max(value * 172.265625 / (4 * 44100), 1e-14);
+            const double level = std::clamp(std::nearbyint(std::log10(power) * 255 * 10 / 120 + 255), 0.0, 255.0);
+            const int painted = picture.GetPixel(x, y).R();
+            ASSERT_LE(std::abs(painted - level), 1) << x << ", " << y;
+            offBy1 += painted != level;
+        }
+    }
+    EXPECT_LT(offBy1, Columns * Rows / 100);
 }
 
 TEST_F(SampleMode, DraggedMarkersSnapAsTheGridSays) {

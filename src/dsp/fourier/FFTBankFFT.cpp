@@ -34,6 +34,17 @@ void TFFTBankFFT::ClearWindow() {
     FWindowLength = -1;
 }
 
+void TFFTBankFFT::SetPhaseHop(int hop) {
+    FPhaseHop = hop;
+    const int inner = std::max(Size() / 2 - 1, 0);
+    FBinNumbers.resize(inner);
+    FBinTurns.resize(inner);
+    if (inner == 0) return;
+    const float binsPerTurn = float(Size()) / float(std::max(hop, 1));
+    IPPFunctions.ippsVectorSlope_32f(FBinNumbers.data(), inner, 1, 1);
+    IPPFunctions.ippsVectorSlope_32f(FBinTurns.data(), inner, 1 / binsPerTurn, 1 / binsPerTurn);
+}
+
 void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequencies, float* work) const {
     float* const spectrum = work;
     float* const laterSpectrum = spectrum + Size();
@@ -65,9 +76,9 @@ void TFFTBankFFT::RefineFrequencies(float* spectrum, float* laterSpectrum, float
     // the later bin times the conjugate of the earlier one is that advance, less whole turns.
     const TVectorTable& v = IPPFunctions;
     const int half = Size() / 2, inner = half - 1;
-    if (inner < 1) {
-        frequencies[0] = 0;
-        frequencies[half] = float(half);
+    if (inner < 1 || FBinTurns.size() != size_t(inner)) {
+        // Without its tables, each bin keeps its own frequency.
+        v.ippsVectorSlope_32f(frequencies, half + 1, 0, 1);
         return;
     }
     v.ippsMulPackConj_32f_I(spectrum, laterSpectrum, Size());
@@ -78,16 +89,14 @@ void TFFTBankFFT::RefineFrequencies(float* spectrum, float* laterSpectrum, float
     v.ippsAtan2_32f_A21(im, re, cycles, inner);
 
     // Less the bin's own advance, to the nearest whole turn, in bins.
-    const float binsPerCycle = float(Size()) / float(std::max(FPhaseHop, 1));
-    float* const own = laterSpectrum;
+    const float binsPerTurn = float(Size()) / float(std::max(FPhaseHop, 1));
+    float* const whole = laterSpectrum;
     v.ippsMulC_32f_I(float(1 / (2 * std::numbers::pi)), cycles, inner);
-    v.ippsVectorSlope_32f(own, inner, 1 / binsPerCycle, 1 / binsPerCycle);
-    v.ippsSub_32f_I(own, cycles, inner);
-    v.ippsRound_32f(cycles, own, inner);
-    v.ippsSub_32f_I(own, cycles, inner);
-    v.ippsMulC_32f_I(binsPerCycle, cycles, inner);
-    v.ippsVectorSlope_32f(own, inner, 1, 1);
-    v.ippsAdd_32f_I(own, cycles, inner);
+    v.ippsSub_32f_I(FBinTurns.data(), cycles, inner);
+    v.ippsRound_32f(cycles, whole, inner);
+    v.ippsSub_32f_I(whole, cycles, inner);
+    v.ippsMulC_32f_I(binsPerTurn, cycles, inner);
+    v.ippsAdd_32f_I(FBinNumbers.data(), cycles, inner);
     frequencies[0] = 0;
     frequencies[half] = float(half);
 }

@@ -23,9 +23,9 @@ public:
     int BandLimit() const { return FBandLimit; }
     void SetBandLimit(int bins) { FBandLimit = bins; }
 
-    /// How many values later the second transform, which refines the frequencies, starts.
+    /// How many values later the second transform, which refines the frequencies, starts. Set after `Setup`.
     int PhaseHop() const { return FPhaseHop; }
-    void SetPhaseHop(int hop) { FPhaseHop = hop; }
+    void SetPhaseHop(int hop);
 
     /// Writes the power of each bin and, unless `frequencies` is null, the frequency of what sounds in it, in bins.
     /// `work` has room for two signals, followed by a third or by the transform's work memory, whichever is larger.
@@ -41,6 +41,8 @@ private:
     double FNormFactor = 0;
     int FBandLimit = 0;
     int FPhaseHop = 0;
+    /// For the bins between the two real ones: their numbers, and the turns each advances during the hop.
+    std::vector<float> FBinNumbers, FBinTurns;
 };
 
 } // namespace kestrin

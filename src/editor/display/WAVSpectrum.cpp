@@ -38,11 +38,17 @@ void SpreadPeaks(const float* power, float* positions, int count, int rows, floa
         for (int i = 0; i < 3; ++i) v.ippsSqr_32f_I(share, count);
         v.ippsMul_32f_I(power, share, count);
     }
-    for (int k = 0; k < count; ++k) {
+    // Neighbouring bins mostly land on one row: their strongest is kept aside until the row changes.
+    const auto take = [](float& strongest, float power) { strongest = std::max(strongest, power); };
+    for (int k = 0; k < count;) {
         float* const at = target + row[k];
-        at[0] = std::max(at[0], below[k]);
-        at[1] = std::max(at[1], power[k]);
-        at[2] = std::max(at[2], fraction[k]);
+        float strongest[3] = {at[0], at[1], at[2]};
+        for (const int32_t same = row[k]; k < count && row[k] == same; ++k) {
+            take(strongest[0], below[k]);
+            take(strongest[1], power[k]);
+            take(strongest[2], fraction[k]);
+        }
+        std::copy_n(strongest, 3, at);
     }
 }
 
@@ -83,6 +89,13 @@ struct THQWAVScope::TWorker {
     void* Work = nullptr;
     /// The row of each bin, or the level of each row.
     std::vector<int32_t> Indices;
+    /// Without a gradient, the line colour over the last pixel that each level met: most of a column lies over one
+    /// background.
+    struct TBlend {
+        TARGB Under, Over;
+        bool Known = false;
+    };
+    std::vector<TBlend> Blends;
     TWAVMapView View;
 
     /// Four rows of `size` floats, then `frames` floats and `workBytes` for the bank.
@@ -275,6 +288,16 @@ void ToLevels(float* values, int32_t* levels, int count, float levelScale, float
 
 } // namespace
 
+TARGB THQWAVScope::Blend(TWorker& worker, TARGB under, int level) const {
+    const auto blend = [&] { return ColorScaleRGB(BlendColors(FLineARGB, under, std::min(level, 256)), level + 256); };
+    constexpr size_t RememberedLevels = 512;
+    if (worker.Blends.empty()) worker.Blends.resize(RememberedLevels);
+    if (size_t(level) >= RememberedLevels) return blend();
+    TWorker::TBlend& known = worker.Blends[size_t(level)];
+    if (!known.Known || known.Under != under) known = {under, blend(), true};
+    return known.Over;
+}
+
 void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& worker) const {
     const TVectorTable& v = IPPFunctions;
     const int column = shared.Columns - index - 1;
@@ -358,7 +381,7 @@ void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& work
         if (shared.HasGradient)
             *pixel = FGradient[std::min(level, shared.GradMax)];
         else
-            *pixel = ColorScaleRGB(BlendColors(FLineARGB, *pixel, std::min(level, 256)), level + 256);
+            *pixel = Blend(worker, *pixel, level);
     }
 }
 
