@@ -2,9 +2,9 @@
 
 #include "editor/commands/MenuItemStates.h"
 #include "editor/commands/SampleFileCommands.h"
-#include "forms/menus/Menu.h"
 #include "editor/core/Settings.h"
 #include "editor/display/WAVScope.h"
+#include "forms/menus/Menu.h"
 #include "forms/menus/ShortCut.h"
 
 namespace kestrin {

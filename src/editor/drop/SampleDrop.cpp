@@ -17,7 +17,7 @@ void TrackSampleDrop(TEditorCore& editor, TSampleDropState& state, TPoint positi
         const double frame = mode->TimeToFrames(editor.Viewport.PixelToTime(position.X));
         region = mode->Sample().RegionIndexAt(SaturateToInt(std::floor(frame)), AllKindsButLoop);
     } else {
-        TSampleMouse(editor, *mode).HitTestRegion(position);
+        TSampleMouse(editor, *mode, editor.Navigator).HitTestRegion(position);
         region = mode->FHotRegion;
     }
     if (region == NoRegion || !mode->Sample().RegionExists(region)) {
