@@ -104,6 +104,9 @@ KESTRIN_EXPORT TVectorStatus ippsSubCRev_32f_I(float constant, float* values, in
 /// values + source * constant.
 KESTRIN_EXPORT TVectorStatus ippsAddProductC_32f(const float* source, float constant, float* values, int length);
 
+/// The lesser of each pair.
+KESTRIN_EXPORT TVectorStatus ippsMinEvery_32f_I(const float* source, float* values, int length);
+
 /// `LT` raises what is less than the level to it, `GT` lowers what is greater.
 KESTRIN_EXPORT TVectorStatus ippsThreshold_LT_32f_I(float* values, int length, float level);
 KESTRIN_EXPORT TVectorStatus ippsThreshold_LT_64f_I(double* values, int length, double level);
@@ -205,7 +208,7 @@ KESTRIN_EXPORT TVectorStatus ippsPowerSpectr_32fc(const TComplex32* source, floa
     X(ippsConvert_24s32f) X(ippsConvert_32f24s_Sfs) X(ippsRound_32f) X(ippsAdd_32f_I) X(ippsAddC_32f) \
     X(ippsAddC_32f_I) X(ippsMul_32f) X(ippsMul_32f_I) X(ippsMulC_32f) X(ippsMulC_32f_I) X(ippsSqr_32f) \
     X(ippsSqr_32f_I) X(ippsAbs_32f) X(ippsOrC_32u_I) X(ippsSub_32f_I) X(ippsSubCRev_32f) X(ippsSubCRev_32f_I) \
-    X(ippsAddProductC_32f) X(ippsThreshold_LT_32f_I) X(ippsThreshold_LT_64f_I) X(ippsThreshold_LT_32s_I) \
+    X(ippsAddProductC_32f) X(ippsMinEvery_32f_I) X(ippsThreshold_LT_32f_I) X(ippsThreshold_LT_64f_I) X(ippsThreshold_LT_32s_I) \
     X(ippsThreshold_GT_32f) X(ippsThreshold_GT_32f_I) X(ippsThreshold_GT_32s_I) X(ippsConv_32f) X(ippsSqrt_32f_A11) \
     X(ippsSqrt_32f_A21) X(ippsExp_32f_I) X(ippsExp_32f_A11) X(ippsLn_32f_A11) X(ippsLog10_32f_A11) \
     X(ippsSin_64f_A50) X(ippsAtan_32f_A11) X(ippsAtan2_32f_A21) X(ippsMin_16s) X(ippsMax_16s) X(ippsMax_32f) \

@@ -60,6 +60,7 @@ const TFloatCase FloatCases[] = {
     FLOAT_CASE(ippsSqr_32f_I(out, n), x* x),
     FLOAT_CASE(ippsAbs_32f(x, out, n), std::abs(x)),
     FLOAT_CASE(ippsRound_32f(x, out, n), std::round(x)),
+    FLOAT_CASE(ippsMinEvery_32f_I(y, out, n), std::min(x, y)),
     FLOAT_CASE(ippsThreshold_LT_32f_I(out, n, 1), std::max(x, 1.0)),
     FLOAT_CASE(ippsThreshold_GT_32f_I(out, n, 1), std::min(x, 1.0)),
     FLOAT_CASE(ippsThreshold_GT_32f(x, out, n, 1), std::min(x, 1.0)),

@@ -90,6 +90,11 @@ TVectorStatus ippsOrC_32u_I(uint32_t bits, uint32_t* values, int length) {
         values, length, [=](uint32_t x) { return x | bits; }, values);
 }
 
+TVectorStatus ippsMinEvery_32f_I(const float* source, float* values, int length) {
+    return Map(
+        values, length, [](float value, float x) { return value < x ? value : x; }, values, source);
+}
+
 TVectorStatus ippsThreshold_LT_32f_I(float* values, int length, float level) {
     return RaiseTo(level, values, values, length);
 }

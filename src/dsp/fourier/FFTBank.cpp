@@ -18,16 +18,21 @@ bool IsSilent(const float* values, int count) {
 }
 
 /// Below the band limit a bin keeps the lesser of its own power and twice the coarser one; above, the coarser one.
-void MergeCoarser(const TFFTBankFFT& member, const float* coarser, float* power) {
+/// The coarser row is spent.
+void MergeCoarser(const TFFTBankFFT& member, float* coarser, float* power) {
     const int limit = std::clamp(member.BandLimit(), 0, member.BinCount());
-    for (int bin = 0; bin < limit; ++bin) power[bin] = std::min(2 * coarser[bin], power[bin]);
-    std::copy(coarser + limit, coarser + member.BinCount(), power + limit);
+    if (limit > 0) {
+        IPPFunctions.ippsMulC_32f_I(2, coarser, limit);
+        IPPFunctions.ippsMinEvery_32f_I(coarser, power, limit);
+    }
+    if (limit < member.BinCount()) IPPFunctions.ippsCopy_32f(coarser + limit, power + limit, member.BinCount() - limit);
 }
 
-/// Spreads the bins over those of a transform of twice the size.
+/// Spreads the bins over those of a transform of twice the size: each but the first fills two.
 void ExpandBins(const float* power, int count, float* expanded) {
     expanded[0] = power[0];
-    for (int bin = 1; bin < count; ++bin) expanded[2 * bin - 1] = expanded[2 * bin] = power[bin];
+    if (count > 1)
+        IPPFunctions.ippsRealToCplx_32f(power + 1, power + 1, reinterpret_cast<TComplex32*>(expanded + 1), count - 1);
 }
 
 } // namespace

@@ -38,17 +38,11 @@ void SpreadPeaks(const float* power, float* positions, int count, int rows, floa
         for (int i = 0; i < 3; ++i) v.ippsSqr_32f_I(share, count);
         v.ippsMul_32f_I(power, share, count);
     }
-    // Neighbouring bins mostly land on one row: their strongest is kept aside until the row changes.
-    const auto take = [](float& strongest, float power) { strongest = std::max(strongest, power); };
-    for (int k = 0; k < count;) {
+    for (int k = 0; k < count; ++k) {
         float* const at = target + row[k];
-        float strongest[3] = {at[0], at[1], at[2]};
-        for (const int32_t same = row[k]; k < count && row[k] == same; ++k) {
-            take(strongest[0], below[k]);
-            take(strongest[1], power[k]);
-            take(strongest[2], fraction[k]);
-        }
-        std::copy_n(strongest, 3, at);
+        at[0] = std::max(at[0], below[k]);
+        at[1] = std::max(at[1], power[k]);
+        at[2] = std::max(at[2], fraction[k]);
     }
 }
 
