@@ -34,4 +34,13 @@ struct TAudioHooks {
 
 inline constinit TAudioHooks AudioHooks;
 
+/// The wait cursor through the hooks, for the life of the object.
+class [[nodiscard]] THookedWaitCursor {
+public:
+    THookedWaitCursor() { AudioHooks.BeginWaitCursor(); }
+    ~THookedWaitCursor() { AudioHooks.EndWaitCursor(); }
+    THookedWaitCursor(const THookedWaitCursor&) = delete;
+    THookedWaitCursor& operator=(const THookedWaitCursor&) = delete;
+};
+
 } // namespace kestrin

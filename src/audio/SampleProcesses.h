@@ -66,6 +66,17 @@ TString LossyNormalizeHint(float gain);
 /// the next region's over the last 10 ms of each. The sample becomes 32-bit float. Nothing for an empty sample.
 void NormalizeRegions(TWAVSample& sample);
 
+/// Moves a region's start (above frame 0) to its nearest zero crossing, and the frame after a region's end likewise,
+/// so that the region begins and ends where the wave crosses zero. A marker keeps its open end.
+void SnapRegionToZeroCrossings(TWAVSample& sample, int index);
+/// "Zero-cross check all regions": every region snapped so, and the regions validated.
+void ZeroCrossCheckRegions(TWAVSample& sample);
+
+/// How "Declick ... all regions" treats each region: its start, its end, or both after snapping them to zero crossings.
+enum TRegionDeclick { rdIn, rdOut, rdPerfect };
+/// Declicks every region that does not repeat an earlier one's frames; the regions are validated after.
+void DeclickRegions(TWAVSample& sample, TRegionDeclick how);
+
 /// The noise threshold that a stretch of noise with that peak gives: a little above it, never below 2^-24.
 float NoiseThresholdFromPeak(float peak);
 

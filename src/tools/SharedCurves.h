@@ -1,6 +1,8 @@
 // The curves that the audio tools' dialogs keep between openings, so that a shape a user drew is there again.
 #pragma once
 
+#include <vector>
+
 namespace kestrin {
 
 class TMMap;
@@ -16,6 +18,12 @@ bool HasBlurImpulse();
 /// as the blur's; they rest in Hz between dialogs. Main thread only.
 TMEQMap& EQCurve(TEQMode mode);
 bool HasEQCurve(TEQMode mode);
+/// The denoiser's correction of its noise profile, made at the first call like the equalizer's; it rests in Hz
+/// between dialogs. Main thread only.
+TMEQMap& DenoiseProfileMap();
+bool HasDenoiseProfileMap();
+/// The noise profile that the denoise engine last learnt, in dB a bin; empty until then. Main thread only.
+std::vector<float>& NoiseProfile();
 void FreeSharedCurves();
 
 } // namespace kestrin

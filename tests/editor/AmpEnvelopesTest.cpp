@@ -1,5 +1,7 @@
+#include "audio/formats/SampleLoader.h"
 #include "editor/SampleEditorFixture.h"
 #include "editor/commands/SampleCommands.h"
+#include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/SampleMenus.h"
 #include "forms/menus/Menu.h"
 #include "forms/menus/ShortCut.h"
@@ -48,6 +50,29 @@ TEST_F(AmpEnvelopes, TheEnvelopeMouseEditsTheShownEnvelopeAndTheSampleMouseTheWa
     EXPECT_FALSE(core.Document.HasEnvelope());
     Editor.Drag(Editor.At(Length() / 4, 0.5), Editor.At(Length() / 2, 0.5));
     EXPECT_TRUE(core.Document.Selection().Exists());
+}
+
+// What is heard is what a save writes; a sample loaded in starts with plain envelopes, and its undo brings the old
+// ones back.
+TEST_F(AmpEnvelopes, SavesMixTheEnvelopesDownAndLoadsStartThemPlain) {
+    const TSignal original = Sine(20000, 440);
+    TTestSample sample(original);
+    Attach(sample);
+    const TString folder = FreshFolder();
+    SetFlat(aeVolume, 0.25f);
+    ASSERT_TRUE(SaveSampleAs(Editor.Core, folder + u"heard.wav", 1));
+    TWAVSample saved;
+    ASSERT_EQ(LoadSampleFile(saved, folder + u"heard.wav"), FileOK);
+    ASSERT_EQ(saved.Length(), 20000);
+    EXPECT_NEAR(saved.GetValue(5000, 0), original[5000] / 2, 1e-3);
+    EXPECT_TRUE(Map(aeVolume).IsDefault());
+    EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo mixdown amp envelopes");
+
+    SetFlat(aeVolume, 0.75f);
+    ASSERT_TRUE(LoadFile(Editor.Core, folder + u"heard.wav"));
+    EXPECT_TRUE(Map(aeVolume).IsDefault());
+    Editor.Core.Undo.UndoToggle();
+    EXPECT_NEAR(Map(aeVolume).Points()[0].Value, 0.75f, 1e-6f) << "the load's undo step kept them";
 }
 
 TEST_F(AmpEnvelopes, MixingDownAppliesTheGainLawAndThenResets) {

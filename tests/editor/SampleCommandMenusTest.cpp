@@ -69,7 +69,7 @@ TEST_F(SampleCommandMenus, ItemsAreEnabledByTheirRules) {
     Menus.Update();
     EXPECT_TRUE(Item(u"GetNoiseThresMenu").Enabled());
     EXPECT_TRUE(Item(u"SelNextRegionMenu").Enabled());
-    EXPECT_EQ(Tools->Items().Count(), int(SampleProcessItems.size()) + 3 + 8); // And the eight audio tools.
+    EXPECT_EQ(Tools->Items().Count(), int(SampleProcessItems.size()) + 3 + 10); // And the audio tools.
 }
 
 TEST_F(SampleCommandMenus, ClicksRunTheirCommands) {
@@ -77,7 +77,7 @@ TEST_F(SampleCommandMenus, ClicksRunTheirCommands) {
     Item(u"NormalizeMenu").Click();
     EXPECT_EQ(Core.Undo.GetUndoItem(0)->Name, u"normalize");
     EXPECT_NEAR(Sample.GetPeak(0, 999), 1.0f, 1e-6f);
-    Item(u"ReversePolarityMenu").Click();
+    Item(u"InvertMenu").Click();
     EXPECT_EQ(Core.Undo.GetUndoItem(0)->Name, u"reverse polarity");
 
     Prompts.Answer = Folder + u"saved.wav";

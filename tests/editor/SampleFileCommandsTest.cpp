@@ -116,7 +116,43 @@ TEST_F(SampleFileCommands, DropsAppendOrReplaceAndRecycleOnlyWhatWasTakenIn) {
     EXPECT_EQ(Sample.Channels(), 1);
     // A region's replacement without the drum stretcher is refused.
     Core.View.SetSelection(0, 0.1);
-    EXPECT_FALSE(DropFileOnSample(Core, Folder + u"kick.wav", {.Ctrl = true}));
+    EXPECT_FALSE(DropFileOnSample(Core, Folder + u"kick.wav", {.Ctrl = true}, &ReplaceSelectionByFile));
+}
+
+// A file held over a region with Ctrl selects it and would replace it; off every region the selection goes again. The
+// drop hands the file to the drum stretcher, whose answer says whether it was taken in.
+TEST_F(SampleFileCommands, AFileHeldOverARegionSelectsItAndTheDropReplacesIt) {
+    Sample.AddRegion("Snare", 400, 699);
+    const auto pixelOf = [&](int frame) {
+        return TPoint{Core.Viewport.TimeToPixel(Core.SampleEditor()->FramesToTime(frame)), 40};
+    };
+    TSampleDropState state{.Ctrl = true};
+    TrackSampleDrop(Core, state, pixelOf(550));
+    EXPECT_EQ(state.Region, 0);
+    int start = 0, end = 0;
+    ASSERT_TRUE(Core.SampleEditor()->GetSelection(start, end));
+    EXPECT_EQ(start, 400);
+    EXPECT_EQ(end, 699);
+    EXPECT_EQ(SampleDropHint(Core, state, u"kick.wav"), u"Replace Snare by kick");
+    TrackSampleDrop(Core, state, pixelOf(200));
+    EXPECT_EQ(state.Region, NoRegion);
+    EXPECT_FALSE(Core.Document.Selection().Exists());
+    TSampleDropState appending{.Shift = true};
+    TrackSampleDrop(Core, appending, pixelOf(550));
+    EXPECT_EQ(appending.Region, NoRegion) << "Shift appends";
+
+    TrackSampleDrop(Core, state, pixelOf(550));
+    static TString handed;
+    static bool answer = false;
+    SetSampleToolLaunchers({.ReplaceSelectionByFile = [](TEditorCore&, const TString& file) {
+        handed = file;
+        return answer;
+    }});
+    const TFinally noTools([] { SetSampleToolLaunchers({}); });
+    EXPECT_FALSE(DropFileOnSample(Core, u"kick.wav", state, &ReplaceSelectionByFile)) << "not taken in";
+    EXPECT_EQ(handed, u"kick.wav");
+    answer = true;
+    EXPECT_TRUE(DropFileOnSample(Core, u"kick.wav", state, &ReplaceSelectionByFile));
 }
 
 } // namespace

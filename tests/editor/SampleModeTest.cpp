@@ -9,6 +9,7 @@
 #include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/SampleMenus.h"
 #include "editor/core/SampleRegions.h"
+#include "editor/display/WAVScope.h"
 #include "forms/menus/Menu.h"
 #include "forms/menus/ShortCut.h"
 #include "support/Folders.h"
@@ -139,6 +140,63 @@ TEST_F(SampleMode, NaNsInTheDataPaintTheQuietestColour) {
         Editor.Repaint();
         EXPECT_EQ(Editor.Screen.GetPixel(AtFrame(20000).X, 20), TARGB(0xFF000000));
     }
+}
+
+// Each pixel is the level that the bank's powers give, worked out in double, or one step beside it where single
+// precision rounds a power that lies within a hair of a step to the other side. Four overlapping windows a column,
+// the first and last columns reaching past the ends of the sample.
+TEST(SpectrumLevels, AreWithinOneStepOfAComputationInDouble) {
+    TSignal values = Noise(44100, 5);
+    const TSignal tone = Sine(44100, 3000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = values[i] * 0.01f + tone[i];
+    TTestSample sample(values);
+    THQWAVScope scope;
+    scope.FSample = &sample;
+    scope.FRangeDB = 120;
+    scope.FMaxSpan = 4 * 512;
+    scope.FNatWeight = true;
+    scope.SetFFTSize(256, 0);
+    std::vector<TARGB> greys(256);
+    for (int i = 0; i < 256; ++i) greys[i] = TARGB(0xFF000000 | 0x010101 * i);
+    scope.SetGradient(greys);
+    constexpr int Rows = 100, Columns = 42;
+    scope.SetBandMap(Rows, {});
+    const double framesPerPixel = 1102.5;
+    TDIB picture(Columns, Rows);
+    scope.PaintSpectrum(picture, 1, framesPerPixel, 0, Rows);
+    ASSERT_EQ(scope.LastWindows(), 4);
+
+    const TFFTBank& bank = *scope.FFTBank();
+    const int size = scope.FFTSize(), bins = size / 2 + 1, window = bank.Member(0).WindowLength();
+    std::vector<float> frames(window), power(bins + 2), sum(bins + 2), work(bank.GetBufferSize() / sizeof(float));
+    int offBy1 = 0;
+    for (int x = 1; x < Columns; ++x) {
+        std::ranges::fill(sum, 0.0f);
+        const double centre = std::nearbyint((x - 1 + 0.5) * framesPerPixel);
+        for (int i = 1; i <= 4; ++i) {
+            const double offset = std::nearbyint(float(i) * float(framesPerPixel / 5) - float(framesPerPixel / 2));
+            for (int k = 0; k < window; ++k) {
+                const int64_t at = int64_t(centre + offset) - window / 2 + k;
+                frames[k] = at >= 0 && at < sample.Length() ? values[size_t(at)] : 0;
+            }
+            if (bank.Analyze(frames.data(), power.data(), work.data())) continue;
+            for (int k = 0; k < bins; ++k) sum[k] += power[k];
+        }
+        for (int k = 0; k < bins; ++k) sum[k] *= float(32.0 / size * (k + 1));
+        sum[bins] = sum[bins + 1] = 0;
+        for (int y = 0; y < Rows; ++y) {
+            const TSpecLineProp& line = scope.BandMap()[y];
+            double value = double(sum[line.Lo]) * line.WLo + double(sum[std::min(line.Hi, bins + 1)]) * line.WHi;
+            for (int k = line.Lo + 1; k <= std::min(line.Lo + line.Count, bins + 1); ++k)
+                value += double(line.Norm) * sum[k];
+            const double power = std::max(value * 172.265625 / (4 * 44100), 1e-14);
+            const double level = std::clamp(std::nearbyint(std::log10(power) * 255 * 10 / 120 + 255), 0.0, 255.0);
+            const int painted = picture.GetPixel(x, y).R();
+            ASSERT_LE(std::abs(painted - level), 1) << x << ", " << y;
+            offBy1 += painted != level;
+        }
+    }
+    EXPECT_LT(offBy1, Columns * Rows / 100);
 }
 
 TEST_F(SampleMode, DraggedMarkersSnapAsTheGridSays) {
@@ -342,6 +400,15 @@ TEST_F(SampleMode, TheFileAndToolsItemsHangInTheSampleMenuAndFollowTheirRules) {
         {u"WSPasteMenu", u"EditMenu", false, false, true},
         {u"WDPasteMenu", u"EditMenu", false, false, true},
         {u"BeatDetectMenu", u"RegionsMenu", false, true, true},
+        {u"WAVPropMenu", u"FormatMenu", true, true, true},
+        {u"WGenNoiseMenu", u"ToolsMenu", true, true, true},
+        {u"RenameRegionsMenu", u"RegionsMenu", false, false, true},
+        {u"AutoMediumMenu", u"AutoSliceMenu", false, true, true},
+        {u"SelNextRegionMenu", u"SelectMenu", false, false, true},
+        {u"DeclickInRegionsMenu", u"ToolsMenu", false, false, true},
+        {u"PerfectRegionsMenu", u"ToolsMenu", false, false, true},
+        {u"SwapChanMenu", u"ToolsMenu", false, false, false},
+        {u"DenoiseMenu", u"ToolsMenu", false, true, true},
     };
     TTestSample* samples[] = {&empty, &plain, &rich};
     for (int which = 0; which < 3; ++which) {
@@ -366,6 +433,169 @@ TEST_F(SampleMode, TheFileAndToolsItemsHangInTheSampleMenuAndFollowTheirRules) {
     for (TMenuItem* submenu : menu->Items().Items()) order.push_back(submenu->Name());
     EXPECT_EQ(order, (std::vector<TString>{u"FileMenu", u"FormatMenu", u"EditMenu", u"ToolsMenu", u"RegionsMenu",
                                            u"ViewMenu", u"SnapMenu", u"SelectMenu", u"ZoomMenu"}));
+    Editor.Core.AttachSample(nullptr);
+}
+
+// Each submenu in its groups: titles by their captions, items by their names, the hidden ones left out.
+TEST_F(SampleMode, TheSampleMenuStandsInItsGroups) {
+    TRecordingPrompts prompts;
+    TSampleMenus menus(Editor.Core, prompts);
+    const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+    menus.BuildSampleMenu(menu->Items());
+    const auto shown = [&](TStringView submenu) {
+        std::vector<TString> names;
+        for (TMenuItem* item : menus.Item(submenu)->Items())
+            if (item->Visible()) names.push_back(item->Name().empty() ? item->Caption() : item->Name());
+        return names;
+    };
+    const auto from = [](std::vector<TString> names, TStringView first) {
+        return std::vector<TString>(std::ranges::find(names, TString(first)), names.end());
+    };
+    EXPECT_EQ(shown(u"FormatMenu").front(), u"WAVPropMenu");
+    EXPECT_EQ(menus.Item(u"WAVPropMenu")->Parent(), menus.Item(u"FormatMenu"));
+    EXPECT_EQ(from(shown(u"ToolsMenu"), u"AmpMenu"), (std::vector<TString>{u"AmpMenu",
+                                                                           u"InvertMenu",
+                                                                           u"NormalizeMenu",
+                                                                           u"LossyNormMenu",
+                                                                           u"FadeInMenu",
+                                                                           u"FadeOutMenu",
+                                                                           u"DeclickInMenu",
+                                                                           u"DeclickOutMenu",
+                                                                           u"-Waveform",
+                                                                           u"RemoveDCMenu",
+                                                                           u"-Time",
+                                                                           u"ReverseMenu",
+                                                                           u"StretchMenu",
+                                                                           u"DLStretchMenu",
+                                                                           u"PeriodCutterMenu",
+                                                                           u"-Channels",
+                                                                           u"SwapChanMenu",
+                                                                           u"LeftToMonoMenu",
+                                                                           u"RightToMonoMenu",
+                                                                           u"MonoIfMonoMenu",
+                                                                           u"-Synthesis",
+                                                                           u"WGenNoiseMenu",
+                                                                           u"-Scripting",
+                                                                           u"EditScriptMenu",
+                                                                           u"-Noise gating",
+                                                                           u"GetNoiseThresMenu",
+                                                                           u"GateNoiseMenu",
+                                                                           u"TrimNoiseMenu",
+                                                                           u"GateNoiseSliceMenu",
+                                                                           u"-Spectral",
+                                                                           u"ReverbMenu",
+                                                                           u"BlurMenu",
+                                                                           u"EqualizeMenu",
+                                                                           u"-Regions",
+                                                                           u"NormalizeRegionsMenu",
+                                                                           u"DeclickInRegionsMenu",
+                                                                           u"DeclickOutRegionsMenu",
+                                                                           u"PerfectRegionsMenu",
+                                                                           u"LoopToolMenu"}));
+    EXPECT_EQ(shown(u"ToolsMenu").front(), u"-Envelope") << "the amp envelopes' groups lead";
+    EXPECT_EQ(menus.Item(u"DenoiseMenu")->ShortCut(), TextToShortCut(u"Ctrl+U")) << "hidden, with its shortcut";
+    EXPECT_EQ(shown(u"RegionsMenu"),
+              (std::vector<TString>{u"AddRgnMenu", u"AddMarkerMenu", u"AddLoopMenu", u"AddDownbeatMenu",
+                                    u"DelRegionsMenu", u"RenameRegionsMenu", u"QuickRenameRegionsMenu",
+                                    u"AutoRenameRegionsMenu", u"AssignRegionsMenu", u"RegionsToMenu", u"-Detection",
+                                    u"AutoSliceMenu", u"BeatDetectMenu", u"PitchSliceMenu", u"ZXCheckRegionsMenu"}));
+    EXPECT_EQ(shown(u"AutoSliceMenu"), (std::vector<TString>{u"AutoRoughMenu", u"AutoMediumMenu", u"AutoSharpMenu",
+                                                             u"GridSmallMenu", u"GridMediumMenu", u"GridLargeMenu"}));
+    EXPECT_EQ(shown(u"SelectMenu"), (std::vector<TString>{u"DeselMenu", u"SelLeftMenu", u"SelRightMenu", u"SelZoomMenu",
+                                                          u"SelPrevRegionMenu", u"SelNextRegionMenu"}));
+}
+
+/// Answers the name prompts from a list, and cancels once it runs out; keeps where each prompt was to open.
+struct TListedPrompts final : IEditorPrompts {
+    std::vector<TString> Answers;
+    std::vector<std::pair<TString, TPoint>> Asked;
+    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
+    void CopyNumber(double) override {}
+    std::optional<double> PasteUnitValue() override { return std::nullopt; }
+    void ShowError(const TString&) override {}
+    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
+    void RunTool(TEnvelopeToolKind, TEditorCore&) override {}
+    std::optional<TString> EditNameAt(TPoint point, const TString& title, const TString&) override {
+        Asked.emplace_back(title, point);
+        if (Asked.size() > Answers.size()) return std::nullopt;
+        return Answers[Asked.size() - 1];
+    }
+};
+
+TEST_F(SampleMode, RenameAllAsksEachRegionsNameAtItsStartAsOneStep) {
+    TTestSample sample(Noise(10000));
+    Attach(sample);
+    sample.AddRegion("a", 0, 4999);
+    sample.AddRegion("b", 5000);
+    sample.AddRegion("c", 7000, 7999);
+    TListedPrompts prompts;
+    prompts.Answers = {u"kick", u"snare"};
+    TSampleMenus menus(Editor.Core, prompts);
+    const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+    menus.BuildSampleMenu(menu->Items());
+    menus.Item(u"RenameRegionsMenu")->Click();
+    ASSERT_EQ(prompts.Asked.size(), 3u) << "the cancelled third ends the series";
+    EXPECT_EQ(prompts.Asked[1].first, u"Marker #2 name");
+    EXPECT_EQ(prompts.Asked[2].first, u"Region #3 name");
+    // Zoomed out full, each prompt stands just right of its region's start.
+    EXPECT_NEAR(prompts.Asked[1].second.X, Editor.Core.Viewport.TimeToPixel(Mode().FramesToTime(5000)) + 1, 1);
+    EXPECT_EQ(prompts.Asked[1].second.Y, 14);
+    EXPECT_EQ(sample.Regions()[0].Name, "kick");
+    EXPECT_EQ(sample.Regions()[1].Name, "snare");
+    EXPECT_EQ(sample.Regions()[2].Name, "c");
+    EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo rename regions");
+    Editor.Core.Undo.UndoToggle();
+    EXPECT_EQ(sample.Regions()[0].Name, "a");
+    EXPECT_EQ(Editor.OpenBrackets, 0);
+}
+
+// In fades each region's first frames, out its last; perfect moves both ends to zero crossings first, and fades both.
+TEST_F(SampleMode, DeclickingAllRegionsSoftensTheirEdgesAsOneStep) {
+    TTestSample sine(Sine(20000, 100, 44100, 0.5));
+    struct TCase {
+        TStringView Item, Undo;
+        bool In, Out;
+    };
+    const TCase cases[] = {{u"DeclickInRegionsMenu", u"declick in all regions", true, false},
+                           {u"DeclickOutRegionsMenu", u"declick out all regions", false, true}};
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(ToUTF8(test.Item));
+        TTestSample sample(TSignal(20000, 0.5f));
+        Attach(sample);
+        sample.AddRegion("a", 2000, 5999);
+        sample.AddRegion("b", 8000);
+        TRecordingPrompts prompts;
+        TSampleMenus menus(Editor.Core, prompts);
+        const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+        menus.BuildSampleMenu(menu->Items());
+        menus.Item(test.Item)->Click();
+        const TSignal after = ValuesOf(sample);
+        EXPECT_EQ(after[1999], 0.5f) << "outside the regions";
+        EXPECT_EQ(std::abs(after[2000]) < 0.01f, test.In);
+        EXPECT_EQ(std::abs(after[5999]) < 0.01f, test.Out);
+        EXPECT_EQ(std::abs(after[8000]) < 0.01f, test.In);
+        EXPECT_EQ(std::abs(after[19999]) < 0.01f, test.Out) << "a marker reaches to the end";
+        EXPECT_NEAR(after[4000], 0.5f, 1e-6f);
+        EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo " + TString(test.Undo));
+        Editor.Core.Undo.UndoToggle();
+        EXPECT_EQ(ValuesOf(sample), TSignal(20000, 0.5f));
+    }
+
+    Attach(sine);
+    sine.AddRegion("a", 1000, 3999);
+    TRecordingPrompts prompts;
+    TSampleMenus menus(Editor.Core, prompts);
+    const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+    menus.BuildSampleMenu(menu->Items());
+    menus.Item(u"PerfectRegionsMenu")->Click();
+    const TWAVRegion& region = sine.Regions()[0];
+    const TSignal after = ValuesOf(sine), before = Sine(20000, 100, 44100, 0.5);
+    // A crossing of the wave lies every 220.5 frames; the region begins on one and ends just before one.
+    EXPECT_LT(std::abs(before[size_t(region.Start)]), 0.01f) << region.Start;
+    EXPECT_LT(std::abs(before[size_t(region.End) + 1]), 0.01f) << region.End;
+    EXPECT_LT(std::abs(after[size_t(region.Start) + 1]), 0.01f);
+    EXPECT_LT(std::abs(after[size_t(region.End) - 1]), 0.01f);
+    EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo perfect all regions");
     Editor.Core.AttachSample(nullptr);
 }
 

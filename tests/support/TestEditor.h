@@ -68,6 +68,8 @@ public:
     bool Captured = false;
     int ScrollerPans = 0;
     std::function<void()> DuringPointMenu;
+    /// Plays the user while the region menu opens with a submenu, at a point of the display.
+    std::function<void(TPoint, TStringView)> DuringRegionMenu;
 
 private:
     void Notify(TSurfaceNotice) override {}
@@ -88,6 +90,9 @@ private:
     void StartScrollerPan(TPoint) override { ++ScrollerPans; }
     void HandToTimeScroller(TMouseButton, TShiftState) override {}
     void OpenPointMenu(TPoint) override;
+    void OpenRegionMenuAt(TPoint position, TStringView submenu) override {
+        if (const auto action = DuringRegionMenu) action(position, submenu);
+    }
 
     std::vector<TRect> FInvalid;
     TPoint FHiddenAt;

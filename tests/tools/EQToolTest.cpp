@@ -1,8 +1,11 @@
 #include "tools/audio/EQTool.h"
 #include "base/Stream.h"
 #include "dsp/ValueTexts.h"
+#include "editor/display/WAVScope.h"
+#include "graphics/text/QuickFont.h"
 #include "support/Folders.h"
 #include "support/Samples.h"
+#include "tools/audio/EQBackground.h"
 #include "tools/audio/EQMap.h"
 
 #include <cmath>
@@ -165,6 +168,79 @@ TEST(EQCurve, FilteringUnharmonicsLeavesBandsAtEachHarmonic) {
         const float slope = at(hz + 80);
         EXPECT_GT(slope, 0.001);
         EXPECT_LT(slope, 0.499);
+    }
+}
+
+/// Every column of a display `width` wide across the whole axis.
+TAxisColumns WholeAxis(int width) {
+    return {0, 1.0 / (width - 1)};
+}
+
+TEST(EQBackground, LabelsStandAtTheirFrequenciesWithoutOverlapAndStopAtNyquist) {
+    const auto map = MapAt(44100);
+    const std::vector<TEQLabel> frequencies = EQFrequencyLabels();
+    EXPECT_EQ(frequencies.front().Text, u"20");
+    EXPECT_EQ(frequencies[5].Text, u"1\uE5A0k");
+    EXPECT_EQ(EQNoteLabels().front().Text, u"C1");
+    EXPECT_EQ(EQNoteLabels().back().Text, u"C11");
+
+    constexpr int Width = 400, Gap = 4;
+    const auto textWidth = [](const TString& text) { return 7 * int(text.size()); };
+    for (const std::vector<TEQLabel>& labels : {frequencies, EQNoteLabels()}) {
+        const std::vector<TPlacedLabel> placed = PlaceEQLabels(labels, *map, WholeAxis(Width), Width, Gap, textWidth);
+        ASSERT_GE(placed.size(), 5u);
+        int free = 0;
+        for (const TPlacedLabel& label : placed) {
+            SCOPED_TRACE(ToUTF8(label.Label->Text));
+            EXPECT_LE(label.Label->Hz, 22050);
+            EXPECT_NEAR(label.Left, map->HzToPosition(label.Label->Hz) * (Width - 1), 1);
+            EXPECT_GE(label.Left, free);
+            free = label.Left + textWidth(label.Label->Text) + Gap;
+        }
+    }
+    // A zoomed display shows only the labels inside it.
+    const std::vector<TPlacedLabel> zoomed =
+        PlaceEQLabels(frequencies, *map, {map->HzToPosition(900), 1e-4}, Width, Gap, textWidth);
+    ASSERT_FALSE(zoomed.empty());
+    EXPECT_EQ(zoomed.front().Label->Text, u"1\uE5A0k");
+}
+
+// The spectrum lies along the curve's own axis, on a logarithmic and on a linear scale, however far the display
+// is zoomed, and time runs down the display.
+TEST(EQBackground, TheSpectrumPeaksInTheColumnOfItsFrequency) {
+    TTestSample sample(Sine(44100, 1000, 44100, 0.5));
+    THQWAVScope scope;
+    scope.FSample = &sample;
+    scope.FVisMode = 1;
+    scope.SetFFTSize(8192, 0);
+    struct TCase {
+        double Curve;
+        bool Reassigned;
+        double Zoom;
+    };
+    for (const TCase& test : {TCase{1, true, 1}, TCase{1, false, 1}, TCase{0, true, 1}, TCase{1, true, 4}}) {
+        SCOPED_TRACE(testing::Message() << test.Curve << (test.Reassigned ? " reassigned" : "") << " x" << test.Zoom);
+        scope.FReassigned = test.Reassigned;
+        const auto map = MapAt(44100, test.Curve);
+        constexpr int Width = 300, Height = 120;
+        const double step = 1.0 / (Width - 1) / test.Zoom;
+        const TAxisColumns columns{map->HzToPosition(1000) - 100 * step, step};
+        TDIB background(Width, Height);
+        TQuickFont font;
+        const TEQBackgroundLook look;
+        PaintEQBackground(background, scope, *map, 0, sample.Length() - 1, columns, font, look);
+
+        const int row = Height / 2 + 7; // below the centre line
+        int brightest = 0;
+        const auto level = [&](int x) {
+            const TARGB pixel = background.GetPixel(x, row);
+            return pixel.R() + pixel.G() + pixel.B();
+        };
+        for (int x = 1; x < Width; ++x)
+            if (level(x) > level(brightest)) brightest = x;
+        EXPECT_NEAR(brightest, columns.ColumnOf(map->HzToPosition(1000)), 2);
+        EXPECT_GT(level(brightest), 3 * level(10));
+        EXPECT_EQ(background.GetPixel(Width - 1, 0).WithAlpha(255), look.Strip) << "the strips";
     }
 }
 

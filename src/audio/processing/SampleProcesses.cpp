@@ -136,4 +136,31 @@ void NormalizeRegions(TWAVSample& sample) {
     sample.DataChanged();
 }
 
+void SnapRegionToZeroCrossings(TWAVSample& sample, int index) {
+    TWAVRegion& region = *sample.GetRegion(index);
+    if (region.Start > 0) region.Start = sample.SnapToZeroCrossing(region.Start);
+    if (region.IsMarker()) return;
+    // The region ends on the frame before the crossing that follows it.
+    const int after = std::min(sample.Length() - 1, region.End + 1);
+    region.End = std::max(region.Start, sample.SnapToZeroCrossing(after) + region.End - after);
+}
+
+void ZeroCrossCheckRegions(TWAVSample& sample) {
+    for (int i = 0; i < sample.RegionCount(); ++i) SnapRegionToZeroCrossings(sample, i);
+    sample.ValidateRegions(false, false);
+}
+
+void DeclickRegions(TWAVSample& sample, TRegionDeclick how) {
+    if (sample.IsEmpty()) return;
+    for (int i = 0; i < sample.RegionCount(); ++i) {
+        if (sample.IsDuplicateRegion(i)) continue;
+        if (how == rdPerfect) SnapRegionToZeroCrossings(sample, i);
+        const int start = sample.GetRegion(i)->Start, end = sample.GetRegionEnd(i);
+        sample.Declick(start, end, how == rdOut);
+        if (how == rdPerfect) sample.Declick(start, end, true);
+    }
+    sample.ValidateRegions(false, false);
+    sample.ClearMipMaps();
+}
+
 } // namespace kestrin

@@ -1,6 +1,5 @@
 #include "dsp/fourier/FFTBankFFT.h"
 
-#include "base/Numbers.h"
 #include "base/VectorTable.h"
 
 #include <algorithm>
@@ -35,6 +34,17 @@ void TFFTBankFFT::ClearWindow() {
     FWindowLength = -1;
 }
 
+void TFFTBankFFT::SetPhaseHop(int hop) {
+    FPhaseHop = hop;
+    const int inner = std::max(Size() / 2 - 1, 0);
+    FBinNumbers.resize(inner);
+    FBinTurns.resize(inner);
+    if (inner == 0) return;
+    const float binsPerTurn = float(Size()) / float(std::max(hop, 1));
+    IPPFunctions.ippsVectorSlope_32f(FBinNumbers.data(), inner, 1, 1);
+    IPPFunctions.ippsVectorSlope_32f(FBinTurns.data(), inner, 1 / binsPerTurn, 1 / binsPerTurn);
+}
+
 void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequencies, float* work) const {
     float* const spectrum = work;
     float* const laterSpectrum = spectrum + Size();
@@ -61,26 +71,32 @@ void TFFTBankFFT::ComputePower(const float* spectrum, float* power) const {
     IPPFunctions.ippsMulC_32f_I(float(double(FWindow.size()) * FNormFactor), power, half + 1);
 }
 
-void TFFTBankFFT::ComputePhases(const float* spectrum, float* phases, float* work) const {
-    const int half = Size() / 2;
-    IPPFunctions.ippsCplxToReal_32fc(InnerBins(spectrum), work, work + half, half - 1);
-    IPPFunctions.ippsAtan2_32f_A21(work + half, work, phases + 1, half - 1);
-}
-
-void TFFTBankFFT::RefineFrequencies(float* spectrum, const float* laterSpectrum, float* frequencies,
-                                    float* work) const {
-    float* const phases = frequencies;
-    float* const laterPhases = spectrum;
-    ComputePhases(spectrum, phases, work);
-    ComputePhases(laterSpectrum, laterPhases, work);
-
-    // A tone that lies above its bin advances further in phase during the hop than the bin itself would.
-    const int half = Size() / 2;
-    const double binsPerCycle = double(Size()) / std::max(FPhaseHop, 1);
-    for (int bin = 1; bin < half; ++bin) {
-        const double cycles = (double(laterPhases[bin]) - phases[bin]) / (2 * std::numbers::pi) - bin / binsPerCycle;
-        frequencies[bin] = float(bin + (cycles - Round(cycles)) * binsPerCycle);
+void TFFTBankFFT::RefineFrequencies(float* spectrum, float* laterSpectrum, float* frequencies, float* work) const {
+    // A tone that lies above its bin advances further in phase during the hop than the bin itself would. The angle of
+    // the later bin times the conjugate of the earlier one is that advance, less whole turns.
+    const TVectorTable& v = IPPFunctions;
+    const int half = Size() / 2, inner = half - 1;
+    if (inner < 1 || FBinTurns.size() != size_t(inner)) {
+        // Without its tables, each bin keeps its own frequency.
+        v.ippsVectorSlope_32f(frequencies, half + 1, 0, 1);
+        return;
     }
+    v.ippsMulPackConj_32f_I(spectrum, laterSpectrum, Size());
+    float* const re = work;
+    float* const im = spectrum;
+    float* const cycles = frequencies + 1;
+    v.ippsCplxToReal_32fc(InnerBins(laterSpectrum), re, im, inner);
+    v.ippsAtan2_32f_A21(im, re, cycles, inner);
+
+    // Less the bin's own advance, to the nearest whole turn, in bins.
+    const float binsPerTurn = float(Size()) / float(std::max(FPhaseHop, 1));
+    float* const whole = laterSpectrum;
+    v.ippsMulC_32f_I(float(1 / (2 * std::numbers::pi)), cycles, inner);
+    v.ippsSub_32f_I(FBinTurns.data(), cycles, inner);
+    v.ippsRound_32f(cycles, whole, inner);
+    v.ippsSub_32f_I(whole, cycles, inner);
+    v.ippsMulC_32f_I(binsPerTurn, cycles, inner);
+    v.ippsAdd_32f_I(FBinNumbers.data(), cycles, inner);
     frequencies[0] = 0;
     frequencies[half] = float(half);
 }

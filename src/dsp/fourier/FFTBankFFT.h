@@ -23,9 +23,9 @@ public:
     int BandLimit() const { return FBandLimit; }
     void SetBandLimit(int bins) { FBandLimit = bins; }
 
-    /// How many values later the second transform, which refines the frequencies, starts.
+    /// How many values later the second transform, which refines the frequencies, starts. Set after `Setup`.
     int PhaseHop() const { return FPhaseHop; }
-    void SetPhaseHop(int hop) { FPhaseHop = hop; }
+    void SetPhaseHop(int hop);
 
     /// Writes the power of each bin and, unless `frequencies` is null, the frequency of what sounds in it, in bins.
     /// `work` has room for two signals, followed by a third or by the transform's work memory, whichever is larger.
@@ -34,14 +34,15 @@ public:
 private:
     void TransformWindowed(const float* source, float* spectrum, float* work) const;
     void ComputePower(const float* spectrum, float* power) const;
-    void ComputePhases(const float* spectrum, float* phases, float* work) const;
-    void RefineFrequencies(float* spectrum, const float* laterSpectrum, float* frequencies, float* work) const;
+    void RefineFrequencies(float* spectrum, float* laterSpectrum, float* frequencies, float* work) const;
 
     std::vector<float> FWindow;
     int FWindowLength = -1;
     double FNormFactor = 0;
     int FBandLimit = 0;
     int FPhaseHop = 0;
+    /// For the bins between the two real ones: their numbers, and the turns each advances during the hop.
+    std::vector<float> FBinNumbers, FBinTurns;
 };
 
 } // namespace kestrin

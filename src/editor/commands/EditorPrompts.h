@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Geometry.h"
 #include "base/Text.h"
 
 #include <functional>
@@ -48,6 +49,10 @@ public:
     virtual void RunTool(TEnvelopeToolKind tool, TEditorCore& editor) = 0;
     /// A name typed in at the pointer, starting from `name`; none when the user cancels.
     virtual std::optional<TString> EditName(const TString& /*title*/, const TString& /*name*/) { return std::nullopt; }
+    /// The same at a point of the editor's display, in its pixels, such as where a region begins.
+    virtual std::optional<TString> EditNameAt(TPoint /*displayPoint*/, const TString& title, const TString& name) {
+        return EditName(title, name);
+    }
 
 protected:
     ~IEditorPrompts() = default;

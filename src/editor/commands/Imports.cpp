@@ -13,14 +13,6 @@ namespace {
 constexpr double ShortestSmoothedMs = 50;
 constexpr int NotesPerOctave = 12;
 
-class [[nodiscard]] TCommandWaitCursor {
-public:
-    TCommandWaitCursor() { AudioHooks.BeginWaitCursor(); }
-    ~TCommandWaitCursor() { AudioHooks.EndWaitCursor(); }
-    TCommandWaitCursor(const TCommandWaitCursor&) = delete;
-    TCommandWaitCursor& operator=(const TCommandWaitCursor&) = delete;
-};
-
 /// A loader that throws has failed like one that answers an error.
 bool LoadAudio(TWAVSample& sample, TStringView fileName) {
     try {
@@ -67,7 +59,7 @@ void PlaceNotes(TCustomMEnvelope& envelope, const TMidiStream& midi, bool noteAx
 bool AnalyzeAudioFile(TEditorCore& editor, TStringView fileName) {
     TCustomMEnvelope* envelope = editor.Document.Envelope();
     if (!envelope) return false;
-    const TCommandWaitCursor waiting;
+    const THookedWaitCursor waiting;
     TWAVSample sample;
     sample.SetLoadLimit(1 << 22); // The level analysis reads no more.
     const bool loaded = LoadAudio(sample, fileName);
@@ -96,7 +88,7 @@ bool ImportMIDIFile(TEditorCore& editor, TStringView fileName) {
     if (!envelope) return false;
     std::optional<TMidiStream> midi;
     {
-        const TCommandWaitCursor waiting;
+        const THookedWaitCursor waiting;
         midi = LoadMidi(fileName);
     }
     if (!midi) return false;

@@ -1,6 +1,11 @@
 #include "editor/commands/RegionCommands.h"
 
+#include "analysis/PitchDetector.h"
+#include "audio/Hooks.h"
+#include "audio/SampleProcesses.h"
 #include "editor/core/SampleRegions.h"
+
+#include <algorithm>
 
 namespace kestrin {
 
@@ -9,7 +14,8 @@ namespace {
 /// Changes the regions as one undo step, and answers whether it could.
 template <class TChange>
 bool EditRegions(TEditorCore& editor, TStringView undoName, TChange change, TUndoFlags flags = {}) {
-    if (!editor.Undo.SaveUndo(undoName, flags | TUndoFlags(ufSampleProps))) return false;
+    // A series over all regions took its step at the start.
+    if (!QuickNaming && !editor.Undo.SaveUndo(undoName, flags | TUndoFlags(ufSampleProps))) return false;
     const TEditScope edit(editor.Document, TMEUpdate(MEUpdate_Regions), true);
     TSampleRegions regions(editor.SampleEditor()->Sample());
     change(regions, editor.SampleEditor()->Sample());
@@ -39,6 +45,146 @@ bool IsRegionIndex(const TEditorCore& editor, int index) {
     if (!mode || !editor.Document.SampleMode()) return false;
     const TWAVSample& sample = mode->Sample();
     return index == LoopRegionIndex ? sample.HasLoop() : index >= 0 && index < sample.RegionCount();
+}
+
+namespace {
+
+/// The pads' keys in region order; each layout ends at its first negative entry, or after 64.
+constexpr int MPCPads[] = {37, 36, 42, 82, 40, 38, 46, 44, 48, 47, 45, 43, 49, 55, 51, 53, 54, 69, 81, 80, 65, 66,
+                           76, 77, 56, 62, 63, 64, 73, 74, 71, 39, 52, 57, 58, 59, 60, 61, 67, 68, 70, 72, 75, 78,
+                           79, 35, 41, 50, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98};
+constexpr int TriggerFingerPads[] = {36, 38, 40, 37, 50, 48, 45, 41, 56, 39, 42, 46, 49, 57, 51, 53, -1};
+constexpr int PadKontrolPads[] = {48, 52, 54, 58, 49, 51, 68, 56, 60, 59, 57, 55, 61, 70, 65, 63, -1};
+constexpr int MostPads = 64;
+constexpr int HighestAssignedKey = 124;
+
+std::span<const int> PadsOf(TKeyLayout layout) {
+    switch (layout) {
+    case klMPCPads: return MPCPads;
+    case klTriggerFingerPads: return TriggerFingerPads;
+    case klPadKontrolPads: return PadKontrolPads;
+    default: return {};
+    }
+}
+
+} // namespace
+
+std::vector<int> LayoutKeys(TKeyLayout layout, int count, int firstKey, std::vector<bool>* named) {
+    std::vector<int> keys;
+    if (named) named->assign(size_t(std::max(count, 0)), false);
+    int key = layout == klDefault ? -1 : layout == klC5 ? 60 : firstKey;
+    const std::span<const int> pads = PadsOf(layout);
+    bool padsEnded = pads.empty();
+    int highestPad = 0;
+    for (int j = 0; j < count; ++j) {
+        if (layout == klWhiteNotes)
+            while (IsBlackKey(key)) ++key;
+        if (layout == klBlackNotes)
+            while (!IsBlackKey(key)) ++key;
+        if (layout >= klMPCPads) {
+            if (!padsEnded && (j >= MostPads || j >= int(pads.size()) || pads[size_t(j)] < 0)) {
+                padsEnded = true;
+                key = highestPad + 1;
+            }
+            if (padsEnded) {
+                ++key;
+            } else {
+                key = pads[size_t(j)];
+                highestPad = std::max(highestPad, key);
+                if (named) (*named)[size_t(j)] = true;
+            }
+        }
+        keys.push_back(std::min(key, HighestAssignedKey));
+        if (layout < klDefault) ++key;
+    }
+    return keys;
+}
+
+void AssignAllRegionsTo(TEditorCore& editor, TKeyLayout layout) {
+    TSampleEditor* mode = editor.SampleEditor();
+    if (!mode || !editor.Document.SampleMode() || mode->Sample().RegionCount() == 0) return;
+    const bool done = EditRegions(editor, u"assign all regions to notes", [&](TSampleRegions&, TWAVSample& sample) {
+        std::vector<bool> named;
+        const std::vector<int> keys = LayoutKeys(layout, sample.RegionCount(), sample.GetFirstRegionKey(), &named);
+        for (int j = 0; j < sample.RegionCount(); ++j) {
+            TWAVRegion& region = *sample.GetRegion(j);
+            region.Key = keys[size_t(j)];
+            if (named[size_t(j)] && region.Name.empty()) region.Name = "Pad #" + std::to_string(j + 1);
+        }
+    });
+    if (done) editor.Document.DoEvent(erRegionsChanged);
+}
+
+void GridSliceCommand(TEditorCore& editor, TGridSlice size) {
+    TSampleEditor* mode = editor.SampleEditor();
+    if (!mode || !editor.Document.SampleMode() || mode->Sample().IsEmpty()) return;
+    const TEditorGrid& grid = editor.Grids[axTime];
+    const double steps[] = {grid.LineStep, grid.BeatSpan, grid.BarSpan};
+    const double step = steps[size] > 0 ? steps[size] : grid.BeatSpan;
+    const double frames = mode->TimeToFrames(step) - mode->TimeToFrames(0);
+    // A grid without a step would never end.
+    if (!(frames >= 1)) return;
+    int start = 0, end = 0;
+    mode->GetSelection(start, end);
+    const THookedWaitCursor busy;
+    const bool done = EditRegions(editor, u"grid-slice", [&](TSampleRegions&, TWAVSample& sample) {
+        sample.ClearRegionsInRange(start, end, TRegionKinds{TRegionKind::Beat});
+        for (double at = start; at <= end; at += frames) sample.AddRegion({}, Round(at));
+    });
+    if (!done) return;
+    mode->SampleChanged();
+    editor.Settings.ViewRegions = true;
+    mode->FViewPoints = true;
+    editor.Document.DoEvent(erRegionsChanged);
+}
+
+void ZeroCrossCheckRegionsCommand(TEditorCore& editor) {
+    TSampleEditor* mode = editor.SampleEditor();
+    if (!mode || !editor.Document.SampleMode() || mode->Sample().RegionCount() == 0) return;
+    const bool done = EditRegions(editor, u"zero-cross check all regions",
+                                  [](TSampleRegions&, TWAVSample& sample) { ZeroCrossCheckRegions(sample); });
+    if (done) editor.Document.DoEvent(erRegionsChanged);
+}
+
+void SetFirstDownbeatCommand(TEditorCore& editor) {
+    TSampleEditor* mode = editor.SampleEditor();
+    if (!mode || !editor.Document.SampleMode() || mode->Sample().IsEmpty()) return;
+    int position = 0, end = 0;
+    if (!mode->GetSelection(position, end)) {
+        const double view = editor.Surface.Scroller(axTime).Target().Start;
+        position = Clamp(SaturateToInt(std::nearbyint(mode->TimeToFrames(view))), 0, mode->Sample().Length() - 1);
+    }
+    EditRegions(editor, u"set first downbeat",
+                [&](TSampleRegions&, TWAVSample& sample) { sample.SetDownbeat(position); });
+    editor.Settings.ViewRegions = true;
+    mode->FViewPoints = true;
+}
+
+void DetectPitchRegionsCommand(TEditorCore& editor) {
+    TSampleEditor* mode = editor.SampleEditor();
+    if (!mode || !editor.Document.SampleMode() || mode->Sample().IsEmpty()) return;
+    const THookedWaitCursor busy;
+    float note = 0;
+    editor.Document.ShowHint(u"Detecting pitch regions...");
+    const bool done = EditRegions(editor, u"detect pitch regions", [&](TSampleRegions&, TWAVSample& sample) {
+        // The analyser writes the regions only when it has found the notes.
+        note = Make<TPitchDetector>(sample)->Detect(pdWriteRegions);
+    });
+    editor.Document.ShowHint(note == pdNoAnalyser       ? TString(u"The pitch analyser is not installed.")
+                             : note == pdAnalyserFailed ? TString(u"The pitch analysis failed.")
+                                                        : TString());
+    if (!done) return;
+    mode->SampleChanged();
+    editor.Settings.ViewRegions = true;
+    mode->FViewPoints = true;
+    editor.Document.DoEvent(erRegionsChanged);
+}
+
+void QuickRenameRegion(TEditorCore& editor, int index, const TString& caption) {
+    if (index == LoopRegionIndex) return;
+    TString name = caption;
+    std::erase(name, u'&');
+    RenameRegion(editor, index, name);
 }
 
 void SetRegionPurpose(TEditorCore& editor, int index, TRegionKind kind) {

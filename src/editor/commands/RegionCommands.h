@@ -39,4 +39,40 @@ int AddRegionAt(TEditorCore& editor, TNewRegion kind, int position, const TStrin
 /// Removes every region and the loop that start or end in the selection.
 void DeleteRegionsInSelection(TEditorCore& editor);
 
+/// While a series runs over all regions ("Quick rename all...", "Assign trigger notes to all..."), which took its one
+/// undo step at the start, the single commands take none of their own.
+inline bool QuickNaming = false;
+/// A quick name or a drum name, as the region menu's item shows it: the "&" go.
+void QuickRenameRegion(TEditorCore& editor, int index, const TString& caption);
+
+/// The layouts of "Assign all to", by the items' tags.
+enum TKeyLayout {
+    klWholeKeyboard,
+    klWhiteNotes,
+    klBlackNotes,
+    klDefault,
+    klC5,
+    klMPCPads,
+    klTriggerFingerPads,
+    klPadKontrolPads,
+};
+/// The key of each of `count` regions in order, from `firstKey` where the layout counts from there; no key is -1.
+/// `named` receives the regions that the pad layouts name "Pad #" and their number, when they have no name.
+std::vector<int> LayoutKeys(TKeyLayout layout, int count, int firstKey, std::vector<bool>* named = nullptr);
+/// Gives every region its key by the layout, as one step.
+void AssignAllRegionsTo(TEditorCore& editor, TKeyLayout layout);
+
+/// The grid's fine, medium or coarse step of "Small", "Medium" and "Large grid-slicing".
+enum TGridSlice { gsSmall, gsMedium, gsLarge };
+/// Replaces the beat markers of the selection (or the whole sample) by unnamed markers a grid step apart from its
+/// start. Nothing when the grid has no step.
+void GridSliceCommand(TEditorCore& editor, TGridSlice size);
+/// Moves the regions' edges to the nearest zero crossings. Only when the sample has regions.
+void ZeroCrossCheckRegionsCommand(TEditorCore& editor);
+/// Puts the downbeat marker at the selection's start, or the view's. Only for a sample with frames.
+void SetFirstDownbeatCommand(TEditorCore& editor);
+/// A region for every note that the pitch analyser finds, named after it. Without the analyser it says so and changes
+/// nothing.
+void DetectPitchRegionsCommand(TEditorCore& editor);
+
 } // namespace kestrin

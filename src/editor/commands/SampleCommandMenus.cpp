@@ -30,6 +30,13 @@ std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::FileEntries() 
         {u"SaveRegions0Menu", u"For common use...", 0, &T::SaveRegionsMenuClick, T::HasRegions},
         {u"SaveRegions1Menu", u"For sampler use...", 1, &T::SaveRegionsMenuClick, T::HasRegions},
         {u"SaveDisplayMenu", u"Export &display as...", 0, &T::SaveDisplayMenuClick, T::HasSample},
+    };
+    return entries;
+}
+
+std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::FormatEntries() {
+    using T = TSampleCommandMenus;
+    static constexpr TEntry entries[] = {
         {u"WAVPropMenu", u"Edit properties...", 0, &T::WAVPropMenuClick, T::HasSample, u"F2"},
     };
     return entries;
@@ -38,16 +45,16 @@ std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::FileEntries() 
 std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::RegionEntries() {
     using T = TSampleCommandMenus;
     static constexpr TEntry entries[] = {
-        {u"AutoRough0Menu",
+        {u"AutoRoughMenu",
          u"&Dull auto-slicing",
          ssDull,
          &T::AutoRoughMenuClick,
          T::HasFrames,
          {},
          u"|Auto-slice with dull sensitivity"},
-        {u"AutoRough1Menu", u"&Medium auto-slicing", ssMedium, &T::AutoRoughMenuClick, T::HasFrames, u"Alt+S",
+        {u"AutoMediumMenu", u"&Medium auto-slicing", ssMedium, &T::AutoRoughMenuClick, T::HasFrames, u"Alt+S",
          u"|Auto-slice with medium sensitivity"},
-        {u"AutoRough2Menu",
+        {u"AutoSharpMenu",
          u"&Sharp auto-slicing",
          ssSharp,
          &T::AutoRoughMenuClick,
@@ -55,6 +62,9 @@ std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::RegionEntries(
          {},
          u"|Auto-slice with sharp sensitivity"},
         {u"AutoRenameRegionsMenu", u"Auto rename all", 0, &T::AutoRenameRegionsMenuClick, T::HasRegions},
+        {u"DeclickInRegionsMenu", u"Declick in all regions", rdIn, &T::DeclickInRegionsMenuClick, T::HasRegions},
+        {u"DeclickOutRegionsMenu", u"Declick out all regions", rdOut, &T::DeclickInRegionsMenuClick, T::HasRegions},
+        {u"PerfectRegionsMenu", u"Perfect all regions", rdPerfect, &T::DeclickInRegionsMenuClick, T::HasRegions},
         {u"SelPrevRegionMenu", u"Select previous region", -1, &T::SelPrevRegionMenuClick, T::HasRegions, u"Left"},
         {u"SelNextRegionMenu", u"Select next region", 1, &T::SelPrevRegionMenuClick, T::HasRegions, u"Right"},
         {u"SelLeftMenu", u"Select before current selection", 0, &T::SelLeftMenuClick, T::HasSelection},
@@ -89,25 +99,28 @@ std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::AudioToolEntri
         {u"BlurMenu", u"Blur...", stBlur, &T::AudioToolMenuClick, T::HasSample, u"Ctrl+B"},
         {u"EqualizeMenu", u"Equalize...", stEqualizer, &T::AudioToolMenuClick, T::HasSample, u"Ctrl+Q"},
         {u"LoopToolMenu", u"Tune loop...", stLoopTuner, &T::AudioToolMenuClick, T::HasFrames, u"Ctrl+L"},
+        // Hidden, their shortcuts still work.
+        {u"DenoisePrintMenu", u"Acquire noise profile", stAcquireNoiseProfile, &T::AudioToolMenuClick, T::HasFrames,
+         u"Alt+U"},
+        {u"DenoiseMenu", u"Clean up (denoise)...", stDenoise, &T::AudioToolMenuClick, T::HasFrames, u"Ctrl+U"},
     };
     return entries;
 }
 
 namespace {
 
-constexpr TStringView PNGFilter = u"Portable Network Graphics (*.png)|*.png";
+/// The processing items' names, by their tags.
+constexpr TStringView ProcessItemNames[] = {
+    u"RemoveDCMenu",       u"NormalizeMenu",  u"ReverseMenu",     u"InvertMenu",    u"SwapChanMenu",   u"GateNoiseMenu",
+    u"GateNoiseSliceMenu", u"TrimNoiseMenu",  u"FadeInMenu",      u"FadeOutMenu",   u"MonoIfMonoMenu", u"DeclickInMenu",
+    u"DeclickOutMenu",     u"LeftToMonoMenu", u"RightToMonoMenu", u"LossyNormMenu",
+};
+static_assert(std::size(ProcessItemNames) == std::tuple_size_v<decltype(SampleProcessItems)>);
 
-/// "Reverse polarity" becomes "ReversePolarityMenu".
-TString ProcessItemName(const TSampleProcessItem& item) {
-    TString name;
-    bool wordStart = true;
-    for (const char16_t c : item.Caption) {
-        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-        if (letter) name += wordStart && c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
-        wordStart = !letter;
-    }
-    return name + u"Menu";
-}
+/// The items that act on both channels, which a mono sample has not got.
+constexpr TStringView ChannelItems[] = {u"SwapChanMenu", u"LeftToMonoMenu", u"RightToMonoMenu", u"MonoIfMonoMenu"};
+
+constexpr TStringView PNGFilter = u"Portable Network Graphics (*.png)|*.png";
 
 } // namespace
 
@@ -126,19 +139,30 @@ void TSampleCommandMenus::BuildFileMenu(TMenuItem& submenu) {
     Build(submenu, FileEntries());
 }
 
+void TSampleCommandMenus::BuildFormatMenu(TMenuItem& submenu) {
+    Build(submenu, FormatEntries());
+}
+
 void TSampleCommandMenus::BuildRegionsMenu(TMenuItem& submenu) {
     Build(submenu, RegionEntries());
 }
 
 void TSampleCommandMenus::BuildToolsMenu(TMenuItem& submenu) {
     for (const TSampleProcessItem& process : SampleProcessItems) {
-        const TString name = ProcessItemName(process);
-        const TEntry entry{name,      process.Caption,  process.Tag, &TSampleCommandMenus::NormalizeMenuClick,
-                           HasFrames, process.Shortcut, process.Hint};
+        const TStringView name = ProcessItemNames[process.Tag];
+        const bool stereo = std::ranges::find(ChannelItems, name) != std::end(ChannelItems);
+        const TEntry entry{name,
+                           process.Caption,
+                           process.Tag,
+                           &TSampleCommandMenus::NormalizeMenuClick,
+                           stereo ? HasTwoChannels : HasFrames,
+                           process.Shortcut,
+                           process.Hint};
         Build(submenu, std::span(&entry, 1));
     }
     Build(submenu, ToolsEntries());
     Build(submenu, AudioToolEntries());
+    for (const TStringView hidden : {u"DenoisePrintMenu", u"DenoiseMenu"}) Item(hidden)->SetVisible(false);
 }
 
 bool TSampleCommandMenus::Allows(TRule rule) const {
@@ -152,6 +176,7 @@ bool TSampleCommandMenus::Allows(TRule rule) const {
     case HasRegions: return sample && mode->Sample().RegionCount() > 0;
     case HasScript: return !LastScript.empty();
     case HasTempo: return sample && mode->Sample().Tempo() > 0;
+    case HasTwoChannels: return sample && !mode->Sample().IsEmpty() && mode->Sample().Channels() == 2;
     }
     return false;
 }
@@ -174,7 +199,8 @@ void TSampleCommandMenus::ItemClick(TObject* sender) {
         if (!Allows(rule)) return;
         break;
     }
-    for (const std::span<const TEntry> table : {FileEntries(), RegionEntries(), ToolsEntries(), AudioToolEntries()})
+    for (const std::span<const TEntry> table :
+         {FileEntries(), FormatEntries(), RegionEntries(), ToolsEntries(), AudioToolEntries()})
         for (const TEntry& entry : table)
             if (entry.Name == item->Name()) return (this->*entry.Click)(*item);
     NormalizeMenuClick(*item);
@@ -263,6 +289,10 @@ void TSampleCommandMenus::AutoRoughMenuClick(TMenuItem& item) {
 
 void TSampleCommandMenus::AutoRenameRegionsMenuClick(TMenuItem&) {
     AutoRenameRegionsCommand(FEditor);
+}
+
+void TSampleCommandMenus::DeclickInRegionsMenuClick(TMenuItem& item) {
+    DeclickRegionsCommand(FEditor, TRegionDeclick(item.Tag));
 }
 
 void TSampleCommandMenus::SelPrevRegionMenuClick(TMenuItem& item) {

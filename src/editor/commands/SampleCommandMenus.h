@@ -1,8 +1,8 @@
-// The three command sets of the sample menu that stand beside the envelope ones and the edit menus of `TSampleMenus`:
-// the File submenu, the processing commands of the Tools submenu, and the analysis and stepping commands of the
-// Regions and Select submenus. Each is a
-// table of items whose enabling rules sit in one place, built into any menu, so that tests click them without a
-// window. They reach the sample through the document and the undo ring.
+// The command sets of the sample menu that stand beside the envelope ones and the edit menus of `TSampleMenus`: the
+// File submenu with the properties of the Format submenu, the processing commands of the Tools submenu, and the
+// analysis and stepping commands of the Regions and Select submenus. Each is a table of items whose enabling rules sit
+// in one place, built into any menu, so that tests click them without a window. They reach the sample through the
+// document and the undo ring.
 #pragma once
 
 #include "editor/commands/EditorPrompts.h"
@@ -21,6 +21,7 @@ public:
 
     /// Adds the items to a submenu, which should be empty; they belong to it.
     void BuildFileMenu(TMenuItem& submenu);
+    void BuildFormatMenu(TMenuItem& submenu);
     void BuildToolsMenu(TMenuItem& submenu);
     void BuildRegionsMenu(TMenuItem& submenu);
     /// For `OnPopup`: enables the items for the editor's present state.
@@ -35,11 +36,12 @@ public:
     TString LastScript;
 
     /// When an item may run.
-    enum TRule { Always, HasSample, HasFrames, HasSelection, HasRegions, HasScript, HasTempo };
+    enum TRule { Always, HasSample, HasFrames, HasSelection, HasRegions, HasScript, HasTempo, HasTwoChannels };
     struct TEntry;
 
 private:
     static std::span<const TEntry> FileEntries();
+    static std::span<const TEntry> FormatEntries();
     static std::span<const TEntry> RegionEntries();
     static std::span<const TEntry> ToolsEntries();
     static std::span<const TEntry> AudioToolEntries();
@@ -62,6 +64,7 @@ private:
     void AudioToolMenuClick(TMenuItem& item);
     void AutoRoughMenuClick(TMenuItem& item);
     void AutoRenameRegionsMenuClick(TMenuItem&);
+    void DeclickInRegionsMenuClick(TMenuItem& item);
     void SelPrevRegionMenuClick(TMenuItem& item);
     void SelLeftMenuClick(TMenuItem& item);
 

@@ -23,6 +23,12 @@ TWAVSample* EditedSample(const TEditorCore& editor) {
 }
 
 /// Tells the user, and keeps the chosen folder for the next dialog.
+/// What is heard is what gets written: the amp envelopes go into the audio first, as an undo step of their own.
+/// A save that is cancelled before it writes leaves them alone.
+void MixdownBeforeSaving(TEditorCore& editor) {
+    if (TSampleEditor* mode = editor.SampleEditor(); mode && mode->FEditVol.HasMaps()) mode->MixdownAmpEnvelopes();
+}
+
 void ReportSave(TEditorCore& editor, TStringView fileName, const TSaveOutcome& outcome) {
     EnvEditorDataFolder(edSample) = ExtractFileDir(fileName);
     editor.Document.ShowHint(outcome.Message);
@@ -41,6 +47,11 @@ TSaveOutcome SaveCompressedWAV(const TWAVSample& sample, TStringView fileName) {
 
 void SetSampleToolLaunchers(const TSampleToolLaunchers& launchers) {
     Launchers = launchers;
+}
+
+bool ReplaceSelectionByFile(TEditorCore& editor, TStringView fileName) {
+    return Launchers.ReplaceSelectionByFile && editor.SampleEditor() &&
+           Launchers.ReplaceSelectionByFile(editor, TString(fileName));
 }
 
 void ResetSample(TEditorCore& editor) {
@@ -72,6 +83,8 @@ bool LoadFile(TEditorCore& editor, TStringView fileName) {
         bool loaded = false;
         {
             const TEditScope edit(editor.Document, MEUpdate_All);
+            // The new audio starts with plain amp envelopes; the undo step keeps the old ones.
+            editor.SampleEditor()->FEditVol.ResetMaps(editor.Document.Length(), AllAmpEnvelopes);
             // A loader that throws has failed like one that answers an error; the bracket closes either way.
             loaded = GuardedOr(false, [&] { return LoadSampleFile(*sample, fileName) == FileOK; });
             if (!loaded) {
@@ -107,6 +120,7 @@ bool SaveSampleAs(TEditorCore& editor, TStringView fileName, int filterIndex) {
         }
         options = *asked;
     }
+    MixdownBeforeSaving(editor);
     const TSaveOutcome outcome = kind == TSaveKind::CompressedWAV ? SaveCompressedWAV(*sample, fileName)
                                                                   : WriteSampleFile(*sample, fileName, kind, options);
     if (outcome.Saved && (kind == TSaveKind::WAV || kind == TSaveKind::CompressedWAV)) {
@@ -120,6 +134,7 @@ bool SaveSampleAs(TEditorCore& editor, TStringView fileName, int filterIndex) {
 bool SaveSample24Bit(TEditorCore& editor, TStringView fileName) {
     TWAVSample* sample = EditedSample(editor);
     if (!sample) return false;
+    MixdownBeforeSaving(editor);
     const TSaveOutcome outcome = ExportSample24Bit(*sample, fileName);
     ReportSave(editor, fileName, outcome);
     return outcome.Saved;
@@ -128,6 +143,7 @@ bool SaveSample24Bit(TEditorCore& editor, TStringView fileName) {
 TRegionExportResult ExportSampleRegions(TEditorCore& editor, TStringView chosenFile, TRegionExport mode) {
     TWAVSample* sample = EditedSample(editor);
     if (!sample) return {};
+    MixdownBeforeSaving(editor);
     const TRegionExportResult result = ExportRegions(*sample, chosenFile, mode);
     EnvEditorDataFolder(edSample) = ExtractFileDir(chosenFile);
     editor.Document.ShowHint(result.Failed == 0

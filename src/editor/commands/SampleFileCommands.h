@@ -21,10 +21,15 @@ struct TSampleToolLaunchers {
     /// The spectral mask's dialog, without a preview; see `AskSpectralMask`.
     bool (*AskSpectralMask)(TEditorCore& editor,
                             const std::function<void(const TSpectralMaskProcess&)>& accepted) = nullptr;
+    /// "Drop replace drum": the file takes the selection's place through the drum stretcher; whether it did.
+    bool (*ReplaceSelectionByFile)(TEditorCore& editor, const TString& fileName) = nullptr;
 };
 
 /// The tools hand theirs in at start-up and take them back with an empty set at shutdown.
 void SetSampleToolLaunchers(const TSampleToolLaunchers& launchers);
+
+/// The selection's audio replaced by a file, through the tools; false, with nothing changed, without them.
+bool ReplaceSelectionByFile(TEditorCore& editor, TStringView fileName);
 
 /// An empty stereo sample of 32-bit floats, with nothing selected, as one undo step "new".
 void NewSample(TEditorCore& editor);

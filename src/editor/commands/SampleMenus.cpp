@@ -2,6 +2,8 @@
 
 #include "editor/commands/MenuItemStates.h"
 #include "editor/commands/SampleFileCommands.h"
+#include "editor/core/Settings.h"
+#include "editor/display/WAVScope.h"
 #include "forms/menus/Menu.h"
 #include "forms/menus/ShortCut.h"
 
@@ -9,12 +11,94 @@ namespace kestrin {
 
 namespace {
 
-constexpr int PrecisionGroup = 2, ChannelsGroup = 3, LoopTypeGroup = 4, PurposeGroup = 5, NoteGroup = 6;
+constexpr int PrecisionGroup = 2, ChannelsGroup = 3, LoopTypeGroup = 4, PurposeGroup = 5, NoteGroup = 6,
+              QuickNameGroup = 7;
 constexpr intptr_t NoKeyTag = -1, LastHitTag = -2;
 constexpr int NotesPerColumn = 12;
 /// Each step of the zoom items scales the view by about this much.
 constexpr double ZoomStep = 0.225;
 enum TRenameTag { rtName, rtInfo };
+enum TRenameAllTag { raPrompt, raQuick };
+/// Where a name prompt of "Rename all..." opens: just right of the region's start, this far down the display.
+constexpr int RenamePromptTop = 14;
+
+/// Where the command sets' items stand in their submenus: in this order, with "-" titles between the groups; "*"
+/// keeps the submenu's other items there, in their order.
+constexpr TStringView FormatLayout[] = {u"WAVPropMenu", u"*"};
+constexpr TStringView ToolsLayout[] = {
+    u"*",
+    u"AmpMenu",
+    u"InvertMenu",
+    u"NormalizeMenu",
+    u"LossyNormMenu",
+    u"FadeInMenu",
+    u"FadeOutMenu",
+    u"DeclickInMenu",
+    u"DeclickOutMenu",
+    u"-Waveform",
+    u"RemoveDCMenu",
+    u"-Time",
+    u"ReverseMenu",
+    u"StretchMenu",
+    u"DLStretchMenu",
+    u"PeriodCutterMenu",
+    u"-Channels",
+    u"SwapChanMenu",
+    u"LeftToMonoMenu",
+    u"RightToMonoMenu",
+    u"MonoIfMonoMenu",
+    u"-Synthesis",
+    u"WGenNoiseMenu",
+    u"-Scripting",
+    u"EditScriptMenu",
+    u"-Noise gating",
+    u"GetNoiseThresMenu",
+    u"GateNoiseMenu",
+    u"TrimNoiseMenu",
+    u"GateNoiseSliceMenu",
+    u"-Spectral",
+    u"ReverbMenu",
+    u"BlurMenu",
+    u"EqualizeMenu",
+    u"DenoisePrintMenu",
+    u"DenoiseMenu",
+    u"-Regions",
+    u"NormalizeRegionsMenu",
+    u"DeclickInRegionsMenu",
+    u"DeclickOutRegionsMenu",
+    u"PerfectRegionsMenu",
+    u"LoopToolMenu",
+};
+constexpr TStringView RegionsLayout[] = {
+    u"AddRgnMenu",
+    u"AddMarkerMenu",
+    u"AddLoopMenu",
+    u"AddDownbeatMenu",
+    u"DelRegionsMenu",
+    u"RenameRegionsMenu",
+    u"QuickRenameRegionsMenu",
+    u"AutoRenameRegionsMenu",
+    u"AssignRegionsMenu",
+    u"RegionsToMenu",
+    u"-Detection",
+    u"AutoSliceMenu",
+    u"BeatDetectMenu",
+    u"PitchSliceMenu",
+    u"ZXCheckRegionsMenu",
+    u"*",
+};
+constexpr TStringView AutoSliceLayout[] = {u"AutoRoughMenu", u"AutoMediumMenu", u"AutoSharpMenu",
+                                           u"GridSmallMenu", u"GridMediumMenu", u"GridLargeMenu"};
+constexpr TStringView SelectLayout[] = {u"DeselMenu",   u"SelLeftMenu",       u"SelRightMenu",
+                                        u"SelZoomMenu", u"SelPrevRegionMenu", u"SelNextRegionMenu"};
+struct TLayout {
+    TStringView Submenu;
+    std::span<const TStringView> Items;
+};
+constexpr TLayout Layouts[] = {
+    {u"FormatMenu", FormatLayout},       {u"ToolsMenu", ToolsLayout},   {u"RegionsMenu", RegionsLayout},
+    {u"AutoSliceMenu", AutoSliceLayout}, {u"SelectMenu", SelectLayout},
+};
 enum TZoomTag { ztIn, ztOut, ztOutFull, ztSelection, ztSelectionStart, ztSelectionEnd };
 
 } // namespace
@@ -47,7 +131,7 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
         edit(u"WTrimMenu", seTrim, u"Ctrl+Del"),
         edit(u"DelAfterLoopMenu", seDeleteAfterLoop),
         edit(u"WInsSilenceMenu", seInsertSilence),
-        edit(u"NoiseMenu", seGenerateNoise),
+        edit(u"WGenNoiseMenu", seGenerateNoise),
         {u"", u"-"},
         {u"CFEditingMenu", u"Click-free (smooth) editing", 0, &M::NoAudioUndoMenuClick, u"C", TEntry::Check},
     };
@@ -59,13 +143,38 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
         {u"WAVMonoMenu", u"Mono", 2, &M::WAV16IMenuClick, {}, TEntry::Radio, ChannelsGroup},
         {u"WAVStereoMenu", u"Stereo", 3, &M::WAV16IMenuClick, {}, TEntry::Radio, ChannelsGroup},
     };
+    static constexpr auto layout = [](TStringView name, TStringView caption, TKeyLayout tag) {
+        return TEntry{name, caption, tag, &M::RegionsToWMenuClick};
+    };
+    static constexpr TEntry layouts[] = {
+        layout(u"RegionsToBWMenu", u"Whole &keyboard", klWholeKeyboard),
+        layout(u"RegionsToWMenu", u"&White notes", klWhiteNotes),
+        layout(u"RegionsToBMenu", u"&Black notes", klBlackNotes),
+        layout(u"RegionsToDMenu", u"&Default / none", klDefault),
+        layout(u"RegionsToC5Menu", u"&C5", klC5),
+        layout(u"RegionsToMPCMenu", u"&MPC pads", klMPCPads),
+        layout(u"RegionsToTFMenu", u"&Trigger Finger pads", klTriggerFingerPads),
+        layout(u"RegionsToPKMenu", u"&padKontrol pads", klPadKontrolPads),
+    };
+    static constexpr TEntry gridSlices[] = {
+        {u"GridSmallMenu", u"Small grid-slicing", gsSmall, &M::GridSmallMenuClick},
+        {u"GridMediumMenu", u"Medium grid-slicing", gsMedium, &M::GridSmallMenuClick},
+        {u"GridLargeMenu", u"Large grid-slicing", gsLarge, &M::GridSmallMenuClick},
+    };
     static constexpr TEntry regionEntries[] = {
         {u"AddRgnMenu", u"Add region...", nrRegion, &M::AddRgnMenuClick, u"Alt+M"},
         {u"AddMarkerMenu", u"Add marker...", nrMarker, &M::AddRgnMenuClick, u"M"},
         {u"AddLoopMenu", u"Set loop", nrLoop, &M::AddRgnMenuClick, u"Alt+L"},
+        {u"AddDownbeatMenu", u"Set first downbeat", 0, &M::AddDownbeatMenuClick},
         {u"DelRegionsMenu", u"Delete", 0, &M::DelRegionsMenuClick, u"Ctrl+Shift+Del"},
-        {u"", u"-Detection"},
+        {u"RenameRegionsMenu", u"Rename all...", raPrompt, &M::RenameRegionsMenuClick, u"Ctrl+F2"},
+        {u"QuickRenameRegionsMenu", u"Quick rename all...", raQuick, &M::RenameRegionsMenuClick, u"Alt+F2"},
+        {u"AssignRegionsMenu", u"Assign trigger notes to all...", 0, &M::AssignRegionsMenuClick},
+        {u"RegionsToMenu", u"Assign all to", 0, nullptr, {}, TEntry::Plain, 0, layouts},
+        {u"AutoSliceMenu", u"Auto-slice", 0, nullptr, {}, TEntry::Plain, 0, gridSlices},
         {u"BeatDetectMenu", u"Detect beats", 0, &M::BeatDetectMenuClick},
+        {u"PitchSliceMenu", u"Detect pitch regions", 0, &M::PitchSliceMenuClick},
+        {u"ZXCheckRegionsMenu", u"Zero-cross check all regions", 0, &M::ZXCheckRegionsMenuClick},
     };
     static constexpr TEntry selectEntries[] = {
         {u"DeselMenu", u"Deselect", 0, &M::DeselMenuClick, u"Up"},
@@ -117,7 +226,19 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::RegionEntries() {
     static constexpr TEntry notes[] = {
         {u"DefaultNoteMenu", u"Default / none", NoKeyTag, &M::DefaultNoteMenuClick},
         {u"LastHitNoteMenu", u"Last hit", LastHitTag, &M::DefaultNoteMenuClick},
-        {u"", u"-"},
+        {u"RgnSetNoteSepMenu", u"-"},
+        {u"RgnSetNoteCancelMenu", u"Cancel all", 0, &M::RgnQSetNameCancelMenuClick},
+    };
+    static constexpr auto quickName = [](TStringView name, TStringView caption) {
+        return TEntry{name, caption, 0, &M::RgnQName1MenuClick, {}, TEntry::Radio, QuickNameGroup};
+    };
+    static constexpr TEntry quickNames[] = {
+        quickName(u"RgnQName1Menu", u"&Kick"),
+        quickName(u"RgnQName2Menu", u"&Snare"),
+        quickName(u"RgnQName3Menu", u"&HiHat"),
+        quickName(u"RgnQName4Menu", u"&Perc"),
+        {u"RgnQSetNameSepMenu", u"-"},
+        {u"RgnQSetNameCancelMenu", u"Cancel all", 0, &M::RgnQSetNameCancelMenuClick},
     };
     static constexpr TEntry entries[] = {
         {u"RgnNameMenu", u"-"},
@@ -127,6 +248,7 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::RegionEntries() {
         {u"RgnChangeMenu", u"Turn into marker", 0, &M::RgnChangeMenuClick},
         {u"", u"-"},
         {u"RgnSetNameMenu", u"Rename...", rtName, &M::RgnSetNameMenuClick},
+        {u"RgnQuickSetNameMenu", u"Quick rename", 0, nullptr, {}, TEntry::Plain, 0, quickNames},
         {u"RgnSetHintMenu", u"Set info...", rtInfo, &M::RgnSetNameMenuClick},
         {u"SetLoopTypeMenu", u"Loop type", 0, nullptr, {}, TEntry::Plain, 0, loopTypes},
         {u"SetRegionTypeMenu", u"Purpose", 0, nullptr, {}, TEntry::Plain, 0, purposes},
@@ -141,14 +263,40 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::RegionEntries() {
 void TSampleMenus::BuildSampleMenu(TMenuItem& root) {
     Build(root, SampleEntries());
     FCommands.BuildFileMenu(*Item(u"FileMenu"));
+    FCommands.BuildFormatMenu(*Item(u"FormatMenu"));
     FAmpMenus.Build(*Item(u"ToolsMenu"));
     FCommands.BuildToolsMenu(*Item(u"ToolsMenu"));
+    FCommands.BuildRegionsMenu(*Item(u"RegionsMenu"));
     ListSpectrumGradients(*Item(u"DisSetMenu"));
     Item(u"SnapPeriodMenu")->SetHint(u"|Set pitch in sample properties");
+    for (const TLayout& layout : Layouts) Arrange(*Item(layout.Submenu), layout.Items);
+}
+
+void TSampleMenus::Arrange(TMenuItem& submenu, std::span<const TStringView> layout) {
+    const std::vector<TMenuItem*> others(submenu.Items().begin(), submenu.Items().end());
+    const auto listed = [&](const TMenuItem* item) {
+        return !item->Name().empty() && std::ranges::find(layout, TStringView(item->Name())) != layout.end();
+    };
+    std::vector<TMenuItem*> order;
+    for (const TStringView slot : layout) {
+        if (slot == u"*")
+            std::ranges::copy_if(others, std::back_inserter(order), [&](TMenuItem* item) { return !listed(item); });
+        else if (slot.starts_with(u'-'))
+            order.push_back(submenu.Add(TString(slot)));
+        else if (TMenuItem* item = Item(slot))
+            order.push_back(item);
+    }
+    for (int i = 0; i < int(order.size()); ++i) {
+        if (order[i]->Parent() != &submenu)
+            order[i]->MoveTo(submenu, i, false);
+        else
+            order[i]->SetMenuIndex(i);
+    }
 }
 
 void TSampleMenus::BuildRegionMenu(TMenuItem& root) {
     Build(root, RegionEntries());
+    Item(u"RgnQName1Menu")->SetDefault(true);
     // A note for every key, an octave to a column.
     TMenuItem& notes = *Item(u"RgnSetNoteMenu");
     for (int key = 0; key < 128; ++key) {
@@ -188,6 +336,7 @@ void TSampleMenus::ItemClick(TObject* sender) {
     if (!item || !FEditor.SampleEditor()) return;
     if (item->Name().starts_with(u"RgnNote")) return DefaultNoteMenuClick(*item);
     if (item->Name().starts_with(u"SpecGradient")) return SelectSpectrumGradient(*item);
+    if (item->Name().starts_with(u"RgnDrumName")) return RgnQName1MenuClick(*item);
     const auto find = [&](auto& self, std::span<const TEntry> entries) -> const TEntry* {
         for (const TEntry& entry : entries) {
             if (!entry.Name.empty() && entry.Name == item->Name() && entry.Click) return &entry;
@@ -231,8 +380,23 @@ void TSampleMenus::UpdateSampleMenu() {
     for (const TStringView name : {u"ZoomSelMenu", u"ZoomLSelMenu", u"ZoomRSelMenu", u"DeselMenu"})
         Enable(Item(name), selected);
     Enable(Item(u"DelRegionsMenu"), sample.RegionCount() > 0 || sample.HasLoop());
+    for (const TStringView name : {u"RenameRegionsMenu", u"QuickRenameRegionsMenu", u"AssignRegionsMenu",
+                                   u"RegionsToMenu", u"ZXCheckRegionsMenu"})
+        Enable(Item(name), sample.RegionCount() > 0);
+    for (const TStringView name :
+         {u"AddDownbeatMenu", u"PitchSliceMenu", u"GridSmallMenu", u"GridMediumMenu", u"GridLargeMenu"})
+        Enable(Item(name), !sample.IsEmpty());
     Enable(Item(u"BeatDetectMenu"), !sample.IsEmpty());
     UpdateViewMenu();
+}
+
+TColor TSampleMenus::RegionTint() const {
+    constexpr int NoKind = int(RegionKindColors.size()) - 1;
+    const int index = Region();
+    const int kind = IsRegionIndex(FEditor, index)
+                         ? std::min(int(FEditor.SampleEditor()->Sample().GetRegion(index)->Kind), NoKind)
+                         : NoKind;
+    return ToColor(RegionKindColors[size_t(kind)]);
 }
 
 void TSampleMenus::UpdateRegionMenu() {
@@ -241,9 +405,15 @@ void TSampleMenus::UpdateRegionMenu() {
     const TWAVSample& sample = FEditor.SampleEditor()->Sample();
     const TWAVRegion& region = *sample.GetRegion(index);
     if (TMenuItem* item = Item(u"RgnNameMenu")) item->SetCaption(u"-" + sample.GetRegionName(index));
+    AddDrumNames();
     const bool isLoop = index == LoopRegionIndex;
-    for (const TStringView name : {u"RgnChangeMenu", u"RgnCloneMenu", u"SetRegionTypeMenu", u"RgnSetNoteMenu"})
+    for (const TStringView name :
+         {u"RgnChangeMenu", u"RgnCloneMenu", u"SetRegionTypeMenu", u"RgnQuickSetNameMenu", u"RgnSetNoteMenu"})
         Show(Item(name), !isLoop);
+    // Only a series over all regions can be cancelled.
+    for (const TStringView name :
+         {u"RgnSetNoteSepMenu", u"RgnSetNoteCancelMenu", u"RgnQSetNameSepMenu", u"RgnQSetNameCancelMenu"})
+        Show(Item(name), QuickNaming);
     Show(Item(u"SetLoopTypeMenu"), isLoop);
     Check(Item(u"LoopNMenu"), sample.LoopMode() == TLoopMode::Normal);
     Check(Item(u"LoopPPMenu"), sample.LoopMode() == TLoopMode::PingPong);
@@ -299,6 +469,93 @@ void TSampleMenus::AddRgnMenuClick(TMenuItem& item) {
         name = *typed;
     }
     AddRegionAt(FEditor, kind, position, name);
+}
+
+TPoint TSampleMenus::RegionPromptPoint(int index) const {
+    const TSampleEditor& mode = *FEditor.SampleEditor();
+    return {FEditor.Viewport.TimeToPixel(mode.FramesToTime(mode.Sample().GetRegion(index)->Start)) + 1,
+            RenamePromptTop};
+}
+
+// Each region in turn is selected and played, and named in a prompt just right of its start, or, quickly, in the
+// region menu's quick names opened there.
+void TSampleMenus::RenameRegionsMenuClick(TMenuItem& item) {
+    if (item.Tag == raQuick) return RunRegionSeries(u"quick rename regions", u"RgnQuickSetNameMenu");
+    TSampleEditor* mode = FEditor.SampleEditor();
+    if (!mode || mode->Sample().RegionCount() == 0) return;
+    if (!FEditor.Undo.SaveUndo(u"rename regions", TUndoFlags(ufSampleProps))) return;
+    FEditor.View.ZoomTo(-1, -1);
+    FEditor.Document.DoEvent(erSetLooping, 0, 0);
+    for (int i = 0; i < mode->Sample().RegionCount(); ++i) {
+        FCommands.Regions.SelectRegion(FEditor, i);
+        FEditor.Document.DoEvent(erSetPlaying, 0, 1);
+        const TWAVRegion& region = *mode->Sample().GetRegion(i);
+        const TString title = (region.IsMarker() ? u"Marker #" : u"Region #") + IntToStr(i + 1) + u" name";
+        const std::optional<TString> typed =
+            FPrompts.EditNameAt(RegionPromptPoint(i), title, FromUTF8OrLatin1(region.Name));
+        // A prompt of an editor that went answers none.
+        if (!typed || i >= mode->Sample().RegionCount()) return;
+        {
+            const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Regions), false);
+            mode->Sample().GetRegion(i)->Name = ToUTF8(*typed);
+        }
+        FEditor.Document.Redraw();
+    }
+    const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection));
+    FEditor.View.SetSelection(-1, -1);
+}
+
+void TSampleMenus::RunRegionSeries(TStringView undoName, TStringView submenu) {
+    TSampleEditor* mode = FEditor.SampleEditor();
+    if (!mode || mode->Sample().RegionCount() == 0) return;
+    if (!FEditor.Undo.SaveUndo(undoName, TUndoFlags(ufSampleProps))) return;
+    QuickNaming = true;
+    FEditor.View.ZoomTo(-1, -1);
+    FEditor.Document.DoEvent(erSetLooping, 0, 0);
+    // The menu runs a loop of its own, in which the host may free the editor.
+    const TWeak<TObject> frame(FEditor.Document.Sender());
+    const bool watched = frame.Get() != nullptr;
+    for (int i = 0; QuickNaming && i < mode->Sample().RegionCount(); ++i) {
+        FCommands.Regions.SelectRegion(FEditor, i);
+        FEditor.Document.DoEvent(erSetPlaying, 0, 1);
+        mode->FHotRegion = i;
+        FEditor.Surface.OpenRegionMenuAt(RegionPromptPoint(i), submenu);
+        if (watched && !frame) {
+            QuickNaming = false;
+            return;
+        }
+        FEditor.Document.Redraw();
+    }
+    QuickNaming = false;
+    {
+        const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection));
+        FEditor.View.SetSelection(-1, -1);
+    }
+    FEditor.Document.DoEvent(erRegionsChanged);
+}
+
+void TSampleMenus::AssignRegionsMenuClick(TMenuItem&) {
+    RunRegionSeries(u"assign all regions", u"RgnSetNoteMenu");
+}
+
+void TSampleMenus::RegionsToWMenuClick(TMenuItem& item) {
+    AssignAllRegionsTo(FEditor, TKeyLayout(item.Tag));
+}
+
+void TSampleMenus::AddDownbeatMenuClick(TMenuItem&) {
+    SetFirstDownbeatCommand(FEditor);
+}
+
+void TSampleMenus::GridSmallMenuClick(TMenuItem& item) {
+    GridSliceCommand(FEditor, TGridSlice(item.Tag));
+}
+
+void TSampleMenus::PitchSliceMenuClick(TMenuItem&) {
+    DetectPitchRegionsCommand(FEditor);
+}
+
+void TSampleMenus::ZXCheckRegionsMenuClick(TMenuItem&) {
+    ZeroCrossCheckRegionsCommand(FEditor);
 }
 
 void TSampleMenus::DelRegionsMenuClick(TMenuItem&) {
@@ -397,6 +654,32 @@ void TSampleMenus::SetRegionType0MenuClick(TMenuItem& item) {
 
 void TSampleMenus::DefaultNoteMenuClick(TMenuItem& item) {
     SetRegionKey(FEditor, Region(), item.Tag == LastHitTag ? LastHitKey : int(item.Tag));
+}
+
+void TSampleMenus::RgnQName1MenuClick(TMenuItem& item) {
+    QuickRenameRegion(FEditor, Region(), item.Caption());
+}
+
+void TSampleMenus::RgnQSetNameCancelMenuClick(TMenuItem&) {
+    QuickNaming = false;
+}
+
+// The drum names come from the data folder at the first showing: beside their notes, and as quick names.
+void TSampleMenus::AddDrumNames() {
+    if (FDrumNamesAdded) return;
+    FDrumNamesAdded = true;
+    const std::vector<TString> drums = ReadDrumNames(EnvEditorDataPath() + u"MIDI\\GM Drums.txt");
+    for (int key = 0; key < 128; ++key)
+        if (TMenuItem* item = Item(u"RgnNote" + IntToStr(key) + u"Menu")) item->SetCaption(DrumNoteCaption(key, drums));
+    TMenuItem& quick = *Item(u"RgnQuickSetNameMenu");
+    for (int i = 0; i < int(drums.size()); ++i) {
+        TMenuItem* item = quick.Add(drums[size_t(i)], Method<&TSampleMenus::ItemClick>(this));
+        item->SetName(u"RgnDrumName" + IntToStr(i) + u"Menu");
+        item->SetRadioItem(true);
+        item->SetGroupIndex(QuickNameGroup);
+        if (i == 0 || (i + FirstDrumKey) % NotesPerColumn == 0) item->SetBreak(mbBreak);
+        FItems.emplace_back(item->Name(), item);
+    }
 }
 
 void TSampleMenus::RgnSelMenuClick(TMenuItem&) {

@@ -33,6 +33,9 @@ public:
     void UpdateSampleMenu();
     void UpdateRegionMenu();
 
+    /// The colour of the kind of region that the region menu works on; grey for none.
+    TColor RegionTint() const;
+
     /// An item by its name, as "WCutMenu" or "NormalizeMenu"; null when there is none.
     TMenuItem* Item(TStringView name) const;
 
@@ -65,6 +68,8 @@ private:
     /// The gradients in the data folder, at the end of the display settings.
     void ListSpectrumGradients(TMenuItem& list);
     void Build(TMenuItem& parent, std::span<const TEntry> entries);
+    /// Puts the items of `layout`, wherever they were built, into the submenu in its order.
+    void Arrange(TMenuItem& submenu, std::span<const TStringView> layout);
     void ItemClick(TObject* sender);
     int Region() const { return FEditor.SampleEditor() ? FEditor.SampleEditor()->FHotRegion : NoRegion; }
 
@@ -74,6 +79,17 @@ private:
     void WAV16IMenuClick(TMenuItem& item);
     void UndoMenuClick(TMenuItem&);
     void AddRgnMenuClick(TMenuItem& item);
+    void RenameRegionsMenuClick(TMenuItem& item);
+    /// Opens the region menu with `submenu` on each region in turn, as one undo step, until "Cancel all".
+    void RunRegionSeries(TStringView undoName, TStringView submenu);
+    /// Just right of the region's start, near the display's top.
+    TPoint RegionPromptPoint(int index) const;
+    void AssignRegionsMenuClick(TMenuItem&);
+    void RegionsToWMenuClick(TMenuItem& item);
+    void AddDownbeatMenuClick(TMenuItem&);
+    void GridSmallMenuClick(TMenuItem& item);
+    void PitchSliceMenuClick(TMenuItem&);
+    void ZXCheckRegionsMenuClick(TMenuItem&);
     void DelRegionsMenuClick(TMenuItem&);
     void BeatDetectMenuClick(TMenuItem&);
     void DeselMenuClick(TMenuItem&);
@@ -108,6 +124,9 @@ private:
     void LoopTypeMenuClick(TMenuItem& item);
     void SetRegionType0MenuClick(TMenuItem& item);
     void DefaultNoteMenuClick(TMenuItem& item);
+    void RgnQName1MenuClick(TMenuItem& item);
+    void RgnQSetNameCancelMenuClick(TMenuItem&);
+    void AddDrumNames();
     void RgnSelMenuClick(TMenuItem&);
     void RgnZoomMenuClick(TMenuItem&);
 
@@ -116,6 +135,7 @@ private:
     TSampleCommandMenus FCommands;
     TAmpEnvelopeMenus FAmpMenus;
     std::vector<std::pair<TString, TWeak<TMenuItem>>> FItems;
+    bool FDrumNamesAdded = false;
 };
 
 } // namespace kestrin

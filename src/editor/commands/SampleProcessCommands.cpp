@@ -31,6 +31,14 @@ void NormalizeRegionsCommand(TEditorCore& editor) {
     EditSample(editor, u"normalize regions", {}, [](TWAVSample& sample, int, int) { NormalizeRegions(sample); });
 }
 
+void DeclickRegionsCommand(TEditorCore& editor, TRegionDeclick how) {
+    static constexpr TStringView UndoNames[] = {u"declick in all regions", u"declick out all regions",
+                                                u"perfect all regions"};
+    TSampleEditor* mode = editor.SampleEditor();
+    if (!mode || mode->Sample().RegionCount() == 0) return;
+    EditSample(editor, UndoNames[how], {}, [how](TWAVSample& sample, int, int) { DeclickRegions(sample, how); });
+}
+
 void AcquireNoiseThreshold(TEditorCore& editor, TNoiseGateState& noise) {
     TSampleEditor* mode = editor.SampleEditor();
     int start = 0, end = 0;

@@ -20,6 +20,10 @@ void RunSampleProcessCommand(TEditorCore& editor, TSampleProcess process, const 
 /// "Normalize all regions", as the undo step "normalize regions". Nothing for a sample without frames.
 void NormalizeRegionsCommand(TEditorCore& editor);
 
+/// "Declick in all regions", "Declick out all regions" and "Perfect all regions", as one undo step. Only when the
+/// sample has regions.
+void DeclickRegionsCommand(TEditorCore& editor, TRegionDeclick how);
+
 /// "Acquire noise threshold": a little above the selection's peak, and the mark shown. Only with a selection.
 void AcquireNoiseThreshold(TEditorCore& editor, TNoiseGateState& noise);
 

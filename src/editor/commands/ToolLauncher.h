@@ -20,6 +20,8 @@ enum TSampleToolKind {
     stLoopTuner,
     stEqualizer,
     stSpectralMask,
+    stDenoise,
+    stAcquireNoiseProfile, ///< The denoise tool's analysis alone, without its dialog.
 };
 
 class TWAVSample;

@@ -1,6 +1,7 @@
 // What the editor's portable pieces need of the window around them. The frame implements it; so do the tests.
 #pragma once
 
+#include "base/Text.h"
 #include "forms/Input.h"
 
 #include <optional>
@@ -102,6 +103,9 @@ public:
     virtual void OpenPointMenu(TPoint position) = 0;
     /// The same for the menus of sample mode.
     virtual void OpenSampleMenu(TPoint, TSampleMenu) {}
+    /// The region menu at a point of the display with one of its submenus open. Returns when the menu has closed and
+    /// the item chosen in it has run; the whole editor may be gone by then.
+    virtual void OpenRegionMenuAt(TPoint, TStringView /*submenu*/) {}
     virtual bool IsRightShiftDown() const { return false; }
 
 protected:

@@ -5,8 +5,38 @@
 #include "base/FileNames.h"
 #include "editor/SampleEditor.h"
 #include "editor/commands/SampleFileCommands.h"
+#include "editor/mouse/SampleMouse.h"
 
 namespace kestrin {
+
+void TrackSampleDrop(TEditorCore& editor, TSampleDropState& state, TPoint position) {
+    TSampleEditor* mode = editor.SampleEditor();
+    if (!mode || !editor.Document.SampleMode() || state.Shift) return;
+    int region = NoRegion;
+    if (state.Ctrl) {
+        const double frame = mode->TimeToFrames(editor.Viewport.PixelToTime(position.X));
+        region = mode->Sample().RegionIndexAt(SaturateToInt(std::floor(frame)), AllKindsButLoop);
+    } else {
+        TSampleMouse(editor, *mode, editor.Navigator).HitTestRegion(position);
+        region = mode->FHotRegion;
+    }
+    if (region == NoRegion || !mode->Sample().RegionExists(region)) {
+        if (state.Region != NoRegion) {
+            const TEditScope edit(editor.Document, TMEUpdate(MEUpdate_Selection));
+            editor.View.SetSelection(-1, -1);
+            editor.Document.ShowHint({});
+        }
+        state.Region = NoRegion;
+        return;
+    }
+    if (region != state.Region) {
+        const TWAVSample& sample = mode->Sample();
+        const TEditScope edit(editor.Document, TMEUpdate(MEUpdate_Selection));
+        editor.View.SetSelection(mode->FramesToTime(sample.GetRegion(region)->Start),
+                                 mode->FramesToTime(double(sample.GetRegionEnd(region)) + 1));
+    }
+    state.Region = region;
+}
 
 TSampleDrop ChooseSampleDrop(const TEditorCore& editor, const TSampleDropState& state) {
     if (state.Shift) return TSampleDrop::Append;

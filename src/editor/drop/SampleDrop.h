@@ -16,6 +16,11 @@ struct TSampleDropState {
     int Region = NoRegion;
 };
 
+/// While a file is held over the display at `position`, in its pixels: the region that it would replace becomes the
+/// selection, which is with Ctrl the one over the frame under the pointer and otherwise the one whose tab is under
+/// it. Moving off every region clears the selection that an earlier one made. Shift, which appends, finds none.
+void TrackSampleDrop(TEditorCore& editor, TSampleDropState& state, TPoint position);
+
 /// Shift appends; a region under the pointer, or Ctrl with a selection, is replaced; otherwise the sample is.
 TSampleDrop ChooseSampleDrop(const TEditorCore& editor, const TSampleDropState& state);
 

@@ -4,6 +4,7 @@
 #include "controls/dialogs/FavOpenDialog.h"
 #include "controls/dialogs/NameEdit.h"
 #include "editor/commands/ToolLauncher.h"
+#include "editor/windows/MEnvEditor.h"
 #include "forms/application/ClipboardTools.h"
 #include "forms/controls/ControlTools.h"
 
@@ -34,7 +35,18 @@ std::optional<double> TFramePrompts::EditFloatValue(double value) {
 std::optional<TString> TFramePrompts::EditName(const TString& title, const TString& name) {
     const TWeak<TObject> frame(&FFrame);
     TString typed = name;
-    const bool accepted = EditNameAt(AtPointer, AtPointer, title, typed);
+    const bool accepted = kestrin::EditNameAt(AtPointer, AtPointer, title, typed);
+    if (!frame || !accepted) return std::nullopt;
+    return typed;
+}
+
+std::optional<TString> TFramePrompts::EditNameAt(TPoint displayPoint, const TString& title, const TString& name) {
+    auto* editor = dynamic_cast<TMEnvEditor*>(&FFrame);
+    if (!editor || !editor->EnvVisual) return EditName(title, name);
+    const TPoint screen = editor->EnvVisual->ClientToScreen(displayPoint);
+    const TWeak<TObject> frame(&FFrame);
+    TString typed = name;
+    const bool accepted = kestrin::EditNameAt(screen.X, screen.Y, title, typed);
     if (!frame || !accepted) return std::nullopt;
     return typed;
 }

@@ -22,6 +22,7 @@ public:
     /// Does nothing until the tools have handed in their launcher (`editor/commands/ToolLauncher.h`).
     void RunTool(TEnvelopeToolKind tool, TEditorCore& editor) override;
     std::optional<TString> EditName(const TString& title, const TString& name) override;
+    std::optional<TString> EditNameAt(TPoint displayPoint, const TString& title, const TString& name) override;
 
 private:
     TObject& FFrame;

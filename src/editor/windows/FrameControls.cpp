@@ -125,12 +125,22 @@ void TFrameControls::PaintAmpEnvelopeCell(int cell, float chosen, const TRect& r
     bitmap->DrawText(*font, GlyphText(gcSample + cell), rect, tfCenter | tfVCenter, color, FullOpacity);
 }
 
+namespace {
+constexpr TColor MenuBaseColor{0xDDD8CF}, MenuHotColor{0x6A6258};
+/// The share of the tint in a tinted menu's base colour, of 256.
+constexpr int MenuTintWeight = 72;
+} // namespace
+
 void UseEditorMenuLook(TQuickPopupMenu& menu) {
-    constexpr TColor text{0xDDD8CF}, hot{0x6A6258};
     menu.OnOpenWindow = [](TObject*, TQuickPopupMenuWindow& window) {
         // Deeper levels start from the one above.
-        if (window.Level() == 0) window.Props.SetBaseColors(text, hot);
+        if (window.Level() == 0) window.Props.SetBaseColors(MenuBaseColor, MenuHotColor);
     };
+}
+
+void TintMenuWindow(TQuickPopupMenuWindow& window, TColor tint) {
+    if (window.Level() != 0) return;
+    window.Props.SetBaseColors(BlendColors(tint, ColorAddValue(MenuBaseColor, 8), MenuTintWeight), MenuHotColor);
 }
 
 void TFrameControls::CreateControls(TWinControl& frame) {

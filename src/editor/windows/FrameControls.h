@@ -10,6 +10,8 @@
 
 namespace kestrin {
 
+class TQuickPopupMenuWindow;
+
 class TMenuItem;
 class TQuickPopupMenu;
 
@@ -30,6 +32,8 @@ T* AddFrameControl(TWinControl& frame, TWinControl& parent, TStringView name, TP
 
 /// Gives a menu the editor's dark colours, at every level.
 void UseEditorMenuLook(TQuickPopupMenu& menu);
+/// For a menu's `OnOpenWindow`: the same look, tinted.
+void TintMenuWindow(TQuickPopupMenuWindow& window, TColor tint);
 
 /// Which of the controls around the display an owner allows.
 enum TPanelBit { pbEnvPanel = 0, pbLFOPanel = 1, pbGlobalPanel = 3, pbEditVolSel = 4 };

@@ -2,6 +2,7 @@
 
 #include "audio/formats/SampleLoader.h"
 #include "base/windows/Shell.h"
+#include "editor/commands/SampleFileCommands.h"
 #include "editor/drop/FileDrop.h"
 #include "editor/drop/SampleDrop.h"
 #include "forms/Building.h"
@@ -13,6 +14,7 @@ void TFrameDropTarget::Create(TComponent& owner) {
     target->SetName(u"DropFileTarget");
     target->DragTypes = {dtCopy, dtMove, dtLink};
     target->OptimizedMove = true;
+    target->OnEnter = Method<&TFrameDropTarget::Enter>(this);
     target->OnGetDropEffect = Method<&TFrameDropTarget::GetDropEffect>(this);
     target->OnDrop = Method<&TFrameDropTarget::Drop>(this);
     FTarget = target;
@@ -54,11 +56,26 @@ TSampleDropState SampleDropStateOf(TShiftState shift) {
 
 } // namespace
 
-void TFrameDropTarget::GetDropEffect(TObject* sender, TShiftState shift, TPoint, DWORD& effect) {
+std::optional<TPoint> TFrameDropTarget::DisplayPoint(TPoint point) const {
+    const TDropFileTarget* target = FTarget.Get();
+    if (!FDisplay || !target || !target->Window()) return std::nullopt;
+    POINT screen{point.X, point.Y};
+    ClientToScreen(target->Window(), &screen);
+    const TPoint local = FDisplay->ScreenToClient({screen.x, screen.y});
+    if (!FDisplay->ClientRect().Contains(local)) return std::nullopt;
+    return local;
+}
+
+void TFrameDropTarget::GetDropEffect(TObject* sender, TShiftState shift, TPoint point, DWORD& effect) {
     const auto& target = static_cast<TDropFileTarget&>(*sender);
     effect = DecideEffect(target.Files(), target.AllowedEffects(), effect);
     if (effect == DROPEFFECT_NONE || !FCore.Document.SampleMode()) return;
+    const std::optional<TPoint> over = DisplayPoint(point);
+    if (!over) return;
+    const int region = FSampleDrop.Region;
     FSampleDrop = SampleDropStateOf(shift);
+    FSampleDrop.Region = region;
+    TrackSampleDrop(FCore, FSampleDrop, *over);
     FCore.Document.ShowHint(SampleDropHint(FCore, FSampleDrop, target.Files().front()));
 }
 
@@ -70,9 +87,10 @@ void TFrameDropTarget::Drop(TObject* sender, TShiftState shift, TPoint, DWORD& e
     // The drop does what the hint said while the file was held over the display, or what the keys say now.
     TSampleDropState state = SampleDropStateOf(shift);
     state.Shift |= FSampleDrop.Shift, state.Ctrl |= FSampleDrop.Ctrl;
+    state.Region = FSampleDrop.Region;
     FSampleDrop = {};
-    const bool taken =
-        FCore.Document.SampleMode() ? DropFileOnSample(FCore, fileName, state) : DropFileOnEnvelope(FCore, fileName);
+    const bool taken = FCore.Document.SampleMode() ? DropFileOnSample(FCore, fileName, state, &ReplaceSelectionByFile)
+                                                   : DropFileOnEnvelope(FCore, fileName);
     if (!taken) {
         effect = DROPEFFECT_NONE;
         return;

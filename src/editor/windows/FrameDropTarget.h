@@ -25,6 +25,8 @@ public:
     void Unregister();
 
     TDropFileTarget* Target() const { return FTarget.Get(); }
+    /// The display, over which a file held finds the region that it would replace.
+    void SetDisplay(TControl* display) { FDisplay = display; }
 
     /// The effect that a drag proposes, as it should be: none for what the editor does not take or while a modal
     /// dialog has disabled the frame's window, the proposed one for a sample, else a copy where the source allows one.
@@ -32,11 +34,15 @@ public:
 
 private:
     bool TakesInput() const;
+    void Enter(TObject*, TShiftState, TPoint, DWORD&) { FSampleDrop = {}; }
     void GetDropEffect(TObject*, TShiftState, TPoint, DWORD& effect);
+    /// A point of the target's window in the display's pixels, or none outside the display.
+    std::optional<TPoint> DisplayPoint(TPoint point) const;
     void Drop(TObject*, TShiftState, TPoint, DWORD& effect);
 
     TEditorCore& FCore;
     TWeak<TDropFileTarget> FTarget;
+    TControl* FDisplay = nullptr;
     /// The keys of the last drag over a sample.
     TSampleDropState FSampleDrop;
 };

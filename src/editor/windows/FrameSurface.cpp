@@ -6,6 +6,7 @@
 #include "controls/core/HiddenDrag.h"
 #include "controls/core/PaintRoots.h"
 #include "controls/menus/QuickPopupMenu.h"
+#include "forms/application/Application.h"
 #include "forms/controls/ControlTools.h"
 #include "forms/controls/Mouse.h"
 #include "forms/menus/Menu.h"
@@ -107,6 +108,18 @@ void TFrameSurface::OpenSampleMenu(TPoint position, TSampleMenu which) {
     const TPoint point = Display().ClientToScreen(position);
     menu->SetPopupComponent(&Display());
     menu->Popup(point.X, point.Y);
+}
+
+void TFrameSurface::OpenRegionMenuAt(TPoint position, TStringView submenu) {
+    auto* menu = dynamic_cast<TQuickPopupMenu*>(FControls.RegionMenu);
+    if (!menu) return;
+    TMenuItem* open = nullptr;
+    for (TMenuItem* item : menu->Items().Items())
+        if (item->Name() == submenu) open = item;
+    const TPoint point = Display().ClientToScreen(position);
+    PopupQuickMenu(*menu, point.X, point.Y, &Display(), open);
+    // The item chosen is posted; it runs before the next region's turn.
+    Application().ProcessMessages();
 }
 
 bool TFrameSurface::IsRightShiftDown() const {

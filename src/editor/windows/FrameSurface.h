@@ -37,6 +37,7 @@ public:
     void HandToTimeScroller(TMouseButton button, TShiftState shift) override;
     void OpenPointMenu(TPoint position) override;
     void OpenSampleMenu(TPoint position, TSampleMenu menu) override;
+    void OpenRegionMenuAt(TPoint position, TStringView submenu) override;
     bool IsRightShiftDown() const override;
 
 private:

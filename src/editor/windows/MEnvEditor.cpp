@@ -41,6 +41,7 @@ void TMEnvEditor::Build() {
     CreateControls(*this);
     FSidePanels.Create(*this, *this);
     FDropTarget.Create(*this);
+    FDropTarget.SetDisplay(EnvVisual);
     ConnectMenus();
     FSurface.OnNotice = Method<&TMEnvEditor::CatchUp>(this);
     ConnectDisplay();
@@ -72,6 +73,10 @@ void TMEnvEditor::BeforeDestruction() {
     TWPFrame::BeforeDestruction();
 }
 
+void TMEnvEditor::RegionMenuOpenWindow(TObject*, TQuickPopupMenuWindow& window) {
+    if (FSampleMenus) TintMenuWindow(window, FSampleMenus->RegionTint());
+}
+
 /// The envelope commands bring the point menu and the options menu, undo history included; sample mode its two.
 void TMEnvEditor::ConnectMenus() {
     FSampleMenus = std::make_unique<TSampleMenus>(FCore, FPrompts);
@@ -79,6 +84,8 @@ void TMEnvEditor::ConnectMenus() {
     FSampleMenus->BuildRegionMenu(RegionMenu->Items());
     WAVOptionsMenu->OnPopup = [this](TObject*) { FSampleMenus->UpdateSampleMenu(); };
     RegionMenu->OnPopup = [this](TObject*) { FSampleMenus->UpdateRegionMenu(); };
+    // The region menu takes the colour of the region's kind.
+    RegionMenu->OnOpenWindow = Method<&TMEnvEditor::RegionMenuOpenWindow>(this);
     FMenus = std::make_unique<TEnvelopePopupMenus>(this, FCore, FPrompts);
     PointMenu = FMenus->PointMenu();
     EnvOptionsMenu = FMenus->OptionsMenu();

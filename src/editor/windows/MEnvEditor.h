@@ -81,6 +81,7 @@ protected:
 
 private:
     void ConnectMenus();
+    void RegionMenuOpenWindow(TObject*, TQuickPopupMenuWindow& window);
     void ConnectDisplay();
     void ConnectBar();
     void CatchUp(TSurfaceNotice notice);

@@ -86,7 +86,8 @@ void LoadFormPlacement(TCustomForm& form, const TQuickRegIniFile& ini, TStringVi
         framed->SetMaximized(state == stMaximized);
 }
 
-void SaveFormPlacement(TCustomForm& form, TQuickRegIniFile& ini, TStringView section, TFlags<TPlacementPart> parts) {
+void SaveFormPlacement(TCustomForm& form, TQuickRegIniFile& ini, TStringView section, TFlags<TPlacementPart> parts,
+                       float sizeScale) {
     const TString key = SectionOf(form, section);
     const auto* framed = dynamic_cast<TCustomWPForm*>(&form);
     const bool captionized = framed && framed->Captionized();
@@ -101,8 +102,8 @@ void SaveFormPlacement(TCustomForm& form, TQuickRegIniFile& ini, TStringView sec
         ini.WriteInteger(key, u"Top", bounds.Top);
     }
     if (parts.Has(ppSize)) {
-        ini.WriteInteger(key, u"Width", bounds.Width());
-        ini.WriteInteger(key, u"Height", bounds.Height());
+        ini.WriteInteger(key, u"Width", Round(bounds.Width() / double(sizeScale)));
+        ini.WriteInteger(key, u"Height", Round(bounds.Height() / double(sizeScale)));
     }
 }
 

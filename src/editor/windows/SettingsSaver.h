@@ -12,9 +12,11 @@ class TCustomForm;
 
 enum TPlacementPart { ppPosition, ppSize };
 
-/// These two use the subsection that has the form's name.
+/// These two use the subsection that has the form's name. A size is stored divided by `sizeScale`, for a form whose
+/// size is loaded before it is scaled to its display.
 void LoadFormPlacement(TCustomForm& form, const TQuickRegIniFile& ini, TStringView section, bool applyMaximized);
-void SaveFormPlacement(TCustomForm& form, TQuickRegIniFile& ini, TStringView section, TFlags<TPlacementPart> parts);
+void SaveFormPlacement(TCustomForm& form, TQuickRegIniFile& ini, TStringView section, TFlags<TPlacementPart> parts,
+                       float sizeScale = 1);
 
 /// One number for each selector, button, scroller, track slider or collapsible panel, under the control's name.
 /// Loading sets them in order and fires their events.

@@ -12,7 +12,7 @@ using namespace bridge;
 
 namespace {
 
-constexpr auto WaitStep = std::chrono::milliseconds(300);
+constexpr auto WaitStep = std::chrono::milliseconds(300), MainWaitStep = std::chrono::milliseconds(10);
 
 template <class T>
 bool Contains(const std::vector<T>& items, const T& item) {
@@ -119,7 +119,7 @@ TBridgeMessage* TBridge::AcquireMessage(int32_t share) {
     return Share(share).AcquireMessage();
 }
 
-bool TBridge::Send(int32_t share, TBridgeMessage& message, bool releaseAfter) {
+bool TBridge::Send(int32_t share, TBridgeMessage& message, bool releaseAfter, int timeout) {
     TMessageHeader& header = message.Header();
     bool result = false;
     auto* messages = dynamic_cast<TBridgeMessageShare*>(share >= 0 && share < ShareCount() ? &Share(share) : nullptr);
@@ -136,14 +136,21 @@ bool TBridge::Send(int32_t share, TBridgeMessage& message, bool releaseAfter) {
             record->HasWaiting = true;
         }
         const std::span<std::byte> bytes = message.Bytes();
-        messages->Writer().Write(bytes.data(), int64_t(bytes.size()), header.Id == miPing ? 0 : -1);
-        result = record ? WaitReply(share, *record, message) : true;
+        const bool written =
+            messages->Writer().Write(bytes.data(), int64_t(bytes.size()), header.Id == miPing ? 0 : timeout) > 0;
+        if (record && !written) {
+            std::lock_guard guard(FLock);
+            std::erase(record->Outstanding, &message);
+            record->HasWaiting = !record->Outstanding.empty();
+        }
+        // A message that was not taken is not delivered, whatever the other end does later.
+        result = written && (record ? WaitReply(share, *record, message, timeout) : true);
     }
     if (releaseAfter) message.Release();
     return result;
 }
 
-bool TBridge::WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessage& message) {
+bool TBridge::WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessage& message, int timeout) {
     const int32_t waitId = message.Header().WaitId;
     const auto forget = [&] {
         std::lock_guard guard(FLock);
@@ -151,9 +158,14 @@ bool TBridge::WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessag
         std::erase(record.Answered, waitId);
         record.HasWaiting = !record.Outstanding.empty();
     };
+    // The main thread wakes often, to run what the other end's windows send to ours meanwhile.
+    const bool onMain = OnMainThread();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeout, 0));
     for (;;) {
-        const bool signalled = record.Signal.WaitFor(WaitStep);
-        if (!FConnected || (!signalled && PeerDead())) {
+        const bool signalled = record.Signal.WaitFor(onMain ? MainWaitStep : WaitStep);
+        if (onMain) DeliverSentMessages();
+        const bool late = timeout >= 0 && std::chrono::steady_clock::now() > deadline;
+        if (!FConnected || (!signalled && (PeerDead() || late))) {
             forget();
             return false;
         }

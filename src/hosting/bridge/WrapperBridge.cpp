@@ -90,14 +90,14 @@ int64_t TWrapperBridge::PrepareProcessBlock(int64_t frames, int64_t channels, in
 }
 
 template <class TFill>
-TWrapperBridge::TCall TWrapperBridge::CallWith(int32_t id, TFill&& fill, int32_t share) {
+TWrapperBridge::TCall TWrapperBridge::CallWith(int32_t id, TFill&& fill, int32_t share, int timeout) {
     TCall call;
     TBridgeMessage* message = AcquireMessage(share);
     if (!message) return call;
     message->Header().Id = id;
     message->Header().Flags = MessageFlags(id);
     fill(*message);
-    call.Answered = Send(share, *message, false);
+    call.Answered = Send(share, *message, false, timeout);
     call.Result = message->Header().Arg1;
     message->Release();
     return call;
@@ -116,9 +116,11 @@ bool TWrapperBridge::SendLoadPlugin() {
     return call.Answered && call.Result == 1;
 }
 
-void TWrapperBridge::SendClosePlugin() {
+bool TWrapperBridge::SendClosePlugin(int timeout) {
     SetClosing(true);
-    Call(miClosePlugin);
+    return CallWith(
+               miClosePlugin, [](TBridgeMessage&) {}, shMessages, timeout)
+        .Answered;
 }
 
 void TWrapperBridge::SendOpenEditor(int64_t parentWindow, int64_t mode, int32_t left, int32_t top) {
@@ -151,9 +153,9 @@ void TWrapperBridge::SendLoadState(int32_t kind, int64_t size) {
     Call(miLoadState, kind, size);
 }
 
-bool TWrapperBridge::SendProcess() {
+bool TWrapperBridge::SendProcess(int timeout) {
     return CallWith(
-               miProcess, [](TBridgeMessage&) {}, shProcess)
+               miProcess, [](TBridgeMessage&) {}, shProcess, timeout)
         .Answered;
 }
 

@@ -20,6 +20,9 @@ public:
     /// the request.
     static constexpr int32_t OpcodeValuesFromLoader = 0x75920001, OpcodeValuesToLoader = 0x75920002;
 
+    /// How long the host waits for the loader to close its plug-in.
+    static constexpr int CloseTimeoutMs = 3000;
+
     explicit TWrapperBridge(TStringView name, std::thread::id mainThread = {});
     ~TWrapperBridge() override { Shutdown(); }
 
@@ -40,14 +43,19 @@ public:
     int64_t EventsAt() const { return FEventsAt; }
 
     bool SendLoadPlugin();
-    void SendClosePlugin();
+    /// Waits `timeout` ms at most for the loader to take the request and as long for its answer: one that hangs is not
+    /// waited for. False when it did not answer.
+    bool SendClosePlugin(int timeout = CloseTimeoutMs);
     void SendOpenEditor(int64_t parentWindow, int64_t mode, int32_t left, int32_t top);
     void SendCloseEditor();
     void SendShowEditor(int64_t value);
     int64_t SendSaveState(int32_t kind);
     void SendLoadState(int32_t kind, int64_t size);
-    /// Returns once the loader has processed the block in share 5 and acknowledged it.
-    bool SendProcess();
+    /// Returns once the loader has processed the block in share 5 and acknowledged it: False when it is gone or did
+    /// not within `timeout` ms (-1: no limit).
+    bool SendProcess(int timeout = -1);
+    /// Finds the arrays of the information block again, after the loader rewrote it.
+    void RefreshAll() { DoShareChanged(bridge::shInfo); }
     void SendSetActive(bool active, const bridge::TProcessSetup& setup);
     void SendEditorHook9();
     void SendHook83(int64_t value);
@@ -73,7 +81,7 @@ private:
     };
     /// Sends one message with the flags of its id; `fill` writes its arguments, and the reply's Arg1 comes back.
     template <class TFill>
-    TCall CallWith(int32_t id, TFill&& fill, int32_t share = bridge::shMessages);
+    TCall CallWith(int32_t id, TFill&& fill, int32_t share = bridge::shMessages, int timeout = -1);
     TCall Call(int32_t id, int64_t arg1 = 0, int64_t arg2 = 0, int64_t arg3 = 0);
 
     std::mutex FShareLock; // Guards the views against a resize on the reader thread.

@@ -8,6 +8,7 @@
 #include "controls/panels/VectorPanel.h"
 #include "controls/simple/QuickLabel.h"
 #include "controls/sliders/VectorSlider.h"
+#include "controls/text/QuickMemo.h"
 #include "dsp/ValueTexts.h"
 #include "editor/windows/SettingsSaver.h"
 #include "forms/application/Screen.h"
@@ -185,8 +186,10 @@ void TMEBaseModalForm::LoadSaveSettings(bool save) {
             const TRect& limits = MinMax();
             const bool resizable = limits.Left != limits.Right || limits.Top != limits.Bottom;
             if (resizable) SetMaximized(false);
+            // The size loads at 96 PPI, before the form is scaled to its display.
             SaveFormPlacement(*this, ini, PlacementSection,
-                              resizable ? TFlags<TPlacementPart>{ppPosition, ppSize} : TFlags{ppPosition});
+                              resizable ? TFlags<TPlacementPart>{ppPosition, ppSize} : TFlags{ppPosition},
+                              Metrics().ScaleFactor());
         } else {
             LoadFormPlacement(*this, ini, PlacementSection, true);
         }
@@ -195,10 +198,10 @@ void TMEBaseModalForm::LoadSaveSettings(bool save) {
     });
 }
 
-void TMEBaseModalForm::FormAlignPosition(TWinControl*, TControl* control, int& left, int& top, int& width, int&,
+void TMEBaseModalForm::FormAlignPosition(TWinControl*, TControl* control, int& left, int& top, int& width, int& height,
                                          TRect& alignRect) {
     if (control->Tag < FirstButtonTag || control->Tag > LastButtonTag || !QuickCanvasOf(*this)) return;
-    top = alignRect.Top - Metrics().LineWidth();
+    top = ButtonsAtBottom() ? alignRect.Bottom - height : alignRect.Top - Metrics().LineWidth();
     if (control->Tag > ResetTag) {
         left = alignRect.Right - width;
         alignRect.Right -= width + control->Margins().Left;
@@ -345,6 +348,16 @@ TVectorCheckBox* TMEBaseModalForm::AddCheckBox(TWinControl* parent, const TStrin
     box->SetCaption(caption);
     box->SetCursor(crHandPoint);
     return box;
+}
+
+TQuickEdit* TMEBaseModalForm::AddEdit(TWinControl* parent, const TString& name, TPlacement place, const TString& hint) {
+    auto* edit = Add<TQuickEdit>(parent, name, place);
+    edit->SetOptions({qmSingleLine, qmAutoYOffset, qmNoUnfocus, qmNumerical});
+    edit->SetColor(WellColor);
+    edit->NeedQuickFont().SetName(u"P_Normal");
+    edit->QuickFont()->SetColor(TextColor);
+    edit->SetHint(hint);
+    return edit;
 }
 
 void TMEBaseModalForm::ShowPercent(int value, double unit) const {

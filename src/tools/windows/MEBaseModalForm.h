@@ -17,6 +17,7 @@ class TVectorSlider;
 class TVectorWheel;
 class TVectorPanel;
 class TVectorCheckBox;
+class TQuickEdit;
 
 /// A borderless modal dialog with a caption bar, a close button and a hidden maximize button, and a row of action
 /// buttons along its bottom that lie by their `Tag`: up to 100 from the left, above 100 from the right, 101 rightmost.
@@ -83,6 +84,8 @@ protected:
     void ScheduleApply(TQuickTimer& timer, bool atOnce);
     /// Sets the client size, and makes the form fixed at that size.
     void SetToolClientSize(int width, int height);
+    /// For a form that the user sizes: its action buttons keep to the bottom edge rather than follow the boxes.
+    virtual bool ButtonsAtBottom() const { return false; }
 
     // The parts of the tools' grid.
 
@@ -101,6 +104,8 @@ protected:
                           const TString& hint);
 
     TVectorCheckBox* AddCheckBox(TWinControl* parent, const TString& name, const TString& caption, TPlacement place);
+    /// A one-line field for a number, typed in the tool's well colour.
+    TQuickEdit* AddEdit(TWinControl* parent, const TString& name, TPlacement place, const TString& hint);
 
     /// Shows a value in the editor's status line, as a percentage of `unit`.
     void ShowPercent(int value, double unit) const;
@@ -126,6 +131,8 @@ inline constexpr int RowHeight = 28;
 inline constexpr int LabelWidth = 84;
 inline constexpr int ButtonWidth = 76;
 inline constexpr int ButtonHeight = 24;
+/// The text font's narrow space, which stands between a label's name and its unit.
+inline constexpr TStringView NarrowSpace = u"\uE5A0";
 inline constexpr int BoxCaption = 20;
 /// The top of row `row` inside a box.
 constexpr int RowTop(int row) {
@@ -144,6 +151,10 @@ constexpr TPlacement RowPlace(int row, int left, int width) {
 /// A list in row `row`, a little lower than the row's top so that it stands centred.
 constexpr TPlacement ComboPlace(int row, int left, int width) {
     return {left, RowTop(row) + 3, width, RowHeight - 6};
+}
+/// A number field at the right end of row `row` of a box `boxWidth` wide, centred in the row.
+constexpr TPlacement FieldPlace(int row, int boxWidth, int width = 72) {
+    return {boxWidth - Margin - width, RowTop(row) + 3, width, RowHeight - 6};
 }
 /// The place of row `row`'s label.
 constexpr TPlacement LabelPlace(int row) {

@@ -17,7 +17,7 @@ constexpr int FormWidth = NarrowFormWidth;
 constexpr int BoxWidth = FormWidth;
 constexpr int ControlWidth = BoxWidth - SliderLeft - Margin;
 constexpr int KnobSize = 44;
-constexpr int TimeRows = 6;
+constexpr int TimeRows = 7;
 constexpr int FillingRows = 3;
 constexpr int TailRows = 4;
 
@@ -38,7 +38,7 @@ TPlacement ThirdPlace(int column, int row, int height) {
 }
 
 TString LengthText(TStringView name, double value, TStringView unit) {
-    return TString(name) + u" (" + IntToStr(Round64(value)) + TString(unit) + u")";
+    return TString(name) + u" " + TString(NarrowSpace) + u"(" + IntToStr(Round64(value)) + TString(unit) + u")";
 }
 
 } // namespace
@@ -66,8 +66,11 @@ void TMEDrumStretchToolForm::Build() {
     AutoSliceBox = AddCheckBox(TimePanel, u"AutoSliceBox", u"Auto-slice",
                                RowPlace(4, SliderLeft + ControlWidth / 2, ControlWidth / 2));
     AutoSliceBox->SetHint(u"|Slice up before stretching");
-    TimeLabel = AddLabel(TimePanel, u"TimeLabel", u"length", RowPlace(5, Margin, BoxWidth / 2 - Margin));
-    TempoLabel = AddLabel(TimePanel, u"TempoLabel", u"tempo", RowPlace(5, BoxWidth / 2, BoxWidth / 2 - Margin));
+    const int labelWidth = FieldPlace(5, BoxWidth).Left - 2 * Margin;
+    TimeLabel = AddLabel(TimePanel, u"TimeLabel", u"length", RowPlace(5, Margin, labelWidth));
+    TimeEdit = AddEdit(TimePanel, u"TimeEdit", FieldPlace(5, BoxWidth), u"|Time stretch absolute length");
+    TempoLabel = AddLabel(TimePanel, u"TempoLabel", u"tempo", RowPlace(6, Margin, labelWidth));
+    TempoEdit = AddEdit(TimePanel, u"TempoEdit", FieldPlace(6, BoxWidth), u"|Target tempo");
 
     const int fillingTop = CaptionHeight + Margin + BoxHeight(TimeRows) + Margin;
     FillingPanel = AddBox(u"FillingPanel", u"Filling", {Margin, fillingTop, BoxWidth, BoxHeight(FillingRows)});
@@ -115,6 +118,8 @@ void TMEDrumStretchToolForm::Build() {
     Bind(&TDrumStretchSettings::TransWheel, TransWheel, 4);
     Bind(&TDrumStretchSettings::TailSlopeWheel, TailSlopeWheel, 5);
     Bind(&TDrumStretchSettings::TailSmoothWheel, TailSmoothWheel, 6);
+    Bind(&TDrumStretchSettings::TimeEdit, TimeEdit);
+    Bind(&TDrumStretchSettings::TempoEdit, TempoEdit);
     AddToolButtons();
     SetToolClientSize(FormWidth, tailTop + BoxHeight(TailRows) + Margin + ButtonHeight + Margin);
 }
@@ -151,6 +156,7 @@ void TMEDrumStretchToolForm::ToolCreated() {
     FWhole = WholeSampleSelected();
     const bool tempo = FWhole && sample.Tempo() != 0;
     TempoLabel->SetVisible(tempo);
+    TempoEdit->SetVisible(tempo);
     if (tempo) TempoLabel->SetCaption(LengthText(u"tempo", sample.Tempo(), u"BPM"));
     const TWAVSample& material = FReplacement ? *FReplacement : sample;
     const double ms = (FReplacement ? FReplacement->Length() : end - start + 1) * 1000.0 / material.SampleRate();

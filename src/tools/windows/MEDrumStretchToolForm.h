@@ -20,6 +20,8 @@ public:
     TVectorCheckBox* AutoSliceBox = nullptr;
     TQuickLabel* TimeLabel = nullptr;
     TQuickLabel* TempoLabel = nullptr;
+    TQuickEdit* TimeEdit = nullptr;
+    TQuickEdit* TempoEdit = nullptr;
     TQuickCombo* FillModeSelect = nullptr;
     TVectorCheckBox* BlurBox = nullptr;
     TVectorCheckBox* RandBox = nullptr;
@@ -48,6 +50,7 @@ protected:
                                                             : TStringView();
     }
     void ToolCreated() override;
+    void ToolReset() override { AutoSliceBox->SetChecked(false); }
     void SettingsChanged(const TDrumStretchSettings& settings) override;
     void Process(TWAVSample& sample, int start, int end, const TDrumStretchSettings& settings,
                  bool editorSample) override;

@@ -15,6 +15,10 @@ constexpr int FormWidth = 440;
 constexpr int BoxWidth = FormWidth;
 constexpr int ControlWidth = BoxWidth - SliderLeft - Margin;
 constexpr int CurveHeight = 220;
+/// The least size of the form: wide enough for the options, and with room for a display of about 200 pixels.
+constexpr int MinFormWidth = 420;
+constexpr int MinCurveHeight = 200;
+constexpr int AnalysisRows = 8192;
 
 /// The options list: what stands there, and the three widths of "Filter unharmonics".
 const std::vector<TString> OptionItems = {u"Options", u"-Filter unharmonics", u"Filter unharmonics - narrow",
@@ -43,6 +47,10 @@ void TMEEQToolForm::Build() {
                           u"|Filter unharmonics (based on middle note)",
                           u"|Filter unharmonics (based on middle note)"});
     OptionsBtn->OnChange = Method<&TMEEQToolForm::OptionsChosen>(this);
+    // They follow the form's width.
+    for (TControl* slider : std::initializer_list<TControl*>{ScaleWheel, MixWheel})
+        slider->SetAnchors({akLeft, akTop, akRight});
+    OptionsBtn->SetAnchors({akTop, akRight});
     Bind(&TEQSettings::ScaleWheel, ScaleWheel, 0);
     Bind(&TEQSettings::MixWheel, MixWheel, 2);
     Bind(&TEQSettings::SmoothBox, SmoothBox);
@@ -53,12 +61,26 @@ void TMEEQToolForm::Build() {
     EnvEditor =
         AddEditorBox(curveBox, u"CurvePanel", u"Curve", u"EnvEditor", {Margin, curveTop, BoxWidth, 0}, CurveHeight);
     curveBox->SetCollapsed(false);
+    LetEditorBoxFill();
     EnvEditor->SetSlidePoints(false);
     EnvEditor->SetSnapToGrid(true);
     EnvEditor->SetStepEditing(true);
     EnvEditor->OnGetValueHint = Method<&TMEEQToolForm::CurveValueHint>(this);
+    EnvEditor->OnPaintGrid = Method<&TMEEQToolForm::EQPaintGrid>(this);
+    ScaleWheel->OnMouseDown = Method<&TMEEQToolForm::ScaleWheelMouseDown>(this);
+    ScaleWheel->OnMouseUp = Method<&TMEEQToolForm::ScaleWheelMouseUp>(this);
+    FLabelFont.SetName(u"P_DigitWheel");
     AddToolButtons();
     SetToolClientSize(FormWidth, curveTop + BoxCaption + CurveHeight + 2 * Margin + ButtonHeight + Margin);
+}
+
+// The form is sized by the user, down to a display of about 200 pixels.
+void TMEEQToolForm::DoCreate() {
+    TSampleToolForm::DoCreate();
+    ApplyFrameMetrics(frSizablePadded);
+    MaxBtn->SetVisible(true);
+    const int chrome = ClientHeight() - EnvEditor->Height();
+    SetMinMax({MinFormWidth, chrome + MinCurveHeight, MaxInt, MaxInt});
 }
 
 void TMEEQToolForm::SetMode(TEQMode mode) {
@@ -79,6 +101,42 @@ void TMEEQToolForm::ToolCreated() {
     FMap->FromHz(true);
     FScale = ScaleWheel->Value();
     EnvEditor->Core().Reload();
+
+    const TEditorSettings& settings = Editor()->Settings;
+    FScope = MakeCurveScope(Editor()->SampleEditor()->Sample(), settings.SpecNatWeight, settings.SpecReassigned);
+    FScope->SetFFTSize(AnalysisRows, 0);
+}
+
+void TMEEQToolForm::SettingsLoaded() {
+    ScaleChanged();
+    FBackgroundKey = {};
+    EnvEditor->Core().Document.Redraw();
+}
+
+void TMEEQToolForm::SetScaleHeld(bool held) {
+    FScaleHeld = held;
+    EnvEditor->Core().Document.Redraw();
+}
+
+void TMEEQToolForm::DrawBackground() {
+    const TViewport& viewport = EnvEditor->Core().Viewport;
+    const TBackgroundKey key{
+        viewport.Size, viewport.PixelToTime(0), viewport.TimePerPixel(), viewport.DisplayScale, FScale, FScaleHeld};
+    if (!FScope || !FMap || (FBackground && key == FBackgroundKey)) return;
+    FBackgroundKey = key;
+    FBackground = std::make_unique<TDIB>(std::max(viewport.Size.Width, 1), std::max(viewport.Size.Height, 1));
+    int start = 0, end = 0;
+    Editor()->SampleEditor()->GetSelection(start, end);
+    const TEQBackgroundLook look{
+        .Scale = viewport.DisplayScale, .Strip = ToARGB(EnvEditor->Color()), .Held = FScaleHeld};
+    PaintEQBackground(*FBackground, *FScope, *FMap, start, end, {key.First, key.Step}, FLabelFont, look);
+}
+
+void TMEEQToolForm::EQPaintGrid(TObject*) {
+    TDIB* buffer = EnvEditor->Core().Display.Buffer();
+    if (!buffer) return;
+    DrawBackground();
+    if (FBackground) FBackground->CopyRectTo(*buffer, 0, 0, {0, 0, FBackground->Width(), FBackground->Height()});
 }
 
 void TMEEQToolForm::LoadDefaultCurve() {
@@ -97,9 +155,7 @@ void TMEEQToolForm::ScaleChanged() {
     if (!FMap) return;
     FScale = ScaleWheel->Value();
     const TEditScope edit(EnvEditor->Core().Document, MEUpdate_Points, false);
-    FMap->ToHz();
-    FMap->SetupScale(FMap->Rate(), FScale / 256.0);
-    FMap->FromHz(true);
+    FMap->ChangeScaleCurve(FScale / 256.0);
 }
 
 void TMEEQToolForm::FilterUnharmonics(THarmonicWidth width) {
@@ -140,13 +196,12 @@ TString TMEEQToolForm::HintOf(const TEQSettings& settings, int tag) const {
 
 void TMEEQToolForm::EndTool() {
     TSampleToolForm::EndTool();
+    EnvEditor->OnPaintGrid = {};
+    FScope.reset();
     EnvEditor->OnGetValueHint = {};
     EnvEditor->SetEnvelope(nullptr);
     // The shared curve rests in Hz until the next dialog.
-    if (FMap) {
-        FMap->ToHz();
-        FMap->SetRate(0);
-    }
+    if (FMap) FMap->RestInHz();
 }
 
 } // namespace kestrin

@@ -2,6 +2,9 @@
 // The mask's curve is the one that the spectral paste-mix applies.
 #pragma once
 
+#include "editor/display/WAVScope.h"
+#include "graphics/text/QuickFont.h"
+#include "tools/audio/EQBackground.h"
 #include "tools/audio/EQMap.h"
 #include "tools/audio/EQTool.h"
 #include "tools/windows/SampleToolForm.h"
@@ -35,7 +38,9 @@ protected:
     void Build() override;
     TStringView UndoName() const override { return FMode == TEQMode::Equalizer ? u"equalize" : u"spectral mask"; }
     void ToolCreated() override;
-    void SettingsLoaded() override { ScaleChanged(); }
+    void SettingsLoaded() override;
+    void DoCreate() override;
+    bool ButtonsAtBottom() const override { return true; }
     void ToolReset() override { LoadDefaultCurve(); }
     void SettingsChanged(const TEQSettings& settings) override;
     void Process(TWAVSample& sample, int start, int end, const TEQSettings& settings, bool) override;
@@ -46,10 +51,32 @@ private:
     void ScaleChanged();
     void OptionsChosen(TObject*);
     void CurveValueHint(TObject*, double value, TAxis axis, TString& text);
+    void EQPaintGrid(TObject*);
+    void ScaleWheelMouseDown(TObject*, TMouseButton, TShiftState, int, int) { SetScaleHeld(true); }
+    void ScaleWheelMouseUp(TObject*, TMouseButton, TShiftState, int, int) { SetScaleHeld(false); }
+    void SetScaleHeld(bool held);
+    /// Renders the spectrum and the labels again when the display, its axis or the scale changed since last time.
+    void DrawBackground();
 
     TEQMode FMode = TEQMode::Equalizer;
     TMEQMap* FMap = nullptr;
     int FScale = -1;
+    /// Renders the selection's spectrum for the background, on the shared worker threads.
+    std::unique_ptr<THQWAVScope> FScope;
+    std::unique_ptr<TDIB> FBackground;
+    TQuickFont FLabelFont;
+    bool FScaleHeld = false;
+
+    /// What the background was last rendered for.
+    struct TBackgroundKey {
+        TSize Size;
+        double First = 0, Step = 0;
+        float Scale = 0;
+        int Curve = -1;
+        bool Held = false;
+        bool operator==(const TBackgroundKey&) const = default;
+    };
+    TBackgroundKey FBackgroundKey;
 };
 
 } // namespace kestrin

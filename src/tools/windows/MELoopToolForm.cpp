@@ -79,6 +79,11 @@ void TMELoopToolForm::ToolCreated() {
     const int loopStart = sample.HasLoop() ? sample.Loop().Start : start;
     const int loopEnd = sample.HasLoop() ? sample.Loop().End : end;
     Editor()->View.ZoomTo(mode.FramesToTime(loopStart), mode.FramesToTime(loopEnd + 1.0));
+    // The owner plays the loop while it is being tuned, so that every turn of a knob is heard.
+    const TEditorDocument& document = Editor()->Document;
+    document.DoEvent(erBeginTuning);
+    document.DoEvent(erSetPlaying, 0, 1);
+    document.DoEvent(erSetLooping, 0, 1);
 }
 
 void TMELoopToolForm::ApplyTool(bool process, bool saveUndo) {

@@ -62,7 +62,10 @@ void TMEStretchToolForm::Build() {
                                  StretchMethodList(), u"|Stretching method");
     InsBox = AddCheckBox(TimePanel, u"InsBox", u"Insert", RowPlace(5, Margin, ControlLeft - 2 * Margin));
     InsBox->SetHint(u"|Insert or paste over");
-    TimeLabel = AddLabel(TimePanel, u"TimeLabel", u"length", RowPlace(5, ControlLeft, ControlWidth));
+    const TPlacement timeField = FieldPlace(5, BoxWidth);
+    TimeLabel = AddLabel(TimePanel, u"TimeLabel", u"length",
+                         RowPlace(5, ControlLeft, timeField.Left - ControlLeft - Margin / 2));
+    TimeEdit = AddEdit(TimePanel, u"TimeEdit", timeField, u"|Time stretch absolute length");
 
     const int formantTop = CaptionHeight + Margin + BoxHeight(TimeRows) + Margin;
     FormantPanel =
@@ -91,6 +94,7 @@ void TMEStretchToolForm::Build() {
     Bind(&TStretchSettings::FPFineWheel, FPFineWheel, 5);
     Bind(&TStretchSettings::FPMulWheel, FPMulWheel, 6);
     Bind(&TStretchSettings::FPOrderWheel, FPOrderWheel, 7);
+    Bind(&TStretchSettings::TimeEdit, TimeEdit);
 
     CopyFromPitchBtn = AddToggle(FormantPanel, u"CopyFromPitchBtn", u"Copy from pitch",
                                  {BoxWidth - Margin - 2 * ButtonWidth, RowTop(4) + 2, 2 * ButtonWidth, ButtonHeight},
@@ -127,7 +131,7 @@ void TMEStretchToolForm::ToolCreated() {
     mode.GetSelection(start, end);
     double ms = (end - start + 1) * 1000.0 / mode.Sample().SampleRate();
     if (FPasteMode) ms = FPasteSample ? FPasteSample->Length() * 1000.0 / FPasteSample->SampleRate() : 0;
-    TimeLabel->SetCaption(u"length (" + IntToStr(Round64(ms)) + u"ms)");
+    TimeLabel->SetCaption(u"length " + TString(NarrowSpace) + u"(" + IntToStr(Round64(ms)) + u"ms)");
 }
 
 void TMEStretchToolForm::SettingsChanged(const TStretchSettings& settings) {

@@ -18,6 +18,7 @@ public:
     TQuickCombo* StretchModeSelect = nullptr;
     TVectorCheckBox* InsBox = nullptr;
     TQuickLabel* TimeLabel = nullptr;
+    TQuickEdit* TimeEdit = nullptr;
     TVectorSlider* FPCoarseWheel = nullptr;
     TVectorSlider* FPFineWheel = nullptr;
     TVectorWheel* FPMulWheel = nullptr;

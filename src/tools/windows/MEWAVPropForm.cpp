@@ -51,9 +51,6 @@ constexpr int SamplerHeight = PanelHeight(2, KeyboardHeight + 6);
 constexpr int FormHeight = CaptionHeight + 8 * Margin + InfoHeight + FormatHeight + TempoHeight + SamplerHeight +
                            Margin + ButtonHeight + Margin;
 
-/// The general number format with which the fields show numbers: "44100", "85.7142857142857".
-constexpr TStringView NarrowSpace = u"\uE5A0";
-
 const std::pair<TStringView, int> CommonRates[] = {
     {u"8000", 8000},   {u"11025", 11025}, {u"16000", 16000}, {u"22050", 22050}, {u"32000", 32000},
     {u"44100", 44100}, {u"48000", 48000}, {u"88200", 88200}, {u"96000", 96000}, {u"192000", 192000},

@@ -6,6 +6,7 @@
 #include "controls/core/CustomSelector.h"
 #include "controls/menus/QuickPopupMenu.h"
 #include "controls/panels/VectorPanel.h"
+#include "controls/text/QuickMemo.h"
 #include "editor/SampleEditor.h"
 #include "editor/commands/SampleCommands.h"
 #include "editor/windows/MEnvEditor.h"
@@ -188,6 +189,16 @@ protected:
                              [=](const TSettings& s) { box->SetChecked(s.*field); }, [=] { box->SetChecked(value); }});
     }
 
+    /// Ties a field to a text, typed afresh at each opening: it is not saved, and Reset empties it.
+    void Bind(TString TSettings::*field, TQuickEdit* edit) {
+        edit->OnChange = Method<&TSampleToolForm::EditChange>(this);
+        FBindings.push_back({[=](TSettings& s) { s.*field = edit->Text(); },
+                             [=](const TSettings& s) {
+                                 if (edit->Text() != s.*field) edit->SetText(s.*field);
+                             },
+                             [=] { edit->SetText(u""); }});
+    }
+
     /// A folding box below the others, folded at first, holding an editor of the tool's own for an impulse or a
     /// curve; the form grows and shrinks with it. Its editor keeps its settings under the tool's key.
     TMEnvEditor* AddEditorBox(TVectorPanel*& box, const TString& boxName, const TString& caption,
@@ -211,6 +222,17 @@ protected:
         box->OnResize = Method<&TSampleToolForm::FitToBoxes>(this);
         box->SetCollapsed(true);
         return editor;
+    }
+    /// Lets the editor box fill a form that the user sizes, down to the action buttons: it neither folds nor sizes
+    /// the form then.
+    void LetEditorBoxFill() {
+        using namespace ToolGrid;
+        FEditorBox->SetScrollOptions({});
+        std::erase(FFoldingBoxes, FEditorBox);
+        FEditorBox->OnResize = {};
+        FEditorBox->SetAlign(alClient);
+        FEditorBox->SetMargins({0, Margin, 0, Margin + ButtonHeight});
+        FBoxFills = true;
     }
     /// Gives an editor of the tool's own a settings key below the tool's.
     void KeyEditorBelow(TMEnvEditor& editor) {
@@ -258,6 +280,8 @@ private:
         if (Editor() && !hint.empty()) Editor()->Document.ShowHint(hint);
     }
 
+    void EditChange(TObject*) { SettingsChanged(ReadSettings()); }
+
     struct TSwitch {
         TString Name;
         bool TSettings::*Field;
@@ -276,7 +300,7 @@ private:
     }
 
     void FitToBoxes(TObject*) {
-        if (!FEditorBox || !OkBtn) return;
+        if (!FEditorBox || !OkBtn || FBoxFills) return;
         const int height =
             FEditorBox->BoundsRect().Bottom + FEditorBox->Margins().Bottom + OkBtn->Height() + Padding().Bottom;
         if (height != ClientHeight()) SetToolClientSize(ClientWidth(), height);
@@ -286,6 +310,7 @@ private:
     std::vector<TSwitch> FSwitches;
     std::vector<TVectorPanel*> FFoldingBoxes;
     TVectorPanel* FEditorBox = nullptr;
+    bool FBoxFills = false;
     TString FFailure;
     TMEnvEditor* FBoxEditor = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "tools/windows/MEArpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDecimateToolForm.h"
+#include "tools/windows/MEDenoiseToolForm.h"
 #include "tools/windows/MEDrumStretchToolForm.h"
 #include "tools/windows/MEEQToolForm.h"
 #include "tools/windows/MEEnvFilterToolForm.h"
@@ -22,14 +23,30 @@
 namespace kestrin {
 namespace {
 
+/// Answers whether the tool was accepted on an editor that is still there.
 template <class TToolForm>
-void RunModal(TEditorCore& editor, const std::function<void(TToolForm&)>& prepare = {}) {
+bool RunModalAccepted(TEditorCore& editor, const std::function<void(TToolForm&)>& prepare = {}) {
     const TOwned<TToolForm> form = Make<TToolForm>(nullptr);
     if (prepare) prepare(*form);
     form->InitForEditor(editor);
     const bool accepted = form->ShowModal() == mrOk;
     // An editor freed while the tool was open has taken the tool's hold on it along.
-    if (form->Editor()) form->ApplyTool(accepted, accepted);
+    if (!form->Editor()) return false;
+    form->ApplyTool(accepted, accepted);
+    return accepted;
+}
+
+template <class TToolForm>
+void RunModal(TEditorCore& editor, const std::function<void(TToolForm&)>& prepare = {}) {
+    RunModalAccepted(editor, prepare);
+}
+
+/// The denoise tool's analysis: opened on the editor, applied once without showing, freed.
+void AcquireNoiseProfile(TEditorCore& editor) {
+    const TOwned<TMEDenoiseToolForm> form = Make<TMEDenoiseToolForm>(nullptr);
+    form->SetMode(TDenoiseMode::AcquireProfile);
+    form->InitForEditor(editor);
+    if (form->Editor()) form->ApplyTool(true, true);
 }
 
 } // namespace
@@ -61,6 +78,8 @@ void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
     case stSpectralMask:
         return RunModal<TMEEQToolForm>(editor, [](TMEEQToolForm& form) { form.SetMode(TEQMode::SpectralMask); });
     case stDrumStretch: return RunModal<TMEDrumStretchToolForm>(editor);
+    case stDenoise: return RunModal<TMEDenoiseToolForm>(editor);
+    case stAcquireNoiseProfile: return AcquireNoiseProfile(editor);
     case stPasteReplaceDrum:
         return RunModal<TMEDrumStretchToolForm>(editor, [&](TMEDrumStretchToolForm& form) {
             form.SetMode(TDrumMode::PasteReplace, editor.SampleEditor()->Sample());
@@ -68,11 +87,14 @@ void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
     }
 }
 
-void RunDropReplaceDrum(TEditorCore& editor, const TString& fileName) {
-    if (!editor.SampleEditor()) return;
-    RunModal<TMEDrumStretchToolForm>(editor, [&](TMEDrumStretchToolForm& form) {
+bool RunDropReplaceDrum(TEditorCore& editor, const TString& fileName) {
+    if (!editor.SampleEditor()) return false;
+    bool loaded = false;
+    const bool accepted = RunModalAccepted<TMEDrumStretchToolForm>(editor, [&](TMEDrumStretchToolForm& form) {
         form.SetMode(TDrumMode::DropReplace, editor.SampleEditor()->Sample(), fileName);
+        loaded = form.Replacement() != nullptr;
     });
+    return accepted && loaded;
 }
 
 bool RunSpectralMaskDialog(TEditorCore& editor, const std::function<void(const TSpectralMaskProcess&)>& accepted) {
@@ -97,7 +119,8 @@ void StartUpTools() {
     SetSampleToolLaunchers({.AskExportOptions = &AskExportOptions,
                             .EditProperties = &RunSampleProperties,
                             .RunTool = &RunSampleTool,
-                            .AskSpectralMask = &RunSpectralMaskDialog});
+                            .AskSpectralMask = &RunSpectralMaskDialog,
+                            .ReplaceSelectionByFile = &RunDropReplaceDrum});
 }
 
 } // namespace kestrin

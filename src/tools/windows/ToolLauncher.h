@@ -17,7 +17,8 @@ void RunSampleTool(TSampleToolKind tool, TEditorCore& editor);
 /// The spectral mask's dialog for a paste: on Accept `accepted` gets the mask, while the dialog still holds its
 /// curve, and nothing else is changed; any other close calls nothing and answers false.
 bool RunSpectralMaskDialog(TEditorCore& editor, const std::function<void(const TSpectralMaskProcess&)>& accepted);
-/// The drum stretcher with a dropped file taking the selection's place.
-void RunDropReplaceDrum(TEditorCore& editor, const TString& fileName);
+/// The drum stretcher with a dropped file taking the selection's place. Answers whether the file loaded and the user
+/// accepted.
+bool RunDropReplaceDrum(TEditorCore& editor, const TString& fileName);
 
 } // namespace kestrin

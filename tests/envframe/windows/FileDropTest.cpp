@@ -1,5 +1,7 @@
 #include "audio/Hooks.h"
 #include "base/Files.h"
+#include "editor/SampleEditor.h"
+#include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/StateFiles.h"
 #include "forms/application/Screen.h"
 #include "forms/dragdrop/CustomDropFileSource.h"
@@ -24,13 +26,13 @@ protected:
     /// Drags the file from the source, pressed on the frame's bar, onto the display with the real mouse, and answers
     /// what the source saw.
     std::pair<TDragResult, DWORD> DragOntoDisplay(const TFrameHarness& frame, const TString& file, TDragTypes types,
-                                                  bool shift = false) {
+                                                  bool shift = false, std::optional<TPoint> over = {}) {
         auto* source = Own<TCustomDropFileSource>(frame.Editor);
         source->Files = {file};
         source->DragTypes = types;
         DWORD seen = DROPEFFECT_NONE;
         source->OnFeedback = [&seen](TObject*, DWORD effect, bool&) { seen = effect; };
-        const TPoint display = TFrameHarness::Middle(*frame.Editor->EnvVisual);
+        const TPoint display = over.value_or(TFrameHarness::Middle(*frame.Editor->EnvVisual));
         const TWinControl& bar = *frame.Editor->GlobalPanel;
         MoveMouse(bar.ClientToScreen({bar.Width() / 2, 2}));
         PressMouse();
@@ -168,6 +170,47 @@ TEST_F(FileDrop, ASampleKeepsTheDragsEffectAndRecyclesOnlyWhatItTookIn) {
     EXPECT_EQ(movedSeen, DWORD{DROPEFFECT_MOVE});
     EXPECT_NE(moved, drDropMove); // The target disposes of the file itself.
     EXPECT_EQ(sample.Length(), 1000);
+    EXPECT_FALSE(FileExistsQuiet(Folder + u"kick.wav"));
+}
+
+} // namespace
+} // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+// The region whose tab the file is held over is selected, and the drop hands the file to the drum stretcher, which
+// replaces the selection; a moved file goes only once it has.
+TEST_F(FileDrop, AFileDroppedOnARegionsTabReplacesIt) {
+    TTestSample sample(Sine(44100, 441), 1);
+    sample.AddRegion("Snare", 11025, 33074);
+    TFrameHarness frame(sample);
+    TTestSample(Sine(1000, 300)).SaveToFile(Folder + u"kick.wav");
+    static TString handed;
+    static bool answer = false;
+    static int selectedStart = -1;
+    handed.clear();
+    SetSampleToolLaunchers({.ReplaceSelectionByFile = [](TEditorCore& editor, const TString& file) {
+        handed = file;
+        int end = 0;
+        editor.SampleEditor()->GetSelection(selectedStart, end);
+        return answer;
+    }});
+    const TFinally noTools([] { SetSampleToolLaunchers({}); });
+    TSampleEditor& mode = *frame.Editor->Core().SampleEditor();
+    const auto tab =
+        std::ranges::find_if(mode.VisRegions(), [](const TWAVVisRegion& place) { return place.Index == 0; });
+    ASSERT_NE(tab, mode.VisRegions().end());
+    const TPoint onTab = frame.Editor->EnvVisual->ClientToScreen(tab->StartRect.Center());
+
+    DragOntoDisplay(frame, Folder + u"kick.wav", {dtMove}, false, onTab);
+    EXPECT_EQ(handed, Folder + u"kick.wav");
+    EXPECT_EQ(selectedStart, 11025) << "the region was selected";
+    EXPECT_TRUE(FileExistsQuiet(Folder + u"kick.wav")) << "not taken in";
+    EXPECT_EQ(sample.Length(), 44100);
+
+    answer = true;
+    DragOntoDisplay(frame, Folder + u"kick.wav", {dtMove}, false, onTab);
     EXPECT_FALSE(FileExistsQuiet(Folder + u"kick.wav"));
 }
 

@@ -160,8 +160,9 @@ TEST(SampleFrame, RegionsAreMadeAndChangedThroughTheirMenusWithTheMouse) {
     const auto tab = [&] { return onScreen(sample.Regions()[0].Start, 3) + TPoint{2, 0}; };
     ThroughMenu(tab(), {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, u"Chorus");
     EXPECT_EQ(sample.Regions()[0].Name, "chorus");
-    // The submenu opens on the purpose that the region has, a beat.
-    ThroughMenu(tab(), {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN});
+    // Past the quick names, the submenu opens on the purpose that the region has, a beat.
+    ThroughMenu(tab(),
+                {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN});
     EXPECT_EQ(sample.Regions()[0].Kind, TRegionKind::Track);
     const int length = sample.Regions()[0].End - sample.Regions()[0].Start;
     DragMouse(tab(), onScreen(50000, 3) + TPoint{2, 0});

@@ -53,7 +53,10 @@ public:
         ForceFolder(UndoFolder);
         Core.Undo.SetTempPath(UndoFolder);
         Editor.OnDispatcher = [this](TObject*, TEditorRequest id, int, intptr_t value) {
-            if (id != erPlayPreview) return 0;
+            if (id != erPlayPreview) {
+                Requests.push_back({id, value});
+                return 0;
+            }
             Played.reset(reinterpret_cast<TWAVSample*>(value));
             ++Plays;
             return 1;
@@ -83,6 +86,8 @@ public:
                        TSampleFormat::Int16};
     std::unique_ptr<TWAVSample> Played;
     int Plays = 0;
+    /// What else the tools asked of the editor's owner, with the value.
+    std::vector<std::pair<TEditorRequest, intptr_t>> Requests;
 
 private:
     static TSignal Interleave(const TSignal& left, const TSignal& right) {

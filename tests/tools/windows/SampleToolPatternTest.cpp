@@ -5,6 +5,7 @@
 #include "editor/commands/SampleCommands.h"
 #include "editor/commands/SampleMenus.h"
 #include "forms/menus/Menu.h"
+#include "graphics/display/DisplayScaling.h"
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDrumStretchToolForm.h"
@@ -92,6 +93,17 @@ TEST_F(SampleToolPattern, EveryToolPreviewsOnACopyAndAcceptsAsOneUndoStep) {
         *this, stDrumStretch, u"Drum(loop) stretch",
         [](TMEDrumStretchToolForm& form) { form.TimeMulWheel->SetValueEx(10000, true); },
         [](TMEDrumStretchToolForm& form) { return form.TimeMulWheel->Value(); }, 2);
+    // The clipboard's second of noise fills the five seconds of the preview, inserted before them.
+    ASSERT_TRUE(TTestSample(Noise(44100)).CopyToClipboard(0, 44099));
+    ShowThePattern<TMEStretchToolForm>(
+        *this, stPasteStretch, u"paste stretch",
+        [](TMEStretchToolForm& form) { form.PitchCoarseWheel->SetValueEx(2, true); },
+        [](TMEStretchToolForm& form) { return form.PitchCoarseWheel->Value(); }, 2);
+    // It takes the selection's place, stretched to its length.
+    ShowThePattern<TMEDrumStretchToolForm>(
+        *this, stPasteReplaceDrum, u"paste replace drum",
+        [](TMEDrumStretchToolForm& form) { form.LoopBox->SetChecked(true); },
+        [](TMEDrumStretchToolForm& form) { return int(form.LoopBox->Checked()); });
     for (const TEQMode mode : {TEQMode::Equalizer, TEQMode::SpectralMask})
         ShowThePattern<TMEEQToolForm>(
             *this, mode == TEQMode::Equalizer ? stEqualizer : stSpectralMask,
@@ -104,13 +116,18 @@ TEST_F(SampleToolPattern, EveryToolPreviewsOnACopyAndAcceptsAsOneUndoStep) {
 TEST_F(SampleToolPattern, TheLoopTunerTunesAtOnceCancelsToTheUntunedSampleAndAcceptsAsOneStep) {
     Sample.SetLoop(44100, 44100 * 3 - 1);
     const TSampleBytes before = BytesOf(Sample);
-    RunSampleTool<TMELoopToolForm>(stLoopTuner, {[&](TMELoopToolForm& form) {
-                                       EXPECT_EQ(form.PrevBtn, nullptr);
-                                       EXPECT_EQ(form.Caption(), u"Loop tuner - \xE409"
-                                                                 u"C5");
-                                       EXPECT_NE(BytesOf(Sample), before) << "tuned at once";
-                                       TypeKey(VK_ESCAPE);
-                                   }});
+    RunSampleTool<TMELoopToolForm>(
+        stLoopTuner, {[&](TMELoopToolForm& form) {
+            EXPECT_EQ(form.PrevBtn, nullptr);
+            EXPECT_EQ(form.Caption(), u"Loop tuner - \xE409"
+                                      u"C5");
+            EXPECT_NE(BytesOf(Sample), before) << "tuned at once";
+            using TRequest = std::pair<TEditorRequest, intptr_t>;
+            std::erase_if(Requests, [](const TRequest& request) { return request.first > erBeginTuning; });
+            EXPECT_EQ(Requests, (std::vector<TRequest>{{erBeginTuning, 0}, {erSetPlaying, 1}, {erSetLooping, 1}}))
+                << "the loop plays while it is tuned";
+            TypeKey(VK_ESCAPE);
+        }});
     EXPECT_EQ(BytesOf(Sample), before);
     EXPECT_EQ(Sample.Loop().Start, 44100);
     EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"");
@@ -136,6 +153,82 @@ TEST_F(SampleToolPattern, AReplacementThatDoesNotLoadLeavesTheSampleAndTheUndoSt
     EXPECT_EQ(BytesOf(Sample), before);
     EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"");
     EXPECT_EQ(Editor.Hint, StretchResultText(TStretchResult::EmptySource));
+}
+
+// A length typed in milliseconds, times the multiplicator; it is not kept, and Reset empties it.
+TEST_F(SampleToolPattern, TheStretchersTakeAnAbsoluteLengthTypedForTheOpening) {
+    SelectFrames(44100, 44100 * 3 - 1);
+    RunSampleTool<TMEStretchToolForm>(stTimeStretch, {[&](TMEStretchToolForm& form) {
+                                          EXPECT_EQ(form.TimeLabel->Caption(), u"length \xE5A0(2000ms)");
+                                          form.TimeEdit->SetText(u"1000");
+                                          form.TimeMulWheel->SetValueEx(10000, true);
+                                          TypeKey(VK_RETURN);
+                                      }});
+    EXPECT_NEAR(Sample.Length(), 44100 * 8, 256);
+    int start = 0, end = 0;
+    Core.SampleEditor()->GetSelection(start, end);
+    EXPECT_EQ(start, 44100);
+    EXPECT_NEAR(end - start + 1, 2 * 44100, 256) << "the new block is selected";
+    RunSampleTool<TMEStretchToolForm>(stTimeStretch, {[&](TMEStretchToolForm& form) {
+                                          EXPECT_EQ(form.TimeEdit->Text(), u"");
+                                          EXPECT_EQ(form.TimeMulWheel->Value(), 10000);
+                                          form.TimeEdit->SetText(u"50");
+                                          form.ResetBtnClick(nullptr);
+                                          EXPECT_EQ(form.TimeEdit->Text(), u"");
+                                          EXPECT_EQ(form.TimeMulWheel->Value(), 0);
+                                          TypeKey(VK_ESCAPE);
+                                      }});
+}
+
+// The target tempo applies to a whole sample that has a tempo, and shows only then.
+TEST_F(SampleToolPattern, TheDrumStretcherAsksATargetTempoOfAWholeSampleWithATempo) {
+    Sample.SetTempo(120);
+    Core.SampleEditor()->RecalcState();
+    SelectFrames(0, 44100 - 1);
+    RunSampleTool<TMEDrumStretchToolForm>(stDrumStretch, {[&](TMEDrumStretchToolForm& form) {
+                                              EXPECT_FALSE(form.TempoEdit->Visible());
+                                              EXPECT_FALSE(form.TempoLabel->Visible());
+                                              TypeKey(VK_ESCAPE);
+                                          }});
+    Core.View.SetSelection(0, 0);
+    const int length = Sample.Length();
+    RunSampleTool<TMEDrumStretchToolForm>(stDrumStretch, {[&](TMEDrumStretchToolForm& form) {
+                                              EXPECT_TRUE(form.TempoEdit->Visible());
+                                              EXPECT_EQ(form.TempoLabel->Caption(), u"tempo \xE5A0(120BPM)");
+                                              form.AutoSliceBox->SetChecked(true);
+                                              form.ResetBtnClick(nullptr);
+                                              EXPECT_FALSE(form.AutoSliceBox->Checked());
+                                              form.TempoEdit->SetText(u"100");
+                                              TypeKey(VK_RETURN);
+                                          }});
+    EXPECT_NEAR(Sample.Length(), length * 1.2, 0.01 * length);
+}
+
+// Its curve takes what the user adds to the form, above the buttons, and the size comes back at any scale.
+TEST_F(SampleToolPattern, TheEqualizerIsSizedByTheUserAtAnyScale) {
+    int width = 0, height = 0;
+    RunSampleTool<TMEEQToolForm>(
+        stEqualizer, {[&](TMEEQToolForm& form) {
+            EXPECT_TRUE(form.MaxBtn->Visible());
+            EXPECT_TRUE(form.IsResizable());
+            EXPECT_GE(form.MinMax().Left, 420);
+            const int editorWidth = form.EnvEditor->Width();
+            const int editorHeight = form.EnvEditor->Height();
+            form.SetBounds(form.Left(), form.Top(), form.Width() + 100, form.Height() + 150);
+            EXPECT_EQ(form.EnvEditor->Width(), editorWidth + 100);
+            EXPECT_EQ(form.EnvEditor->Height(), editorHeight + 150);
+            EXPECT_EQ(form.OkBtn->BoundsRect().Bottom, form.ClientHeight() - form.Padding().Bottom);
+            EXPECT_LT(form.EnvEditor->Parent()->BoundsRect().Bottom, form.OkBtn->BoundsRect().Top);
+            width = form.Width(), height = form.Height();
+            TypeKey(VK_ESCAPE);
+        }});
+    ApplyDisplayScaling({.MainPPI = 192, .PopupsPPI = 192}, {.DesktopHeight = 2048});
+    const TFinally restore = [] { ApplyDisplayScaling({}); };
+    RunSampleTool<TMEEQToolForm>(stEqualizer, {[&](TMEEQToolForm& form) {
+                                     EXPECT_NEAR(form.Width(), 2 * width, 4);
+                                     EXPECT_NEAR(form.Height(), 2 * height, 4);
+                                     TypeKey(VK_ESCAPE);
+                                 }});
 }
 
 TEST_F(SampleToolPattern, ASpectralPasteAsksForItsMaskWithoutAPreviewAndCancelsToNothing) {

@@ -2,6 +2,7 @@
 #include "controls/core/PaintEngine.h"
 #include "controls/knobs/VectorWheel.h"
 #include "controls/panels/VectorPanel.h"
+#include "editor/core/Settings.h"
 #include "graphics/display/DisplayScaling.h"
 #include "support/Pictures.h"
 #include "tools/windows/MEAmpToolForm.h"
@@ -56,9 +57,17 @@ TEST_F(SampleToolPictures, EachToolAtBothScales) {
     Picture<TMEReverbToolForm>(*this, stReverb, u"ToolReverb");
     Picture<TMEDrumStretchToolForm>(*this, stDrumStretch, u"ToolDrumStretch");
     Picture<TMELoopToolForm>(*this, stLoopTuner, u"ToolLoopTuner");
+    // The spectrum behind the curve in the staged colours.
+    SetEnvEditorDataPath(StageFolder() + u"Data");
+    const TFinally noData([] { SetEnvEditorDataPath(u""); });
     Picture<TMEEQToolForm>(*this, stEqualizer, u"ToolEqualizer",
                            [](TMEEQToolForm& form) { form.FilterUnharmonics(THarmonicWidth::Wide); });
     Picture<TMEEQToolForm>(*this, stSpectralMask, u"ToolSpectralMask");
+    // Sized by the user, the spectrum and its labels fill the wider curve.
+    Picture<TMEEQToolForm>(*this, stEqualizer, u"ToolEqualizerSized", [](TMEEQToolForm& form) {
+        form.LoadDefaultCurve();
+        form.SetBounds(form.Left(), form.Top(), form.Width() * 3 / 2, form.Height() * 5 / 4);
+    });
     Picture<TMEDrumStretchToolForm>(*this, stPasteReplaceDrum, u"ToolPasteReplaceDrum");
     TQuickRegIniFile(ToolTestKey).WriteBool(u"Tools\\MEReverbToolForm", u"ImpulsePanel", false);
     Picture<TMEReverbToolForm>(*this, stReverb, u"ToolReverbImpulse", [](TMEReverbToolForm& form) {

@@ -43,4 +43,23 @@ bool ProcessHasEnded(void*) {
     return false;
 }
 
+void DeliverSentMessages() {}
+
+// The native build starts no processes: both ends live in this one.
+bool WaitForProcessEnd(void*, int) {
+    return true;
+}
+
+void EndProcess(void*) {}
+
+void CloseProcessHandle(void*) {}
+
+uint32_t CurrentProcessId() {
+    return 1;
+}
+
+void* OpenProcessToWatch(uint32_t) {
+    return nullptr;
+}
+
 } // namespace kestrin

@@ -1,0 +1,664 @@
+#include "hosting/bridge/BridgedPlugin.h"
+
+#include "base/ExecutableFiles.h"
+#include "base/Files.h"
+#include "graphics/display/DispMetrics.h"
+#include "hosting/bridge/BridgeWindow.h"
+#include "hosting/bridge/BridgedEditor.h"
+#include "hosting/bridge/BridgedEvents.h"
+#include "hosting/bridge/LoaderQueue.h"
+#include "hosting/bridge/ShellEntries.h"
+#include "hosting/formats/PluginFormats.h"
+#include "hosting/model/PluginEditor.h"
+#include "hosting/model/ShellPlugins.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kestrin {
+
+using namespace bridge;
+
+namespace {
+
+// What every load request says of the host.
+constexpr TStringView VendorText = u"Orvanta", ProductText = u"Zestra Wrapper";
+
+// What the bridge's window is posted when the loader's editor changed its size.
+constexpr uintptr_t PostedEditorResized = 0x1002;
+
+std::optional<TLoaderKind> ForcedKind;
+
+TString FileNameOnly(TStringView path) {
+    const size_t slash = path.find_last_of(u"\\/");
+    return LowerCase(slash == TStringView::npos ? path : path.substr(slash + 1));
+}
+
+} // namespace
+
+TBridgedPlugin::TBridgedPlugin(TAudioPluginHostIf* host, const TAudioPluginInfo* info, const TAudioPluginSetup& setup,
+                               TNotify reserved, TNotify onBridgeLost, bool defer)
+    : TBaseAudioPlugin(host, info, setup), FReserved(reserved), FOnBridgeLost(onBridgeLost),
+      FBridge(std::make_unique<TWrapperBridge>(u"")) {
+    FBridge->Events.OnMessage = Method<&TBridgedPlugin::HandleLoaderMessage>(this);
+    FBridge->Events.OnReport = Method<&TBridgedPlugin::HandleBridgeReport>(this);
+    FBridge->Events.OnDisconnected = Method<&TBridgedPlugin::HandleBridgeLost>(this);
+    FBridge->Events.OnPostedMessage = Method<&TBridgedPlugin::HandlePostedMessage>(this);
+    FBridge->Connect();
+    FCreating = true;
+    FBridgeMode = StartDecision(FInfo);
+    if (!defer) LoadPluginNow();
+    FCreating = false;
+}
+
+TBridgedPlugin::~TBridgedPlugin() {
+    Log(u"TBridgedPlugin.Destroy", lcTrace, 0, false);
+    // The editors speak to the loader as they close, so they go while the bridge is still there.
+    FreeEditors();
+    if (FBridge->Connected()) FBridge->SendClosePlugin();
+    if (FLoaderProcess && !WaitForProcessEnd(FLoaderProcess, 1000)) {
+        Log(u"Bridge process destruction timed out", lcProblem, 0, false);
+        // A loader that does not end by itself hangs: nothing of ours is left in it.
+        EndProcess(FLoaderProcess);
+    }
+    FBridge.reset();
+    CloseProcessHandle(FLoaderProcess);
+}
+
+// ---- Starting the loader
+
+TLoaderKind TBridgedPlugin::StartDecision(const TAudioPluginInfo& info) {
+    if (ForcedKind) return *ForcedKind;
+    if (info.Kind == 1 || info.Kind == 5) return lkLoader32;
+    const TPluginFormat* format = PluginFormats().FindFormatByKind(info.Kind);
+    if (!format || !(format->Flags() & ffOnDisk)) return lkNone;
+    switch (GetFileImageKind(InfoText(info.FileName))) {
+    case ikLibrary64: return lkLoader64;
+    case ikLibrary32: return lkLoader32;
+    default: return lkNone;
+    }
+}
+
+void TBridgedPlugin::ForceLoaderKind(std::optional<TLoaderKind> kind) {
+    ForcedKind = kind;
+}
+
+TString TBridgedPlugin::LoaderPath(TLoaderKind kind) {
+    switch (kind) {
+    case lkLoader32: return LoaderFolder() + TString(Loader32Name);
+    case lkLoader64: return LoaderFolder() + TString(Loader64Name);
+    default: return {};
+    }
+}
+
+void TBridgedPlugin::LoadPluginNow() {
+    FBridge->SetPeerProcess(nullptr);
+    const TString path = LoaderPath(static_cast<TLoaderKind>(FBridgeMode));
+    if (!path.empty() && FileExistsQuiet(path)) {
+        const TString arguments =
+            LoaderArguments(FBridge->Name(), CurrentProcessId(), (FInfo.Flags & pifLoaderOption) != 0);
+        LoadPluginWith([&] {
+            return LoaderQueue()
+                .Start(path, arguments,
+                       [this](TStringView, void* process) {
+                           FLoaderProcess = process;
+                           FBridge->SetPeerProcess(process);
+                       })
+                .has_value();
+        });
+    } else if (!path.empty()) {
+        Log(u"The bridge's loader is missing: " + path, lcProblem, 0, false);
+    }
+    FCreating = false;
+}
+
+void TBridgedPlugin::LoadPluginWith(const std::function<bool()>& startLoader) {
+    if (startLoader()) {
+        FBridge->WaitForConnection(5000);
+        if (FBridge->Connected()) InitLoadedPlugin();
+    }
+    FCreating = false;
+}
+
+template <class TRecord>
+void TBridgedPlugin::CopyTiming(TRecord& record) const {
+    record.SampleRate = FSampleRate;
+    record.MaxBlockSize = FMaxBlockSize;
+    record.Tempo = FTempo;
+    record.StepsPerBar = FTimeBase.StepsPerBar;
+    record.StepsPerBeat = FTimeBase.StepsPerBeat;
+    record.TicksPerBeat = FTimeBase.TicksPerBeat;
+}
+
+void TBridgedPlugin::BuildLoadRequest() {
+    const TShellPluginInfoList* shells = FInfo.ShellList;
+    const int64_t size = LoadRequestSize(shells ? shells->Count() : 0);
+    if (!FBridge->EnsureShareSize(shRequest, size, false)) return;
+    const std::span<std::byte> share = FBridge->Request();
+    if (int64_t(share.size()) < size) return;
+    std::fill_n(share.begin(), size, std::byte{0});
+
+    TLoadRequest request;
+    request.Kind = FInfo.Kind;
+    SetFieldText(request.Name, InfoText(FInfo.Name));
+    SetFieldText(request.FileName, InfoText(FInfo.FileName));
+    std::memcpy(request.ClassId, &FInfo.ClassId, sizeof request.ClassId);
+    request.Flags = FInfo.Flags;
+    request.Extra = FInfo.Extra;
+    CopyTiming(request);
+    SetFieldText(request.Vendor, VendorText);
+    SetFieldText(request.Product, ProductText);
+    const TDispMetrics& metrics = FHost->GetDispMetrics();
+    request.PPI = metrics.PPI();
+    request.TruePPI = metrics.TruePPI();
+    std::memcpy(share.data(), &request, sizeof request);
+    WriteShellEntries(share, shells);
+}
+
+void TBridgedPlugin::InitLoadedPlugin() {
+    FLoaded = false;
+    const std::span<std::byte> info = FBridge->Info();
+    std::fill_n(info.begin(), std::min<size_t>(info.size(), InfoArraysAt), std::byte{0});
+    WriteValue<int32_t>(info, InfoHostFlagsAt, FHost->QueryHostFlag(0) ? 1 : 0);
+    BuildLoadRequest();
+    if (FBridge->SendLoadPlugin()) {
+        FBridge->RefreshAll();
+        FLoaded = true;
+        ReadInfoShare();
+        ReadShellList();
+        FPrevInputBusCount = FPrevOutputBusCount = 0;
+        if (FHasEditor) AddEditor(Make<TBridgedEditor>(*this));
+        FRefreshFromLoader = false;
+        ReloadInfo();
+        FRefreshFromLoader = true;
+    }
+    FProcessGate.exchange(1);
+}
+
+void TBridgedPlugin::ReadInfoShare() {
+    const std::span<const std::byte> info = FBridge->Info();
+    FName = ReadTextAt(info, InfoNameAt, InfoNameChars);
+    FVendor = ReadTextAt(info, InfoVendorAt, InfoVendorChars);
+    FVendorUrl = ReadTextAt(info, InfoVendorUrlAt, InfoUrlChars);
+    FVendorEmail = ReadTextAt(info, InfoVendorEmailAt, InfoUrlChars);
+    if (InfoClassIdAt + int64_t(sizeof FInfo.ClassId) <= int64_t(info.size()))
+        std::memcpy(&FInfo.ClassId, info.data() + InfoClassIdAt, sizeof FInfo.ClassId);
+    const auto capabilities = ReadValue<uint32_t>(info, InfoCapabilitiesAt);
+    FCapabilities = capabilities != 0 ? capabilities : BaseCapabilities;
+    const std::array<TInfoArray, 6> arrays = FBridge->InfoArrays();
+    FParamCount = static_cast<int32_t>(arrays[0].Count);
+    FProgramCount = static_cast<int32_t>(arrays[1].Count);
+    FLatency = ReadValue<int32_t>(info, InfoLatencyAt);
+    const auto state = ReadValue<uint32_t>(info, InfoStateBitsAt);
+    FHasEditor = state & isHasEditor;
+    FIsInstrument = state & isInstrument;
+    FIsEffect = !FIsInstrument;
+    FAcceptsNotes = state & isAcceptsNotes;
+    FIsShell = state & isShell;
+    FParamEcho = std::vector<std::atomic<bool>>(static_cast<size_t>(FParamCount));
+}
+
+void TBridgedPlugin::ReadShellList() {
+    FShellPlugins->Clear();
+    ReadShellEntries(FBridge->Request(), *FShellPlugins);
+}
+
+// ---- The loader's requests
+
+void TBridgedPlugin::HandleLoaderMessage(TBridge&, int32_t share, TBridgeMessage& message) {
+    TMessageHeader& header = message.Header();
+    switch (header.Id) {
+    case miHostHook9:
+        if (FLoaded) FHost->HostHook9();
+        break;
+    case miHostHook5:
+        if (FLoaded) FHost->HostHook5();
+        break;
+    case miMessageBox: header.Arg1 = FHost->MessageBox(message.Text(), Int32Arg(header.Arg1)); break;
+    case miHostMenuItem: {
+        // Arg3 tells the loader whether the host had an entry there, since its caption may be empty.
+        message.SetText({});
+        header.Arg3 = 0;
+        if (!FLoaded) break;
+        std::array<char, 512> caption{};
+        TMenuItemRec item{.Caption = caption.data()};
+        if (FHost->GetHostMenuItem(Int32Arg(header.Arg1), Int32Arg(header.Arg2), item)) {
+            caption.back() = 0;
+            header.Arg1 = item.Flags;
+            header.Arg3 = 1;
+            message.SetText(item.Caption ? FromUTF8(std::string_view(item.Caption, strnlen(item.Caption, 511)))
+                                         : TString());
+        }
+        break;
+    }
+    case miExecuteMenuItem:
+        if (FLoaded)
+            FHost->ExecuteHostMenuItem(Int32Arg(header.Arg1), Int32Arg(header.Arg2),
+                                       reinterpret_cast<intptr_t>(&message));
+        break;
+    case miPositionToSamples: header.Arg1 = FHost->ConvertPosition(1, Int32Arg(header.Arg1)); break;
+    case miSamplesToPosition: header.Arg1 = FHost->ConvertPosition(0, Int32Arg(header.Arg1)); break;
+    case miPluginChanged:
+        if (FLoaded) HandlePluginChanged(header.Arg1, header.Arg2);
+        break;
+    case miHostText: FHost->HostText(message.Text(), header.Arg1 != 0); break;
+    case miParamChanged: {
+        if (!FLoaded) break;
+        const int32_t index = Int32Arg(header.Arg1);
+        if (FParamSetDepth > 0) {
+            if (index >= 0 && size_t(index) < FParamEcho.size()) FParamEcho[size_t(index)] = true;
+        } else {
+            FHost->ParamChangedByPlugin(index, ArgToSingle(header.Arg2));
+        }
+        break;
+    }
+    case miEditorSizeChanged: FBridge->PostToOwner(PostedEditorResized, 0); break;
+    case miProcessFailed: FHost->HostHook29(); break;
+    case miHostHook30: FHost->HostHook30(); break;
+    default: break;
+    }
+    (void)share;
+}
+
+void TBridgedPlugin::HandlePluginChanged(int64_t what, int64_t value) {
+    if ((what & cbEditorSize) && EditorCount() > 0) {
+        GetEditor(0)->UpdateSize();
+        FHost->EditorResized((value & 1) != 0);
+    }
+    if (what & cbIOChanged) FHost->IOChanged();
+    if (what & cbLoader) NotifyDisplayChanged(dcLoader, true);
+    NotifyDisplayChanged(
+        static_cast<uint8_t>(((what & cbParameters) ? dcParameters : 0) | ((what & cbPrograms) ? dcPrograms : 0)),
+        true);
+    if (what & cbLatency) {
+        FLatency = ReadValue<int32_t>(FBridge->Info(), InfoLatencyAt);
+        NotifyLatencyChanged();
+    }
+}
+
+void TBridgedPlugin::HandlePostedMessage(TBridge&, uintptr_t wParam, intptr_t) {
+    if (wParam != PostedEditorResized) return;
+    if (EditorCount() > 0) GetEditor(0)->UpdateSize();
+    FHost->EditorResized(false);
+}
+
+void TBridgedPlugin::HandleBridgeReport(TBridge&, TStringView text, bool flag1, bool, bool flag3) {
+    FHost->Log(text, flag3 ? lcTrace : lcProblem, 0, flag1);
+}
+
+void TBridgedPlugin::HandleBridgeLost(TBridge&, int32_t) {
+    FLoaded = false;
+    FCreating = false;
+    FOnBridgeLost(*this);
+}
+
+// ---- Calls
+
+int64_t TBridgedPlugin::CallDispatcher(int32_t opcode, int32_t index, int64_t value, void* ptr) {
+    return FBridge->SendDispatcherCall(opcode, index, value, ptr);
+}
+
+void TBridgedPlugin::Reset() {
+    TBaseAudioPlugin::Reset();
+    FBridge->SendReset();
+}
+
+void TBridgedPlugin::SetActive(bool active) {
+    TBaseAudioPlugin::SetActive(active);
+    TProcessSetup setup{};
+    if (active) FillProcessSetup(setup);
+    if (FActive) WriteValue<int32_t>(FBridge->Info(), InfoHostFlagsAt, FHost->QueryHostFlag(0) ? 1 : 0);
+    FBridge->SendSetActive(active, setup);
+}
+
+void TBridgedPlugin::PluginHook83(int64_t value) {
+    FBridge->SendHook83(value);
+}
+
+bool TBridgedPlugin::MouseWheel(int32_t delta) {
+    return FBridge->SendMouseWheel(delta);
+}
+
+// ---- State
+
+int64_t TBridgedPlugin::SaveState(TStream& stream, int32_t kind) {
+    const int64_t count = FBridge->SendSaveState(kind);
+    if (count <= 0) return 0;
+    const std::span<const std::byte> share = FBridge->Request();
+    const size_t bytes = std::min<size_t>(static_cast<size_t>(count), share.size());
+    stream.WriteBuffer(share.data(), bytes);
+    return static_cast<int64_t>(bytes);
+}
+
+void TBridgedPlugin::LoadState(TStream& stream, int32_t kind) {
+    // What remains of the stream from its position, not its whole size: the state may follow other data.
+    const int64_t count = stream.Remaining();
+    if (!FBridge->EnsureShareSize(shRequest, std::max<int64_t>(count, 1), false)) return;
+    const std::span<std::byte> share = FBridge->Request();
+    if (int64_t(share.size()) < count) return;
+    stream.ReadBuffer(share.data(), static_cast<size_t>(count));
+    FBridge->SendLoadState(kind, count);
+}
+
+void TBridgedPlugin::SaveLoadState(TStream& stream, bool save, void*) {
+    if (save)
+        SaveState(stream, skWhole);
+    else
+        LoadState(stream, skWhole);
+}
+
+void TBridgedPlugin::LoadChunk(TStream& stream) {
+    LoadState(stream, skChunkToLoad);
+}
+
+void TBridgedPlugin::SaveChunk(TStream& stream, bool flag) {
+    SaveState(stream, flag ? skChunkFlagged : skChunk);
+}
+
+void TBridgedPlugin::LoadPresetFile(TStream& stream) {
+    LoadState(stream, skPresetFile);
+}
+
+void TBridgedPlugin::StoreSnapshot() {
+    // The snapshot holds one state, from its start.
+    FSnapshot.Clear();
+    SaveState(FSnapshot, skWhole);
+    SetOption(poSnapshotHeld, true);
+}
+
+void TBridgedPlugin::RestoreSnapshot() {
+    if (!GetOption(poSnapshotHeld)) return;
+    FSnapshot.SetPosition(0);
+    LoadState(FSnapshot, skWhole);
+}
+
+// ---- Parameters and programs
+
+void TBridgedPlugin::FlushEditorResize() {
+    if (FProgramsPending.exchange(false)) RefreshProgramCount(true);
+}
+
+TString TBridgedPlugin::GetParamName(int32_t index) {
+    return ReadTextAt(InfoElement(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]), ParamNameAt,
+                      32);
+}
+
+TString TBridgedPlugin::GetParamDisplay(int32_t index) {
+    return ReadTextAt(InfoElement(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]),
+                      ParamDisplayAt, 32);
+}
+
+TString TBridgedPlugin::GetParamUnits(int32_t index) {
+    return ReadTextAt(InfoElement(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]), ParamUnitsAt,
+                      32);
+}
+
+float TBridgedPlugin::GetParamValue(int32_t index) {
+    return ReadValue<float>(InfoElement(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]),
+                            ParamValueAt);
+}
+
+void TBridgedPlugin::SetParamValue(int32_t index, float value, bool flag, bool notify) {
+    ++FParamSetDepth;
+    for (auto& echo : FParamEcho) echo = false;
+    FBridge->SendParamValue(index, value, (flag ? 1 : 0) | (notify ? 2 : 0));
+    FParamMark = !FHasEditor;
+    --FParamSetDepth;
+    // What the loader reported meanwhile reaches the host once, with the value it holds now.
+    for (size_t i = 0; i < FParamEcho.size(); ++i)
+        if (FParamEcho[i].exchange(false))
+            FHost->ParamChangedByPlugin(static_cast<int32_t>(i), GetParamValue(static_cast<int32_t>(i)));
+}
+
+void TBridgedPlugin::RefreshParamCount(bool requery) {
+    TBaseAudioPlugin::RefreshParamCount(requery);
+    if (requery && FRefreshFromLoader) FBridge->SendRefreshInfo(rpParameters);
+    FParamCount = static_cast<int32_t>(FBridge->InfoArrays()[0].Count);
+    if (FParamEcho.size() != size_t(FParamCount))
+        FParamEcho = std::vector<std::atomic<bool>>(static_cast<size_t>(FParamCount));
+}
+
+void TBridgedPlugin::RefreshProgramCount(bool requery) {
+    if (requery && FRefreshFromLoader) FBridge->SendRefreshInfo(rpPrograms);
+    FProgramCount = static_cast<int32_t>(FBridge->InfoArrays()[1].Count);
+}
+
+namespace {
+
+/// Copies the bus records of an array into the model's list.
+void ReadBuses(std::span<const std::byte> info, const TInfoArray& array, std::vector<TAudioBusInfo>& buses) {
+    buses.assign(array.Count, TAudioBusInfo{});
+    for (uint32_t i = 0; i < array.Count; ++i) {
+        const std::span<const std::byte> element = InfoElement(info, array, int32_t(i), InfoElementSizes[2]);
+        if (element.empty()) continue;
+        TAudioBusInfo& bus = buses[i];
+        std::memcpy(bus.Name, element.data(), sizeof bus.Name);
+        bus.Name[sizeof bus.Name - 1] = 0;
+        bus.ChannelCount = std::clamp(ReadValue<int32_t>(element, BusChannelsAt), 0, 64);
+        bus.DefaultActive = ReadValue<uint8_t>(element, BusActiveAt);
+    }
+}
+
+} // namespace
+
+void TBridgedPlugin::RefreshAudioBuses(bool requery) {
+    if (requery && FRefreshFromLoader) FBridge->SendRefreshInfo(rpAudioBuses);
+    const std::array<TInfoArray, 6> arrays = FBridge->InfoArrays();
+    const std::span<const std::byte> info = FBridge->Info();
+    ReadBuses(info, arrays[2], FAudioInputBuses);
+    ReadBuses(info, arrays[3], FAudioOutputBuses);
+    ResizeBusArrays();
+}
+
+void TBridgedPlugin::ResizeBusArrays() {
+    const auto oldInputs = static_cast<size_t>(FPrevInputBusCount),
+               oldOutputs = static_cast<size_t>(FPrevOutputBusCount);
+    FAudioInputBusStates.resize(FAudioInputBuses.size());
+    FAudioOutputBusStates.resize(FAudioOutputBuses.size());
+    InitBusStates(std::min(oldInputs, FAudioInputBuses.size()), std::min(oldOutputs, FAudioOutputBuses.size()));
+    FPrevInputBusCount = static_cast<int32_t>(FAudioInputBuses.size());
+    FPrevOutputBusCount = static_cast<int32_t>(FAudioOutputBuses.size());
+}
+
+void TBridgedPlugin::RefreshEventBuses(bool requery) {
+    if (requery && FRefreshFromLoader) FBridge->SendRefreshInfo(rpEventBuses);
+    const std::array<TInfoArray, 6> arrays = FBridge->InfoArrays();
+    const std::span<const std::byte> info = FBridge->Info();
+    ReadBuses(info, arrays[4], FEventInputBuses);
+    ReadBuses(info, arrays[5], FEventOutputBuses);
+}
+
+void TBridgedPlugin::ReloadInfo() {
+    if (FRefreshFromLoader) FBridge->SendRefreshInfo(rpParameters | rpAudioBuses | rpPrograms | rpEventBuses);
+    RefreshParamCount(false);
+    RefreshProgramCount(false);
+    RefreshAudioBuses(false);
+    RefreshEventBuses(false);
+    const auto sum = [](const std::vector<TAudioBusInfo>& buses) {
+        int32_t channels = 0;
+        for (const TAudioBusInfo& bus : buses) channels += bus.ChannelCount;
+        return channels;
+    };
+    FInputChannels = sum(FAudioInputBuses);
+    FOutputChannels = sum(FAudioOutputBuses);
+}
+
+int32_t TBridgedPlugin::GetCurrentProgram() {
+    return ReadValue<int32_t>(FBridge->Info(), InfoProgramAt);
+}
+
+TString TBridgedPlugin::GetProgramName(int32_t index) {
+    return ReadTextAt(InfoElement(FBridge->Info(), FBridge->InfoArrays()[1], index, InfoElementSizes[1]), 0, 64);
+}
+
+void TBridgedPlugin::SetProgram(int32_t index) {
+    FBridge->SendSetProgram(index);
+    RefreshProgramCount(true);
+}
+
+void TBridgedPlugin::EditProgramName(int32_t index, TString& name, bool) {
+    FBridge->SendProgramName(index, name);
+}
+
+// ---- Description
+
+TString TBridgedPlugin::GetIndexedText(int32_t index) {
+    if (index < 0 || index >= IndexedTextCount) return {};
+    return ReadTextAt(FBridge->Info(), InfoIndexedTextsAt + 64 * int64_t(index), 32);
+}
+
+bool TBridgedPlugin::MatchesInfo(const TAudioPluginInfo& info) {
+    if (info.Kind != FInfo.Kind) return false;
+    switch (info.Kind) {
+    case 0:
+    case 4: return FileNameOnly(InfoText(info.FileName)) == FileNameOnly(InfoText(FInfo.FileName));
+    case 1:
+    case 5:
+    case pkVST3:
+    case pkVST3Instrument: return info.ClassId == FInfo.ClassId;
+    default: return true;
+    }
+}
+
+TString TBridgedPlugin::GetVersionText() {
+    return ReadTextAt(FBridge->Info(), InfoVersionAt, 32);
+}
+
+TString TBridgedPlugin::GetCategoryText() {
+    return ReadTextAt(FBridge->Info(), InfoCategoryAt, 32);
+}
+
+int32_t TBridgedPlugin::PluginHook76() {
+    return ReadValue<int32_t>(FBridge->Info(), InfoHook76At);
+}
+
+TBridgedEditor* TBridgedPlugin::BridgedEditor() const {
+    return EditorCount() > 0 ? dynamic_cast<TBridgedEditor*>(GetEditor(0)) : nullptr;
+}
+
+// ---- Processing
+
+void TBridgedPlugin::FillProcessSetup(TProcessSetup& setup) {
+    CopyTiming(setup);
+    setup.InputLatency = FInputLatency;
+    setup.OutputLatency = FOutputLatency;
+    const auto activate = [](uint8_t(&bits)[32], size_t count) {
+        for (size_t i = 0; i < std::min<size_t>(count, 8 * sizeof bits); ++i) bits[i / 8] |= uint8_t(1u << (i % 8));
+    };
+    activate(setup.ActiveInputs, FAudioInputBuses.size());
+    activate(setup.ActiveOutputs, FAudioOutputBuses.size());
+    setup.ProcessFlags = FProcessFlags;
+    setup.SongPosition = FSongPosition;
+    setup.PlayFlags = (FPlaying ? 1 : 0) | (FPositionJumped ? int32_t(0x80000000u) : 0);
+    FPositionJumped = false;
+    setup.Priority = 0;
+}
+
+void TBridgedPlugin::SendMidiEvent(int32_t bus, uint32_t msg, int32_t sampleOffset) {
+    FEventBuffer.Add(MidiEvent(bus, sampleOffset, msg));
+}
+
+void TBridgedPlugin::NoteOn(int32_t bus, int32_t noteId, int32_t, float pitch, uint8_t velocity, uint8_t channel,
+                            int32_t length, uint8_t flags, int32_t sampleOffset) {
+    FEventBuffer.Add(NoteEvent(ekNoteOn, bus, sampleOffset, noteId, pitch, velocity, channel, length, flags));
+}
+
+void TBridgedPlugin::NoteOff(int32_t bus, int32_t noteId, float pitch, uint8_t velocity, uint8_t channel, uint8_t flags,
+                             int32_t sampleOffset) {
+    FEventBuffer.Add(NoteEvent(ekNoteOff, bus, sampleOffset, noteId, pitch, velocity, channel, 0, flags));
+}
+
+void TBridgedPlugin::SendPitchBend(int32_t bus, int32_t channel, int32_t cents, int32_t sampleOffset) {
+    FEventBuffer.Add(PitchBendEvent(bus, static_cast<uint8_t>(channel), cents, sampleOffset));
+}
+
+void TBridgedPlugin::SetPitchBendRange(int32_t semitones) {
+    FEventBuffer.Add(BendRangeEvent(semitones));
+}
+
+void TBridgedPlugin::Process(const float* const* inputs, float* const* outputs, int32_t frames) {
+    RunBlock(inputs, outputs, frames, false);
+}
+
+void TBridgedPlugin::ProcessAdding(const float* const* inputs, float* const* outputs, int32_t frames) {
+    RunBlock(inputs, outputs, frames, true);
+}
+
+bool TBridgedPlugin::TryProcess(const float* const* inputs, float* const* outputs, int32_t frames) {
+    return RunBlock(inputs, outputs, frames, false);
+}
+
+bool TBridgedPlugin::TryProcessAdding(const float* const* inputs, float* const* outputs, int32_t frames) {
+    return RunBlock(inputs, outputs, frames, true);
+}
+
+bool TBridgedPlugin::RunBlock(const float* const* inputs, float* const* outputs, int32_t frames, bool adding) {
+    if (FProcessGate.load() == 0 || !FLoaded || !FBridge->Connected() || frames < 0) return false;
+    const int32_t channels = FInputChannels + FOutputChannels;
+    // The events counted here are the ones drained below; what arrives meanwhile waits for the next block.
+    const int32_t events = FEventBuffer.Count();
+    if (FBridge->PrepareProcessBlock(frames, channels, events) == 0) return false;
+    const int64_t stride = ChannelStride(frames);
+    {
+        const std::span<std::byte> block = FBridge->Block();
+        const int64_t eventsAt = FBridge->EventsAt();
+        const int32_t drained = FEventBuffer.Drain(block.subspan(static_cast<size_t>(eventsAt)), events);
+        WriteValue<int32_t>(block, BlockEventCountAt, drained);
+        TProcessSetup setup{};
+        FillProcessSetup(setup);
+        std::memcpy(block.data(), &setup, sizeof setup);
+        TAudioTimeInfo time{};
+        FHost->GetTimeInfo(-1, time);
+        std::memcpy(block.data() + sizeof setup, &time, sizeof time);
+        WriteValue<int32_t>(block, BlockAddingAt, adding ? 1 : 0);
+        WriteValue<int32_t>(block, BlockFramesAt, frames);
+        auto* audio = reinterpret_cast<float*>(block.data() + BlockHeaderSize);
+        if (adding) {
+            float* area = audio;
+            for (size_t bus = 0; bus < FAudioInputBuses.size(); ++bus) {
+                const auto count = static_cast<size_t>(stride * FAudioInputBuses[bus].ChannelCount);
+                std::memcpy(area, inputs[bus], count * sizeof(float));
+                area += count;
+            }
+        } else {
+            for (int32_t i = 0; i < FInputChannels; ++i)
+                std::memcpy(audio + stride * i, inputs[i], static_cast<size_t>(frames) * sizeof(float));
+        }
+        std::fill_n(audio + stride * FInputChannels, static_cast<size_t>(stride * FOutputChannels), 0.0f);
+    }
+    if (!FBridge->SendProcess(FProcessTimeout)) {
+        if (FBridge->Connected()) LoaderHung();
+        return false;
+    }
+    // The loader may have resized the block: it is looked at again, and checked, before anything is read from it.
+    const std::span<const std::byte> block = FBridge->Block();
+    const std::optional<TBlockView> view = CheckBlock(block, channels);
+    if (!view || view->Frames != frames) return false;
+    const auto* audio = reinterpret_cast<const float*>(block.data() + BlockHeaderSize) + stride * FInputChannels;
+    if (adding) {
+        const float* area = audio;
+        for (size_t bus = 0; bus < FAudioOutputBuses.size(); ++bus) {
+            const auto count = static_cast<size_t>(stride * FAudioOutputBuses[bus].ChannelCount);
+            std::memcpy(outputs[bus], area, count * sizeof(float));
+            area += count;
+        }
+    } else {
+        for (int32_t k = 0; k < FOutputChannels; ++k)
+            std::memcpy(outputs[k], audio + stride * k, static_cast<size_t>(frames) * sizeof(float));
+    }
+    ReadOutputEvents(
+        block, *view,
+        {.SendMidiOut = [this](uint32_t message, bool flag) { SendMidiOut(message, flag); },
+         .ParamChanged = [this](int32_t index, float value) { FHost->ParamChangedByPlugin(index, value); }});
+    if (FParamMark.exchange(false)) FProgramsPending = true;
+    return true;
+}
+
+void TBridgedPlugin::LoaderHung() {
+    // A loader that does not finish a block is as good as gone: it is ended, and the bridge goes down with it.
+    Log(u"The bridge's loader did not answer in time and was ended.", lcProblem, 0, false);
+    EndProcess(FLoaderProcess);
+    FBridge->Disconnect(drPeerEnded);
+}
+
+} // namespace kestrin
