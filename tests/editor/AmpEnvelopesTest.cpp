@@ -247,6 +247,12 @@ TEST_F(AmpEnvelopes, TheEnvelopeItemsRunFromTheirShortcutsOnlyWhereTheirRulesAll
         return menus.Item(name)->Enabled();
     };
     ASSERT_EQ(menus.Item(u"MixVolMapMenu")->Parent()->Name(), u"ToolsMenu");
+    // The envelope's own items lead the tools; the mixdown heads the amp group and scratching joins the time group.
+    const auto at = [&](TStringView name) { return menus.Item(name)->MenuIndex(); };
+    EXPECT_EQ(at(u"CancelVolMapMenu"), 1);
+    EXPECT_EQ(at(u"MixVolMapMenu") + 1, at(u"AmpMenu"));
+    EXPECT_EQ(menus.Item(u"ToolsMenu")->Items()[size_t(at(u"MixVolMapMenu") - 1)]->Caption(), u"-Amp");
+    EXPECT_EQ(at(u"PeriodCutterMenu") + 1, at(u"ScratchMenu"));
 
     // While the waveform is edited the envelope items are off, and so is their shortcut.
     Editor.Core.View.SetSelection(Length() / 4, Length() / 2);

@@ -468,6 +468,7 @@ TEST_F(SampleMode, TheSampleMenuStandsInItsGroups) {
                                                                            u"StretchMenu",
                                                                            u"DLStretchMenu",
                                                                            u"PeriodCutterMenu",
+                                                                           u"ScratchMenu",
                                                                            u"-Channels",
                                                                            u"SwapChanMenu",
                                                                            u"LeftToMonoMenu",

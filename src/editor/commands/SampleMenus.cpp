@@ -27,6 +27,7 @@ constexpr int RenamePromptTop = 14;
 constexpr TStringView FormatLayout[] = {u"WAVPropMenu", u"*"};
 constexpr TStringView ToolsLayout[] = {
     u"*",
+    u"MixVolMapMenu",
     u"AmpMenu",
     u"InvertMenu",
     u"NormalizeMenu",
@@ -42,6 +43,7 @@ constexpr TStringView ToolsLayout[] = {
     u"StretchMenu",
     u"DLStretchMenu",
     u"PeriodCutterMenu",
+    u"ScratchMenu",
     u"-Channels",
     u"SwapChanMenu",
     u"LeftToMonoMenu",

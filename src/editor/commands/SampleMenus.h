@@ -63,6 +63,8 @@ private:
     static std::span<const TEntry> ViewEntries();
     static std::span<const TEntry> SnapEntries();
     void UpdateViewMenu();
+    /// Copies an item's check, when there is such an item.
+    void ReadCheck(TStringView name, bool& value) const;
     /// The gradients in the data folder, at the end of the display settings.
     void ListSpectrumGradients(TMenuItem& list);
     void Build(TMenuItem& parent, std::span<const TEntry> entries);

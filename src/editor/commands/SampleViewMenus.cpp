@@ -149,6 +149,10 @@ void TSampleMenus::ListSpectrumGradients(TMenuItem& list) {
 
 // The View submenu's commands
 
+void TSampleMenus::ReadCheck(TStringView name, bool& value) const {
+    if (const TMenuItem* item = Item(name)) value = item->Checked();
+}
+
 void TSampleMenus::ViewSpecMenuClick(TMenuItem& item) {
     FEditor.SampleEditor()->SetVisMode(item.Checked() ? 1 : 0);
 }
@@ -172,13 +176,10 @@ void TSampleMenus::BandsMenuClick(TMenuItem& item) {
 
 void TSampleMenus::SpecNatScaleMenuClick(TMenuItem&) {
     TEditorSettings& settings = FEditor.Settings;
-    const auto checked = [&](TStringView name, bool& value) {
-        if (const TMenuItem* item = Item(name)) value = item->Checked();
-    };
-    checked(u"SpecNatScaleMenu", settings.SpecNatView);
-    checked(u"SpecNatWeightMenu", settings.SpecNatWeight);
-    checked(u"SpecReassignedMenu", settings.SpecReassigned);
-    checked(u"SpecEnhancedTimeMenu", settings.SpecEnhancedTime);
+    ReadCheck(u"SpecNatScaleMenu", settings.SpecNatView);
+    ReadCheck(u"SpecNatWeightMenu", settings.SpecNatWeight);
+    ReadCheck(u"SpecReassignedMenu", settings.SpecReassigned);
+    ReadCheck(u"SpecEnhancedTimeMenu", settings.SpecEnhancedTime);
     // Spectrum settings are for seeing.
     TSampleEditor& mode = *FEditor.SampleEditor();
     if (settings.VisMode != 1) mode.SetVisMode(1);
@@ -201,12 +202,9 @@ void TSampleMenus::SelectSpectrumGradient(TMenuItem& item) {
 
 void TSampleMenus::ViewScrollerAboveMenuClick(TMenuItem& item) {
     TEditorSettings& settings = FEditor.Settings;
-    const auto checked = [&](TStringView name, bool& value) {
-        if (const TMenuItem* found = Item(name)) value = found->Checked();
-    };
-    checked(u"ViewRegionsMenu", settings.ViewRegions);
-    checked(u"ViewLoopMenu", settings.ViewLoop);
-    checked(u"ViewScrollerAboveMenu", settings.ScrollerAbove);
+    ReadCheck(u"ViewRegionsMenu", settings.ViewRegions);
+    ReadCheck(u"ViewLoopMenu", settings.ViewLoop);
+    ReadCheck(u"ViewScrollerAboveMenu", settings.ScrollerAbove);
     // Asking for regions or the loop shows them.
     if (item.Name() == u"ViewRegionsMenu" || (item.Name() == u"ViewLoopMenu" && item.Checked()))
         FEditor.SampleEditor()->FViewPoints = true;
