@@ -40,22 +40,28 @@ TEST(SampleDisplay, ASpectrumWindowCostsAboutOneTransform) {
         editor.Core.Settings.VisMode = 1;
         editor.Core.Settings.SpecReassigned = reassigned;
         TSampleEditor& mode = *editor.Core.SampleEditor();
-        mode.Scope().SetOptions(0);
+        THQWAVScope& scope = mode.Scope();
+        scope.SetOptions(0);
         mode.UpdateSpectrumSettings(false);
         const double paint = RepaintSeconds(editor);
-        const double perWindow = paint / (editor.Screen.Width() * std::max(mode.Scope().LastWindows(), 1));
+        const double perWindow = paint / std::max(scope.LastColumns() * scope.LastWindows(), 1);
 
+        // The bank's transform, warm, on the sample's own frames.
+        const int size = scope.FFTSize();
         TFFT fft;
-        fft.Setup(Log2Ceil(mode.Scope().FFTSize()));
-        std::vector<float> in(mode.Scope().FFTSize(), 0.25f), out(mode.Scope().FFTSize() + 2);
+        fft.Setup(Log2Ceil(size));
+        std::vector<float> frames(size), values(size), work(fft.GetBufferSize() / sizeof(float) + 1);
+        sample->ExtractRange(frames.data(), sample->Length() / 2, sample->Length() / 2 + size - 1, 1,
+                             TSampleFormat::Float32);
         const double transform = SecondsPerCall([&] {
-                                     for (int i = 0; i < 16; ++i) fft.Forward(in.data(), out.data());
-                                     KeepAlive(out);
+                                     for (int i = 0; i < 16; ++i)
+                                         fft.Forward(frames.data(), values.data(), work.data());
+                                     KeepAlive(values);
                                  }) /
                                  16;
         PrintRatio(reassigned ? "a reassigned spectrum window, on one thread / one transform of its size"
                               : "a spectrum window, on one thread / one transform of its size",
-                   2, TTimings{perWindow, transform});
+                   2, TTimings{perWindow, transform}, reassigned ? "(two transforms a window)" : "");
     }
 }
 

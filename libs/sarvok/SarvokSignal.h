@@ -135,6 +135,9 @@ KESTRIN_EXPORT TVectorStatus ippsMax_32f(const float* source, int length, float*
 KESTRIN_EXPORT TVectorStatus ippsMinMax_16s(const int16_t* source, int length, int16_t* minimum, int16_t* maximum);
 KESTRIN_EXPORT TVectorStatus ippsMinMax_32f(const float* source, int length, float* minimum, float* maximum);
 
+/// The largest magnitude. A NaN among the values answers NaN.
+KESTRIN_EXPORT TVectorStatus ippsMaxAbs_32f(const float* source, int length, float* maximum);
+
 /// Adds in double precision, whatever the hint.
 KESTRIN_EXPORT TVectorStatus ippsSum_32f(const float* source, int length, float* sum, TVectorHint hint);
 
@@ -184,6 +187,9 @@ KESTRIN_EXPORT TVectorStatus ippsFFTInv_PackToR_64f_I(double* values, const TFFT
 /// The product of two packed spectra.
 KESTRIN_EXPORT TVectorStatus ippsMulPack_32f(const float* a, const float* b, float* target, int length);
 
+/// values * conj(source), both packed spectra.
+KESTRIN_EXPORT TVectorStatus ippsMulPackConj_32f_I(const float* source, float* values, int length);
+
 /// The magnitude of each complex value, and its square.
 KESTRIN_EXPORT TVectorStatus ippsMagnitude_32fc(const TComplex32* source, float* target, int length);
 KESTRIN_EXPORT TVectorStatus ippsPowerSpectr_32fc(const TComplex32* source, float* target, int length);
@@ -203,10 +209,10 @@ KESTRIN_EXPORT TVectorStatus ippsPowerSpectr_32fc(const TComplex32* source, floa
     X(ippsThreshold_GT_32f) X(ippsThreshold_GT_32f_I) X(ippsThreshold_GT_32s_I) X(ippsConv_32f) X(ippsSqrt_32f_A11) \
     X(ippsSqrt_32f_A21) X(ippsExp_32f_I) X(ippsExp_32f_A11) X(ippsLn_32f_A11) X(ippsLog10_32f_A11) \
     X(ippsSin_64f_A50) X(ippsAtan_32f_A11) X(ippsAtan2_32f_A21) X(ippsMin_16s) X(ippsMax_16s) X(ippsMax_32f) \
-    X(ippsMinMax_16s) X(ippsMinMax_32f) X(ippsSum_32f) X(ippsVectorSlope_32f) X(ippsVectorSlope_64f) \
+    X(ippsMinMax_16s) X(ippsMinMax_32f) X(ippsMaxAbs_32f) X(ippsSum_32f) X(ippsVectorSlope_32f) X(ippsVectorSlope_64f) \
     X(ippsRandUniform_Direct_32f) X(ippsRandGauss_Direct_32f) X(ippsWinKaiser_32f_I) X(ippsFFTGetSize_R_32f) \
     X(ippsFFTGetSize_R_64f) X(ippsFFTInit_R_32f) X(ippsFFTInit_R_64f) X(ippsFFTFwd_RToPack_32f) \
     X(ippsFFTFwd_RToPack_64f) X(ippsFFTFwd_RToPack_32f_I) X(ippsFFTFwd_RToPack_64f_I) X(ippsFFTInv_PackToR_32f) \
     X(ippsFFTInv_PackToR_64f) X(ippsFFTInv_PackToR_32f_I) X(ippsFFTInv_PackToR_64f_I) X(ippsMulPack_32f) \
-    X(ippsMagnitude_32fc) X(ippsPowerSpectr_32fc)
+    X(ippsMulPackConj_32f_I) X(ippsMagnitude_32fc) X(ippsPowerSpectr_32fc)
 // clang-format on

@@ -128,6 +128,23 @@ void TSampleEditor::UpdateLevelGrid() {
     }
 }
 
+void TSampleEditor::SetVisMode(int mode) {
+    FEditor.Settings.VisMode = Clamp(mode, 0, 1);
+    FScope.FVisMode = FEditor.Settings.VisMode;
+    UpdateSpectrumSettings(FEditor.View.ViewMoving());
+    UpdateLevelGrid();
+    FEditor.Grids.AdaptGrids();
+    FEditor.Surface.Notify(snSwitchesChanged);
+    FEditor.Document.Redraw();
+    FEditor.Document.DoEvent(erDisplayChanged);
+}
+
+void TSampleEditor::SetSnapKind(TSnapKind kind) {
+    FEditor.Settings.SnapKind = Clamp(int(kind), int(snapGrid), int(snapPitchPeriod));
+    FEditor.Settings.SnapToGrid = true;
+    FEditor.Surface.Notify(snSwitchesChanged);
+}
+
 void TSampleEditor::MixdownForSnapshot() {
     if (FEditVol.GetDefaultState(MixedAmpEnvelopes) > 0) return;
     const TEditScope edit(FEditor.Document, MEUpdate_All, true);

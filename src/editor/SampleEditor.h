@@ -51,6 +51,10 @@ public:
     void SelectAmpEnvelope(int index);
     /// The level axis by the amp envelope or the view shown.
     void UpdateLevelGrid();
+    /// 0 shows the waveform, 1 the spectrum; the level axis and the spectrum's settings follow.
+    void SetVisMode(int mode);
+    /// Snaps to the grid, the regions, the frames, zero crossings or the pitch period, and switches snapping on.
+    void SetSnapKind(TSnapKind kind);
     /// "Mixdown amp envelopes": panning, volume and separation go into the sample, and then back to their defaults.
     void MixdownAmpEnvelopes(bool withUndo = true);
     /// "Cancel all envelopes"

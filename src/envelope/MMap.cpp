@@ -3,8 +3,16 @@
 #include "envelope/Curves.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace kestrin {
+
+namespace {
+
+/// Maps are built on more than one thread.
+std::atomic<uint64_t> LastStamp = 0;
+
+} // namespace
 
 TMMap::TMMap() {
     FKind = ekMap;
@@ -67,6 +75,7 @@ bool TMMap::IsStraightLine() const {
 }
 
 void TMMap::BuildTable() {
+    FStamp = LastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
     FTable.clear();
     FFirstIndex = 0;
     if (FTableSize < 0 || FPoints.empty()) return;

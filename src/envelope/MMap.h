@@ -36,6 +36,9 @@ public:
     std::span<const float> Table() const { return FTable; }
     /// The number of leading repeats left out of the table.
     int FirstIndex() const { return FFirstIndex; }
+    /// A number that no map had before, new with each `BuildTable`: what was worked out from the output while it
+    /// stays the same is still valid.
+    uint64_t Stamp() const { return FStamp; }
 
     /// Also moves the default value to the top of the new range.
     void SetValueOffset(double offset) override;
@@ -58,6 +61,7 @@ private:
     std::vector<float> FTable;
     int FFirstIndex = 0;
     float FTableScale = 0; ///< Table positions per input unit.
+    uint64_t FStamp = 0;
     float FDefaultValue = 1;
     TMEnvPoints FDefaultShape; ///< Empty when the default is the level line.
     int FTableSize = 0;

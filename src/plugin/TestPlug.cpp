@@ -18,7 +18,6 @@ constexpr TPlugInfo PlugInfo = {.InterfaceVersion = 1,
                                 .OutVoiceCount = ZoneCount};
 
 constexpr TStringView SettingsKey = u"Software\\Orvanta\\Shared\\Plugins\\Zestra Tessivar";
-constexpr double KeyPositionPerCent = 1.0 / (MappedKeyCount * 100);
 
 /// A host may well pass on the answer that it got for a refused note.
 bool IsVoice(int64_t handle) {
@@ -117,7 +116,7 @@ float TTestPlug::GetVelocity(int64_t hostVoiceTag) const {
 int64_t TTestPlug::StartVoice(TVoiceParams* params, int64_t hostVoiceTag) noexcept {
     if (!params) return NoVoice;
     return GuardedOr(NoVoice, [&] {
-        const double keyPosition = params->Sets[0].Pitch * KeyPositionPerCent;
+        const double keyPosition = KeyPositionOfCents(params->Sets[0].Pitch);
         const float velocity = GetVelocity(hostVoiceTag);
         FLastInput[mcKey].store(float(keyPosition), std::memory_order_relaxed);
         FLastInput[mcVelocity].store(velocity, std::memory_order_relaxed);

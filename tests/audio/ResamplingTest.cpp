@@ -60,6 +60,30 @@ TEST(Resampler, EveryKernelFollowsBothChannelsInBothFormats) {
     }
 }
 
+// Once a setup has served as many points as its sinc's table has rows, the weights come from the table. Sines up to
+// 20 kHz come out as with the weights worked out for each point, within -114 dB of full scale: at 1 kHz, where the
+// table itself misses by nothing, the two ways still differ by -124 dB through the rounding of floats.
+TEST(Resampler, TheSincsTableAgreesWithTheWeightsOfEachPoint) {
+    constexpr size_t Points = 3000, Fresh = 100;
+    std::vector<double> positions(Points);
+    for (size_t i = 0; i < Points; ++i) positions[i] = 600 + double(i) * 1.37 + 0.2 * std::sin(double(i));
+    for (const double hz : {1000.0, 15000.0, 20000.0}) {
+        const TTestSample sample(Sine(5000, hz, 44100, 1));
+        TResampler tabled;
+        tabled.SetKernelSize(256);
+        tabled.SetSample(sample, false);
+        TSignal fromTable(Points), perPoint(Points);
+        tabled.RenderAtPositions(fromTable.data(), positions);
+        for (size_t i = 0; i < Points; i += Fresh) {
+            TResampler fresh;
+            fresh.SetKernelSize(256);
+            fresh.SetSample(sample, false);
+            fresh.RenderAtPositions(perPoint.data() + i, std::span(positions).subspan(i, Fresh));
+        }
+        EXPECT_LT(LargestError(fromTable, perPoint), 2e-6) << hz;
+    }
+}
+
 TEST(Resampler, ALoopSoundsLikeItsUnrolledSelf) {
     for (const int loopLength : {1, 5, 100}) {
         TSignal values = Noise(50 + loopLength), unrolled = values;

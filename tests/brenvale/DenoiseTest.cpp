@@ -1,5 +1,5 @@
-#include "base/SharedLibrary.h"
 #include "brenvale/Brenvale.h"
+#include "support/EngineLibrary.h"
 #include "support/Test.h"
 
 #include <cmath>
@@ -18,23 +18,19 @@ constexpr int Rate = 48000;
 class TEngine {
 public:
     TEngine() {
-        const bool bound = FLibrary && FLibrary.Bind(FCreate, "EngineCreate") &&
-                           FLibrary.Bind(FDestroy, "EngineDestroy") && FLibrary.Bind(FInfo, "EngineInfo") &&
-                           FLibrary.Bind(FSet, "EngineSetParameter") && FLibrary.Bind(FReset, "EngineReset") &&
-                           FLibrary.Bind(FDispatch, "EngineDispatch") && FLibrary.Bind(FProcess, "EngineProcess");
-        EXPECT_TRUE(bound);
-        if (bound) FEngine = FCreate(Rate, 16384);
+        EXPECT_TRUE(FLibrary.Bound());
+        if (FLibrary.Bound()) FEngine = FLibrary.Create(Rate, 16384);
         EXPECT_NE(FEngine, nullptr);
     }
     ~TEngine() {
-        if (FEngine) FDestroy(FEngine);
+        if (FEngine) FLibrary.Destroy(FEngine);
     }
 
-    int Info(TEngineInfo what) { return FInfo(FEngine, what); }
-    void Set(int index, float value) { FSet(FEngine, index, value); }
-    void Reset() { FReset(FEngine); }
+    int Info(TEngineInfo what) { return FLibrary.Info(FEngine, what); }
+    void Set(int index, float value) { FLibrary.SetParameter(FEngine, index, value); }
+    void Reset() { FLibrary.Reset(FEngine); }
     int64_t Dispatch(int32_t opcode, int32_t index = 0, void* data = nullptr) {
-        return FDispatch(FEngine, opcode, index, 0, data);
+        return FLibrary.Dispatch(FEngine, opcode, index, 0, data);
     }
     std::vector<float> Profile() {
         std::vector<float> profile(static_cast<size_t>(Dispatch(boGetProfileSize)));
@@ -56,7 +52,7 @@ public:
             const int count = std::min(Sizes[i % 6], int(in[0].size()) - at);
             const float* inputs[] = {in[0].data() + at, in[1].data() + at};
             float* outputs[] = {out[0].data() + at, out[1].data() + at};
-            FProcess(FEngine, inputs, outputs, count);
+            FLibrary.Process(FEngine, inputs, outputs, count);
             at += count;
         }
         for (TSignal& o : out) o.erase(o.begin(), o.begin() + latency);
@@ -73,14 +69,7 @@ public:
     }
 
 private:
-    TSharedLibrary FLibrary = LoadSharedLibrary(u"Brenvale");
-    decltype(&EngineCreate) FCreate = nullptr;
-    decltype(&EngineDestroy) FDestroy = nullptr;
-    decltype(&EngineInfo) FInfo = nullptr;
-    decltype(&EngineSetParameter) FSet = nullptr;
-    decltype(&EngineReset) FReset = nullptr;
-    decltype(&EngineDispatch) FDispatch = nullptr;
-    decltype(&EngineProcess) FProcess = nullptr;
+    TEngineLibrary FLibrary{u"Brenvale"};
     void* FEngine = nullptr;
 };
 

@@ -373,7 +373,7 @@ TEST_F(SampleMode, TheFileAndToolsItemsHangInTheSampleMenuAndFollowTheirRules) {
     std::vector<TString> order;
     for (TMenuItem* submenu : menu->Items().Items()) order.push_back(submenu->Name());
     EXPECT_EQ(order, (std::vector<TString>{u"FileMenu", u"FormatMenu", u"EditMenu", u"ToolsMenu", u"RegionsMenu",
-                                           u"SelectMenu", u"ZoomMenu"}));
+                                           u"ViewMenu", u"SnapMenu", u"SelectMenu", u"ZoomMenu"}));
     Editor.Core.AttachSample(nullptr);
 }
 
@@ -590,6 +590,152 @@ TEST_F(SampleMode, ClickFreeCopiesFadeOnlyTheCopyAndDisabledEditsDoNothing) {
     RunSampleEdit(Editor.Core, seTrim);
     EXPECT_EQ(sample.Length(), 20000);
     EXPECT_EQ(Editor.Core.Undo.UndoCount(), steps);
+}
+
+/// The sample menu of an editor, whose shortcuts go through the rules of its items as the frame's do.
+struct TSampleMenuFixture {
+    TRecordingPrompts Prompts;
+    TSampleMenus Menus;
+    TOwned<TPopupMenu> Menu = Make<TPopupMenu>(nullptr);
+
+    explicit TSampleMenuFixture(TEditorCore& core) : Menus(core, Prompts) {
+        Menus.BuildSampleMenu(Menu->Items());
+        Menu->OnPopup = [this](TObject*) { Menus.UpdateSampleMenu(); };
+    }
+    void Press(TKey key, TShiftState shift = {}) { Menu->IsShortCut(ShortCut(key, shift)); }
+    TMenuItem& Item(TStringView name) {
+        Menus.UpdateSampleMenu();
+        return *Menus.Item(name);
+    }
+};
+
+TEST_F(SampleMode, TheViewAndSnapItemsSetWhatTheyShowAndCheckIt) {
+    TTestSample sample(Sine(44100, 1000));
+    Attach(sample);
+    TSampleMenuFixture menu(Editor.Core);
+    const TEditorSettings& settings = Editor.Core.Settings;
+
+    menu.Press(TKey('S'));
+    EXPECT_EQ(settings.VisMode, 1);
+    EXPECT_EQ(Editor.Core.Grids[axLevel].Value, vfFrequency);
+    EXPECT_TRUE(menu.Item(u"ViewSpecMenu").Checked());
+    menu.Item(u"ViewSpecMenu").Click();
+    EXPECT_EQ(settings.VisMode, 0);
+    EXPECT_EQ(Editor.Core.Grids[axLevel].Value, vfDecibels);
+
+    // A spectrum setting brings the spectrum up.
+    menu.Press(TKey('N'));
+    EXPECT_TRUE(settings.SpecNatView);
+    EXPECT_EQ(settings.VisMode, 1);
+    menu.Item(u"SpecDraftMenu").Click();
+    EXPECT_EQ(settings.SpecHQ, 0);
+    menu.Item(u"Bands256Menu").Click();
+    EXPECT_EQ(settings.SpecMaxBands, 256);
+    EXPECT_TRUE(menu.Item(u"Bands256Menu").Checked());
+    EXPECT_FALSE(menu.Item(u"Bands1024Menu").Checked());
+    menu.Item(u"ScopeChan2Menu").Click();
+    EXPECT_EQ(settings.ScopeStereo, 2);
+    EXPECT_EQ(settings.VisMode, 0); // The channels are the waveform's.
+
+    menu.Item(u"TFSMenu").Click();
+    EXPECT_EQ(Editor.Core.Grids.GetTimeFormat(), timeSamples);
+    EXPECT_TRUE(menu.Item(u"TFSMenu").Checked());
+    EXPECT_FALSE(menu.Item(u"TFAMenu").Checked());
+
+    Mode().FViewPoints = false;
+    menu.Item(u"ViewLoopMenu").Click();
+    EXPECT_FALSE(settings.ViewLoop);
+    EXPECT_FALSE(Mode().FViewPoints);
+    menu.Item(u"ViewRegionsMenu").Click();
+    EXPECT_FALSE(settings.ViewRegions);
+    EXPECT_TRUE(Mode().FViewPoints); // Either of them asked about shows the marks.
+
+    // Snapping: a number key picks the kind and switches snapping on.
+    EXPECT_FALSE(settings.SnapToGrid);
+    menu.Press(TKey('4'));
+    EXPECT_EQ(settings.SnapKind, snapZeroCrossing);
+    EXPECT_TRUE(settings.SnapToGrid);
+    EXPECT_TRUE(menu.Item(u"SnapZCMenu").Checked());
+    EXPECT_FALSE(menu.Item(u"SnapGridMenu").Checked());
+
+    menu.Press(TKey('C'));
+    EXPECT_TRUE(settings.ClickFree);
+    EXPECT_TRUE(menu.Item(u"CFEditingMenu").Checked());
+}
+
+TEST_F(SampleMode, TheHistoryGoesBackStepByStepOrToAnyLevel) {
+    TTestSample sample(Noise(6000));
+    Attach(sample);
+    TSampleMenuFixture menu(Editor.Core);
+    std::vector<TSignal> states{ValuesOf(sample)};
+    for (const int start : {1000, 3000, 5000}) {
+        Mode().SelectFrames(start, start + 499);
+        RunSampleEdit(Editor.Core, seClear);
+        states.push_back(ValuesOf(sample));
+    }
+    // With nothing undone yet, going back is the plain undo's business.
+    EXPECT_FALSE(menu.Item(u"UndoBackMenu").Visible());
+    EXPECT_EQ(menu.Item(u"UndoMenu").Caption(), u"&Undo clear");
+    menu.Press(TKey('Z'), {ssCtrl});
+    EXPECT_EQ(ValuesOf(sample), states[2]);
+    EXPECT_TRUE(menu.Item(u"UndoBackMenu").Visible());
+    menu.Press(TKey('Z'), {ssCtrl, ssAlt});
+    EXPECT_EQ(ValuesOf(sample), states[1]);
+    EXPECT_EQ(Editor.Core.Undo.UndoBack(), 2);
+
+    // The history lists every step, oldest first, with the present one in bold; any of them can be gone to.
+    TMenuItem& history = menu.Item(u"UndoHistMenu");
+    history.Click();
+    std::vector<TString> captions;
+    for (const TMenuItem* item : history.Items()) captions.push_back(item->Caption());
+    ASSERT_GE(captions.size(), 3u);
+    EXPECT_EQ(captions.back(), u"Clear");
+    TMenuItem& newest = *history.Items().back();
+    EXPECT_FALSE(newest.Default());
+    newest.Click();
+    EXPECT_EQ(ValuesOf(sample), states[3]);
+    history.Click();
+    const auto oldestClear = std::ranges::find(history.Items(), 2, &TMenuItem::Tag);
+    ASSERT_NE(oldestClear, history.Items().end());
+    (*oldestClear)->Click();
+    EXPECT_EQ(ValuesOf(sample), states[1]);
+}
+
+TEST_F(SampleMode, ZoomingOnASelectionEdgeShowsAFrameAPixel) {
+    TTestSample sample(Noise(100000));
+    Attach(sample);
+    TSampleMenuFixture menu(Editor.Core);
+    Mode().SelectFrames(20000, 59999);
+    const IAxisScroller& scroller = Editor.Core.Surface.Scroller(axTime);
+    const double width = Editor.Core.Viewport.Size.Width;
+    for (const auto& [shortcut, edge] : {std::pair(u"Ctrl+Left", 20000.0), std::pair(u"Ctrl+Right", 60000.0)}) {
+        menu.Menu->IsShortCut(TextToShortCut(shortcut));
+        EXPECT_NEAR(scroller.Target().Start, Mode().FramesToTime(edge - width / 2), 1e-9);
+        EXPECT_NEAR(scroller.Target().Length, Mode().FramesToTime(width), 1e-9);
+    }
+    Editor.Core.View.SetSelection(-1, -1);
+    EXPECT_FALSE(menu.Item(u"ZoomLSelMenu").Enabled());
+
+    // "Zoom in" holds the middle from the menu, and what lies under the pointer from its shortcut.
+    const auto middle = [&] { return scroller.Target().Start + scroller.Target().Length / 2; };
+    const double before = middle();
+    menu.Item(u"ZoomInMenu").Click();
+    EXPECT_NEAR(middle(), before, 1e-9);
+    Editor.Pointer = {60, 80};
+    const double under = Editor.Core.Viewport.PixelToTime(60);
+    menu.Press(TKey(0x21)); // Page up
+    EXPECT_NEAR(Editor.Core.Viewport.PixelToTime(60), under, Mode().FramesToTime(1));
+    EXPECT_LT(scroller.Target().Length, Mode().FramesToTime(width));
+
+    // The wheel zooms time alone over a sample, with Shift too, and finer with Ctrl; Alt leaves it be.
+    for (const auto& [shift, step] : {std::pair(TShiftState{}, 0.075), std::pair(TShiftState{ssShift}, 0.075),
+                                      std::pair(TShiftState{ssCtrl}, 0.075 / 4), std::pair(TShiftState{ssAlt}, 0.0)}) {
+        const double length = scroller.Target().Length;
+        const IAxisScroller::TSpan levels = Editor.Core.Surface.Scroller(axLevel).Target();
+        Editor.Core.Navigator.Wheel({100, 80}, shift, 1);
+        EXPECT_NEAR(scroller.Target().Length, length * std::exp2(-step), length * 1e-9);
+        EXPECT_EQ(Editor.Core.Surface.Scroller(axLevel).Target().Length, levels.Length);
+    }
 }
 
 /// Whether the spectral mask's dialog is accepted; the mask passes three quarters, its inverse the rest.

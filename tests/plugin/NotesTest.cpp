@@ -58,6 +58,18 @@ TEST_F(Notes, KeysAndVelocitiesBeyondTheMapsPlayAtTheirEnds) {
     for (const float velocity : {1.0001f, 1e30f, infinity}) EXPECT_EQ(LevelOf(6000, velocity), loud) << velocity;
 }
 
+// Whole keys and velocity steps have tables of their own, which never outlive the shape that they were taken from.
+TEST_F(Notes, AMapChangedOutsideAnEditPlaysItsNewShapeOnWholeKeys) {
+    SetMap(*Zone(0).KeyMap, {{0, 0.5f}, {1, 0.5f}});
+    SetMap(*Zone(0).VelocityMap, {{0, 0.5f}, {1, 0.5f}});
+    const float before = LevelOf(6000, VelocityOfStep(100));
+    SetPoints(*Zone(0).KeyMap, {{0, 0.8f}, {1, 0.8f}});
+    SetPoints(*Zone(0).VelocityMap, {{0, 0.9f}, {1, 0.9f}});
+    const float after = LevelOf(6000, VelocityOfStep(100));
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, LevelOf(6001, 0.5f)) << "flat maps play every input alike";
+}
+
 TEST_F(Notes, EachSoundingOutputGetsEachCallOnceWhileTheHostEndsOthers) {
     for (const int zone : {1, 2}) SetMap(*Zone(zone).KeyMap, {{0, 1}, {1, 1}});
     const int64_t note = Host.Start(6000).Handle;
@@ -110,20 +122,35 @@ TEST_F(Notes, RandomNotesKeepTheirAnswers) {
     }
     Instance->EndEdit();
 
-    // The answers are kept as one hash of every output, level and pitch, taken from the code before it was sped up.
-    uint64_t hash = 14695981039346656037u;
-    const auto mix = [&](uint64_t bits) { hash = (hash ^ bits) * 1099511628211u; };
-    int voices = 0;
-    for (int note = 0; note < 20000; ++note) {
-        const float cents = uniform(-1000, 14000), velocity = uniform(-0.1f, 1.1f);
-        for (const TPlayed& played : Host.Play(cents, 1, velocity)) {
-            mix(uint64_t(played.Output)), mix(std::bit_cast<uint32_t>(played.Level));
-            mix(std::bit_cast<uint32_t>(played.Pitch));
-            ++voices;
+    // The answers are kept as hashes of every output, level and pitch, taken from the code before it was sped up:
+    // one of notes anywhere, between keys and beyond the ends, and one of notes as MIDI gives them, on whole keys
+    // with velocities in 127 steps.
+    const auto hashOf = [&](int notes, auto note) {
+        uint64_t hash = 14695981039346656037u;
+        const auto mix = [&](uint64_t bits) { hash = (hash ^ bits) * 1099511628211u; };
+        int voices = 0;
+        for (int i = 0; i < notes; ++i) {
+            const auto [cents, velocity] = note();
+            for (const TPlayed& played : Host.Play(cents, 1, velocity)) {
+                mix(uint64_t(played.Output)), mix(std::bit_cast<uint32_t>(played.Level));
+                mix(std::bit_cast<uint32_t>(played.Pitch));
+                ++voices;
+            }
         }
-    }
-    EXPECT_EQ(voices, 319999);
-    EXPECT_EQ(hash, 0x3158e888ef501b49u);
+        return std::pair(voices, hash);
+    };
+    EXPECT_EQ(hashOf(20000,
+                     [&] {
+                         const float cents = uniform(-1000, 14000);
+                         return std::pair(cents, uniform(-0.1f, 1.1f));
+                     }),
+              std::pair(319999, uint64_t{0x3158e888ef501b49u}));
+    EXPECT_EQ(hashOf(20000,
+                     [&] {
+                         const auto key = float(random() % MappedKeyCount * 100);
+                         return std::pair(key, float(random() % 128) / 127);
+                     }),
+              std::pair(320000, uint64_t{0x5df2d93e4ff4e253u}));
 }
 
 } // namespace

@@ -180,12 +180,28 @@ TEST(VectorSignal, StatisticsMatchAScan) {
         Vector.ippsSum_32f(floats.data(), n, &sum, vhAccurate);
         EXPECT_TRUE(low == std::ranges::min(floats) && high == std::ranges::max(floats) && highOnly == high);
         EXPECT_FLOAT_EQ(sum, float(std::accumulate(floats.begin(), floats.end(), 0.0)));
+        float largest;
+        Vector.ippsMaxAbs_32f(floats.data(), n, &largest);
+        EXPECT_EQ(largest, -low);
 
         int16_t lows[2], highs[2];
         Vector.ippsMinMax_16s(shorts.data(), n, &lows[0], &highs[0]);
         Vector.ippsMin_16s(shorts.data(), n, &lows[1]);
         Vector.ippsMax_16s(shorts.data(), n, &highs[1]);
         for (int i : {0, 1}) EXPECT_TRUE(lows[i] == std::ranges::min(shorts) && highs[i] == std::ranges::max(shorts));
+    }
+}
+
+TEST(VectorSignal, TheLargestMagnitudeSeesANaNAnywhere) {
+    for (const int n : Lengths) {
+        auto values = Random(n, -1, 1);
+        for (const int at : {0, n / 2, n - 1}) {
+            auto spoilt = values;
+            spoilt[at] = NAN;
+            float largest = 0;
+            EXPECT_EQ(Vector.ippsMaxAbs_32f(spoilt.data(), n, &largest), vsOK);
+            EXPECT_TRUE(std::isnan(largest)) << n << " " << at;
+        }
     }
 }
 

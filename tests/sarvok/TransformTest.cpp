@@ -120,19 +120,24 @@ TEST(VectorFFTSetUp, ScalingsAndRefusals) {
     EXPECT_EQ(Vector.ippsFFTGetSize_R_32f(4, TFFTScaling(3), vhNone, &size, &size, &size), vsBadFFTScaling);
 }
 
-TEST(VectorFFTSetUp, ThePackedProductIsCircularConvolution) {
+TEST(VectorFFTSetUp, PackedProductsAreCircularConvolutionAndCorrelation) {
     constexpr int N = 64;
     TPlan<float> plan(6, fsDivideInverse);
     const auto a = Noise<float>(N), b = Noise<float>(N, 2);
-    auto product = a, other = b;
-    Vector.ippsFFTFwd_RToPack_32f_I(product.data(), plan.spec, nullptr);
-    Vector.ippsFFTFwd_RToPack_32f_I(other.data(), plan.spec, nullptr);
-    Vector.ippsMulPack_32f(product.data(), other.data(), product.data(), N);
-    Vector.ippsFFTInv_PackToR_32f_I(product.data(), plan.spec, nullptr);
-    for (int i = 0; i < N; ++i) {
-        double expected = 0;
-        for (int j = 0; j < N; ++j) expected += a[j] * b[(i - j + N) % N];
-        EXPECT_NEAR(product[i], expected, 1e-5);
+    for (const bool conjugate : {false, true}) {
+        auto product = a, other = b;
+        Vector.ippsFFTFwd_RToPack_32f_I(product.data(), plan.spec, nullptr);
+        Vector.ippsFFTFwd_RToPack_32f_I(other.data(), plan.spec, nullptr);
+        if (conjugate)
+            Vector.ippsMulPackConj_32f_I(other.data(), product.data(), N);
+        else
+            Vector.ippsMulPack_32f(product.data(), other.data(), product.data(), N);
+        Vector.ippsFFTInv_PackToR_32f_I(product.data(), plan.spec, nullptr);
+        for (int i = 0; i < N; ++i) {
+            double expected = 0;
+            for (int j = 0; j < N; ++j) expected += a[conjugate ? (i + j) % N : j] * b[conjugate ? j : (i - j + N) % N];
+            EXPECT_NEAR(product[i], expected, 1e-5) << conjugate;
+        }
     }
 }
 

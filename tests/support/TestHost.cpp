@@ -84,7 +84,8 @@ int64_t TTestHost::HostOutVoiceMessage(int64_t tag, int64_t, int64_t value, int6
     return value + FromHandle<TOutVoice>(tag)->Output;
 }
 
-int TIdleHost::Play(TZestraPlug& plug, float cents) {
+int TIdleHost::Play(TZestraPlug& plug, float cents, float velocity) {
+    FVelocity = velocity;
     TVoiceParams params{{{.Level = 1, .Pitch = cents}, {.Level = 1, .Pitch = cents}}};
     FOutCount = 0;
     plug.ReleaseVoice(plug.StartVoice(&params, 1));
@@ -93,7 +94,7 @@ int TIdleHost::Play(TZestraPlug& plug, float cents) {
 }
 
 int64_t TIdleHost::HostVoiceQuery(int64_t, int64_t, int64_t, int64_t) {
-    return std::bit_cast<uint32_t>(0.7f);
+    return std::bit_cast<uint32_t>(FVelocity);
 }
 
 int64_t TIdleHost::HostStartOutVoice(TVoiceParams* params, int64_t output, int64_t outVoice) {

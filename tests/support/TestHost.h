@@ -79,7 +79,7 @@ public:
 class TIdleHost final : public THostInterface {
 public:
     /// A note's whole life. Answers the number of its output voices.
-    int Play(TZestraPlug& plug, float cents);
+    int Play(TZestraPlug& plug, float cents, float velocity = 0.7f);
 
     int64_t HostDispatch(int64_t, int32_t, int64_t, int64_t) override { return 0; }
     void HostShowHint(int64_t, const char*) override {}
@@ -98,6 +98,7 @@ public:
 
 private:
     int64_t FOutVoices[16] = {};
+    float FVelocity = 0;
     int FOutCount = 0;
 };
 

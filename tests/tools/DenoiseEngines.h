@@ -2,8 +2,8 @@
 // a small one that delays its input and writes down what it was asked.
 #pragma once
 
-#include "base/SharedLibrary.h"
 #include "brenvale/Brenvale.h"
+#include "support/EngineLibrary.h"
 #include "tools/audio/DenoiseTool.h"
 
 #include <gtest/gtest.h>
@@ -18,38 +18,27 @@ namespace kestrin {
 class TLocalDenoiseEngine final : public IDenoiseEngine {
 public:
     explicit TLocalDenoiseEngine(int rate) {
-        const bool bound = FLibrary && FLibrary.Bind(FCreate, "EngineCreate") &&
-                           FLibrary.Bind(FDestroy, "EngineDestroy") && FLibrary.Bind(FInfo, "EngineInfo") &&
-                           FLibrary.Bind(FSet, "EngineSetParameter") && FLibrary.Bind(FReset, "EngineReset") &&
-                           FLibrary.Bind(FDispatch, "EngineDispatch") && FLibrary.Bind(FProcess, "EngineProcess");
-        EXPECT_TRUE(bound);
-        if (bound) FEngine = FCreate(rate, DenoiseBlockFrames);
+        EXPECT_TRUE(FLibrary.Bound());
+        if (FLibrary.Bound()) FEngine = FLibrary.Create(rate, DenoiseBlockFrames);
     }
     ~TLocalDenoiseEngine() override {
-        if (FEngine) FDestroy(FEngine);
+        if (FEngine) FLibrary.Destroy(FEngine);
     }
 
     bool Loaded() const override { return FEngine != nullptr; }
-    int32_t Latency() const override { return FInfo(FEngine, eiLatency); }
-    void SetParameter(int32_t index, float value) override { FSet(FEngine, index, value); }
-    void Reset() override { FReset(FEngine); }
+    int32_t Latency() const override { return FLibrary.Info(FEngine, eiLatency); }
+    void SetParameter(int32_t index, float value) override { FLibrary.SetParameter(FEngine, index, value); }
+    void Reset() override { FLibrary.Reset(FEngine); }
     bool Process(const float* const* inputs, float* const* outputs, int32_t frames) override {
-        FProcess(FEngine, inputs, outputs, frames);
+        FLibrary.Process(FEngine, inputs, outputs, frames);
         return true;
     }
     int64_t Dispatch(int32_t opcode, int32_t index, int64_t value, void* data) override {
-        return FDispatch(FEngine, opcode, index, value, data);
+        return FLibrary.Dispatch(FEngine, opcode, index, value, data);
     }
 
 private:
-    TSharedLibrary FLibrary = LoadSharedLibrary(u"Brenvale");
-    decltype(&EngineCreate) FCreate = nullptr;
-    decltype(&EngineDestroy) FDestroy = nullptr;
-    decltype(&EngineInfo) FInfo = nullptr;
-    decltype(&EngineSetParameter) FSet = nullptr;
-    decltype(&EngineReset) FReset = nullptr;
-    decltype(&EngineDispatch) FDispatch = nullptr;
-    decltype(&EngineProcess) FProcess = nullptr;
+    TEngineLibrary FLibrary{u"Brenvale"};
     void* FEngine = nullptr;
 };
 
@@ -60,6 +49,8 @@ public:
     int32_t ProfileSize = 4;
     /// The number of blocks after which it stops answering; -1 never.
     int FailAfter = -1;
+    /// Goes away after the last block, before the profile is read back.
+    bool GoneAfterBlocks = false;
     std::vector<TEngineParameter> Parameters;
     std::vector<int> Blocks;
     std::vector<float> Profile = std::vector<float>(4, -50.0f);
@@ -67,6 +58,7 @@ public:
     int Resets = 0, Dispatches = 0;
 
     bool Loaded() const override { return true; }
+    bool Answering() const override { return !GoneAfterBlocks; }
     int32_t Latency() const override { return LatencyFrames; }
     void SetParameter(int32_t index, float value) override { Parameters.push_back({index, value}); }
     void Reset() override {

@@ -1,7 +1,12 @@
 #include "tools/audio/DenoiseTool.h"
 #include "DenoiseEngines.h"
 #include "dsp/ValueTexts.h"
+#include "editor/core/Viewport.h"
+#include "editor/display/WAVScope.h"
+#include "support/Pictures.h"
 #include "support/Samples.h"
+#include "tools/audio/DenoisePicture.h"
+#include "tools/audio/EQBackground.h"
 #include "tools/audio/EQMap.h"
 
 #include <cmath>
@@ -174,6 +179,15 @@ TEST(DenoiseRun, AnEngineThatStopsAnsweringLeavesTheSampleAsItWas) {
         EXPECT_EQ(learnt, (std::vector<float>{1, 2})) << "a lost analysis keeps the profile before it";
         EXPECT_FALSE(DenoiseFailureText(TDenoiseResult::EngineLost).empty());
     }
+
+    // Gone once the blocks are through: its answers about the profile are not taken.
+    TTestSample sample(Ramp(1000), 1, TSampleFormat::Int16);
+    TDelayEngine engine;
+    engine.GoneAfterBlocks = true;
+    std::vector<float> learnt = {1, 2};
+    EXPECT_EQ(RunDenoiseRange(engine, sample, 0, 999, {}, true, false, {}, learnt), TDenoiseResult::EngineLost);
+    EXPECT_EQ(learnt, (std::vector<float>{1, 2}));
+    EXPECT_EQ(sample.Format(), TSampleFormat::Int16);
 }
 
 TEST(DenoiseRun, AnEmptySampleNeverReachesTheEngine) {
@@ -285,6 +299,56 @@ TEST(DenoiseRun, ClippedAndClickedTakesAreRepairedMeasurably) {
     EXPECT_LT(LargestError(declipped, clean, 4000), 0.25 * LargestError(clipped, clean, 4000)) << "peak error";
     const TSignal declicked = repair(clicked, false);
     EXPECT_LT(error(declicked, clickedClean), 0.25 * error(clicked, clickedClean)) << "click energy";
+}
+
+} // namespace kestrin
+
+namespace kestrin {
+
+// The picture: the spectrum's tone stands in the column of its frequency, the profile is drawn from 0 dB at the top
+// to -120 dB at the bottom.
+TEST(DenoisePicture, PutsTheToneAndTheProfileWhereTheirFrequenciesAre) {
+    auto map = Make<TMEQMap>();
+    map->SetupScale(Rate, 0);
+    map->FromHz(true);
+    TViewport viewport;
+    viewport.Size = {400, 200};
+    viewport.SetTimeAxis(0, 1.0 / 400);
+    viewport.SetLevelAxis(1, 1.0 / 200);
+    TTestSample sample(Sine(Rate, 6000, Rate, 0.5));
+    sample.SetSampleRate(Rate);
+    const std::vector<float> profile(BrenvaleProfileSize, -60.0f);
+    THQWAVScope scope;
+    // As the dialog has it: columns as jobs on the thread bank, frequencies reassigned.
+    scope.SetOptions(1);
+    scope.FReassigned = true;
+    TDenoiseScene scene{
+        .Map = map.get(), .Viewport = &viewport, .Profile = profile, .Sample = &sample, .Start = 0, .End = Rate - 1};
+    TDIB picture(400, 200);
+    PaintDenoisePicture(picture, scene, scope);
+    const int band = TEQBackgroundLook{.Scale = 1}.StripHeight();
+    EXPECT_EQ(band, 15);
+    // 6 kHz is a quarter of the axis; the profile's -60 dB is the middle row of the area between the bands.
+    const int middle = band + (200 - 2 * band) / 2;
+    EXPECT_GT(picture.GetPixel(250, middle).G(), 0xD0);
+    EXPECT_LT(picture.GetPixel(250, middle).R(), 0x60);
+    const auto brightness = [&](int x) {
+        int sum = 0;
+        for (int y = band + 2; y < middle - 10; ++y) sum += picture.GetPixel(x, y).R() + picture.GetPixel(x, y).G();
+        return sum;
+    };
+    EXPECT_GT(brightness(100), 2 * brightness(200)) << "the tone's column";
+    SavePicture(picture, u"DenoisePicture");
+
+    // On a logarithmic axis the tone moves to its place there.
+    map->ToHz();
+    map->SetupScale(Rate, 1);
+    map->FromHz(true);
+    PaintDenoisePicture(picture, scene, scope);
+    SavePicture(picture, u"DenoisePictureLogarithmic");
+    const int toneColumn = viewport.TimeToPixel(map->HzToPosition(6000));
+    EXPECT_GT(brightness(toneColumn), 2 * brightness(toneColumn - 30));
+    EXPECT_GT(brightness(toneColumn), 2 * brightness(toneColumn + 30));
 }
 
 } // namespace kestrin

@@ -1,3 +1,4 @@
+#include "PingPong.h"
 #include "base/Files.h"
 #include "bridge/windows/Peer.h"
 #include "hosting/bridge/Pipes.h"
@@ -20,31 +21,24 @@ TEST(Pipes, ARoundTripToAnotherProcess) {
     TMultiMessageReader in;
     ASSERT_TRUE(out.Open(name + u"_in", sizeof(TPeerMessage), 16));
     ASSERT_TRUE(in.Open(name + u"_out", sizeof(TPeerMessage), 16));
-    TSyncEvent ping, pong, stop;
-    ASSERT_TRUE(ping.Open(name + u"_ping", TEventReset::Auto) && pong.Open(name + u"_pong", TEventReset::Auto) &&
-                stop.Open(name + u"_stop", TEventReset::Auto));
-    TPeerProcess echo(u"echo " + name), events(u"events " + name);
-    ASSERT_TRUE(echo.Started() && events.Started());
+    TPeerProcess echo(u"echo " + name);
+    TEventPingPong pingPong;
+    ASSERT_TRUE(echo.Started() && pingPong.Ready());
 
     TPeerMessage message;
     bool failed = false;
-    TSyncEvent* const pongs[] = {&pong};
     const TTimings timings = TimeBoth(
         [&] {
             failed |= out.Write(&message, sizeof message, 10000) != sizeof message;
             failed |= in.Read(&message, sizeof message, 10000) != sizeof message;
             ++message.Sequence;
         },
-        [&] {
-            ping.Set();
-            failed |= WaitForAny(pongs, 10000) != 0;
-        });
+        [&] { failed |= !pingPong.RoundTrip(); });
     const char end = 0;
     out.Write(&end, 1, 10000);
-    stop.Set();
     EXPECT_FALSE(failed);
     EXPECT_EQ(echo.ExitCode(), 0u);
-    EXPECT_EQ(events.ExitCode(), 0u);
+    EXPECT_EQ(pingPong.Stop(), 0u);
     PrintRatio("a message through the pipes and back / an event ping-pong between two processes", 2, timings,
                std::to_string(int(timings.Ours * 1e6)) + " us a round trip");
 }
@@ -61,17 +55,12 @@ TEST(Bridge, ABlockProcessedInTheLoader) {
     host.SetPeerProcess(loader.Handle());
     host.WaitForConnection(20000);
     ASSERT_TRUE(host.Connected());
-    const TString name = NewGUIDString();
-    TSyncEvent ping, pong, stop;
-    ASSERT_TRUE(ping.Open(name + u"_ping", TEventReset::Auto) && pong.Open(name + u"_pong", TEventReset::Auto) &&
-                stop.Open(name + u"_stop", TEventReset::Auto));
-    TPeerProcess events(u"events " + name);
-    ASSERT_TRUE(events.Started());
+    TEventPingPong pingPong;
+    ASSERT_TRUE(pingPong.Ready());
 
     std::vector<float> in(2 * Frames, 0.5f), out(2 * Frames), area(4 * Frames);
     const size_t channel = Frames * sizeof(float);
     bool failed = false;
-    TSyncEvent* const pongs[] = {&pong};
     const TTimings timings = TimeBoth(
         [&] {
             failed |= host.PrepareProcessBlock(Frames, 4, 0) == 0;
@@ -84,14 +73,12 @@ TEST(Bridge, ABlockProcessedInTheLoader) {
         },
         [&] {
             std::memcpy(area.data(), in.data(), 2 * channel);
-            ping.Set();
-            failed |= WaitForAny(pongs, 10000) != 0;
+            failed |= !pingPong.RoundTrip();
             std::memcpy(out.data(), area.data(), 2 * channel);
         });
-    stop.Set();
     EXPECT_FALSE(failed);
     EXPECT_EQ(out[Frames + 7], 0.5f);
-    EXPECT_EQ(events.ExitCode(), 0u);
+    EXPECT_EQ(pingPong.Stop(), 0u);
     owned.reset(); // The loader ends when its host goes.
     EXPECT_EQ(loader.ExitCode(), 0u);
     PrintRatio("a block of 512 frames processed in the loader / an event ping-pong and the block's copies", 1.5,

@@ -127,18 +127,33 @@ TVectorStatus ippsMagnitude_32fc(const TComplex32* source, float* target, int le
     return Map(target, length, magnitude, source);
 }
 
-TVectorStatus ippsMulPack_32f(const float* a, const float* b, float* target, int length) {
+namespace {
+
+/// target = a * b, or a * conj(b), bin by bin of two packed spectra.
+template <bool Conjugate>
+TVectorStatus MulPacked(const float* a, const float* b, float* target, int length) {
     const auto loop = [=] {
         target[0] = a[0] * b[0];
         for (std::ptrdiff_t bin = 1; 2 * bin < length; ++bin) {
             const std::ptrdiff_t re = 2 * bin - 1, im = 2 * bin;
-            const TComplex32 product{a[re] * b[re] - a[im] * b[im], a[re] * b[im] + a[im] * b[re]};
+            const float bIm = Conjugate ? -b[im] : b[im];
+            const TComplex32 product{a[re] * b[re] - a[im] * bIm, a[re] * bIm + a[im] * b[re]};
             target[re] = product.re;
             target[im] = product.im;
         }
         if (length % 2 == 0) target[length - 1] = a[length - 1] * b[length - 1];
     };
     return RunChecked(loop, length, a, b, target);
+}
+
+} // namespace
+
+TVectorStatus ippsMulPack_32f(const float* a, const float* b, float* target, int length) {
+    return MulPacked<false>(a, b, target, length);
+}
+
+TVectorStatus ippsMulPackConj_32f_I(const float* source, float* values, int length) {
+    return MulPacked<true>(values, source, values, length);
 }
 
 TVectorStatus ippsConv_32f(const float* a, int lengthA, const float* b, int lengthB, float* target) {

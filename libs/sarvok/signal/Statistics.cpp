@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <numeric>
 
@@ -69,6 +71,21 @@ TVectorStatus ippsMax_16s(const int16_t* source, int length, int16_t* maximum) {
 TVectorStatus ippsMax_32f(const float* source, int length, float* maximum) {
     float minimum;
     return MinMax(source, length, &minimum, maximum);
+}
+
+TVectorStatus ippsMaxAbs_32f(const float* source, int length, float* maximum) {
+    const auto loop = [=] {
+        // Magnitudes compare as their bits do, and a NaN's bits lie above those of every number.
+        constexpr uint32_t MagnitudeMask = 0x7FFFFFFF;
+        constexpr std::ptrdiff_t Lanes = 16;
+        std::array<uint32_t, Lanes> highs{};
+        VisitInLanes<Lanes>(source, length, [&](std::ptrdiff_t lane, float x) {
+            const uint32_t magnitude = std::bit_cast<uint32_t>(x) & MagnitudeMask;
+            highs[lane] = magnitude > highs[lane] ? magnitude : highs[lane];
+        });
+        *maximum = std::bit_cast<float>(std::ranges::max(highs));
+    };
+    return RunChecked(loop, length, source, maximum);
 }
 
 TVectorStatus ippsSum_32f(const float* source, int length, float* sum, TVectorHint) {

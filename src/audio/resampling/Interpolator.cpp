@@ -3,6 +3,7 @@
 #include "base/Processor.h"
 #include "base/VectorTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <tuple>
@@ -80,6 +81,29 @@ template <int Channels, class T>
     }
 }
 
+/// The sums of the frames of one channel times each row of weights, as a dot product does them: in two sets of eight
+/// lanes of taps, which take turns so that one set's additions need not wait for the other's.
+template <class T, size_t Rows>
+[[gnu::always_inline]] inline void RowSums(const T* frames, int count, const std::array<const float*, Rows>& rows,
+                                           std::array<float, Rows>& sums) {
+    TFloats8 lanes[2][Rows] = {};
+    const auto add = [&](TFloats8* to, int tap) {
+        const TFloats8 values = LoadEight(frames + tap);
+        for (size_t row = 0; row < Rows; ++row) to[row] += values * LoadEight(rows[row] + tap);
+    };
+    int i = 0;
+    for (; i + 2 * Lanes <= count; i += 2 * Lanes) add(lanes[0], i), add(lanes[1], i + Lanes);
+    for (; i + Lanes <= count; i += Lanes) add(lanes[0], i);
+
+    for (size_t row = 0; row < Rows; ++row) {
+        const TFloats8 all = lanes[0][row] + lanes[1][row];
+        float sum = 0;
+        for (int lane = 0; lane < Lanes; ++lane) sum += all[lane];
+        for (int rest = i; rest < count; ++rest) sum += float(frames[rest]) * rows[row][rest];
+        sums[row] = sum * LoadValue(T{1});
+    }
+}
+
 /// The distance from the nearest frame, never quite 0: the sinc divides by it.
 double OffsetFromNearest(double fraction) {
     return fraction > 0.5 ? std::min(fraction - 1, -1e-25) : std::max(fraction, 1e-25);
@@ -108,58 +132,132 @@ void TInterpolator::TRotations::Setup(double step, int halfLength) {
 }
 
 void TInterpolator::Setup(int halfLength, double cutoff) {
+    if (halfLength == FHalfLength && cutoff == FCutoff) return;
     if (halfLength >= MinSincHalfLength) {
         FWindow.Setup(Pi / halfLength, halfLength);
         FSinc.Setup(Pi * cutoff, halfLength);
+        FSincTable.resize(size_t(SincTableRows) * 2 * halfLength);
     }
     FHalfLength = halfLength;
+    FCutoff = cutoff;
+    FSincTableFilled = false;
+    FPointsWithoutTable = 0;
 }
 
 // Every tap needs the window and the sine at its distance from the point. Both follow from the angle-difference rules,
 // the tables and four sines a point, so that no tap depends on another. Distances are taken from the nearest frame,
-// which keeps the one tap that divides by almost nothing exact.
-template <class T, int Channels>
-void TInterpolator::RunSinc(std::span<const TInterpolationPoint> points, float* target) const {
+// which keeps the one tap that divides by almost nothing exact. `use(i, weight, weightAt)` gets the weights of point i
+// in the order of its frames, as `WeightedSums` takes them.
+void TInterpolator::ForEachSincPoint(int count, auto fractionOf, auto use) const {
     struct TAngles {
         double WindowSin, WindowCos, SincSin, SincCos;
     };
-    std::array<TAngles, MaxPoints> angles{};
-    for (size_t i = 0; i < points.size(); ++i) {
-        const double x = OffsetFromNearest(points[i].Fraction);
-        angles[i] = {FWindow.Step * x, FWindow.Step * x + Pi / 2, FSinc.Step * x, FSinc.Step * x + Pi / 2};
-    }
-    auto* const sines = reinterpret_cast<double*>(angles.data());
-    IPPFunctions.ippsSin_64f_A50(sines, sines, 4 * int(points.size()));
+    for (int start = 0; start < count; start += MaxPoints) {
+        const int points = std::min(MaxPoints, count - start);
+        std::array<TAngles, MaxPoints> angles{};
+        for (int i = 0; i < points; ++i) {
+            const double x = OffsetFromNearest(fractionOf(start + i));
+            angles[i] = {FWindow.Step * x, FWindow.Step * x + Pi / 2, FSinc.Step * x, FSinc.Step * x + Pi / 2};
+        }
+        auto* const sines = reinterpret_cast<double*>(angles.data());
+        IPPFunctions.ippsSin_64f_A50(sines, sines, 4 * points);
 
+        for (int i = 0; i < points; ++i) {
+            const auto x = float(OffsetFromNearest(fractionOf(start + i)));
+            const int row = x < 0 ? 0 : 1, firstTap = row - FHalfLength;
+            const float *wSin = &FWindow.Sin[row], *wCos = &FWindow.Cos[row], *sSin = &FSinc.Sin[row],
+                        *sCos = &FSinc.Cos[row];
+            const auto windowSin = float(angles[i].WindowSin), windowCos = float(angles[i].WindowCos);
+            const auto sincSin = float(angles[i].SincSin / Pi), sincCos = float(angles[i].SincCos / Pi);
+            // The same steps for one tap and for eight, so that both give the same weights.
+            const auto weightOf = [&](auto wc, auto ws, auto sc, auto ss, auto tap) {
+                const auto w = windowCos * wc + windowSin * ws;
+                const auto blackman = 0.18f + w * (0.5f + 0.32f * w);
+                return blackman * (sincSin * sc - sincCos * ss) / (x - tap);
+            };
+            const auto weight = [&](int k) {
+                constexpr TFloats8 steps{0, 1, 2, 3, 4, 5, 6, 7};
+                return weightOf(LoadEight(wCos + k), LoadEight(wSin + k), LoadEight(sCos + k), LoadEight(sSin + k),
+                                float(firstTap + k) + steps);
+            };
+            const auto weightAt = [&](int k) {
+                return weightOf(wCos[k], wSin[k], sCos[k], sSin[k], float(firstTap + k));
+            };
+            use(start + i, weight, weightAt);
+        }
+    }
+}
+
+template <class T, int Channels>
+void TInterpolator::RunSinc(std::span<const TInterpolationPoint> points, float* target) const {
+    ForEachSincPoint(
+        int(points.size()), [&](int i) { return points[i].Fraction; },
+        [&](int i, auto weight, auto weightAt) {
+            const T* first = static_cast<const T*>(points[i].Frame) - (FHalfLength - 1) * Channels;
+            WeightedSums<Channels>(first, 2 * FHalfLength, weight, weightAt, target + i * Channels);
+        });
+}
+
+void TInterpolator::FillSincTable() {
+    const int taps = 2 * FHalfLength;
+    const auto row = [&](int index) { return FSincTable.data() + size_t(index) * taps; };
+    ForEachSincPoint(
+        SincPhases + 1, [](int phase) { return double(phase) / SincPhases; },
+        [&](int phase, auto weight, auto weightAt) {
+            float* const weights = row(phase + 1);
+            int k = 0;
+            for (; k + Lanes <= taps; k += Lanes) {
+                const TFloats8 eight = weight(k);
+                std::memcpy(weights + k, &eight, sizeof eight);
+            }
+            for (; k < taps; ++k) weights[k] = weightAt(k);
+        });
+    // A fraction one frame on is the same row one frame along, and the tap that comes in lies beyond the window.
+    std::copy(row(SincPhases) + 1, row(SincPhases) + taps, row(0));
+    row(0)[taps - 1] = 0;
+    std::copy(row(2), row(2) + taps - 1, row(SincPhases + 2) + 1);
+    row(SincPhases + 2)[0] = 0;
+    FSincTableFilled = true;
+}
+
+template <class T, int Channels>
+void TInterpolator::RunSincTable(std::span<const TInterpolationPoint> points, float* target) const {
     const int taps = 2 * FHalfLength;
     for (size_t i = 0; i < points.size(); ++i) {
-        const auto x = float(OffsetFromNearest(points[i].Fraction));
-        const int row = x < 0 ? 0 : 1, firstTap = row - FHalfLength;
-        const float *wSin = &FWindow.Sin[row], *wCos = &FWindow.Cos[row], *sSin = &FSinc.Sin[row],
-                    *sCos = &FSinc.Cos[row];
-        const auto windowSin = float(angles[i].WindowSin), windowCos = float(angles[i].WindowCos);
-        const auto sincSin = float(angles[i].SincSin / Pi), sincCos = float(angles[i].SincCos / Pi);
-        // The same steps for one tap and for eight, so that both give the same weights.
-        const auto weightOf = [&](auto wc, auto ws, auto sc, auto ss, auto tap) {
-            const auto w = windowCos * wc + windowSin * ws;
-            const auto blackman = 0.18f + w * (0.5f + 0.32f * w);
-            return blackman * (sincSin * sc - sincCos * ss) / (x - tap);
-        };
-        const auto weight = [&](int k) {
-            constexpr TFloats8 steps{0, 1, 2, 3, 4, 5, 6, 7};
-            return weightOf(LoadEight(wCos + k), LoadEight(wSin + k), LoadEight(sCos + k), LoadEight(sSin + k),
-                            float(firstTap + k) + steps);
-        };
-        const auto weightAt = [&](int k) { return weightOf(wCos[k], wSin[k], sCos[k], sSin[k], float(firstTap + k)); };
+        const double position = points[i].Fraction * SincPhases;
+        const int phase = position >= 0 && position <= SincPhases ? int(position + 0.5) : 0;
+        const float* const low = &FSincTable[size_t(phase) * taps];
+        const float *const middle = low + taps, *const high = middle + taps;
         const T* first = static_cast<const T*>(points[i].Frame) - (FHalfLength - 1) * Channels;
-        WeightedSums<Channels>(first, taps, weight, weightAt, target + i * Channels);
+        // Lagrange's parabola through the phases before, at and after the nearest.
+        const auto t = float(position - phase);
+        const float before = t * (t - 1) / 2, at = (1 - t) * (1 + t), after = t * (t + 1) / 2;
+        if constexpr (Channels == 1) {
+            // Three products a tap, as three dot products of the rows.
+            std::array<float, 3> sums;
+            RowSums(first, taps, std::array{low, middle, high}, sums);
+            target[i] = before * sums[0] + at * sums[1] + after * sums[2];
+        } else {
+            // The weights once for both channels.
+            const auto weightOf = [&](auto l, auto m, auto h) { return before * l + at * m + after * h; };
+            const auto weight = [&](int k) {
+                return weightOf(LoadEight(low + k), LoadEight(middle + k), LoadEight(high + k));
+            };
+            const auto weightAt = [&](int k) { return weightOf(low[k], middle[k], high[k]); };
+            WeightedSums<Channels>(first, taps, weight, weightAt, target + i * Channels);
+        }
     }
 }
 
 template <class T, int Channels>
 void TInterpolator::RunKernel(std::span<const TInterpolationPoint> points, float* target) const {
     if (IsSinc()) {
-        const auto sinc = [&] { RunSinc<T, Channels>(points, target); };
+        const auto sinc = [&] {
+            if (FSincTableFilled)
+                RunSincTable<T, Channels>(points, target);
+            else
+                RunSinc<T, Channels>(points, target);
+        };
         return ProcessorFeatures().AVX2 ? RunWithAvx2(sinc) : sinc();
     }
     for (const TInterpolationPoint& point : points) {
@@ -171,11 +269,20 @@ void TInterpolator::RunKernel(std::span<const TInterpolationPoint> points, float
 }
 
 void TInterpolator::Run(std::span<const TInterpolationPoint> points, int channels, TSampleFormat format,
-                        float* target) const {
+                        float* target) {
     static constexpr decltype(&TInterpolator::RunKernel<float, 1>) Kernels[2][2] = {
         {&TInterpolator::RunKernel<int16_t, 1>, &TInterpolator::RunKernel<float, 1>},
         {&TInterpolator::RunKernel<int16_t, 2>, &TInterpolator::RunKernel<float, 2>}};
-    if (!points.empty()) (this->*Kernels[channels - 1][int(format)])(points, target);
+    if (points.empty()) return;
+    if (IsSinc() && !FSincTableFilled) {
+        if (FPointsWithoutTable < SincTableRows) {
+            FPointsWithoutTable += int(points.size());
+        } else {
+            const auto fill = [&] { FillSincTable(); };
+            ProcessorFeatures().AVX2 ? RunWithAvx2(fill) : fill();
+        }
+    }
+    (this->*Kernels[channels - 1][int(format)])(points, target);
 }
 
 } // namespace kestrin

@@ -149,4 +149,12 @@ void TQuickScrollerHandle::PaintGripBars(TDIB& bitmap) const {
     }
 }
 
+TPopupMenu* TQuickScrollerHandle::GetPopupMenu() {
+    return FScroller.GetPopupMenu();
+}
+
+void TQuickScrollerHandle::DoContextPopup(TPoint pos, bool& handled) {
+    FScroller.DoContextPopup(pos + BoundsRect().TopLeft(), handled);
+}
+
 } // namespace kestrin

@@ -37,6 +37,9 @@ public:
     void UpdatePaintBounds() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
+    /// The knob covers most of the scroller, so a right click on it is the scroller's.
+    TPopupMenu* GetPopupMenu() override;
+    void DoContextPopup(TPoint pos, bool& handled) override;
 
 private:
     void PaintFrameless(TDIB& bitmap) const;

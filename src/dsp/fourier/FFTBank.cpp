@@ -1,6 +1,6 @@
 #include "dsp/fourier/FFTBank.h"
 
-#include "dsp/buffers/Blocks.h"
+#include "base/VectorTable.h"
 
 #include <algorithm>
 
@@ -10,6 +10,12 @@ namespace {
 
 constexpr float SilenceLevel = 1e-6f;
 constexpr float LowestLimitingLevel = 3.5f;
+
+/// Whether every value is within the silence level. A NaN is not.
+bool IsSilent(const float* values, int count) {
+    float largest = 0;
+    return count < 1 || (IPPFunctions.ippsMaxAbs_32f(values, count, &largest) == vsOK && largest <= SilenceLevel);
+}
 
 /// Below the band limit a bin keeps the lesser of its own power and twice the coarser one; above, the coarser one.
 void MergeCoarser(const TFFTBankFFT& member, const float* coarser, float* power) {
@@ -88,7 +94,7 @@ int TFFTBank::GetBufferSize() const {
 bool TFFTBank::Analyze(const float* source, float* out, void* work) const {
     if (FMembers.empty()) return true;
     const TFFTBankFFT& largest = Member(0);
-    if (AllWithin({source, std::size_t(std::max(largest.WindowLength(), 0))}, SilenceLevel)) {
+    if (IsSilent(source, largest.WindowLength())) {
         std::fill_n(out, largest.BinCount(), 0.0f);
         return true;
     }

@@ -1,6 +1,5 @@
 #include "dsp/fourier/FFTBankFFT.h"
 
-#include "base/Numbers.h"
 #include "base/VectorTable.h"
 
 #include <algorithm>
@@ -61,26 +60,34 @@ void TFFTBankFFT::ComputePower(const float* spectrum, float* power) const {
     IPPFunctions.ippsMulC_32f_I(float(double(FWindow.size()) * FNormFactor), power, half + 1);
 }
 
-void TFFTBankFFT::ComputePhases(const float* spectrum, float* phases, float* work) const {
-    const int half = Size() / 2;
-    IPPFunctions.ippsCplxToReal_32fc(InnerBins(spectrum), work, work + half, half - 1);
-    IPPFunctions.ippsAtan2_32f_A21(work + half, work, phases + 1, half - 1);
-}
-
-void TFFTBankFFT::RefineFrequencies(float* spectrum, const float* laterSpectrum, float* frequencies,
-                                    float* work) const {
-    float* const phases = frequencies;
-    float* const laterPhases = spectrum;
-    ComputePhases(spectrum, phases, work);
-    ComputePhases(laterSpectrum, laterPhases, work);
-
-    // A tone that lies above its bin advances further in phase during the hop than the bin itself would.
-    const int half = Size() / 2;
-    const double binsPerCycle = double(Size()) / std::max(FPhaseHop, 1);
-    for (int bin = 1; bin < half; ++bin) {
-        const double cycles = (double(laterPhases[bin]) - phases[bin]) / (2 * std::numbers::pi) - bin / binsPerCycle;
-        frequencies[bin] = float(bin + (cycles - Round(cycles)) * binsPerCycle);
+void TFFTBankFFT::RefineFrequencies(float* spectrum, float* laterSpectrum, float* frequencies, float* work) const {
+    // A tone that lies above its bin advances further in phase during the hop than the bin itself would. The angle of
+    // the later bin times the conjugate of the earlier one is that advance, less whole turns.
+    const TVectorTable& v = IPPFunctions;
+    const int half = Size() / 2, inner = half - 1;
+    if (inner < 1) {
+        frequencies[0] = 0;
+        frequencies[half] = float(half);
+        return;
     }
+    v.ippsMulPackConj_32f_I(spectrum, laterSpectrum, Size());
+    float* const re = work;
+    float* const im = spectrum;
+    float* const cycles = frequencies + 1;
+    v.ippsCplxToReal_32fc(InnerBins(laterSpectrum), re, im, inner);
+    v.ippsAtan2_32f_A21(im, re, cycles, inner);
+
+    // Less the bin's own advance, to the nearest whole turn, in bins.
+    const float binsPerCycle = float(Size()) / float(std::max(FPhaseHop, 1));
+    float* const own = laterSpectrum;
+    v.ippsMulC_32f_I(float(1 / (2 * std::numbers::pi)), cycles, inner);
+    v.ippsVectorSlope_32f(own, inner, 1 / binsPerCycle, 1 / binsPerCycle);
+    v.ippsSub_32f_I(own, cycles, inner);
+    v.ippsRound_32f(cycles, own, inner);
+    v.ippsSub_32f_I(own, cycles, inner);
+    v.ippsMulC_32f_I(binsPerCycle, cycles, inner);
+    v.ippsVectorSlope_32f(own, inner, 1, 1);
+    v.ippsAdd_32f_I(own, cycles, inner);
     frequencies[0] = 0;
     frequencies[half] = float(half);
 }

@@ -34,8 +34,7 @@ public:
 private:
     void TransformWindowed(const float* source, float* spectrum, float* work) const;
     void ComputePower(const float* spectrum, float* power) const;
-    void ComputePhases(const float* spectrum, float* phases, float* work) const;
-    void RefineFrequencies(float* spectrum, const float* laterSpectrum, float* frequencies, float* work) const;
+    void RefineFrequencies(float* spectrum, float* laterSpectrum, float* frequencies, float* work) const;
 
     std::vector<float> FWindow;
     int FWindowLength = -1;

@@ -4,10 +4,10 @@
 #include "editor/commands/Imports.h"
 #include "editor/commands/PointCommands.h"
 #include "editor/commands/StateFiles.h"
+#include "editor/commands/UndoHistory.h"
 #include "envelope/MMap.h"
 
 #include "editor/commands/MenuItemStates.h"
-#include <ctime>
 
 namespace kestrin {
 
@@ -29,21 +29,6 @@ namespace {
 constexpr int CurveGroup = 1, ArpGroup = 2;
 constexpr TStringView PasteValueCaption = u"&Paste value";
 constexpr TStringView UndoCaption = u"&Undo";
-
-/// "14:05:09"
-TString TimeText(std::chrono::system_clock::time_point time) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-    const std::tm* local = std::localtime(&seconds);
-    if (!local) return {};
-    char text[16];
-    std::strftime(text, sizeof text, "%H:%M:%S", local);
-    return FromUTF8(text);
-}
-
-TString WithCapital(TString text) {
-    if (!text.empty() && text[0] >= u'a' && text[0] <= u'z') text[0] = char16_t(text[0] - u'a' + u'A');
-    return text;
-}
 
 } // namespace
 
@@ -246,15 +231,7 @@ void TEnvelopeMenus::UpdateOptionsMenu() {
 }
 
 void TEnvelopeMenus::UpdateUndoMenu() {
-    const auto [undo, back] = FEditor.Undo.GetUndoRedoNames();
-    if (TMenuItem* item = Item(u"UndoMenu")) {
-        item->SetCaption(undo.empty() ? TString(UndoCaption) : u"&" + undo);
-        item->SetEnabled(!undo.empty());
-    }
-    if (TMenuItem* item = Item(u"UndoBackMenu")) {
-        item->SetCaption(u"&" + back);
-        item->SetVisible(!back.empty());
-    }
+    UpdateUndoItems(FEditor.Undo, Item(u"UndoMenu"), Item(u"UndoBackMenu"));
     const bool viewItems = FEditor.Grids[axTime].Kind != gkNone;
     Check(Item(u"ViewGradientMenu"), FEditor.Settings.ViewGradient);
     Show(Item(u"ViewGradientMenu"), viewItems);
@@ -264,19 +241,7 @@ void TEnvelopeMenus::UpdateUndoMenu() {
 }
 
 void TEnvelopeMenus::FillUndoHistory(TMenuItem& submenu) {
-    submenu.Clear();
-    const TUndoRing& undo = FEditor.Undo;
-    for (int back = undo.UndoCount() - 1; back >= 0; --back) {
-        const TUndoItem* step = undo.GetUndoItem(back);
-        if (!step || step->Flags.Bits() == 0) continue;
-        const TString caption = WithCapital(step->Name);
-        TMenuItem* item = submenu.Add(caption, Method<&TEnvelopeMenus::UndoToItem>(this));
-        item->Tag = back;
-        item->SetHint(u"|^^" + TimeText(step->Time) + u"^" + caption);
-        item->SetDefault(back == undo.UndoBack());
-    }
-    // Which also keeps it a submenu, so that the undo button can open it.
-    if (submenu.Count() == 0) submenu.Add(u"Nothing to undo")->SetEnabled(false);
+    kestrin::FillUndoHistory(submenu, FEditor.Undo, Method<&TEnvelopeMenus::UndoToItem>(this));
 }
 
 void TEnvelopeMenus::UndoToItem(TObject* sender) {

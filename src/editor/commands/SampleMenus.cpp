@@ -4,24 +4,10 @@
 #include "editor/commands/SampleFileCommands.h"
 #include "editor/core/Settings.h"
 #include "editor/display/WAVScope.h"
+#include "forms/menus/Menu.h"
 #include "forms/menus/ShortCut.h"
 
 namespace kestrin {
-
-/// One item: its name, caption and tag, its shortcut, how it checks itself, what a click does, and its submenu.
-/// Items without a name are titles and lines that nothing changes.
-struct TSampleMenus::TEntry {
-    enum TStyle { Plain, Check, Radio };
-
-    TStringView Name;
-    TStringView Caption;
-    intptr_t Tag = 0;
-    void (TSampleMenus::*Click)(TMenuItem& item) = nullptr;
-    TStringView ShortCut;
-    TStyle Style = Plain;
-    int Group = 0;
-    std::span<const TEntry> Children;
-};
 
 namespace {
 
@@ -113,7 +99,7 @@ constexpr TLayout Layouts[] = {
     {u"FormatMenu", FormatLayout},       {u"ToolsMenu", ToolsLayout},   {u"RegionsMenu", RegionsLayout},
     {u"AutoSliceMenu", AutoSliceLayout}, {u"SelectMenu", SelectLayout},
 };
-enum TZoomTag { ztIn, ztOut, ztOutFull, ztSelection };
+enum TZoomTag { ztIn, ztOut, ztOutFull, ztSelection, ztSelectionStart, ztSelectionEnd };
 
 } // namespace
 
@@ -123,7 +109,10 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
         return TEntry{name, SampleEditItems[tag].Caption, tag, &M::WDelMenuClick, shortCut};
     };
     static constexpr TEntry editEntries[] = {
+        {u"UndoBackMenu", u"Undo backwards", 0, &M::UndoBackMenuClick, u"Ctrl+Alt+Z"},
         {u"UndoMenu", u"&Undo", 0, &M::UndoMenuClick, u"Ctrl+Z"},
+        {u"UndoHistMenu", u"Undo history", 0, &M::UndoHistMenuClick},
+        {u"NoAudioUndoMenu", u"Disable undo for large samples", 0, &M::NoAudioUndoMenuClick, {}, TEntry::Check},
         {u"", u"-"},
         edit(u"WCutMenu", seCut, u"Ctrl+X"),
         edit(u"WCopyMenu", seCopy, u"Ctrl+C"),
@@ -141,6 +130,8 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
         edit(u"DelAfterLoopMenu", seDeleteAfterLoop),
         edit(u"WInsSilenceMenu", seInsertSilence),
         edit(u"WGenNoiseMenu", seGenerateNoise),
+        {u"", u"-"},
+        {u"CFEditingMenu", u"Click-free (smooth) editing", 0, &M::NoAudioUndoMenuClick, u"C", TEntry::Check},
     };
     static constexpr TEntry formatEntries[] = {
         {u"", u"-Precision"},
@@ -192,14 +183,18 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
         {u"ZoomOutMenu", u"Zoom out", ztOut, &M::ZoomOutFullMenuClick, u"PgDn"},
         {u"ZoomOutFullMenu", u"Zoom out full", ztOutFull, &M::ZoomOutFullMenuClick, u"Home"},
         {u"ZoomSelMenu", u"Zoom on selection", ztSelection, &M::ZoomOutFullMenuClick, u"End"},
+        {u"ZoomLSelMenu", u"Zoom on left of selection", ztSelectionStart, &M::ZoomOutFullMenuClick, u"Ctrl+Left"},
+        {u"ZoomRSelMenu", u"Zoom on right of selection", ztSelectionEnd, &M::ZoomOutFullMenuClick, u"Ctrl+Right"},
     };
     // The File and Tools submenus are filled from the command tables.
-    static constexpr TEntry entries[] = {
+    static const TEntry entries[] = {
         {u"FileMenu", u"&File"},
         {u"FormatMenu", u"F&ormat", 0, nullptr, {}, TEntry::Plain, 0, formatEntries},
         {u"EditMenu", u"&Edit", 0, nullptr, {}, TEntry::Plain, 0, editEntries},
         {u"ToolsMenu", u"&Tools"},
         {u"RegionsMenu", u"&Regions", 0, nullptr, {}, TEntry::Plain, 0, regionEntries},
+        {u"ViewMenu", u"&View", 0, nullptr, {}, TEntry::Plain, 0, ViewEntries()},
+        {u"SnapMenu", u"&Snap", 0, nullptr, {}, TEntry::Plain, 0, SnapEntries()},
         {u"SelectMenu", u"Se&lect", 0, nullptr, {}, TEntry::Plain, 0, selectEntries},
         {u"ZoomMenu", u"&Zoom", 0, nullptr, {}, TEntry::Plain, 0, zoomEntries},
     };
@@ -270,6 +265,8 @@ void TSampleMenus::BuildSampleMenu(TMenuItem& root) {
     FAmpMenus.Build(*Item(u"ToolsMenu"));
     FCommands.BuildToolsMenu(*Item(u"ToolsMenu"));
     FCommands.BuildRegionsMenu(*Item(u"RegionsMenu"));
+    ListSpectrumGradients(*Item(u"DisSetMenu"));
+    Item(u"SnapPeriodMenu")->SetHint(u"|Set pitch in sample properties");
     for (const TLayout& layout : Layouts) Arrange(*Item(layout.Submenu), layout.Items);
 }
 
@@ -337,6 +334,7 @@ void TSampleMenus::ItemClick(TObject* sender) {
     if (!item || !FEditor.SampleEditor()) return;
     if (item->Name().starts_with(u"RgnNote")) return DefaultNoteMenuClick(*item);
     if (item->Name().starts_with(u"RgnDrumName")) return RgnQName1MenuClick(*item);
+    if (item->Name().starts_with(u"SpecGradient")) return SelectSpectrumGradient(*item);
     const auto find = [&](auto& self, std::span<const TEntry> entries) -> const TEntry* {
         for (const TEntry& entry : entries) {
             if (!entry.Name.empty() && entry.Name == item->Name() && entry.Click) return &entry;
@@ -377,7 +375,8 @@ void TSampleMenus::UpdateSampleMenu() {
     Check(Item(u"WAVMonoMenu"), sample.Channels() == 1);
     Check(Item(u"WAVStereoMenu"), sample.Channels() == 2);
     const bool selected = FEditor.Document.Selection().Exists();
-    for (const TStringView name : {u"ZoomSelMenu", u"DeselMenu"}) Enable(Item(name), selected);
+    for (const TStringView name : {u"ZoomSelMenu", u"ZoomLSelMenu", u"ZoomRSelMenu", u"DeselMenu"})
+        Enable(Item(name), selected);
     Enable(Item(u"DelRegionsMenu"), sample.RegionCount() > 0 || sample.HasLoop());
     for (const TStringView name : {u"RenameRegionsMenu", u"QuickRenameRegionsMenu", u"AssignRegionsMenu",
                                    u"RegionsToMenu", u"ZXCheckRegionsMenu"})
@@ -386,9 +385,7 @@ void TSampleMenus::UpdateSampleMenu() {
          {u"AddDownbeatMenu", u"PitchSliceMenu", u"GridSmallMenu", u"GridMediumMenu", u"GridLargeMenu"})
         Enable(Item(name), !sample.IsEmpty());
     Enable(Item(u"BeatDetectMenu"), !sample.IsEmpty());
-    const auto [undo, redo] = FEditor.Undo.GetUndoRedoNames();
-    Enable(Item(u"UndoMenu"), !undo.empty());
-    if (TMenuItem* item = Item(u"UndoMenu")) item->SetCaption(undo.empty() ? u"&Undo" : u"&" + undo);
+    UpdateViewMenu();
 }
 
 TColor TSampleMenus::RegionTint() const {
@@ -584,11 +581,29 @@ void TSampleMenus::ZoomOutFullMenuClick(TMenuItem& item) {
     IAxisScroller& scroller = FEditor.Surface.Scroller(axTime);
     switch (item.Tag) {
     case ztIn:
-    case ztOut: scroller.ZoomAt(std::pow(2.0, (2 * int(item.Tag) - 1) * ZoomStep), 0.5); break;
+    case ztOut: {
+        // A shortcut zooms around the pointer, when it is over the display; the menu around the middle.
+        const double factor = std::pow(2.0, (2 * int(item.Tag) - 1) * ZoomStep);
+        const TPoint pointer = FEditor.Surface.PointerPosition();
+        if (TMenu::ClickedByShortCut() && pointer.X >= 0 && pointer.X < FEditor.Viewport.Size.Width)
+            FEditor.View.ZoomAround(axTime, factor, pointer);
+        else
+            scroller.ZoomAt(factor, 0.5);
+        break;
+    }
     case ztOutFull: FEditor.View.ZoomTo(-1, -1); break;
     case ztSelection:
         if (const TSelection selection = FEditor.Document.Selection(); selection.Exists())
             FEditor.View.ZoomTo(selection.Start, selection.End);
+        break;
+    case ztSelectionStart:
+    case ztSelectionEnd:
+        // A frame to a pixel around that edge.
+        if (const TSelection selection = FEditor.Document.Selection(); selection.Exists()) {
+            const double edge = item.Tag == ztSelectionStart ? selection.Start : selection.End;
+            const double half = FEditor.SampleEditor()->FramesToTime(FEditor.Viewport.Size.Width) / 2;
+            FEditor.View.ZoomTo(edge - half, edge + half);
+        }
         break;
     default: break;
     }

@@ -1,4 +1,5 @@
-// The menus of sample mode: the sample menu with its File, Format, Edit, Tools, Regions, Select and Zoom submenus, and
+// The menus of sample mode: the sample menu with its File, Format, Edit, Tools, Regions, View, Snap, Select and Zoom
+// submenus, and
 // the region menu on one region. The items go into any menu, so that both can be driven without a window.
 #pragma once
 
@@ -10,6 +11,10 @@
 #include "forms/menus/MenuItem.h"
 
 namespace kestrin {
+
+/// The items of the Snap submenu, by `TSnapKind`; the snap button's hint names the one in force.
+inline constexpr std::array<TStringView, 5> SnapCaptions = {u"Snap to grid", u"Snap to regions", u"Snap to samples",
+                                                            u"Snap to zero-crossing", u"Snap to pitch period"};
 
 /// Fills the two menus of one editor and answers their clicks. It must outlive the menus' items. Main thread only.
 class TSampleMenus {
@@ -37,11 +42,29 @@ public:
     /// The file, processing and audio tool commands hung in the File and Tools submenus.
     TSampleCommandMenus& Commands() { return FCommands; }
 
-    struct TEntry;
+    /// One item: its name, caption and tag, its shortcut, how it checks itself, what a click does, and its submenu.
+    /// Items without a name are titles and lines that nothing changes.
+    struct TEntry {
+        enum TStyle { Plain, Check, Radio };
+
+        TStringView Name;
+        TStringView Caption;
+        intptr_t Tag = 0;
+        void (TSampleMenus::*Click)(TMenuItem& item) = nullptr;
+        TStringView ShortCut;
+        TStyle Style = Plain;
+        int Group = 0;
+        std::span<const TEntry> Children;
+    };
 
 private:
     static std::span<const TEntry> SampleEntries();
     static std::span<const TEntry> RegionEntries();
+    static std::span<const TEntry> ViewEntries();
+    static std::span<const TEntry> SnapEntries();
+    void UpdateViewMenu();
+    /// The gradients in the data folder, at the end of the display settings.
+    void ListSpectrumGradients(TMenuItem& list);
     void Build(TMenuItem& parent, std::span<const TEntry> entries);
     /// Puts the items of `layout`, wherever they were built, into the submenu in its order.
     void Arrange(TMenuItem& submenu, std::span<const TStringView> layout);
@@ -70,6 +93,24 @@ private:
     void DeselMenuClick(TMenuItem&);
     void SelZoomMenuClick(TMenuItem&);
     void ZoomOutFullMenuClick(TMenuItem& item);
+    void UndoBackMenuClick(TMenuItem&);
+    void UndoHistMenuClick(TMenuItem& item);
+    void UndoToItem(TObject* sender);
+    void NoAudioUndoMenuClick(TMenuItem&);
+
+    // The View and Snap submenus
+    void ViewSpecMenuClick(TMenuItem& item);
+    void ViewDualMenuClick(TMenuItem& item);
+    void ScopeFancyMenuClick(TMenuItem& item);
+    void ScopeChan0MenuClick(TMenuItem& item);
+    void BandsMenuClick(TMenuItem& item);
+    void SpecNatScaleMenuClick(TMenuItem&);
+    void SpecDraftMenuClick(TMenuItem& item);
+    void SelectSpectrumGradient(TMenuItem& item);
+    void ViewScrollerAboveMenuClick(TMenuItem& item);
+    void TFSMenuClick(TMenuItem& item);
+    void ViewGradientMenuClick(TMenuItem&);
+    void SnapZCMenuClick(TMenuItem& item);
 
     // The region menu
     void RgnDelMenuClick(TMenuItem&);

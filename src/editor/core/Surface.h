@@ -56,6 +56,7 @@ enum TSurfaceNotice {
     snTimeGridKindChanged,
     snColorsChanged,
     snPressedWhileFrozen,
+    snSwitchesChanged, ///< A command changed the settings that the bar's switches show.
 };
 
 /// One step of a drag with the cursor hidden.

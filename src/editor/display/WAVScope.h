@@ -82,9 +82,11 @@ public:
     int FFTSize() const { return FFFTSize; }
     const TFFTBank* FFTBank() const { return FFFTBank.get(); }
     const std::vector<TSpecLineProp>& BandMap() const { return FBandMap; }
-    /// How many workers the last spectrum ran on, and how many windows it analysed for each column.
+    /// How many workers the last spectrum ran on, how many windows it analysed for each column, and how many columns
+    /// it painted.
     int LastWorkers() const { return FLastWorkers; }
     int LastWindows() const { return FLastWindows; }
+    int LastColumns() const { return FLastColumns; }
 
     const TWAVSample* FSample = nullptr;
     /// The spectrum's colour without a gradient.
@@ -113,7 +115,7 @@ private:
     float ColumnScale(double scale, int column, int base) const;
     void SpectrumJob(const TThreadBankSlot& slot);
     void RenderSpectrumColumn(TShared& shared, int index, TWorker& worker) const;
-    bool AnalyzeAt(int pos, float* out, TWorker& worker) const;
+    void ReadFrames(int64_t start, int count, float* target, TWAVMapView& view) const;
 
     uint8_t FOptions = 0;
     int FBands = 0;
@@ -129,6 +131,7 @@ private:
     TResampler FResampler;
     int FLastWorkers = 0;
     int FLastWindows = 0;
+    int FLastColumns = 0;
 };
 
 /// |size| + 1 rows down from `y`, narrowing to a point: to the right of `x` for a positive size, else to its left.

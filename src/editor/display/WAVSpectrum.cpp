@@ -1,6 +1,7 @@
 // The spectrogram of `THQWAVScope`: one column per time position, one row per band, each painted independently of the
 // others, so that the columns can be shared out among worker threads.
 
+#include "base/VectorTable.h"
 #include "editor/display/WAVScope.h"
 #include "graphics/bitmap/DIBmp.h"
 
@@ -16,16 +17,33 @@ constexpr float SilentPower = 1e-14f;
 constexpr float PowerReference = 172.265625f;
 constexpr int LevelsWithoutGradient = 200;
 
-/// Keeps the strongest bin that lands on a row, and lets it bleed into the two beside it.
-void SpreadPeak4(float* rows, float power, float fraction) {
-    const auto eighth = [](float x) {
-        x *= x;
-        x *= x;
-        return x * x;
-    };
-    rows[0] = std::max(rows[0], power * eighth(1 - fraction));
-    rows[1] = std::max(rows[1], power);
-    rows[2] = std::max(rows[2], power * eighth(fraction));
+/// Lays the power of each bin on the row that its frequency falls on, keeping the strongest bin a row gets, and lets
+/// it bleed into the rows on either side the nearer it lies to them. Positions count rows upwards from 0 and are
+/// spent; `target` has four rows of room beyond each end, `scratch` room for two values a bin.
+void SpreadPeaks(const float* power, float* positions, int count, int rows, float* target, float* scratch,
+                 int32_t* row) {
+    const TVectorTable& v = IPPFunctions;
+    float* const fraction = scratch;
+    float* const whole = scratch + count;
+    float* const below = positions;
+    v.ippsSubCRev_32f(positions, float(rows + 2), fraction, count);
+    v.ippsThreshold_LT_32f_I(fraction, count, 0);
+    v.ippsThreshold_GT_32f_I(fraction, count, float(rows + 4));
+    v.ippsConvert_32f32s_Sfs(fraction, row, count, vrTowardsZero, 0);
+    v.ippsConvert_32s32f_Sfs(row, whole, count, 0);
+    v.ippsSub_32f_I(whole, fraction, count);
+    // The eighth powers of the distances to the rows below and above, by squaring thrice.
+    v.ippsSubCRev_32f(fraction, 1, below, count);
+    for (float* share : {below, fraction}) {
+        for (int i = 0; i < 3; ++i) v.ippsSqr_32f_I(share, count);
+        v.ippsMul_32f_I(power, share, count);
+    }
+    for (int k = 0; k < count; ++k) {
+        float* const at = target + row[k];
+        at[0] = std::max(at[0], below[k]);
+        at[1] = std::max(at[1], power[k]);
+        at[2] = std::max(at[2], fraction[k]);
+    }
 }
 
 } // namespace
@@ -41,6 +59,10 @@ struct THQWAVScope::TShared {
     int Columns = 0;
     int FirstX = 0;
     int64_t SkipCols = 0;
+    /// The frames a window reads, and whether a column reads those of all its windows at once, which it does when
+    /// they overlap.
+    int WindowFrames = 0;
+    bool ReadTogether = false;
     double FramesPerPixel = 1;
     float LevelScale = 1;
     float GradScale = 1;
@@ -56,16 +78,23 @@ struct THQWAVScope::TWorker {
     float* Buf1 = nullptr;
     float* Buf2 = nullptr;
     float* Window = nullptr;
+    /// The frames of a column, or of one of its windows.
+    float* Frames = nullptr;
     void* Work = nullptr;
+    /// The row of each bin, or the level of each row.
+    std::vector<int32_t> Indices;
     TWAVMapView View;
 
-    /// Rows of `size` floats, then `workBytes` for the bank.
-    void Allocate(size_t size, size_t workBytes) {
-        size = (size + 15) & ~size_t{15};
-        Block.resize(4 * size + workBytes / sizeof(float) + Alignment);
+    /// Four rows of `size` floats, then `frames` floats and `workBytes` for the bank.
+    void Allocate(size_t size, size_t frames, size_t workBytes) {
+        const auto rounded = [](size_t count) { return (count + 15) & ~size_t{15}; };
+        size = rounded(size), frames = rounded(frames);
+        Block.resize(4 * size + frames + workBytes / sizeof(float) + Alignment);
         const auto address = reinterpret_cast<uintptr_t>(Block.data());
         float* base = reinterpret_cast<float*>((address + Alignment - 1) & ~uintptr_t{Alignment - 1});
-        Buf0 = base, Buf1 = base + size, Buf2 = base + 2 * size, Window = base + 3 * size, Work = base + 4 * size;
+        Buf0 = base, Buf1 = base + size, Buf2 = base + 2 * size, Window = base + 3 * size, Frames = base + 4 * size;
+        Work = Frames + frames;
+        Indices.resize(size);
     }
 };
 
@@ -193,7 +222,11 @@ void THQWAVScope::PaintSpectrum(TDIB& dest, int64_t x, double framesPerPixel, in
     const TFFTBankFFT& first = FFFTBank->Member(0);
     const int extra = FFFTBank->PhaseMode() ? 1 : 0;
     const int size = std::max<int>(int(FBandMap.size()) + 12, 2 * (first.Size() + extra) + 8);
-    for (TWorker& worker : pool) worker.Allocate(size_t(size), size_t(FFFTBank->GetBufferSize()));
+    shared.WindowFrames = std::max(first.WindowLength(), 0) + extra;
+    const int64_t together = int64_t{shared.Offsets.back()} - shared.Offsets.front() + shared.WindowFrames;
+    shared.ReadTogether = windows > 1 && together <= int64_t{windows} * shared.WindowFrames;
+    const size_t frames = size_t(shared.ReadTogether ? together : shared.WindowFrames);
+    for (TWorker& worker : pool) worker.Allocate(size_t(size), frames, size_t(FFFTBank->GetBufferSize()));
     // Workers write the pixels directly; the clip lies inside the store.
     if (dest.BitCount() != 32 || !dest.StoreRect().Encloses(clip)) return;
     dest.Flush();
@@ -201,6 +234,7 @@ void THQWAVScope::PaintSpectrum(TDIB& dest, int64_t x, double framesPerPixel, in
     shared.Remaining = shared.Columns;
     FLastWorkers = workers;
     FLastWindows = windows;
+    FLastColumns = shared.Columns;
     if (workers > 1) {
         FJob->InitThreadBankJob(workers, 0, Method<&THQWAVScope::SpectrumJob>(this));
         FJob->RunThreadBankJob();
@@ -215,25 +249,34 @@ void THQWAVScope::SpectrumJob(const TThreadBankSlot& slot) {
     for (int i; (i = --shared.Remaining) >= 0;) RenderSpectrumColumn(shared, i, worker);
 }
 
-/// Fills the worker's window with the frames round `pos`, zero beyond the sample, and analyses it into `out`. True
-/// when it is silent.
-bool THQWAVScope::AnalyzeAt(int pos, float* out, TWorker& worker) const {
-    float* const work = worker.Window;
-    const TFFTBankFFT& first = FFFTBank->Member(0);
-    const int window = first.WindowLength();
-    const int extra = FFFTBank->PhaseMode() ? 1 : 0;
-    int64_t start = int64_t{pos} - (window >> 1);
-    int64_t count = window + extra;
-    float* target = work;
-    std::fill_n(work, first.Size() + extra, 0.0f);
-    if (start < 0) target -= start, count += start, start = 0;
-    count = std::min<int64_t>(count, FSample->Length() - start);
-    if (count > 0)
-        FSample->ExtractRangeMapped(worker.View, target, int(start), int(start + count - 1), 1, TSampleFormat::Float32);
-    return FFFTBank->Analyze(work, out, worker.Work);
+/// Reads `count` frames from `start` as mono floats into `target`, zero where they lie outside the sample.
+void THQWAVScope::ReadFrames(int64_t start, int count, float* target, TWAVMapView& view) const {
+    const int64_t first = std::min(std::max<int64_t>(start, 0), start + count);
+    const int64_t end = std::max(std::min<int64_t>(start + count, FSample->Length()), first);
+    const auto lead = size_t(first - start), read = size_t(end - first);
+    std::fill_n(target, lead, 0.0f);
+    if (read > 0) FSample->ExtractRangeMapped(view, target + lead, int(first), int(end - 1), 1, TSampleFormat::Float32);
+    std::fill(target + lead + read, target + count, 0.0f);
 }
 
+namespace {
+
+/// Turns powers into colour levels, 0 dB at the top of the scale and `FRangeDB` below it at 0. A NaN gives 0.
+void ToLevels(float* values, int32_t* levels, int count, float levelScale, float gradScale, int gradMax) {
+    const TVectorTable& v = IPPFunctions;
+    v.ippsMulC_32f_I(levelScale, values, count);
+    v.ippsThreshold_LT_32f_I(values, count, SilentPower);
+    v.ippsLog10_32f_A11(values, values, count);
+    v.ippsMulC_32f_I(gradScale, values, count);
+    v.ippsAddC_32f_I(float(gradMax), values, count);
+    v.ippsConvert_32f32s_Sfs(values, levels, count, vrNearest, 0);
+    v.ippsThreshold_LT_32s_I(levels, count, 0);
+}
+
+} // namespace
+
 void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& worker) const {
+    const TVectorTable& v = IPPFunctions;
     const int column = shared.Columns - index - 1;
     const int x = shared.FirstX + column;
     const int64_t frame =
@@ -241,19 +284,31 @@ void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& work
     const int bins = FFFTSize / 2 + 1, half = FFFTSize / 2;
     const int rows = int(FBandMap.size());
     const int firstRow = shared.TopRow - shared.Top, lastRow = shared.BottomRow - shared.Top;
-    const auto at = [&](int offset) { return int(Clamp<int64_t>(frame + offset, INT32_MIN, INT32_MAX)); };
+    const int window = FFFTBank->Member(0).WindowLength();
+    const auto start = [&](size_t i) { return frame + shared.Offsets[i] - (window >> 1); };
+    if (shared.ReadTogether)
+        ReadFrames(start(0), int(start(shared.Offsets.size() - 1) - start(0)) + shared.WindowFrames, worker.Frames,
+                   worker.View);
+    // Analyses window i into `out`; true when it is silent.
+    const auto analyze = [&](size_t i, float* out) {
+        const float* frames = worker.Frames;
+        if (shared.ReadTogether)
+            frames += start(i) - start(0);
+        else
+            ReadFrames(start(i), shared.WindowFrames, worker.Frames, worker.View);
+        return FFFTBank->Analyze(frames, out, worker.Work);
+    };
     const auto weigh = [&](float* power) {
-        if (!FWeights.empty())
-            for (int k = 0; k < bins; ++k) power[k] *= FWeights[k];
+        if (!FWeights.empty()) v.ippsMul_32f_I(FWeights.data(), power, bins);
     };
 
     float* values = worker.Buf0;
     bool silent = true;
     if (!FFFTBank->PhaseMode()) {
-        silent = AnalyzeAt(at(shared.Offsets[0]), worker.Buf1, worker);
+        silent = analyze(0, worker.Buf1);
         for (size_t i = 1; i < shared.Offsets.size(); ++i) {
-            if (AnalyzeAt(at(shared.Offsets[i]), worker.Buf2, worker)) continue;
-            for (int k = 0; k < bins; ++k) worker.Buf1[k] += worker.Buf2[k];
+            if (analyze(i, worker.Buf2)) continue;
+            v.ippsAdd_32f_I(worker.Buf2, worker.Buf1, bins);
             silent = false;
         }
         if (!silent) {
@@ -273,9 +328,8 @@ void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& work
     } else {
         values = worker.Buf0 + 4;
         std::fill(worker.Buf0, worker.Buf0 + rows + 8, 0.0f);
-        for (const int offset : shared.Offsets) {
-            // The bank writes the frequencies after the powers.
-            if (AnalyzeAt(at(offset), worker.Buf1, worker)) continue;
+        for (size_t i = 0; i < shared.Offsets.size(); ++i) {
+            if (analyze(i, worker.Buf1)) continue;
             silent = false;
             weigh(worker.Buf1);
             // The bank leaves each bin's own frequency, in bins, after the powers: these become rows.
@@ -284,28 +338,23 @@ void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& work
                 FFreqScale->FromHzArray(positions, {worker.Buf2, positions.size()}, {worker.Window, positions.size()},
                                         float(FFreqScale->MaxHz / half), float(rows - 1));
             else
-                for (float& position : positions) position *= float(rows - 1) / float(half);
-            for (int k = 1; k <= half; ++k) {
-                const double position = positions[k];
-                const double q = Clamp((rows + 2) - (std::isfinite(position) ? position : 0.0), 0.0, rows + 4.0);
-                const int c = int(q);
-                SpreadPeak4(worker.Buf0 + std::min(c, rows + 4), worker.Buf1[k], float(q - c));
-            }
+                v.ippsMulC_32f_I(float(rows - 1) / float(half), positions.data(), bins);
+            SpreadPeaks(worker.Buf1 + 1, positions.data() + 1, half, rows, worker.Buf0, worker.Buf2,
+                        worker.Indices.data());
         }
     }
 
+    const int drawn = lastRow - firstRow + 1;
+    int32_t* const levels = worker.Indices.data();
+    if (silent)
+        v.ippsZero_32s(levels, drawn);
+    else
+        ToLevels(values + firstRow, levels, drawn, shared.LevelScale, shared.GradScale, shared.GradMax);
     TDIB& dest = *shared.Dest;
     for (int r = firstRow; r <= lastRow; ++r) {
-        const float value = silent ? 0 : values[r];
-        // A NaN in the data gives a NaN power: the lowest level, never an index outside the gradient.
-        float v = value * shared.LevelScale;
-        v = std::isnan(v) ? SilentPower : std::max(v, SilentPower);
-        int level =
-            silent ? 0
-                   : std::max(0, Round(Clamp(std::log10(v) * shared.GradScale + float(shared.GradMax), -1e9f, 1e9f)));
-        const int y = shared.Top + r;
+        const int level = levels[r - firstRow];
         // The rows and columns lie inside the clip, and each worker writes its own column.
-        auto* pixel = reinterpret_cast<TARGB*>(dest.PixelAddress(x, y));
+        auto* pixel = reinterpret_cast<TARGB*>(dest.PixelAddress(x, shared.Top + r));
         if (shared.HasGradient)
             *pixel = FGradient[std::min(level, shared.GradMax)];
         else

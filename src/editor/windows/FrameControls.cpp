@@ -202,22 +202,31 @@ void TFrameControls::ArrangeControls(TWinControl& frame, const TEditorState& edi
     GlobalPanel->SetBoundsRect({barLeft, barTop, std::max(width, barLeft), height});
     if (GlobalPanel->Visible()) display.Bottom = barTop - gap;
 
-    // The scrollers draw the gaps around them as their own borders. Over a sample the time scroller is a strip.
-    const int scrollerTop = editor.Document.SampleMode() ? barTop - metrics.Scale(SampleScrollerHeight) : sideTop;
+    // The scrollers draw the gaps around them as their own borders. Over a sample the time scroller is a strip,
+    // below the display or above it.
+    const bool sample = editor.Document.SampleMode();
+    const bool above = sample && editor.Settings.ScrollerAbove;
+    const int stripHeight = metrics.Scale(SampleScrollerHeight);
+    const int scrollerTop = sample ? barTop - stripHeight : sideTop;
     TimeScroller->SetVisible(panels && editor.View.ScrollerShown(axTime));
-    TimeScroller->SetBoundsRect({barLeft - gap, scrollerTop - gap, width + gap, barTop});
-    if (TimeScroller->Visible() || barLeft > 0) display.Bottom = scrollerTop - gap;
+    if (above) {
+        TimeScroller->SetBoundsRect({-gap, -gap, width + gap, stripHeight});
+        if (TimeScroller->Visible()) display.Top = stripHeight + gap;
+    } else {
+        TimeScroller->SetBoundsRect({barLeft - gap, scrollerTop - gap, width + gap, barTop});
+        if (TimeScroller->Visible() || barLeft > 0) display.Bottom = scrollerTop - gap;
+    }
     LevelScroller->SetVisible(panels && editor.View.ScrollerShown(axLevel));
-    LevelScroller->SetBounds(width + gap - TimeScroller->Height(), -gap, TimeScroller->Height(),
-                             display.Bottom + 2 * gap);
+    LevelScroller->SetBounds(width + gap - TimeScroller->Height(), display.Top - gap, TimeScroller->Height(),
+                             display.Height() + 2 * gap);
     if (LevelScroller->Visible()) display.Right = LevelScroller->Left();
-    EnvVisual->SetBounds(0, 0, std::max(display.Right, SmallestDisplay), std::max(display.Bottom, SmallestDisplay));
+    EnvVisual->SetBounds(0, display.Top, std::max(display.Right, SmallestDisplay),
+                         std::max(display.Height(), SmallestDisplay));
 
     // So that a pan keeps pace with the pointer.
     TimeScroller->SetMoveSpeed(2.0f / float(EnvVisual->Width()));
     LevelScroller->SetMoveSpeed(2.0f / float(EnvVisual->Height()));
 
-    const bool sample = editor.Document.SampleMode();
     EditVolSel->SetVisible(sample && PanelBits.Has(pbEditVolSel));
     const TControl& beforeUndo = EditVolSel->Visible() ? static_cast<TControl&>(*EditVolSel) : *MenuBtn;
     UndoBtn->SetLeft(beforeUndo.BoundsRect().Right + metrics.Scale(BarButtonGap));

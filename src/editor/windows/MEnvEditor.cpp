@@ -131,17 +131,27 @@ void TMEnvEditor::ConnectBar() {
         if (TSampleEditor* mode = FCore.SampleEditor()) mode->SelectAmpEnvelope(EditVolSel->Value() - 1);
     };
     // The menu opens at the tools, where the envelope's commands are.
-    EditVolSel->SetPopupMenu(WAVOptionsMenu);
-    EditVolSel->OnContextPopup = [this](TObject*, TPoint, bool& handled) {
-        handled = true;
-        if (const TMenuItem* tools = FSampleMenus->Item(u"ToolsMenu")) OpenMenuAt(tools->MenuIndex(), true);
-    };
+    OpenSampleMenuAt(*EditVolSel);
     GlobalPanel->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
         if (button == mbMiddle) HandOverMouseButton(*GlobalPanel, *TimeScroller, button, shift, x, y);
     };
     GlobalPanel->OnDblClick = [this](TObject*) {
         if (!FCore.Document.SampleMode()) FMenus->Menus().OpenStateFile();
     };
+}
+
+/// A right click on the control opens the sample menu at its submenu. A selector or a scroller keeps the menu as its
+/// own, so that it takes no right click for itself; a button would open it on its own.
+void TMEnvEditor::OpenSampleMenuAt(TControl& control) {
+    if (&control != SnapBtn) control.SetPopupMenu(WAVOptionsMenu);
+    control.OnContextPopup = Method<&TMEnvEditor::SampleMenuPopup>(this);
+}
+
+void TMEnvEditor::SampleMenuPopup(TObject* sender, TPoint, bool& handled) {
+    if (!FCore.Document.SampleMode()) return;
+    handled = true;
+    const TStringView submenu = sender == TimeScroller ? u"ZoomMenu" : sender == SnapBtn ? u"SnapMenu" : u"ToolsMenu";
+    if (const TMenuItem* item = FSampleMenus->Item(submenu)) OpenMenuAt(item->MenuIndex(), true);
 }
 
 void TMEnvEditor::SwitchClick(TObject*) {
@@ -161,11 +171,20 @@ void TMEnvEditor::CatchUpFrame(TSurfaceNotice notice) {
     switch (notice) {
     case snEnvelopeAttached:
         MenuBtn->SetPopupMenu(OptionsMenu(FCore));
+        if (FCore.Document.SampleMode() && TimeScroller->PopupMenu() != WAVOptionsMenu) {
+            OpenSampleMenuAt(*TimeScroller);
+            OpenSampleMenuAt(*SnapBtn);
+        }
         if (const TSampleEditor* mode = FCore.SampleEditor()) EditVolSel->SetValueEx(mode->FAmpEnvIndex + 1, false);
         return LayoutPanels();
     case snTimeGridKindChanged: return UpdateTransparency();
     case snColorsChanged: return ColorControls(*this, FCore.Colors);
     case snPressedWhileFrozen: return FreezeBtn->FlashFX(false);
+    case snSwitchesChanged:
+        SnapBtn->SetDown(FCore.Settings.SnapToGrid);
+        if (FCore.SampleEditor()) SnapBtn->SetHint(u"|^d" + TString(SnapCaptions[size_t(FCore.Settings.SnapKind)]));
+        ShowSwitchStates(FCore.Colors);
+        return LayoutPanels();
     case snPointsEdited:
     case snSettingsEdited:
     case snTimeGridUpdated: return;

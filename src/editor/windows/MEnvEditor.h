@@ -87,6 +87,8 @@ private:
     void CatchUp(TSurfaceNotice notice);
     void CatchUpFrame(TSurfaceNotice notice);
     void UpdateTransparency();
+    void OpenSampleMenuAt(TControl& control);
+    void SampleMenuPopup(TObject* sender, TPoint, bool& handled);
     void SwitchClick(TObject*);
     void EnabledChanged();
 

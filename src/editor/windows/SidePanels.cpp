@@ -107,7 +107,8 @@ void TSidePanels::CatchUp(TSurfaceNotice notice) {
     case snTimeGridUpdated: return UpdateSpeedKnobPauses();
     case snColorsChanged: return ApplyColors();
     case snTimeGridKindChanged:
-    case snPressedWhileFrozen: return;
+    case snPressedWhileFrozen:
+    case snSwitchesChanged: return;
     }
 }
 

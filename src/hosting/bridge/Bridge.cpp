@@ -12,7 +12,7 @@ using namespace bridge;
 
 namespace {
 
-constexpr auto WaitStep = std::chrono::milliseconds(300);
+constexpr auto WaitStep = std::chrono::milliseconds(300), MainWaitStep = std::chrono::milliseconds(10);
 
 template <class T>
 bool Contains(const std::vector<T>& items, const T& item) {
@@ -144,13 +144,13 @@ bool TBridge::Send(int32_t share, TBridgeMessage& message, bool releaseAfter, in
             record->HasWaiting = !record->Outstanding.empty();
         }
         // A message that was not taken is not delivered, whatever the other end does later.
-        result = written && (record ? WaitReply(share, *record, message) : true);
+        result = written && (record ? WaitReply(share, *record, message, timeout) : true);
     }
     if (releaseAfter) message.Release();
     return result;
 }
 
-bool TBridge::WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessage& message) {
+bool TBridge::WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessage& message, int timeout) {
     const int32_t waitId = message.Header().WaitId;
     const auto forget = [&] {
         std::lock_guard guard(FLock);
@@ -158,9 +158,14 @@ bool TBridge::WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessag
         std::erase(record.Answered, waitId);
         record.HasWaiting = !record.Outstanding.empty();
     };
+    // The main thread wakes often, to run what the other end's windows send to ours meanwhile.
+    const bool onMain = OnMainThread();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeout, 0));
     for (;;) {
-        const bool signalled = record.Signal.WaitFor(WaitStep);
-        if (!FConnected || (!signalled && PeerDead())) {
+        const bool signalled = record.Signal.WaitFor(onMain ? MainWaitStep : WaitStep);
+        if (onMain) DeliverSentMessages();
+        const bool late = timeout >= 0 && std::chrono::steady_clock::now() > deadline;
+        if (!FConnected || (!signalled && (PeerDead() || late))) {
             forget();
             return false;
         }

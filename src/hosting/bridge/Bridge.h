@@ -99,7 +99,7 @@ public:
     TBridgeMessage* AcquireMessage(int32_t share = bridge::shMessages);
     /// Sends the message; a synchronous one returns once its reply stands in it, or False when none will come. False
     /// too when the message could not be written: the other end is gone, or did not take it within `timeout` ms (-1:
-    /// no limit). Before the connection only 0x100 is written. Any thread.
+    /// no limit), or did not answer it within as long again. Before the connection only 0x100 is written. Any thread.
     bool Send(int32_t share, TBridgeMessage& message, bool releaseAfter, int timeout = -1);
 
     /// Resizes a data share at both ends, keeping its first bytes when asked. Any thread but the reader's.
@@ -150,7 +150,7 @@ private:
     TWaitingThreadInfo& FindWaitingInfo(const TBridgeMessage& message, std::thread::id key);
     TWaitingThreadInfo& WaitingInfoOf(std::thread::id thread); // Under the lock.
     void ProcessMessagesInThread(TWaitingThreadInfo& record, int32_t share);
-    bool WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessage& message);
+    bool WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessage& message, int timeout);
     void RunInOwnerThread();
     void HandleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
     void Delivered(TWaitingThreadInfo& record, int32_t share);

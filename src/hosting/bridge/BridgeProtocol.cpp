@@ -75,6 +75,25 @@ T ReadAt(std::span<const std::byte> bytes, int64_t at) {
 
 } // namespace
 
+TString ReadTextAt(std::span<const std::byte> bytes, int64_t at, int64_t chars) {
+    TString text;
+    for (int64_t i = 0; i < chars; ++i) {
+        const int64_t position = at + 2 * i;
+        if (position < 0 || position + 2 > int64_t(bytes.size())) break;
+        const auto unit = ReadValue<char16_t>(bytes, position);
+        if (unit == 0) break;
+        text += unit;
+    }
+    return text;
+}
+
+void WriteTextAt(std::span<std::byte> bytes, int64_t at, int64_t chars, TStringView text) {
+    if (chars <= 0 || at < 0 || at + 2 * chars > int64_t(bytes.size())) return;
+    const auto count = std::min<int64_t>(int64_t(text.size()), chars - 1);
+    std::memcpy(bytes.data() + at, text.data(), static_cast<size_t>(2 * count));
+    std::memset(bytes.data() + at + 2 * count, 0, static_cast<size_t>(2 * (chars - count)));
+}
+
 TString NewBridgeName() {
     return NewGUIDString() + IntToStr(++BridgeCounter);
 }
@@ -175,6 +194,14 @@ std::optional<std::array<TInfoArray, 6>> LocateInfoArrays(std::span<const std::b
         at += bytes;
     }
     return arrays;
+}
+
+std::span<const std::byte> InfoElement(std::span<const std::byte> info, const TInfoArray& array, int32_t index,
+                                       int64_t size) {
+    if (index < 0 || uint32_t(index) >= array.Count || size <= 0) return {};
+    const int64_t at = array.Offset + size * index;
+    if (at < 0 || at + size > int64_t(info.size())) return {};
+    return info.subspan(static_cast<size_t>(at), static_cast<size_t>(size));
 }
 
 std::optional<TBlockLayout> BlockLayout(int64_t frames, int64_t channels, int64_t events) {

@@ -16,11 +16,33 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <span>
 
 namespace kestrin::bridge {
+
+// ---- Reading and writing shared memory
+
+/// A value at a byte position; zero when it does not lie wholly inside the bytes.
+template <class T>
+T ReadValue(std::span<const std::byte> bytes, int64_t at) {
+    T value{};
+    if (at >= 0 && at <= int64_t(bytes.size()) - int64_t(sizeof value))
+        std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+/// Writes a value at a byte position, when it fits there.
+template <class T>
+void WriteValue(std::span<std::byte> bytes, int64_t at, T value) {
+    if (at >= 0 && at <= int64_t(bytes.size()) - int64_t(sizeof value))
+        std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+/// A text field of `chars` characters at a byte position, up to its zero and never past the bytes.
+TString ReadTextAt(std::span<const std::byte> bytes, int64_t at, int64_t chars);
+/// Writes a text into such a field, cut to leave room for its zero.
+void WriteTextAt(std::span<std::byte> bytes, int64_t at, int64_t chars, TStringView text);
 
 // ---- Names and shares
 
@@ -237,6 +259,39 @@ static_assert(sizeof(TEventRecord) == EventRecordSize && offsetof(TEventRecord, 
 // ---- The information block (share 3)
 
 constexpr int64_t InfoCountsAt = 9944, InfoArraysAt = 9968;
+
+// The fields of the information block before its arrays. The host end writes the parent window, the editor's first
+// place and the host flags; the loader everything else, and keeps the editor's place and size current.
+constexpr int64_t InfoParentWindowAt = 0, InfoEditorLeftAt = 8, InfoEditorTopAt = 12, InfoHostFlagsAt = 16,
+                  InfoNameAt = 20, InfoClassIdAt = 148, InfoHook76At = 164, InfoEditorWindowAt = 168,
+                  InfoEditorWidthAt = 176, InfoEditorHeightAt = 180, InfoVendorAt = 184, InfoVendorUrlAt = 312,
+                  InfoVendorEmailAt = 832, InfoVersionAt = 1352, InfoCategoryAt = 1416, InfoCapabilitiesAt = 1480,
+                  InfoLatencyAt = 1484, InfoStateBitsAt = 1488, InfoProgramAt = 1492, InfoIndexedTextsAt = 1496;
+/// Characters of each text field.
+constexpr int64_t InfoNameChars = 64, InfoVendorChars = 64, InfoUrlChars = 260, InfoShortChars = 32;
+constexpr int32_t IndexedTextCount = static_cast<int32_t>((InfoCountsAt - InfoIndexedTextsAt) / 64);
+/// What the proxy takes when the loader gives no capabilities.
+constexpr uint32_t BaseCapabilities = 0x840000;
+
+enum TInfoStateBit : uint32_t { isHasEditor = 1, isInstrument = 2, isAcceptsNotes = 4, isShell = 8 };
+/// What 0x1203 asks the loader to write again.
+enum TRefreshPart : int32_t { rpParameters = 1, rpAudioBuses = 2, rpPrograms = 4, rpEventBuses = 8 };
+/// What 0x1307 says has changed, in Arg1.
+enum TChangeBit : int64_t {
+    cbIOChanged = 1,
+    cbParameters = 2,
+    cbPrograms = 4,
+    cbLoader = 8,
+    cbLatency = 0x10,
+    cbEditorSize = 0x20
+};
+/// How 0x1002 asks the loader to open the editor (Arg2), and what 0x1004 asks of a detached one (Arg1).
+enum TEditorMode : int64_t { emEmbedded = 0, emDetached = 2 };
+constexpr int64_t ShowDetachedWindow = 2;
+
+// The records of the arrays: a parameter's texts and value, a program's name, a bus.
+constexpr int64_t ParamNameAt = 0, ParamUnitsAt = 64, ParamDisplayAt = 128, ParamValueAt = 192;
+constexpr int64_t BusNameBytes = 64, BusChannelsAt = 64, BusActiveAt = 68;
 /// Parameters, programs, audio inputs, audio outputs, event inputs, event outputs.
 constexpr std::array<int64_t, 6> InfoElementSizes{196, 128, 69, 69, 69, 69};
 
@@ -248,6 +303,9 @@ struct TInfoArray {
 
 /// The six arrays of the information block, or nothing when their counts lead past the share's real size.
 std::optional<std::array<TInfoArray, 6>> LocateInfoArrays(std::span<const std::byte> share);
+/// The record of element `index` of an array, or nothing when there is none there.
+std::span<const std::byte> InfoElement(std::span<const std::byte> info, const TInfoArray& array, int32_t index,
+                                       int64_t size);
 
 // ---- The processing block (share 5)
 

@@ -31,6 +31,11 @@ private:
     std::unique_ptr<TState> FState;
 };
 
+/// Runs the messages that other threads and processes send to this thread's windows, and nothing that was posted.
+/// A thread that waits for the other end calls it, since the other end's windows may be children of ours and send to
+/// them while we wait: their creation does.
+void DeliverSentMessages();
+
 /// Whether the process of that handle has ended; false for no handle.
 bool ProcessHasEnded(void* process);
 /// Waits up to `timeout` milliseconds for the process to end; true when it has (or there is none).
@@ -39,5 +44,7 @@ bool WaitForProcessEnd(void* process, int timeout);
 void EndProcess(void* process);
 void CloseProcessHandle(void* process);
 uint32_t CurrentProcessId();
+/// A handle of another process, good for watching whether it has ended; null when there is no such process.
+void* OpenProcessToWatch(uint32_t processId);
 
 } // namespace kestrin

@@ -11,14 +11,6 @@ using namespace bridge;
 
 namespace {
 
-// The editor's fields of the information block.
-constexpr int64_t EditorLeftAt = 8, EditorTopAt = 12, EditorWindowAt = 168, EditorWidthAt = 176, EditorHeightAt = 180;
-
-// How the loader opens the editor.
-enum TEditorMode : int64_t { emEmbedded = 0, emDetached = 2 };
-// What the detached panel's button asks of the loader.
-constexpr int64_t ShowDetachedWindow = 2;
-
 /// A field that the loader keeps current, read whole.
 template <class T>
 T ReadLive(std::span<std::byte> info, int64_t at) {
@@ -70,8 +62,8 @@ void TBridgedEditor::ShowDetachedEditor() {
 void TBridgedEditor::Close() {
     TWrapperBridge& bridge = Bridged().Bridge();
     if (FDetached) {
-        FLeft = ReadLive<int32_t>(bridge.Info(), EditorLeftAt);
-        FTop = ReadLive<int32_t>(bridge.Info(), EditorTopAt);
+        FLeft = ReadLive<int32_t>(bridge.Info(), InfoEditorLeftAt);
+        FTop = ReadLive<int32_t>(bridge.Info(), InfoEditorTopAt);
     }
     // The bridge clears the editor's fields of the information block, the parent window among them.
     bridge.SendCloseEditor();
@@ -97,15 +89,16 @@ void TBridgedEditor::UpdateSize() {
         FWidth = size.X;
         FHeight = size.Y;
     } else {
-        FWidth = ReadLive<int32_t>(info, EditorWidthAt);
-        FHeight = ReadLive<int32_t>(info, EditorHeightAt);
+        FWidth = ReadLive<int32_t>(info, InfoEditorWidthAt);
+        FHeight = ReadLive<int32_t>(info, InfoEditorHeightAt);
     }
-    FLeft = ReadLive<int32_t>(info, EditorLeftAt);
-    FTop = ReadLive<int32_t>(info, EditorTopAt);
+    FLeft = ReadLive<int32_t>(info, InfoEditorLeftAt);
+    FTop = ReadLive<int32_t>(info, InfoEditorTopAt);
 }
 
 void* TBridgedEditor::GetWindowHandle() {
-    return reinterpret_cast<void*>(static_cast<intptr_t>(ReadLive<int64_t>(Bridged().Bridge().Info(), EditorWindowAt)));
+    return reinterpret_cast<void*>(
+        static_cast<intptr_t>(ReadLive<int64_t>(Bridged().Bridge().Info(), InfoEditorWindowAt)));
 }
 
 void TBridgedEditor::UpdateDisplay() {

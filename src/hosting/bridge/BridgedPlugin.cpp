@@ -7,6 +7,7 @@
 #include "hosting/bridge/BridgedEditor.h"
 #include "hosting/bridge/BridgedEvents.h"
 #include "hosting/bridge/LoaderQueue.h"
+#include "hosting/bridge/ShellEntries.h"
 #include "hosting/formats/PluginFormats.h"
 #include "hosting/model/PluginEditor.h"
 #include "hosting/model/ShellPlugins.h"
@@ -23,58 +24,10 @@ namespace {
 // What every load request says of the host.
 constexpr TStringView VendorText = u"Orvanta", ProductText = u"Zestra Wrapper";
 
-// The fields of the information block that the proxy reads.
-constexpr int64_t InfoHostFlagsAt = 16, InfoNameAt = 20, InfoClassIdAt = 148, InfoHook76At = 164, InfoVendorAt = 184,
-                  InfoVendorUrlAt = 312, InfoVendorEmailAt = 832, InfoVersionAt = 1352, InfoCategoryAt = 1416,
-                  InfoCapabilitiesAt = 1480, InfoLatencyAt = 1484, InfoStateBitsAt = 1488, InfoProgramAt = 1492,
-                  InfoIndexedTextsAt = 1496;
-constexpr int32_t IndexedTextCount = (InfoCountsAt - InfoIndexedTextsAt) / 64;
-constexpr uint32_t BaseCapabilities = 0x840000;
-
-enum TInfoStateBit : uint32_t { isHasEditor = 1, isInstrument = 2, isAcceptsNotes = 4, isShell = 8 };
-enum TRefreshPart : int32_t { rpParameters = 1, rpAudioBuses = 2, rpPrograms = 4, rpEventBuses = 8 };
-enum TChangeBit : int64_t {
-    cbIOChanged = 1,
-    cbParameters = 2,
-    cbPrograms = 4,
-    cbLoader = 8,
-    cbLatency = 0x10,
-    cbEditorSize = 0x20
-};
-
-// The array records.
-constexpr int64_t ParamNameAt = 0, ParamUnitsAt = 64, ParamDisplayAt = 128, ParamValueAt = 192;
-constexpr int64_t BusChannelsAt = 64, BusActiveAt = 68;
-
 // What the bridge's window is posted when the loader's editor changed its size.
 constexpr uintptr_t PostedEditorResized = 0x1002;
 
 std::optional<TLoaderKind> ForcedKind;
-
-template <class T>
-T ReadAt(std::span<const std::byte> bytes, int64_t at) {
-    T value{};
-    if (at >= 0 && at + int64_t(sizeof value) <= int64_t(bytes.size()))
-        std::memcpy(&value, bytes.data() + at, sizeof value);
-    return value;
-}
-
-template <class T>
-void WriteAt(std::span<std::byte> bytes, int64_t at, T value) {
-    if (at >= 0 && at + int64_t(sizeof value) <= int64_t(bytes.size()))
-        std::memcpy(bytes.data() + at, &value, sizeof value);
-}
-
-/// A text of `chars` characters at `at`, up to its zero, never past the share.
-TString TextAt(std::span<const std::byte> bytes, int64_t at, int64_t chars) {
-    TString text;
-    for (int64_t i = 0; i < chars; ++i) {
-        const auto unit = ReadAt<char16_t>(bytes, at + 2 * i);
-        if (unit == 0 || at + 2 * i + 2 > int64_t(bytes.size())) break;
-        text += unit;
-    }
-    return text;
-}
 
 TString FileNameOnly(TStringView path) {
     const size_t slash = path.find_last_of(u"\\/");
@@ -103,8 +56,11 @@ TBridgedPlugin::~TBridgedPlugin() {
     // The editors speak to the loader as they close, so they go while the bridge is still there.
     FreeEditors();
     if (FBridge->Connected()) FBridge->SendClosePlugin();
-    if (FLoaderProcess && !WaitForProcessEnd(FLoaderProcess, 1000))
+    if (FLoaderProcess && !WaitForProcessEnd(FLoaderProcess, 1000)) {
         Log(u"Bridge process destruction timed out", lcProblem, 0, false);
+        // A loader that does not end by itself hangs: nothing of ours is left in it.
+        EndProcess(FLoaderProcess);
+    }
     FBridge.reset();
     CloseProcessHandle(FLoaderProcess);
 }
@@ -141,23 +97,42 @@ void TBridgedPlugin::LoadPluginNow() {
     if (!path.empty() && FileExistsQuiet(path)) {
         const TString arguments =
             LoaderArguments(FBridge->Name(), CurrentProcessId(), (FInfo.Flags & pifLoaderOption) != 0);
-        LoaderQueue().Start(path, arguments, [this](TStringView, void* process) {
-            FLoaderProcess = process;
-            FBridge->SetPeerProcess(process);
+        LoadPluginWith([&] {
+            return LoaderQueue()
+                .Start(path, arguments,
+                       [this](TStringView, void* process) {
+                           FLoaderProcess = process;
+                           FBridge->SetPeerProcess(process);
+                       })
+                .has_value();
         });
-        FBridge->WaitForConnection(5000);
-        if (FBridge->Connected()) InitLoadedPlugin();
     } else if (!path.empty()) {
         Log(u"The bridge's loader is missing: " + path, lcProblem, 0, false);
     }
     FCreating = false;
 }
 
+void TBridgedPlugin::LoadPluginWith(const std::function<bool()>& startLoader) {
+    if (startLoader()) {
+        FBridge->WaitForConnection(5000);
+        if (FBridge->Connected()) InitLoadedPlugin();
+    }
+    FCreating = false;
+}
+
+template <class TRecord>
+void TBridgedPlugin::CopyTiming(TRecord& record) const {
+    record.SampleRate = FSampleRate;
+    record.MaxBlockSize = FMaxBlockSize;
+    record.Tempo = FTempo;
+    record.StepsPerBar = FTimeBase.StepsPerBar;
+    record.StepsPerBeat = FTimeBase.StepsPerBeat;
+    record.TicksPerBeat = FTimeBase.TicksPerBeat;
+}
+
 void TBridgedPlugin::BuildLoadRequest() {
     const TShellPluginInfoList* shells = FInfo.ShellList;
-    const int32_t shellCount = shells ? shells->Count() : 0;
-    const int64_t size =
-        std::max<int64_t>(LoadRequestMinimumSize, sizeof(TLoadRequest) + sizeof(TShellEntry) * shellCount);
+    const int64_t size = LoadRequestSize(shells ? shells->Count() : 0);
     if (!FBridge->EnsureShareSize(shRequest, size, false)) return;
     const std::span<std::byte> share = FBridge->Request();
     if (int64_t(share.size()) < size) return;
@@ -170,37 +145,21 @@ void TBridgedPlugin::BuildLoadRequest() {
     std::memcpy(request.ClassId, &FInfo.ClassId, sizeof request.ClassId);
     request.Flags = FInfo.Flags;
     request.Extra = FInfo.Extra;
-    request.SampleRate = FSampleRate;
-    request.MaxBlockSize = FMaxBlockSize;
-    request.Tempo = FTempo;
-    request.StepsPerBar = FTimeBase.StepsPerBar;
-    request.StepsPerBeat = FTimeBase.StepsPerBeat;
-    request.TicksPerBeat = FTimeBase.TicksPerBeat;
+    CopyTiming(request);
     SetFieldText(request.Vendor, VendorText);
     SetFieldText(request.Product, ProductText);
     const TDispMetrics& metrics = FHost->GetDispMetrics();
     request.PPI = metrics.PPI();
     request.TruePPI = metrics.TruePPI();
-    request.ShellCount = shellCount;
     std::memcpy(share.data(), &request, sizeof request);
-    for (int32_t i = 0; i < shellCount; ++i) {
-        const TShellPluginInfo* shell = shells->Get(i);
-        TShellEntry entry;
-        entry.Kind = shell->Kind;
-        entry.Index = shell->Index;
-        SetFieldText(entry.Name, shell->Name);
-        std::memcpy(entry.ClassId, &shell->ClassId, sizeof entry.ClassId);
-        entry.Value1 = shell->Value1;
-        entry.Value2 = shell->Value2;
-        std::memcpy(share.data() + sizeof request + sizeof entry * i, &entry, sizeof entry);
-    }
+    WriteShellEntries(share, shells);
 }
 
 void TBridgedPlugin::InitLoadedPlugin() {
     FLoaded = false;
     const std::span<std::byte> info = FBridge->Info();
     std::fill_n(info.begin(), std::min<size_t>(info.size(), InfoArraysAt), std::byte{0});
-    WriteAt<int32_t>(info, InfoHostFlagsAt, FHost->QueryHostFlag(0) ? 1 : 0);
+    WriteValue<int32_t>(info, InfoHostFlagsAt, FHost->QueryHostFlag(0) ? 1 : 0);
     BuildLoadRequest();
     if (FBridge->SendLoadPlugin()) {
         FBridge->RefreshAll();
@@ -218,19 +177,19 @@ void TBridgedPlugin::InitLoadedPlugin() {
 
 void TBridgedPlugin::ReadInfoShare() {
     const std::span<const std::byte> info = FBridge->Info();
-    FName = TextAt(info, InfoNameAt, 64);
-    FVendor = TextAt(info, InfoVendorAt, 64);
-    FVendorUrl = TextAt(info, InfoVendorUrlAt, 260);
-    FVendorEmail = TextAt(info, InfoVendorEmailAt, 260);
+    FName = ReadTextAt(info, InfoNameAt, InfoNameChars);
+    FVendor = ReadTextAt(info, InfoVendorAt, InfoVendorChars);
+    FVendorUrl = ReadTextAt(info, InfoVendorUrlAt, InfoUrlChars);
+    FVendorEmail = ReadTextAt(info, InfoVendorEmailAt, InfoUrlChars);
     if (InfoClassIdAt + int64_t(sizeof FInfo.ClassId) <= int64_t(info.size()))
         std::memcpy(&FInfo.ClassId, info.data() + InfoClassIdAt, sizeof FInfo.ClassId);
-    const auto capabilities = ReadAt<uint32_t>(info, InfoCapabilitiesAt);
+    const auto capabilities = ReadValue<uint32_t>(info, InfoCapabilitiesAt);
     FCapabilities = capabilities != 0 ? capabilities : BaseCapabilities;
     const std::array<TInfoArray, 6> arrays = FBridge->InfoArrays();
     FParamCount = static_cast<int32_t>(arrays[0].Count);
     FProgramCount = static_cast<int32_t>(arrays[1].Count);
-    FLatency = ReadAt<int32_t>(info, InfoLatencyAt);
-    const auto state = ReadAt<uint32_t>(info, InfoStateBitsAt);
+    FLatency = ReadValue<int32_t>(info, InfoLatencyAt);
+    const auto state = ReadValue<uint32_t>(info, InfoStateBitsAt);
     FHasEditor = state & isHasEditor;
     FIsInstrument = state & isInstrument;
     FIsEffect = !FIsInstrument;
@@ -241,16 +200,7 @@ void TBridgedPlugin::ReadInfoShare() {
 
 void TBridgedPlugin::ReadShellList() {
     FShellPlugins->Clear();
-    const std::span<const std::byte> share = FBridge->Request();
-    const std::optional<int32_t> count = CheckShellCount(share);
-    if (!count) return;
-    for (int32_t i = 0; i < *count; ++i) {
-        TShellEntry entry;
-        std::memcpy(&entry, share.data() + sizeof(TLoadRequest) + sizeof entry * i, sizeof entry);
-        TGUID classId;
-        std::memcpy(&classId, entry.ClassId, sizeof classId);
-        FShellPlugins->Add(FieldText(entry.Name), entry.Kind, entry.Index, classId, entry.Value1, entry.Value2);
-    }
+    ReadShellEntries(FBridge->Request(), *FShellPlugins);
 }
 
 // ---- The loader's requests
@@ -266,14 +216,18 @@ void TBridgedPlugin::HandleLoaderMessage(TBridge&, int32_t share, TBridgeMessage
         break;
     case miMessageBox: header.Arg1 = FHost->MessageBox(message.Text(), Int32Arg(header.Arg1)); break;
     case miHostMenuItem: {
+        // Arg3 tells the loader whether the host had an entry there, since its caption may be empty.
         message.SetText({});
+        header.Arg3 = 0;
         if (!FLoaded) break;
         std::array<char, 512> caption{};
         TMenuItemRec item{.Caption = caption.data()};
         if (FHost->GetHostMenuItem(Int32Arg(header.Arg1), Int32Arg(header.Arg2), item)) {
             caption.back() = 0;
             header.Arg1 = item.Flags;
-            message.SetText(FromUTF8(caption.data()));
+            header.Arg3 = 1;
+            message.SetText(item.Caption ? FromUTF8(std::string_view(item.Caption, strnlen(item.Caption, 511)))
+                                         : TString());
         }
         break;
     }
@@ -317,7 +271,7 @@ void TBridgedPlugin::HandlePluginChanged(int64_t what, int64_t value) {
         static_cast<uint8_t>(((what & cbParameters) ? dcParameters : 0) | ((what & cbPrograms) ? dcPrograms : 0)),
         true);
     if (what & cbLatency) {
-        FLatency = ReadAt<int32_t>(FBridge->Info(), InfoLatencyAt);
+        FLatency = ReadValue<int32_t>(FBridge->Info(), InfoLatencyAt);
         NotifyLatencyChanged();
     }
 }
@@ -353,7 +307,7 @@ void TBridgedPlugin::SetActive(bool active) {
     TBaseAudioPlugin::SetActive(active);
     TProcessSetup setup{};
     if (active) FillProcessSetup(setup);
-    if (FActive) WriteAt<int32_t>(FBridge->Info(), InfoHostFlagsAt, FHost->QueryHostFlag(0) ? 1 : 0);
+    if (FActive) WriteValue<int32_t>(FBridge->Info(), InfoHostFlagsAt, FHost->QueryHostFlag(0) ? 1 : 0);
     FBridge->SendSetActive(active, setup);
 }
 
@@ -424,33 +378,24 @@ void TBridgedPlugin::FlushEditorResize() {
     if (FProgramsPending.exchange(false)) RefreshProgramCount(true);
 }
 
-namespace {
-
-/// The record of one element of an array, or an empty span when there is none at that index.
-std::span<const std::byte> Element(std::span<const std::byte> info, const TInfoArray& array, int32_t index,
-                                   int64_t size) {
-    if (index < 0 || uint32_t(index) >= array.Count) return {};
-    const int64_t at = array.Offset + size * index;
-    if (at < 0 || at + size > int64_t(info.size())) return {};
-    return info.subspan(static_cast<size_t>(at), static_cast<size_t>(size));
-}
-
-} // namespace
-
 TString TBridgedPlugin::GetParamName(int32_t index) {
-    return TextAt(Element(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]), ParamNameAt, 32);
+    return ReadTextAt(InfoElement(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]), ParamNameAt,
+                      32);
 }
 
 TString TBridgedPlugin::GetParamDisplay(int32_t index) {
-    return TextAt(Element(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]), ParamDisplayAt, 32);
+    return ReadTextAt(InfoElement(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]),
+                      ParamDisplayAt, 32);
 }
 
 TString TBridgedPlugin::GetParamUnits(int32_t index) {
-    return TextAt(Element(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]), ParamUnitsAt, 32);
+    return ReadTextAt(InfoElement(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]), ParamUnitsAt,
+                      32);
 }
 
 float TBridgedPlugin::GetParamValue(int32_t index) {
-    return ReadAt<float>(Element(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]), ParamValueAt);
+    return ReadValue<float>(InfoElement(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]),
+                            ParamValueAt);
 }
 
 void TBridgedPlugin::SetParamValue(int32_t index, float value, bool flag, bool notify) {
@@ -484,13 +429,13 @@ namespace {
 void ReadBuses(std::span<const std::byte> info, const TInfoArray& array, std::vector<TAudioBusInfo>& buses) {
     buses.assign(array.Count, TAudioBusInfo{});
     for (uint32_t i = 0; i < array.Count; ++i) {
-        const std::span<const std::byte> element = Element(info, array, int32_t(i), InfoElementSizes[2]);
+        const std::span<const std::byte> element = InfoElement(info, array, int32_t(i), InfoElementSizes[2]);
         if (element.empty()) continue;
         TAudioBusInfo& bus = buses[i];
         std::memcpy(bus.Name, element.data(), sizeof bus.Name);
         bus.Name[sizeof bus.Name - 1] = 0;
-        bus.ChannelCount = std::clamp(ReadAt<int32_t>(element, BusChannelsAt), 0, 64);
-        bus.DefaultActive = ReadAt<uint8_t>(element, BusActiveAt);
+        bus.ChannelCount = std::clamp(ReadValue<int32_t>(element, BusChannelsAt), 0, 64);
+        bus.DefaultActive = ReadValue<uint8_t>(element, BusActiveAt);
     }
 }
 
@@ -539,11 +484,11 @@ void TBridgedPlugin::ReloadInfo() {
 }
 
 int32_t TBridgedPlugin::GetCurrentProgram() {
-    return ReadAt<int32_t>(FBridge->Info(), InfoProgramAt);
+    return ReadValue<int32_t>(FBridge->Info(), InfoProgramAt);
 }
 
 TString TBridgedPlugin::GetProgramName(int32_t index) {
-    return TextAt(Element(FBridge->Info(), FBridge->InfoArrays()[1], index, InfoElementSizes[1]), 0, 64);
+    return ReadTextAt(InfoElement(FBridge->Info(), FBridge->InfoArrays()[1], index, InfoElementSizes[1]), 0, 64);
 }
 
 void TBridgedPlugin::SetProgram(int32_t index) {
@@ -559,7 +504,7 @@ void TBridgedPlugin::EditProgramName(int32_t index, TString& name, bool) {
 
 TString TBridgedPlugin::GetIndexedText(int32_t index) {
     if (index < 0 || index >= IndexedTextCount) return {};
-    return TextAt(FBridge->Info(), InfoIndexedTextsAt + 64 * int64_t(index), 32);
+    return ReadTextAt(FBridge->Info(), InfoIndexedTextsAt + 64 * int64_t(index), 32);
 }
 
 bool TBridgedPlugin::MatchesInfo(const TAudioPluginInfo& info) {
@@ -576,15 +521,15 @@ bool TBridgedPlugin::MatchesInfo(const TAudioPluginInfo& info) {
 }
 
 TString TBridgedPlugin::GetVersionText() {
-    return TextAt(FBridge->Info(), InfoVersionAt, 32);
+    return ReadTextAt(FBridge->Info(), InfoVersionAt, 32);
 }
 
 TString TBridgedPlugin::GetCategoryText() {
-    return TextAt(FBridge->Info(), InfoCategoryAt, 32);
+    return ReadTextAt(FBridge->Info(), InfoCategoryAt, 32);
 }
 
 int32_t TBridgedPlugin::PluginHook76() {
-    return ReadAt<int32_t>(FBridge->Info(), InfoHook76At);
+    return ReadValue<int32_t>(FBridge->Info(), InfoHook76At);
 }
 
 TBridgedEditor* TBridgedPlugin::BridgedEditor() const {
@@ -594,12 +539,7 @@ TBridgedEditor* TBridgedPlugin::BridgedEditor() const {
 // ---- Processing
 
 void TBridgedPlugin::FillProcessSetup(TProcessSetup& setup) {
-    setup.SampleRate = FSampleRate;
-    setup.MaxBlockSize = FMaxBlockSize;
-    setup.Tempo = FTempo;
-    setup.StepsPerBar = FTimeBase.StepsPerBar;
-    setup.StepsPerBeat = FTimeBase.StepsPerBeat;
-    setup.TicksPerBeat = FTimeBase.TicksPerBeat;
+    CopyTiming(setup);
     setup.InputLatency = FInputLatency;
     setup.OutputLatency = FOutputLatency;
     const auto activate = [](uint8_t(&bits)[32], size_t count) {
@@ -663,15 +603,15 @@ bool TBridgedPlugin::RunBlock(const float* const* inputs, float* const* outputs,
         const std::span<std::byte> block = FBridge->Block();
         const int64_t eventsAt = FBridge->EventsAt();
         const int32_t drained = FEventBuffer.Drain(block.subspan(static_cast<size_t>(eventsAt)), events);
-        WriteAt<int32_t>(block, BlockEventCountAt, drained);
+        WriteValue<int32_t>(block, BlockEventCountAt, drained);
         TProcessSetup setup{};
         FillProcessSetup(setup);
         std::memcpy(block.data(), &setup, sizeof setup);
         TAudioTimeInfo time{};
         FHost->GetTimeInfo(-1, time);
         std::memcpy(block.data() + sizeof setup, &time, sizeof time);
-        WriteAt<int32_t>(block, BlockAddingAt, adding ? 1 : 0);
-        WriteAt<int32_t>(block, BlockFramesAt, frames);
+        WriteValue<int32_t>(block, BlockAddingAt, adding ? 1 : 0);
+        WriteValue<int32_t>(block, BlockFramesAt, frames);
         auto* audio = reinterpret_cast<float*>(block.data() + BlockHeaderSize);
         if (adding) {
             float* area = audio;

@@ -15,6 +15,7 @@
 #include "hosting/model/AudioPlugin.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,6 +48,9 @@ public:
 
     /// Starts the loader and loads the plug-in, for a proxy made with `defer`. Main thread.
     void LoadPluginNow();
+    /// The same with a loader that `startLoader` starts for `Bridge().Name()`, such as one inside this process; it
+    /// answers whether it did.
+    void LoadPluginWith(const std::function<bool()>& startLoader);
 
     /// A call of the plug-in's dispatcher. For the two block opcodes of `TWrapperBridge`, `index` counts the 32-bit
     /// values at `ptr`, which travel through the bridge; any other pointer is not followed by the loader.
@@ -135,6 +139,9 @@ private:
     void LoadState(TStream& stream, int32_t kind);
     bool RunBlock(const float* const* inputs, float* const* outputs, int32_t frames, bool adding);
     void FillProcessSetup(bridge::TProcessSetup& setup);
+    /// The rate, block size, tempo and time grid, which the load request and the processing set-up both carry.
+    template <class TRecord>
+    void CopyTiming(TRecord& record) const;
     void LoaderHung();
 
     TNotify FReserved, FOnBridgeLost;

@@ -4,8 +4,21 @@
 
 namespace kestrin {
 
+namespace {
+
+TString& ChosenLoaderFolder() {
+    static TString folder;
+    return folder;
+}
+
+} // namespace
+
 TString LoaderFolder() {
-    return GetModuleFolder();
+    return ChosenLoaderFolder().empty() ? GetModuleFolder() : ChosenLoaderFolder();
+}
+
+void SetLoaderFolder(TStringView folder) {
+    ChosenLoaderFolder() = TString(folder);
 }
 
 TString QuoteArgument(TStringView argument) {

@@ -16,8 +16,11 @@ namespace kestrin {
 /// The loaders of the two bitnesses, below the loader folder. Only the 64-bit one can run here.
 inline constexpr TStringView Loader32Name = u"32bit\\ovbridge.exe", Loader64Name = u"64bit\\ovbridge.exe";
 
-/// The folder of the loaders, with a trailing backslash: the folder of this module.
+/// The folder of the loaders, with a trailing backslash: the folder of this module, unless one was set.
 TString LoaderFolder();
+/// Makes the loaders be looked for in another folder (absolute, with its trailing backslash), for programs that run
+/// outside the folder where the loaders are installed, such as tests and harnesses; empty goes back. Main thread.
+void SetLoaderFolder(TStringView folder);
 
 /// A word of a command line as a program's start-up code reads it back, quoted where it must be.
 TString QuoteArgument(TStringView argument);

@@ -116,9 +116,11 @@ bool TWrapperBridge::SendLoadPlugin() {
     return call.Answered && call.Result == 1;
 }
 
-void TWrapperBridge::SendClosePlugin() {
+bool TWrapperBridge::SendClosePlugin(int timeout) {
     SetClosing(true);
-    Call(miClosePlugin);
+    return CallWith(
+               miClosePlugin, [](TBridgeMessage&) {}, shMessages, timeout)
+        .Answered;
 }
 
 void TWrapperBridge::SendOpenEditor(int64_t parentWindow, int64_t mode, int32_t left, int32_t top) {

@@ -20,6 +20,9 @@ public:
     /// the request.
     static constexpr int32_t OpcodeValuesFromLoader = 0x75920001, OpcodeValuesToLoader = 0x75920002;
 
+    /// How long the host waits for the loader to close its plug-in.
+    static constexpr int CloseTimeoutMs = 3000;
+
     explicit TWrapperBridge(TStringView name, std::thread::id mainThread = {});
     ~TWrapperBridge() override { Shutdown(); }
 
@@ -40,7 +43,9 @@ public:
     int64_t EventsAt() const { return FEventsAt; }
 
     bool SendLoadPlugin();
-    void SendClosePlugin();
+    /// Waits `timeout` ms at most for the loader to take the request and as long for its answer: one that hangs is not
+    /// waited for. False when it did not answer.
+    bool SendClosePlugin(int timeout = CloseTimeoutMs);
     void SendOpenEditor(int64_t parentWindow, int64_t mode, int32_t left, int32_t top);
     void SendCloseEditor();
     void SendShowEditor(int64_t value);

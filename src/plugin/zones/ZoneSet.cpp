@@ -3,6 +3,8 @@
 #include "dsp/Constants.h"
 #include "dsp/Random.h"
 
+#include <bit>
+
 namespace kestrin {
 
 namespace {
@@ -25,6 +27,47 @@ float Weight(float mapValue) {
     return weight <= LargestWeight ? weight : 0;
 }
 
+/// The inputs of MIDI notes, one for each step, and the steps in one unit of input.
+template <int Size>
+struct TStepInputs {
+    double StepsPerUnit;
+    std::array<double, Size> Inputs;
+};
+
+constexpr auto KeyInputs = [] {
+    TStepInputs<MappedKeyCount> keys{.StepsPerUnit = MappedKeyCount, .Inputs = {}};
+    for (int key = 0; key < MappedKeyCount; ++key) keys.Inputs[key] = KeyPositionOfCents(float(key * 100));
+    return keys;
+}();
+
+constexpr auto VelocityInputs = [] {
+    TStepInputs<VelocitySteps + 1> velocities{.StepsPerUnit = VelocitySteps, .Inputs = {}};
+    for (int step = 0; step <= VelocitySteps; ++step) velocities.Inputs[step] = VelocityOfStep(step);
+    return velocities;
+}();
+
+template <int Size>
+void WorkOut(const TMMap& map, const TStepInputs<Size>& inputs, auto& weights) {
+    if (weights.Stamp == map.Stamp()) return;
+    for (int i = 0; i < Size; ++i) weights.Weights[i] = Weight(map.GetValueAt(inputs.Inputs[i]));
+    weights.Stamp = map.Stamp();
+}
+
+/// The index of the input in the table, or -1 when it is none of them.
+template <int Size>
+int StepOf(const TStepInputs<Size>& inputs, double input) {
+    const double step = input * inputs.StepsPerUnit;
+    if (!(step > -0.5 && step < Size - 0.5)) return -1;
+    const int index = int(step + 0.5);
+    return std::bit_cast<uint64_t>(inputs.Inputs[index]) == std::bit_cast<uint64_t>(input) ? index : -1;
+}
+
+/// The weight at that step of the table while the map has not changed since it was worked out; else null, and the
+/// weight is to be computed.
+const float* TabledWeight(const TMMap& map, const auto& weights, int step) {
+    return step >= 0 && weights.Stamp == map.Stamp() ? &weights.Weights[step] : nullptr;
+}
+
 } // namespace
 
 TKeyPart MakeUnusedZone(int index) {
@@ -45,24 +88,42 @@ void TZoneSet::RebuildActiveZones() {
     FActiveCount = 0;
     for (int i = 0; i < ZoneCount; ++i)
         if (!ZoneIsUnused(Zones[i])) FActiveZones[FActiveCount++] = i;
+    for (const int zone : ActiveZones()) {
+        WorkOut(*Zones[zone].KeyMap, KeyInputs, FKeyWeights[zone]);
+        WorkOut(*Zones[zone].VelocityMap, VelocityInputs, FVelocityWeights[zone]);
+    }
 }
 
-// Each step is one pass over the zones, so that the processor works on several zones at once.
+// Each step is one pass over the zones, so that the processor works on several zones at once. The weights of MIDI's
+// inputs come from the tables, and only the others are shaped.
 TZoneSet::TLevels TZoneSet::Weigh(double keyPosition, float velocity, Tmt19937& random) const {
     TLevels levels{};
     bool anyRandom = false;
+    const int keyStep = StepOf(KeyInputs, keyPosition), velocityStep = StepOf(VelocityInputs, velocity);
+    std::array<bool, ZoneCount> computed{}; // Not from a table, so still to be shaped.
     for (const int zone : ActiveZones()) {
-        levels[zone] = Zones[zone].KeyMap->GetValueAt(keyPosition);
+        const TMMap& map = *Zones[zone].KeyMap;
+        const float* tabled = TabledWeight(map, FKeyWeights[zone], keyStep);
+        levels[zone] = tabled ? *tabled : map.GetValueAt(keyPosition);
+        computed[zone] = !tabled;
         anyRandom |= Zones[zone].RandomGroup;
     }
-    for (const int zone : ActiveZones()) levels[zone] = Weight(levels[zone]);
+    for (const int zone : ActiveZones())
+        if (computed[zone]) levels[zone] = Weight(levels[zone]);
     if (anyRandom) DrawRandomZone(levels, random);
 
-    TLevels velocityValues{};
-    for (const int zone : ActiveZones())
-        if (levels[zone] > 0) velocityValues[zone] = Zones[zone].VelocityMap->GetValueAt(velocity);
+    TLevels velocityWeights{};
     for (const int zone : ActiveZones()) {
-        const float level = levels[zone] > 0 ? levels[zone] * Weight(velocityValues[zone]) : 0;
+        computed[zone] = false;
+        if (!(levels[zone] > 0)) continue;
+        const TMMap& map = *Zones[zone].VelocityMap;
+        const float* tabled = TabledWeight(map, FVelocityWeights[zone], velocityStep);
+        velocityWeights[zone] = tabled ? *tabled : map.GetValueAt(velocity);
+        computed[zone] = !tabled;
+    }
+    for (const int zone : ActiveZones()) {
+        const float weight = computed[zone] ? Weight(velocityWeights[zone]) : velocityWeights[zone];
+        const float level = levels[zone] > 0 ? levels[zone] * weight : 0;
         levels[zone] = level > SilentLevel ? level : 0;
     }
     return levels;

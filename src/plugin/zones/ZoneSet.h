@@ -16,6 +16,17 @@ inline float ShapeMapValue(float value) {
     return float((FastExp(double(value * Ln11)) - 1) * 0.1f);
 }
 
+/// Where a pitch in cents puts a note on the key maps, which span `MappedKeyCount` keys.
+constexpr double KeyPositionOfCents(float cents) {
+    return cents * (1.0 / (MappedKeyCount * 100));
+}
+
+/// The velocity of each of MIDI's 128 steps, as hosts hand it over.
+constexpr int VelocitySteps = 127;
+constexpr float VelocityOfStep(int step) {
+    return float(step) / VelocitySteps;
+}
+
 /// A zone with both maps at their defaults.
 TKeyPart MakeUnusedZone(int index);
 
@@ -27,7 +38,7 @@ public:
     /// The first zone takes every note as it is; the others are unused.
     TZoneSet();
 
-    /// Call it after any change to a map.
+    /// Call it after any change to a map. It also works out again the weights of the maps that changed.
     void RebuildActiveZones();
     /// The indices of the zones in use, ascending.
     std::span<const int> ActiveZones() const { return std::span(FActiveZones).first(FActiveCount); }
@@ -36,7 +47,20 @@ public:
     TLevels Weigh(double keyPosition, float velocity, Tmt19937& random) const;
 
 private:
+    /// A map's weights at the inputs of MIDI notes, whole keys and velocities in steps, computed as any input is, so
+    /// that they stand in for that computation bit for bit. They hold for the map with their stamp.
+    template <int Size>
+    struct TStepWeights {
+        uint64_t Stamp = 0;
+        std::array<float, Size> Weights{};
+    };
+    using TKeyWeights = TStepWeights<MappedKeyCount>;
+    using TVelocityWeights = TStepWeights<VelocitySteps + 1>;
+
     void DrawRandomZone(TLevels& weights, Tmt19937& random) const;
+
+    std::array<TKeyWeights, ZoneCount> FKeyWeights;
+    std::array<TVelocityWeights, ZoneCount> FVelocityWeights;
 
     std::array<int, ZoneCount> FActiveZones{};
     int FActiveCount = 0;

@@ -50,11 +50,13 @@ void PaintProfile(TDIB& picture, const TRect& area, const TDenoiseScene& scene) 
     }
 }
 
-void PaintMissing(TDIB& picture, const TRect& area, const TDenoiseScene& scene) {
+void PaintNotice(TDIB& picture, const TRect& area, const TDenoiseScene& scene) {
     TQuickFont font;
     font.SetName(u"P_Normal");
     font.SetHeight(std::clamp(16 * scene.DisplayScale, 1.0f, 1000.0f));
-    picture.DrawText(font, TString(scene.Missing), area, tfCenter | tfVCenterCapitals | tfLiteral, ProfileColor);
+    // In the upper half, clear of the correction curve's middle line.
+    const TRect upper{area.Left, area.Top, area.Right, area.Top + area.Height() / 2};
+    picture.DrawText(font, TString(scene.Notice), upper, tfCenter | tfVCenterCapitals | tfLiteral, ProfileColor);
 }
 
 } // namespace
@@ -72,10 +74,8 @@ void PaintDenoisePicture(TDIB& picture, const TDenoiseScene& scene, THQWAVScope&
                       columns, font, look);
     const int band = std::min(look.StripHeight(), picture.Height() / 2);
     const TRect area{0, band, picture.Width(), std::max(band, picture.Height() - band)};
-    if (!scene.Profile.empty() && scene.Map->Rate() > 0)
-        PaintProfile(picture, area, scene);
-    else
-        PaintMissing(picture, area, scene);
+    if (!scene.Profile.empty() && scene.Map->Rate() > 0) PaintProfile(picture, area, scene);
+    if (!scene.Notice.empty()) PaintNotice(picture, area, scene);
 }
 
 } // namespace kestrin

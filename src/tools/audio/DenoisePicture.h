@@ -26,8 +26,8 @@ struct TDenoiseScene {
     bool ScaleHeld = false;
     /// The corrected profile in dB a bin, from 0 Hz to below the Nyquist frequency; empty for none.
     std::span<const float> Profile;
-    /// What stands where the profile would be drawn, when there is none.
-    TStringView Missing;
+    /// What the picture says above everything: why nothing can run yet, or empty.
+    TStringView Notice;
     /// The selection whose spectrum lies behind everything; no sample leaves the picture plain.
     const TWAVSample* Sample = nullptr;
     int Start = 0, End = -1;

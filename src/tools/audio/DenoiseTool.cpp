@@ -164,16 +164,19 @@ TDenoiseResult RunDenoiseRange(IDenoiseEngine& engine, TWAVSample& sample, int s
     engine.Reset();
     const int latency = std::clamp(engine.Latency(), 0, DenoiseBlockFrames * 64);
     ReportProgressText(sender, analyze ? u"Analyzing..." : u"Denoising...", 0, 1);
-    const bool fed = FeedBlocks(engine, sample, start, end, latency, analyze, output, sender);
+    bool fed = FeedBlocks(engine, sample, start, end, latency, analyze, output, sender);
+    std::vector<float> profileRead;
     if (fed && analyze) {
         engine.Reset();
-        std::vector<float> profileRead(size_t(EngineProfileSize(engine)));
+        profileRead.resize(size_t(EngineProfileSize(engine)));
         if (!profileRead.empty()) ReadEngineProfile(engine, profileRead);
-        learnt = std::move(profileRead);
     }
+    // A profile or a block from an engine that went away on the way is no answer.
+    fed = fed && engine.Answering();
     ResetFPU();
     ResetSSE();
     if (!fed) return TDenoiseResult::EngineLost;
+    if (analyze) learnt = std::move(profileRead);
 
     sample.ConvertFormat(sample.Channels(), TSampleFormat::Float32);
     if (!analyze) {

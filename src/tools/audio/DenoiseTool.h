@@ -51,13 +51,16 @@ TString DenoiseHint(const TDenoiseSettings& settings, int tag);
 /// The hint of a value on the profile editor's level axis: the profile level that it stands for and the correction.
 TString ProfileLevelHint(double value);
 
-/// What the denoise tool asks of its engine. The engine lives in another process, so every call may find it gone;
-/// only `Process` says so, since its output is the one thing that must not be taken from a dead engine.
+/// What the denoise tool asks of its engine. The engine lives in another process, so every call may find it gone:
+/// `Process` says so for its block, whose output must not be taken from a dead engine, and `Answering` for the
+/// answers that came before.
 class IDenoiseEngine {
 public:
     virtual ~IDenoiseEngine() = default;
     /// Whether the engine was found and opened.
     virtual bool Loaded() const = 0;
+    /// Whether the engine is still there to answer: false once it has died or stopped answering.
+    virtual bool Answering() const { return true; }
     /// Frames by which the output lags the input.
     virtual int32_t Latency() const = 0;
     virtual void SetParameter(int32_t index, float value) = 0;

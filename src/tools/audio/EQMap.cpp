@@ -68,4 +68,15 @@ bool TMEQMap::SaveLoadFile(const TString& fileName, bool save) {
     return done;
 }
 
+void TMEQMap::ChangeScaleCurve(double curve) {
+    ToHz();
+    SetupScale(FRate, curve);
+    FromHz(true);
+}
+
+void TMEQMap::RestInHz() {
+    ToHz();
+    SetRate(0);
+}
+
 } // namespace kestrin

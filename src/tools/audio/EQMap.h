@@ -39,6 +39,10 @@ public:
     void ToHz();
     /// Frequencies to positions on an axis of length 1. With `rebuild` the points above the Nyquist frequency go.
     void FromHz(bool rebuild);
+    /// Another curve for the axis at the same rate; the points keep their frequencies.
+    void ChangeScaleCurve(double curve);
+    /// Back to Hz without a rate, as the map rests between dialogs.
+    void RestInHz();
 
     /// The stream and the file hold Hz.
     bool StreamData(TStream& stream, bool save) override;

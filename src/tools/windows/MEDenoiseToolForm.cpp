@@ -1,20 +1,17 @@
 #include "tools/windows/MEDenoiseToolForm.h"
 
-#include "tools/audio/EQBackground.h"
-
 #include "base/windows/QuickTimer.h"
 #include "controls/simple/QuickLabel.h"
 #include "controls/sliders/VectorSlider.h"
 #include "editor/core/Settings.h"
 #include "forms/controls/ControlTools.h"
-#include "graphics/text/QuickFont.h"
 #include "hosting/model/AudioPlugin.h"
 #include "tools/SharedCurves.h"
 #include "tools/audio/DenoisePicture.h"
+#include "tools/audio/EQBackground.h"
 #include "tools/audio/EQMap.h"
 #include "tools/audio/EQTool.h"
-
-#include <cmath>
+#include "tools/windows/BVPlugin.h"
 
 namespace kestrin {
 namespace {
@@ -28,7 +25,6 @@ constexpr int CurveTop = BoxCaption + Margin / 2;
 /// The rows of the denoiser's box stand below its curve.
 constexpr int CurveBlock = CurveTop + CurveHeight + 4 - RowTop(0);
 constexpr int DenoiserRows = 3;
-constexpr int SectionWidth = (BoxWidth - Margin) / 2;
 constexpr int FootPrintWidth = 150;
 
 constexpr TPlacement DenoiserRow(int row, int left, int width) {
@@ -45,12 +41,11 @@ constexpr TStringView NoEngineText = u"The denoiser could not be opened";
 constexpr TStringView NoProfileText = u"Noise profile required";
 constexpr TStringView NoEnginePictureText = u"Denoiser not available";
 
-TDenoiseEngineOpener& EngineOpener() {
-    static TDenoiseEngineOpener opener;
-    return opener;
-}
+/// Not a static object: nothing of ours may wait for the library's unloading. Null for the bridged engine.
+TDenoiseEngineOpener* ChosenOpener = nullptr;
 
-/// The engine's description and set-up, as the tool fills them: kind 0, no name, the library's file name.
+/// The engine's description and set-up, as the tool fills them: kind 0, no name, and the library's name, which the
+/// loader looks for among our own libraries.
 TAudioPluginInfo EngineInfo() {
     TAudioPluginInfo info;
     SetInfoText(info.FileName, TMEDenoiseToolForm::EngineFileName);
@@ -69,7 +64,8 @@ TAudioPluginSetup EngineSetup(const TWAVSample& sample) {
 } // namespace
 
 void SetDenoiseEngineOpener(TDenoiseEngineOpener opener) {
-    EngineOpener() = std::move(opener);
+    delete std::exchange(ChosenOpener, nullptr);
+    if (opener) ChosenOpener = new TDenoiseEngineOpener(std::move(opener));
 }
 
 void TMEDenoiseToolForm::Build() {
@@ -99,14 +95,14 @@ void TMEDenoiseToolForm::Build() {
     DenAmtWheel =
         AddSlider(DenPanel, u"DenAmtWheel", DenoiserRow(2, SliderLeft, wheelWidth), 0, 1000, 500, u"|Denoiser amount");
 
-    const int sectionTop = CaptionHeight + denHeight + Margin;
-    ClipPanel = AddBox(u"ClipPanel", u"Declipper", {Margin, sectionTop, SectionWidth, BoxHeight(1)});
+    const int sectionTop = CaptionHeight + Margin + denHeight + Margin;
+    ClipPanel = AddBox(u"ClipPanel", u"Declipper", {Margin, sectionTop, BoxWidth, BoxHeight(1)});
     ClickPanel =
-        AddBox(u"ClickPanel", u"Declicker", {Margin + SectionWidth + Margin, sectionTop, SectionWidth, BoxHeight(1)});
-    const int sectionWheel = SectionWidth - SliderLeft - Margin;
-    UseClipBox = AddCheckBox(ClipPanel, u"UseClipBox", u"", {SectionWidth - Margin - 20, 2, 20, BoxCaption - 4});
+        AddBox(u"ClickPanel", u"Declicker", {Margin, sectionTop + BoxHeight(1) + Margin, BoxWidth, BoxHeight(1)});
+    const int sectionWheel = wheelWidth;
+    UseClipBox = AddCheckBox(ClipPanel, u"UseClipBox", u"", {BoxWidth - Margin - 20, 2, 20, BoxCaption - 4});
     UseClipBox->SetHint(u"|Enable declipper");
-    UseClickBox = AddCheckBox(ClickPanel, u"UseClickBox", u"", {SectionWidth - Margin - 20, 2, 20, BoxCaption - 4});
+    UseClickBox = AddCheckBox(ClickPanel, u"UseClickBox", u"", {BoxWidth - Margin - 20, 2, 20, BoxCaption - 4});
     UseClickBox->SetHint(u"|Enable declicker");
     AddLabel(ClipPanel, u"ClipLabel", u"Threshold", LabelPlace(0));
     AddLabel(ClickPanel, u"ClickLabel", u"Sensivity", LabelPlace(0));
@@ -138,11 +134,12 @@ void TMEDenoiseToolForm::Build() {
     ScaleWheel->OnMouseUp = Method<&TMEDenoiseToolForm::ScaleWheelMouseUp>(this);
 
     AddToolButtons();
+    PrevBtn->OnClick = Method<&TMEDenoiseToolForm::PrevBtnClick>(this);
     FootPrintBtn = AddActionButton(u"FootPrintBtn", u"Acquire noise profile", FootPrintTag);
     FootPrintBtn->SetWidth(FootPrintWidth);
     FootPrintBtn->SetHint(u"|Acquire noise profile from selection");
     FootPrintBtn->OnClick = Method<&TMEDenoiseToolForm::FootPrintBtnClick>(this);
-    SetToolClientSize(FormWidth, sectionTop + BoxHeight(1) + Margin + ButtonHeight + Margin);
+    SetToolClientSize(FormWidth, CaptionHeight + denHeight + 2 * BoxHeight(1) + 4 * Margin + ButtonHeight + Margin);
 }
 
 void TMEDenoiseToolForm::ToolCreated() {
@@ -172,7 +169,9 @@ void TMEDenoiseToolForm::OpenEngine() {
     editor.Document.ShowHint(TString(OpeningText));
     const TAudioPluginInfo info = EngineInfo();
     const TAudioPluginSetup setup = EngineSetup(editor.SampleEditor()->Sample());
-    if (!FEngine && EngineOpener()) FEngine = EngineOpener()(*this, info, setup);
+    if (!FEngine)
+        FEngine = ChosenOpener ? (*ChosenOpener)(*this, info, setup)
+                               : std::make_unique<TBridgedDenoiseEngine>(this, info, setup);
     if (!FEngine) {
         MessageBoxFromHint(TString(NoObjectText), MB_OK | MB_ICONERROR);
     } else if (!FEngine->Loaded()) {
@@ -226,6 +225,11 @@ void TMEDenoiseToolForm::SettingsLoaded() {
     UpdateControls();
 }
 
+void TMEDenoiseToolForm::DoShow() {
+    TSampleToolForm::DoShow();
+    RefreshBackground();
+}
+
 void TMEDenoiseToolForm::LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) {
     TSampleToolForm::LoadSaveToolSettings(save, ini);
     EnvEditor->LoadSaveSettings(save);
@@ -242,9 +246,7 @@ void TMEDenoiseToolForm::ScaleChanged() {
     FScale = ScaleWheel->Value();
     {
         const TEditScope edit(EnvEditor->Core().Document, MEUpdate_Points, false);
-        FProfileMap->ToHz();
-        FProfileMap->SetupScale(FProfileMap->Rate(), FScale / 256.0);
-        FProfileMap->FromHz(true);
+        FProfileMap->ChangeScaleCurve(FScale / 256.0);
     }
     RefreshBackground();
 }
@@ -321,7 +323,12 @@ void TMEDenoiseToolForm::UpdateProfileCurve() {
         FProfileCurve.clear();
 }
 
+void TMEDenoiseToolForm::PrevBtnClick(TObject* sender) {
+    if (PrevBtn->Enabled()) TSampleToolForm::PrevBtnClick(sender);
+}
+
 void TMEDenoiseToolForm::FootPrintBtnClick(TObject*) {
+    if (!FEngine) return;
     UseDenBox->SetDownEx(true, true);
     const TDenoiseMode mode = std::exchange(FMode, TDenoiseMode::AcquireProfile);
     ApplyTool(true, true);
@@ -387,7 +394,7 @@ void TMEDenoiseToolForm::RefreshBackground() {
     scene.BandColor = ToARGB(EnvEditor->Color());
     scene.ScaleHeld = FScaleHeld;
     scene.Profile = FProfileCurve;
-    scene.Missing = FEngine ? NoProfileText : NoEnginePictureText;
+    scene.Notice = !FEngine ? NoEnginePictureText : FProfileCurve.empty() ? NoProfileText : TStringView();
     TSampleEditor& mode = *Editor()->SampleEditor();
     scene.Sample = &mode.Sample();
     mode.GetSelection(scene.Start, scene.End);
@@ -415,11 +422,7 @@ void TMEDenoiseToolForm::EndTool() {
     EnvEditor->OnEndUpdate = {};
     EnvEditor->SetEnvelope(nullptr);
     // The shared curve rests in Hz until the next dialog.
-    if (FProfileMap) {
-        FProfileMap->ToHz();
-        FProfileMap->SetRate(0);
-        FProfileMap = nullptr;
-    }
+    if (FProfileMap) std::exchange(FProfileMap, nullptr)->RestInHz();
     FScope.reset();
 }
 

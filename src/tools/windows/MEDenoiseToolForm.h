@@ -74,6 +74,8 @@ public:
     bool IsChannelConnected(int index) const;
 
     void FootPrintBtnClick(TObject*);
+    /// Plays the first seconds of the selection cleaned up; nothing while the controls do not allow a run.
+    void PrevBtnClick(TObject*);
     /// Picks the curve's factory shape from the maps' folder; a missing file leaves it as it is.
     void ResetProfileMap();
     /// Enables what the switches and the profile allow, and fades the sections that are off.
@@ -92,6 +94,8 @@ protected:
     bool SoftensEdges() const override { return !FAnalyzing; }
     TString HintOf(const TDenoiseSettings& settings, int tag) const override { return DenoiseHint(settings, tag); }
     void LoadSaveToolSettings(bool save, TQuickRegIniFile& ini) override;
+    /// The picture needs the editor's final size.
+    void DoShow() override;
     void EndTool() override;
 
 private:

@@ -155,9 +155,7 @@ void TMEEQToolForm::ScaleChanged() {
     if (!FMap) return;
     FScale = ScaleWheel->Value();
     const TEditScope edit(EnvEditor->Core().Document, MEUpdate_Points, false);
-    FMap->ToHz();
-    FMap->SetupScale(FMap->Rate(), FScale / 256.0);
-    FMap->FromHz(true);
+    FMap->ChangeScaleCurve(FScale / 256.0);
 }
 
 void TMEEQToolForm::FilterUnharmonics(THarmonicWidth width) {
@@ -203,10 +201,7 @@ void TMEEQToolForm::EndTool() {
     EnvEditor->OnGetValueHint = {};
     EnvEditor->SetEnvelope(nullptr);
     // The shared curve rests in Hz until the next dialog.
-    if (FMap) {
-        FMap->ToHz();
-        FMap->SetRate(0);
-    }
+    if (FMap) FMap->RestInHz();
 }
 
 } // namespace kestrin

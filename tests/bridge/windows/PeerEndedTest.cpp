@@ -24,8 +24,8 @@ TEST(Bridge, ALoaderThatDiesInTheMiddleOfACallIsNoticedAtOnce) {
     EXPECT_FALSE(host.Send(bridge::shMessages, *request, true));
     const auto noticed = std::chrono::steady_clock::now() - start;
     EXPECT_LT(noticed, std::chrono::milliseconds(1500));
-    EXPECT_EQ(loader.ExitCode(), 3u);
-    // The ping share's reader tells the main thread, which disconnects.
+    // The ping share's reader tells the main thread, which disconnects. The loader's handle stays open until then,
+    // since that reader watches the process through it.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (reason == -1 && std::chrono::steady_clock::now() < end) {
         host.PumpPosted();
@@ -33,6 +33,7 @@ TEST(Bridge, ALoaderThatDiesInTheMiddleOfACallIsNoticedAtOnce) {
     }
     EXPECT_EQ(reason, drPeerEnded);
     EXPECT_FALSE(host.Connected());
+    EXPECT_EQ(loader.ExitCode(), 3u);
 }
 
 } // namespace kestrin

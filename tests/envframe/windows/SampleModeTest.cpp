@@ -207,6 +207,38 @@ TEST(SampleFrame, TheAmpEnvelopeSelectorChoosesWhatTheMouseEdits) {
     }
 }
 
+TEST(SampleFrame, RightClicksOpenTheSampleMenuAtTheSubmenuOfTheirControl) {
+    TShowSample sample;
+    TFrameHarness frame(sample);
+    TEditorCore& core = frame.Editor->Core();
+    const IAxisScroller& scroller = core.Surface.Scroller(axTime);
+    const double whole = scroller.Target().Length;
+    ThroughMenu(TFrameHarness::Middle(*frame.Editor->TimeScroller), {VK_DOWN, VK_RETURN});
+    EXPECT_TRUE(PumpUntil([&] { return scroller.Target().Length < whole * 0.9; })) << "Zoom in";
+
+    ThroughMenu(TFrameHarness::Middle(*frame.Editor->SnapBtn), {VK_DOWN, VK_DOWN, VK_RETURN});
+    EXPECT_EQ(core.Settings.SnapKind, snapRegions);
+    EXPECT_TRUE(core.Settings.SnapToGrid);
+    EXPECT_TRUE(frame.Editor->SnapBtn->Down());
+    EXPECT_EQ(frame.Editor->SnapBtn->Hint(), u"|^dSnap to regions");
+}
+
+TEST(SampleFrame, TheScrollerCanStandAboveTheDisplay) {
+    for (const int ppi : {96, 192}) {
+        TShowSample sample;
+        TFrameHarness frame(sample, ppi);
+        TEditorCore& core = frame.Editor->Core();
+        core.Settings.ScrollerAbove = true;
+        frame.Editor->LayoutPanels();
+        frame.Editor->Core().Document.Redraw();
+        const TRect strip = frame.Editor->TimeScroller->BoundsRect(), display = frame.Editor->EnvVisual->BoundsRect();
+        EXPECT_LE(strip.Bottom, display.Top);
+        EXPECT_EQ(core.Viewport.Size.Height, display.Height());
+        EXPECT_LE(display.Bottom, frame.Editor->GlobalPanel->Top());
+        frame.Sheet.Save(u"sample-scroller-above-" + TString(ppi == 96 ? u"100" : u"200"));
+    }
+}
+
 TEST(SampleFrame, APreviewGoesToTheOwner) {
     TShowSample sample;
     TFrameHarness frame(sample);

@@ -43,6 +43,8 @@ bool ProcessHasEnded(void*) {
     return false;
 }
 
+void DeliverSentMessages() {}
+
 // The native build starts no processes: both ends live in this one.
 bool WaitForProcessEnd(void*, int) {
     return true;
@@ -54,6 +56,10 @@ void CloseProcessHandle(void*) {}
 
 uint32_t CurrentProcessId() {
     return 1;
+}
+
+void* OpenProcessToWatch(uint32_t) {
+    return nullptr;
 }
 
 } // namespace kestrin

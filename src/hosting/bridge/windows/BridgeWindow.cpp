@@ -38,6 +38,11 @@ bool ProcessHasEnded(void* process) {
     return process && GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
 }
 
+void DeliverSentMessages() {
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
 bool WaitForProcessEnd(void* process, int timeout) {
     return !process || WaitForSingleObject(process, timeout < 0 ? INFINITE : DWORD(timeout)) == WAIT_OBJECT_0;
 }
@@ -52,6 +57,10 @@ void CloseProcessHandle(void* process) {
 
 uint32_t CurrentProcessId() {
     return GetCurrentProcessId();
+}
+
+void* OpenProcessToWatch(uint32_t processId) {
+    return OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, false, processId);
 }
 
 } // namespace kestrin
