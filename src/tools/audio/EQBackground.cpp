@@ -14,8 +14,9 @@ namespace {
 constexpr int LineOpacity = 144;
 constexpr TStringView NarrowSpace = u"\uE5A0";
 
+/// Down to whole pixels, with a hair of tolerance so that whole sizes stay whole.
 int Scaled(float size, float scale) {
-    return Round(double(size) * scale - 0.5);
+    return Round(double(size) * scale - 0.49999997);
 }
 
 /// The spectrum across `area`. The scope paints time across and the bands down, highest on top, spaced evenly over

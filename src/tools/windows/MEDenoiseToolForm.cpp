@@ -8,6 +8,7 @@
 #include "hosting/model/AudioPlugin.h"
 #include "tools/SharedCurves.h"
 #include "tools/audio/DenoisePicture.h"
+#include "tools/audio/EQBackground.h"
 #include "tools/audio/EQMap.h"
 #include "tools/audio/EQTool.h"
 #include "tools/windows/BVPlugin.h"
