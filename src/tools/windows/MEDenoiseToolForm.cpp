@@ -216,14 +216,9 @@ void TMEDenoiseToolForm::SetUpEditor() {
 
 void TMEDenoiseToolForm::SetUpScope() {
     const TEditorCore& editor = *Editor();
-    FScope = std::make_unique<THQWAVScope>();
-    FScope->SetOptions(soThreadBank);
-    FScope->FSample = &editor.SampleEditor()->Sample();
-    if (!EnvEditorDataPath().empty()) FScope->LoadGradient(EnvEditorDataPath() + u"Artwork\\EQ.bmp");
+    FScope =
+        MakeCurveScope(editor.SampleEditor()->Sample(), editor.Settings.SpecNatWeight, editor.Settings.SpecReassigned);
     FScope->FMaxSpan = SpectrumSpan;
-    FScope->FNatWeight = editor.Settings.SpecNatWeight;
-    FScope->FReassigned = editor.Settings.SpecReassigned;
-    FScope->FVisMode = 1;
     FScope->SetFFTOrder(SpectrumFFTOrder);
 }
 
