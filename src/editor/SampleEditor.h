@@ -19,6 +19,9 @@ public:
     /// The region under the pointer or being dragged, or `NoRegion`, and which of its edges: 0 start, 1 end.
     int FHotRegion = NoRegion;
     int FHotRegionEdge = 0;
+    /// A series over all regions is running, which took its one undo step at the start; the single region commands
+    /// take none of their own meanwhile.
+    bool FQuickNaming = false;
     /// The tempo is being tuned by dragging a beat.
     bool FTuning = false;
     /// "Freeze all": the regions stay where they are, and the mouse leaves them alone. The sample follows it.

@@ -47,7 +47,6 @@ protected:
         Menus.BuildSampleMenu(SampleMenu->Items());
         Menus.BuildRegionMenu(RegionMenu->Items());
     }
-    ~RegionCommands() override { QuickNaming = false; }
 
     TRecordingPrompts Prompts;
     TSampleMenus Menus{Core, Prompts};
@@ -92,7 +91,7 @@ TEST_F(RegionCommands, QuickRenameAllOpensTheQuickNamesOnEachRegionUntilCancelle
     EXPECT_EQ(Sample.Regions()[2].Name, "x");
     EXPECT_EQ(Core.Undo.UndoCount(), steps + 1);
     EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"Undo quick rename regions");
-    EXPECT_FALSE(QuickNaming);
+    EXPECT_FALSE(Core.SampleEditor()->FQuickNaming);
     EXPECT_FALSE(Core.Document.Selection().Exists());
     Core.SampleEditor()->FHotRegion = 0;
     Menus.UpdateRegionMenu();

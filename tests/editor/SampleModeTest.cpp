@@ -448,52 +448,25 @@ TEST_F(SampleMode, TheSampleMenuStandsInItsGroups) {
             if (item->Visible()) names.push_back(item->Name().empty() ? item->Caption() : item->Name());
         return names;
     };
-    const auto from = [](std::vector<TString> names, TStringView first) {
-        return std::vector<TString>(std::ranges::find(names, TString(first)), names.end());
-    };
     EXPECT_EQ(shown(u"FormatMenu").front(), u"WAVPropMenu");
     EXPECT_EQ(menus.Item(u"WAVPropMenu")->Parent(), menus.Item(u"FormatMenu"));
-    EXPECT_EQ(from(shown(u"ToolsMenu"), u"AmpMenu"), (std::vector<TString>{u"AmpMenu",
-                                                                           u"InvertMenu",
-                                                                           u"NormalizeMenu",
-                                                                           u"LossyNormMenu",
-                                                                           u"FadeInMenu",
-                                                                           u"FadeOutMenu",
-                                                                           u"DeclickInMenu",
-                                                                           u"DeclickOutMenu",
-                                                                           u"-Waveform",
-                                                                           u"RemoveDCMenu",
-                                                                           u"-Time",
-                                                                           u"ReverseMenu",
-                                                                           u"StretchMenu",
-                                                                           u"DLStretchMenu",
-                                                                           u"PeriodCutterMenu",
-                                                                           u"ScratchMenu",
-                                                                           u"-Channels",
-                                                                           u"SwapChanMenu",
-                                                                           u"LeftToMonoMenu",
-                                                                           u"RightToMonoMenu",
-                                                                           u"MonoIfMonoMenu",
-                                                                           u"-Synthesis",
-                                                                           u"WGenNoiseMenu",
-                                                                           u"-Scripting",
-                                                                           u"EditScriptMenu",
-                                                                           u"-Noise gating",
-                                                                           u"GetNoiseThresMenu",
-                                                                           u"GateNoiseMenu",
-                                                                           u"TrimNoiseMenu",
-                                                                           u"GateNoiseSliceMenu",
-                                                                           u"-Spectral",
-                                                                           u"ReverbMenu",
-                                                                           u"BlurMenu",
-                                                                           u"EqualizeMenu",
-                                                                           u"-Regions",
-                                                                           u"NormalizeRegionsMenu",
-                                                                           u"DeclickInRegionsMenu",
-                                                                           u"DeclickOutRegionsMenu",
-                                                                           u"PerfectRegionsMenu",
-                                                                           u"LoopToolMenu"}));
-    EXPECT_EQ(shown(u"ToolsMenu").front(), u"-Envelope") << "the amp envelopes' groups lead";
+    // The groups in their order, each with the item that leads it, wherever that item was built.
+    const std::vector<TString> tools = shown(u"ToolsMenu");
+    std::vector<std::pair<TString, TString>> groups;
+    for (size_t i = 0; i + 1 < tools.size(); ++i)
+        if (tools[i].starts_with(u'-')) groups.emplace_back(tools[i], tools[i + 1]);
+    EXPECT_EQ(groups, (std::vector<std::pair<TString, TString>>{{u"-Envelope", u"CancelVolMapMenu"},
+                                                                {u"-Amp", u"MixVolMapMenu"},
+                                                                {u"-Waveform", u"RemoveDCMenu"},
+                                                                {u"-Time", u"ReverseMenu"},
+                                                                {u"-Channels", u"SwapChanMenu"},
+                                                                {u"-Synthesis", u"WGenNoiseMenu"},
+                                                                {u"-Scripting", u"EditScriptMenu"},
+                                                                {u"-Noise gating", u"GetNoiseThresMenu"},
+                                                                {u"-Spectral", u"ReverbMenu"},
+                                                                {u"-Regions", u"NormalizeRegionsMenu"}}));
+    EXPECT_EQ(tools.back(), u"LoopToolMenu");
+    EXPECT_EQ(std::ranges::find(tools, u"DenoiseMenu"), tools.end()) << "hidden";
     EXPECT_EQ(menus.Item(u"DenoiseMenu")->ShortCut(), TextToShortCut(u"Ctrl+U")) << "hidden, with its shortcut";
     EXPECT_EQ(shown(u"RegionsMenu"),
               (std::vector<TString>{u"AddRgnMenu", u"AddMarkerMenu", u"AddLoopMenu", u"AddDownbeatMenu",

@@ -15,7 +15,8 @@ namespace {
 template <class TChange>
 bool EditRegions(TEditorCore& editor, TStringView undoName, TChange change, TUndoFlags flags = {}) {
     // A series over all regions took its step at the start.
-    if (!QuickNaming && !editor.Undo.SaveUndo(undoName, flags | TUndoFlags(ufSampleProps))) return false;
+    if (!editor.SampleEditor()->FQuickNaming && !editor.Undo.SaveUndo(undoName, flags | TUndoFlags(ufSampleProps)))
+        return false;
     const TEditScope edit(editor.Document, TMEUpdate(MEUpdate_Regions), true);
     TSampleRegions regions(editor.SampleEditor()->Sample());
     change(regions, editor.SampleEditor()->Sample());

@@ -39,9 +39,6 @@ int AddRegionAt(TEditorCore& editor, TNewRegion kind, int position, const TStrin
 /// Removes every region and the loop that start or end in the selection.
 void DeleteRegionsInSelection(TEditorCore& editor);
 
-/// While a series runs over all regions ("Quick rename all...", "Assign trigger notes to all..."), which took its one
-/// undo step at the start, the single commands take none of their own.
-inline bool QuickNaming = false;
 /// A quick name or a drum name, as the region menu's item shows it: the "&" go.
 void QuickRenameRegion(TEditorCore& editor, int index, const TString& caption);
 

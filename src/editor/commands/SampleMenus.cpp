@@ -415,7 +415,7 @@ void TSampleMenus::UpdateRegionMenu() {
     // Only a series over all regions can be cancelled.
     for (const TStringView name :
          {u"RgnSetNoteSepMenu", u"RgnSetNoteCancelMenu", u"RgnQSetNameSepMenu", u"RgnQSetNameCancelMenu"})
-        Show(Item(name), QuickNaming);
+        Show(Item(name), FEditor.SampleEditor()->FQuickNaming);
     Show(Item(u"SetLoopTypeMenu"), isLoop);
     Check(Item(u"LoopNMenu"), sample.LoopMode() == TLoopMode::Normal);
     Check(Item(u"LoopPPMenu"), sample.LoopMode() == TLoopMode::PingPong);
@@ -511,24 +511,22 @@ void TSampleMenus::RunRegionSeries(TStringView undoName, TStringView submenu) {
     TSampleEditor* mode = FEditor.SampleEditor();
     if (!mode || mode->Sample().RegionCount() == 0) return;
     if (!FEditor.Undo.SaveUndo(undoName, TUndoFlags(ufSampleProps))) return;
-    QuickNaming = true;
+    mode->FQuickNaming = true;
     FEditor.View.ZoomTo(-1, -1);
     FEditor.Document.DoEvent(erSetLooping, 0, 0);
     // The menu runs a loop of its own, in which the host may free the editor.
     const TWeak<TObject> frame(FEditor.Document.Sender());
     const bool watched = frame.Get() != nullptr;
-    for (int i = 0; QuickNaming && i < mode->Sample().RegionCount(); ++i) {
+    for (int i = 0; mode->FQuickNaming && i < mode->Sample().RegionCount(); ++i) {
         FCommands.Regions.SelectRegion(FEditor, i);
         FEditor.Document.DoEvent(erSetPlaying, 0, 1);
         mode->FHotRegion = i;
         FEditor.Surface.OpenRegionMenuAt(RegionPromptPoint(i), submenu);
-        if (watched && !frame) {
-            QuickNaming = false;
-            return;
-        }
+        // The editor's own flag went with it.
+        if (watched && !frame) return;
         FEditor.Document.Redraw();
     }
-    QuickNaming = false;
+    mode->FQuickNaming = false;
     {
         const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection));
         FEditor.View.SetSelection(-1, -1);
@@ -663,7 +661,7 @@ void TSampleMenus::RgnQName1MenuClick(TMenuItem& item) {
 }
 
 void TSampleMenus::RgnQSetNameCancelMenuClick(TMenuItem&) {
-    QuickNaming = false;
+    if (TSampleEditor* mode = FEditor.SampleEditor()) mode->FQuickNaming = false;
 }
 
 // The drum names come from the data folder at the first showing: beside their notes, and as quick names.
