@@ -101,8 +101,9 @@ void TMEnvEditor::ConnectDisplay() {
         if (TDIB* bitmap = EnvVisual->DIB()) FCore.Display.Paint(*bitmap);
     };
     EnvVisual->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
-        // The keys then come here, for the shortcuts of the menus.
-        if (!Focused() && CanFocus()) SetFocus();
+        // Over a sample the keys then come here, for the sample menu's shortcuts. Over an envelope they stay with the
+        // host, which plays notes with them.
+        if (FCore.Document.SampleMode() && !Focused() && CanFocus()) SetFocus();
         FCore.MouseDown(button, shift, {x, y});
     };
     EnvVisual->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) { FCore.MouseMove(shift, {x, y}); };

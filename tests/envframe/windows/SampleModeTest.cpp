@@ -309,20 +309,5 @@ TEST(SampleFrame, KeysRunTheShortcutsOfTheSampleMenuWhereItsRulesAllowThem) {
     EXPECT_EQ(sample.Length(), length);
 }
 
-TEST(SampleFrame, TheSampleMenusKeysAreNotTakenOverAnEnvelope) {
-    const TOwned<TMEnvelope> envelope = MakeEnvelope<TMEnvelope>({{0, 0}, {0.25, 1}, {1, 0.6f}, {2, 0}});
-    TFrameHarness frame(*envelope);
-    ClickMouse(TFrameHarness::Middle(*frame.Editor->EnvVisual));
-    PumpMessages();
-    ASSERT_TRUE(frame.Editor->Focused());
-    const int points = envelope->PointCount(), steps = frame.Editor->Core().Undo.UndoCount();
-    Press(TKey('C'));
-    Press(TKey(VK_DELETE));
-    Press(TKey('Z'), {ssCtrl});
-    EXPECT_FALSE(frame.Editor->Core().Settings.ClickFree);
-    EXPECT_EQ(envelope->PointCount(), points);
-    EXPECT_EQ(frame.Editor->Core().Undo.UndoCount(), steps);
-}
-
 } // namespace
 } // namespace kestrin
