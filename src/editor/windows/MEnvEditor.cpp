@@ -10,6 +10,7 @@
 #include "editor/windows/SettingsSaver.h"
 #include "forms/controls/ControlTools.h"
 #include "forms/controls/Mouse.h"
+#include "forms/menus/ShortCut.h"
 
 namespace kestrin {
 
@@ -100,6 +101,9 @@ void TMEnvEditor::ConnectDisplay() {
         if (TDIB* bitmap = EnvVisual->DIB()) FCore.Display.Paint(*bitmap);
     };
     EnvVisual->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+        // Over a sample the keys then come here, for the sample menu's shortcuts. Over an envelope they stay with the
+        // host, which plays notes with them.
+        if (FCore.Document.SampleMode() && !Focused() && CanFocus()) SetFocus();
         FCore.MouseDown(button, shift, {x, y});
     };
     EnvVisual->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) { FCore.MouseMove(shift, {x, y}); };
@@ -310,8 +314,21 @@ bool TMEnvEditor::DoMouseWheel(TShiftState shift, int delta, TPoint screenPos) {
     return true;
 }
 
+/// A key pressed while the frame has the focus runs the shortcut of the menu that the options button opens: the
+/// sample menu in sample mode, amp envelopes included, and the envelope's own menu otherwise. An item that its rules
+/// disable takes no key, which goes on as any other.
+bool TMEnvEditor::IsFrameMenuKey(const TMessage& message) {
+    if (message.Msg != CN_KEYDOWN && message.Msg != CN_SYSKEYDOWN) return false;
+    TQuickPopupMenu* menu = OptionsMenu(FCore);
+    return menu && menu->IsShortCut(ShortCut(message.CharCode(), KeyDataToShiftState(message.LParam)), EnvVisual);
+}
+
 void TMEnvEditor::Dispatch(TMessage& message) {
     if (message.Msg == OpenMenuMessage) return OpenMenuAt(int(message.WParam), false);
+    if (IsFrameMenuKey(message)) {
+        message.Result = 1;
+        return;
+    }
     // A host may destroy its window, and ours with it, without asking: the registration must not outlive it.
     if (message.Msg == WM_DESTROY) FDropTarget.Unregister();
     const bool enabledChanged = message.Msg == CM_ENABLEDCHANGED;

@@ -92,6 +92,7 @@ private:
     void TimeScrollerPaintKnob(TObject*, TCanvas& canvas, TRect& rect, int part, int state);
     void SwitchClick(TObject*);
     void EnabledChanged();
+    bool IsFrameMenuKey(const TMessage& message);
 
     TFrameSurface FSurface{*this};
     TEditorCore FCore{FSurface, *this, this};

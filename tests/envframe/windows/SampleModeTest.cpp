@@ -259,5 +259,55 @@ TEST(SampleFrame, APreviewGoesToTheOwner) {
     EXPECT_EQ(frame.Played->GetValue(999, 0), 0); // Its end fades out.
 }
 
+/// Presses a key with the modifiers held, and lets the frame take it.
+void Press(TKey key, TShiftState shift = {}) {
+    TypeKey(key, shift);
+    PumpMessages();
+}
+
+TEST(SampleFrame, KeysRunTheShortcutsOfTheSampleMenuWhereItsRulesAllowThem) {
+    TShowSample sample;
+    TFrameHarness frame(sample);
+    TEditorCore& core = frame.Editor->Core();
+    TSampleEditor& mode = *core.SampleEditor();
+    // A click on the display gives the frame the keys.
+    ClickMouse(TFrameHarness::Middle(*frame.Editor->EnvVisual));
+    PumpMessages();
+    ASSERT_TRUE(frame.Editor->Focused());
+
+    Press(TKey('C'));
+    EXPECT_TRUE(core.Settings.ClickFree);
+    Press(TKey('C'));
+    EXPECT_FALSE(core.Settings.ClickFree);
+
+    // With an amp envelope shown its own keys apply: points at the selection, then the mixdown.
+    mode.SelectFrames(20000, 39999);
+    mode.SelectAmpEnvelope(aeVolume);
+    TVolMap& volume = *mode.FEditVol.Maps[aeVolume];
+    const int points = volume.PointCount();
+    Press(TKey('P'));
+    EXPECT_GT(volume.PointCount(), points);
+    volume.InsertPointAt(core.Document.Length() * 0.5, 0.2f, 0);
+    volume.Changed();
+    const float before = sample.GetValue(44100, 0);
+    Press(TKey('E'), {ssCtrl});
+    EXPECT_NE(sample.GetValue(44100, 0), before);
+    // Once mixed down there is nothing left to mix: the key is refused as the disabled item would be.
+    const float mixed = sample.GetValue(44100, 0);
+    const int steps = core.Undo.UndoCount();
+    Press(TKey('E'), {ssCtrl});
+    EXPECT_EQ(sample.GetValue(44100, 0), mixed);
+    EXPECT_EQ(core.Undo.UndoCount(), steps);
+
+    // Over the waveform the edit keys cut and undo.
+    mode.SelectAmpEnvelope(-1);
+    mode.SelectFrames(20000, 39999);
+    const int length = sample.Length();
+    Press(TKey(VK_DELETE));
+    EXPECT_EQ(sample.Length(), length - 20000);
+    Press(TKey('Z'), {ssCtrl});
+    EXPECT_EQ(sample.Length(), length);
+}
+
 } // namespace
 } // namespace kestrin
