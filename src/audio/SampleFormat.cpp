@@ -4,6 +4,7 @@
 #include "dsp/buffers/Blocks.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace kestrin {
@@ -16,15 +17,25 @@ constexpr int BlockFrames = 1024;
 /// the two loaded values.
 constexpr float Int16PairToMonoScale = Int16ToFloatScale / 2;
 
+/// The sum of a 16-bit stereo frame, read as one 32-bit word with the left value in its low half. Shifts in whole
+/// words keep the compiler from shuffling the values apart.
+inline int32_t SumOfInt16Frame(const int16_t* frame) {
+    static_assert(std::endian::native == std::endian::little);
+    uint32_t word;
+    std::memcpy(&word, frame, sizeof word);
+    return (int32_t(word << 16) >> 16) + (int32_t(word) >> 16);
+}
+
 /// Reads interleaved frames as floats with the target's channel count; stereo to mono averages.
 template <class T>
 void LoadFrames(const T* __restrict source, float* __restrict target, size_t frames, int sourceChannels,
                 int targetChannels) {
     if (targetChannels < sourceChannels) {
         if constexpr (std::is_integral_v<T>)
-            ForEachIndexInRuns(frames, [=](size_t i) {
-                target[i] = float(int(source[2 * i]) + source[2 * i + 1]) * Int16PairToMonoScale;
-            });
+            ForEachIndexInRuns(
+                frames, [=](size_t i) { target[i] = float(SumOfInt16Frame(source + 2 * i)) * Int16PairToMonoScale; });
+        else if constexpr (std::is_same_v<T, float>)
+            StereoToMonoKernel({source, 2 * frames}, {target, frames}, 0.5f);
         else
             ForEachIndexInRuns(frames, [=](size_t i) {
                 target[i] = (LoadValue(source[2 * i]) + LoadValue(source[2 * i + 1])) * 0.5f;

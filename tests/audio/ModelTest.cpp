@@ -24,11 +24,7 @@ TEST(Sample, ScalesSixteenBitsOneWayWhenSettingAndAnotherWhenConverting) {
 /// Plain conversion of one frame, value by value, for comparison with the blocked and vectorised one.
 static std::array<float, 2> ReferenceFrame(const std::vector<double>& values, size_t frame, int channels,
                                            int targetChannels, TSampleFormat format) {
-    const auto load = [&](size_t i) {
-        return format == Int16     ? float(int16_t(values[i])) / 32768
-               : format == Float32 ? float(values[i])
-                                   : float(values[i]);
-    };
+    const auto load = [&](size_t i) { return format == Int16 ? float(int16_t(values[i])) / 32768 : float(values[i]); };
     if (channels == targetChannels) return {load(frame * channels), channels == 2 ? load(frame * 2 + 1) : 0};
     if (channels == 2) return {(load(frame * 2) + load(frame * 2 + 1)) / 2, 0};
     return {load(frame), load(frame)};
