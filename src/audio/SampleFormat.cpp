@@ -4,6 +4,7 @@
 #include "dsp/buffers/Blocks.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace kestrin {
@@ -12,21 +13,54 @@ namespace {
 
 constexpr int BlockFrames = 1024;
 
+/// Two 16-bit values summed in 32 bits are exact in a float, so scaling the sum once gives the same bits as averaging
+/// the two loaded values.
+constexpr float Int16PairToMonoScale = Int16ToFloatScale / 2;
+
+/// The sum of a 16-bit stereo frame, read as one 32-bit word with the left value in its low half. Shifts in whole
+/// words keep the compiler from shuffling the values apart.
+inline int32_t SumOfInt16Frame(const int16_t* frame) {
+    static_assert(std::endian::native == std::endian::little);
+    uint32_t word;
+    std::memcpy(&word, frame, sizeof word);
+    return (int32_t(word << 16) >> 16) + (int32_t(word) >> 16);
+}
+
+/// Reads interleaved frames as floats with the target's channel count; stereo to mono averages.
+template <class T>
+void LoadFrames(const T* __restrict source, float* __restrict target, size_t frames, int sourceChannels,
+                int targetChannels) {
+    if (targetChannels < sourceChannels) {
+        if constexpr (std::is_integral_v<T>)
+            ForEachIndexInRuns(
+                frames, [=](size_t i) { target[i] = float(SumOfInt16Frame(source + 2 * i)) * Int16PairToMonoScale; });
+        else if constexpr (std::is_same_v<T, float>)
+            StereoToMonoKernel({source, 2 * frames}, {target, frames}, 0.5f);
+        else
+            ForEachIndexInRuns(frames, [=](size_t i) {
+                target[i] = (LoadValue(source[2 * i]) + LoadValue(source[2 * i + 1])) * 0.5f;
+            });
+    } else if (targetChannels > sourceChannels) {
+        ForEachIndexInRuns(frames, [=](size_t i) { target[2 * i] = target[2 * i + 1] = LoadValue(source[i]); });
+    } else {
+        ForEachIndexInRuns(frames * sourceChannels, [=](size_t i) { target[i] = LoadValue(source[i]); });
+    }
+}
+
+void Widen(const float* __restrict source, double* __restrict target, size_t count) {
+    ForEachIndexInRuns(count, [=](size_t i) { target[i] = source[i]; });
+}
+
 /// Calls `use(values, index of the first)` for block after block of floats with the target's channel count.
 void ForEachFloatBlock(const void* source, int frames, int sourceChannels, int targetChannels, TSampleFormat format,
                        auto use) {
     std::array<float, 2 * BlockFrames> block;
     for (int done = 0; done < frames; done += BlockFrames) {
         const size_t count = std::min(BlockFrames, frames - done);
-        const auto read = std::span(block).first(count * sourceChannels);
-        const auto mixed = std::span(block).first(count * targetChannels);
         VisitValues(format, source, [&](auto* values) {
-            values += size_t(done) * sourceChannels;
-            for (size_t i = 0; i < read.size(); ++i) read[i] = LoadValue(values[i]);
+            LoadFrames(values + size_t(done) * sourceChannels, block.data(), count, sourceChannels, targetChannels);
         });
-        if (targetChannels < sourceChannels) StereoToMonoKernel(read, mixed, 0.5f);
-        if (targetChannels > sourceChannels) MonoToStereoInPlace(mixed);
-        use(mixed, size_t(done) * targetChannels);
+        use(std::span(block).first(count * targetChannels), size_t(done) * targetChannels);
     }
 }
 
@@ -39,12 +73,18 @@ void ConvertSampleData(const void* source, void* target, int frames, int sourceC
         std::memcpy(target, source, size_t(frames) << FrameShiftOf(targetChannels, targetFormat));
         return;
     }
+    if (targetFormat == TSampleFormat::Float32) {
+        VisitValues(sourceFormat, source, [&](auto* values) {
+            LoadFrames(values, static_cast<float*>(target), size_t(frames), sourceChannels, targetChannels);
+        });
+        return;
+    }
     const auto forEachBlock = [&](auto use) {
         ForEachFloatBlock(source, frames, sourceChannels, targetChannels, sourceFormat, use);
     };
-    if (targetFormat != TSampleFormat::Int16) {
+    if (targetFormat == TSampleFormat::Float64) {
         forEachBlock([&](std::span<float> block, size_t first) {
-            VisitValues(targetFormat, target, [&](auto* values) { std::ranges::copy(block, values + first); });
+            Widen(block.data(), static_cast<double*>(target) + first, block.size());
         });
         return;
     }

@@ -40,6 +40,26 @@ void MixFrames(std::span<const float> source, std::span<float> target, auto mix)
     }
 }
 
+void Scale(const float* __restrict source, float* __restrict target, std::size_t count, float gain) {
+    ForEachIndexInRuns(count, [=](std::size_t i) { target[i] = source[i] * gain; });
+}
+
+void ScaleInPlace(float* values, std::size_t count, float gain) {
+    ForEachIndexInRuns(count, [=](std::size_t i) { values[i] *= gain; });
+}
+
+void ScaleAndAdd(const float* __restrict source, float* __restrict target, std::size_t count, float gain) {
+    ForEachIndexInRuns(count, [=](std::size_t i) { target[i] += source[i] * gain; });
+}
+
+void ScaleAndAddInPlace(float* values, std::size_t count, float gain) {
+    ForEachIndexInRuns(count, [=](std::size_t i) { values[i] += values[i] * gain; });
+}
+
+void MixToMono(const float* __restrict stereo, float* __restrict mono, std::size_t frames, float gain) {
+    ForEachIndexInRuns(frames, [=](std::size_t i) { mono[i] = (stereo[2 * i] + stereo[2 * i + 1]) * gain; });
+}
+
 } // namespace
 
 void ComputePanGains(TStereoGains& gains, float pan, float volume, bool linear) {
@@ -60,15 +80,21 @@ void ComputeStereoGains(TStereoGains& gains, float pan, float volume, float sepa
     gains.RightToRight = level.Right * (1 - feed.Right / 2);
 }
 
+// The target is the source or apart from it, which lets each case be vectorised without a test for overlap.
+
 void MulAddKernel(std::span<const float> source, std::span<float> target, float gain) {
-    for (std::size_t i = 0; i < source.size(); ++i) target[i] += source[i] * gain;
+    if (source.data() == target.data()) return ScaleAndAddInPlace(target.data(), source.size(), gain);
+    ScaleAndAdd(source.data(), target.data(), source.size(), gain);
 }
 
 void MulKernel(std::span<const float> source, std::span<float> target, float gain) {
-    for (std::size_t i = 0; i < source.size(); ++i) target[i] = source[i] * gain;
+    if (source.data() == target.data()) return ScaleInPlace(target.data(), source.size(), gain);
+    Scale(source.data(), target.data(), source.size(), gain);
 }
 
 void StereoToMonoKernel(std::span<const float> stereo, std::span<float> mono, float gain) {
+    // In place, each frame lands at or below where it was read, behind the reads still to come.
+    if (stereo.data() != mono.data()) return MixToMono(stereo.data(), mono.data(), stereo.size() / 2, gain);
     for (std::size_t i = 0; i < stereo.size() / 2; ++i) mono[i] = (stereo[2 * i] + stereo[2 * i + 1]) * gain;
 }
 

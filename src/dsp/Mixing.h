@@ -3,9 +3,23 @@
 // Gains for pan and stereo separation, and the kernels that apply gains to blocks. Stereo blocks are interleaved.
 // A kernel's target may be its source.
 
+#include <cstddef>
 #include <span>
 
 namespace kestrin {
+
+/// Calls `step(i)` for every i below `count`, mostly in runs of a fixed length. A run's loop has a known trip count,
+/// which the compiler vectorises whole at -O2, where it leaves a loop of unknown length scalar; the rest goes one by
+/// one. Pointers that `step` captures should be `__restrict` parameters of the caller, or the compiler keeps the run
+/// scalar for fear that they overlap.
+template <class TStep>
+[[gnu::always_inline]] inline void ForEachIndexInRuns(std::size_t count, TStep step) {
+    constexpr std::size_t Run = 16;
+    std::size_t i = 0;
+    for (; i + Run <= count; i += Run)
+        for (std::size_t j = 0; j < Run; ++j) step(i + j);
+    for (; i < count; ++i) step(i);
+}
 
 /// How much of each input channel reaches each output channel, and by how much that changes every frame.
 struct TStereoGains {

@@ -1,5 +1,8 @@
 #include "support/Samples.h"
 
+#include <cmath>
+#include <random>
+
 namespace kestrin {
 
 using enum TSampleFormat;
@@ -16,6 +19,65 @@ TEST(Sample, ScalesSixteenBitsOneWayWhenSettingAndAnotherWhenConverting) {
     EXPECT_EQ(converted({1.5f, -1, 0.5f}, 1, false), (std::vector<int16_t>{32767, -32767, 16384}));
     EXPECT_EQ(converted({2, -1}, 1, true), (std::vector<int16_t>{32767, -16384}));
     EXPECT_EQ(converted({0.25f, 0.75f}, 2, false), (std::vector<int16_t>{16384}));
+}
+
+/// Plain conversion of one frame, value by value, for comparison with the blocked and vectorised one.
+static std::array<float, 2> ReferenceFrame(const std::vector<double>& values, size_t frame, int channels,
+                                           int targetChannels, TSampleFormat format) {
+    const auto load = [&](size_t i) { return format == Int16 ? float(int16_t(values[i])) / 32768 : float(values[i]); };
+    if (channels == targetChannels) return {load(frame * channels), channels == 2 ? load(frame * 2 + 1) : 0};
+    if (channels == 2) return {(load(frame * 2) + load(frame * 2 + 1)) / 2, 0};
+    return {load(frame), load(frame)};
+}
+
+TEST(SampleFormat, ConvertsEveryFormatAndChannelCountAsThePlainDefinition) {
+    // The extremes of each format, both zeros, an overload, a NaN and noise, over more than one block, with a tail
+    // that is not a whole run.
+    for (const TSampleFormat from : {Int16, Float32, Float64})
+        for (const TSampleFormat to : {Int16, Float32, Float64})
+            for (const int channels : {1, 2})
+                for (const int targetChannels : {1, 2})
+                    for (const int frames : {9, 2085}) {
+                        std::vector<double> values(size_t(frames) * channels);
+                        std::mt19937 random(frames * channels);
+                        for (double& value : values)
+                            value = from == Int16 ? double(int16_t(random())) : double(random()) / 0x1p32 * 2 - 1;
+                        const double specials[] = {32767, -32768, 0, -0.0, 1.5, from == Int16 ? 1 : NAN, 1e-40};
+                        std::ranges::copy(specials, values.begin());
+                        if (from == Int16) values[4] = -1; // -0 and an overload have no 16-bit form.
+                        if (from != Int16) values[0] = 1, values[1] = -1;
+
+                        std::vector<uint8_t> source(values.size() * BytesPerValue(from));
+                        VisitValues(from, source.data(), [&]<class T>(T* stored) {
+                            for (size_t i = 0; i < values.size(); ++i) stored[i] = T(values[i]);
+                        });
+                        std::vector<uint8_t> target(size_t(frames) * targetChannels * BytesPerValue(to));
+                        ConvertSampleData(source.data(), target.data(), frames, channels, targetChannels, from, to);
+                        if (from == to && channels == targetChannels) {
+                            EXPECT_EQ(target, source);
+                            continue;
+                        }
+
+                        for (int frame = 0; frame < frames; ++frame) {
+                            const auto expected = ReferenceFrame(values, frame, channels, targetChannels, from);
+                            for (int c = 0; c < targetChannels; ++c) {
+                                float value = expected[c];
+                                std::vector<uint8_t> bytes(BytesPerValue(to));
+                                VisitValues(to, bytes.data(), [&]<class T>(T* stored) {
+                                    if constexpr (std::is_integral_v<T>) {
+                                        const float limited = std::abs(value) <= 1 ? value : std::copysign(1.f, value);
+                                        *stored = T(std::nearbyint(limited * 32767));
+                                    } else {
+                                        *stored = T(value);
+                                    }
+                                });
+                                const size_t at = (size_t(frame) * targetChannels + c) * bytes.size();
+                                ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), target.begin() + at))
+                                    << int(from) << " to " << int(to) << ", " << channels << " to " << targetChannels
+                                    << " channels, frame " << frame << " of " << frames;
+                            }
+                        }
+                    }
 }
 
 TEST(Sample, ReadsSilenceAroundItsData) {

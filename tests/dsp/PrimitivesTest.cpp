@@ -106,6 +106,38 @@ TEST(Mixing, PanFoldsTheFarSideIn) {
     EXPECT_EQ(frames, (std::array<float, 6>{0, 0, 2.5f, 0, 5, 0}));
 }
 
+TEST(Mixing, KernelsGiveThePlainResultApartAndInPlace) {
+    // 37 values are two whole runs and a tail.
+    std::vector<float> source(37);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = float(i) / 3 - 5;
+    const float gain = 0.7f;
+    std::vector<float> scaled(source.size()), added(source.size()), addedToItself(source.size()), mono(18);
+    for (size_t i = 0; i < source.size(); ++i) {
+        scaled[i] = source[i] * gain;
+        added[i] = 1 + source[i] * gain;
+        addedToItself[i] = source[i] + source[i] * gain;
+    }
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = (source[2 * i] + source[2 * i + 1]) * gain;
+
+    std::vector<float> target(source.size(), 1), values = source;
+    MulAddKernel(source, target, gain);
+    EXPECT_EQ(target, added);
+    MulAddKernel(values, values, gain);
+    EXPECT_EQ(values, addedToItself);
+    MulKernel(source, target, gain);
+    EXPECT_EQ(target, scaled);
+    values = source;
+    MulKernel(values, values, gain);
+    EXPECT_EQ(values, scaled);
+
+    const auto stereo = std::span(source).first(2 * mono.size());
+    StereoToMonoKernel(stereo, target, gain);
+    EXPECT_EQ(std::vector(target.begin(), target.begin() + 18), mono);
+    values = source;
+    StereoToMonoKernel(std::span(values).first(stereo.size()), values, gain);
+    EXPECT_EQ(std::vector(values.begin(), values.begin() + 18), mono);
+}
+
 TEST(FreqScale, MapsBothWaysOneByOneAndInBlocks) {
     for (const double curve : {0.0, 0.5, 1.0}) {
         for (const TFreqScaleFlags flags : {TFreqScaleFlags(), TFreqScaleFlags(fqFromMinHz)}) {
