@@ -6,6 +6,7 @@
 #include "envelope/MEnvelope.h"
 #include "envelope/MLFO.h"
 #include "support/Folders.h"
+#include "support/QuietPrompts.h"
 #include "support/Samples.h"
 #include "support/Test.h"
 #include "support/TestEditor.h"
@@ -15,7 +16,7 @@
 namespace kestrin {
 namespace {
 
-class TTestPrompts : public IEditorPrompts {
+class TTestPrompts : public TQuietPrompts {
 public:
     std::optional<double> EditFloatValue(double value) override {
         Asked = value;
@@ -25,7 +26,6 @@ public:
     std::optional<double> PasteUnitValue() override { return Clipboard; }
     void ShowError(const TString& text) override { Error = text; }
     void RunTool(TEnvelopeToolKind tool, TEditorCore&) override { Tool = tool; }
-    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
 
     std::optional<double> Typed, Clipboard, Copied, Asked;
     TString Error;

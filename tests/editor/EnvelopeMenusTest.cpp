@@ -4,16 +4,15 @@
 #include "envelope/MLFO.h"
 #include "forms/menus/Menu.h"
 #include "support/Folders.h"
+#include "support/QuietPrompts.h"
 #include "support/Test.h"
 #include "support/TestEditor.h"
 
 namespace kestrin {
 namespace {
 
-class TMenuPrompts : public IEditorPrompts {
+class TMenuPrompts : public TQuietPrompts {
 public:
-    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
-    void CopyNumber(double) override {}
     std::optional<double> PasteUnitValue() override { return Clipboard; }
     void ShowError(const TString& text) override { Error = text; }
     std::optional<TString> AskFileName(const TFileQuestion& question) override {

@@ -5,6 +5,7 @@
 #include "editor/core/UndoRing.h"
 #include "forms/menus/Menu.h"
 #include "support/Folders.h"
+#include "support/QuietPrompts.h"
 #include "support/Samples.h"
 #include "support/TestEditor.h"
 
@@ -12,18 +13,13 @@ namespace kestrin {
 namespace {
 
 /// Answers every file dialog with one name.
-class TSavePrompts : public IEditorPrompts {
+class TSavePrompts : public TQuietPrompts {
 public:
-    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
-    void CopyNumber(double) override {}
-    std::optional<double> PasteUnitValue() override { return std::nullopt; }
-    void ShowError(const TString&) override {}
     std::optional<TString> AskFileName(const TFileQuestion& question) override {
         Filter = question.Filter;
         if (question.ChosenFilterIndex) *question.ChosenFilterIndex = ChosenFilter;
         return Answer;
     }
-    void RunTool(TEnvelopeToolKind, TEditorCore&) override {}
 
     std::optional<TString> Answer;
     TString Filter;

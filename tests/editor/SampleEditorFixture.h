@@ -3,8 +3,8 @@
 
 #include "base/Files.h"
 #include "editor/SampleEditor.h"
-#include "editor/commands/EditorPrompts.h"
 #include "support/Folders.h"
+#include "support/QuietPrompts.h"
 #include "support/Samples.h"
 #include "support/TestEditor.h"
 
@@ -30,14 +30,9 @@ protected:
 };
 
 /// Answers every name prompt with `Answer`, and keeps its title and the last tool asked for.
-struct TRecordingPrompts final : IEditorPrompts {
+struct TRecordingPrompts final : TQuietPrompts {
     TString Answer, Title;
     std::optional<TEnvelopeToolKind> Tool;
-    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
-    void CopyNumber(double) override {}
-    std::optional<double> PasteUnitValue() override { return std::nullopt; }
-    void ShowError(const TString&) override {}
-    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
     void RunTool(TEnvelopeToolKind tool, TEditorCore&) override { Tool = tool; }
     std::optional<TString> EditName(const TString& title, const TString&) override {
         Title = title;

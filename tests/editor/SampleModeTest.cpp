@@ -15,6 +15,7 @@
 #include "support/Folders.h"
 #include "support/ManualClock.h"
 #include "support/Pictures.h"
+#include "support/QuietPrompts.h"
 #include "support/Samples.h"
 #include "support/Test.h"
 #include "support/TestEditor.h"
@@ -480,15 +481,9 @@ TEST_F(SampleMode, TheSampleMenuStandsInItsGroups) {
 }
 
 /// Answers the name prompts from a list, and cancels once it runs out; keeps where each prompt was to open.
-struct TListedPrompts final : IEditorPrompts {
+struct TListedPrompts final : TQuietPrompts {
     std::vector<TString> Answers;
     std::vector<std::pair<TString, TPoint>> Asked;
-    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
-    void CopyNumber(double) override {}
-    std::optional<double> PasteUnitValue() override { return std::nullopt; }
-    void ShowError(const TString&) override {}
-    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
-    void RunTool(TEnvelopeToolKind, TEditorCore&) override {}
     std::optional<TString> EditNameAt(TPoint point, const TString& title, const TString&) override {
         Asked.emplace_back(title, point);
         if (Asked.size() > Answers.size()) return std::nullopt;

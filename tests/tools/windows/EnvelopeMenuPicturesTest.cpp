@@ -6,6 +6,7 @@
 #include "graphics/display/DisplayScaling.h"
 #include "support/ManualClock.h"
 #include "support/Pictures.h"
+#include "support/QuietPrompts.h"
 #include "support/Test.h"
 #include "support/TestEditor.h"
 #include "support/windows/Sheet.h"
@@ -13,14 +14,9 @@
 namespace kestrin {
 namespace {
 
-class TNoPrompts : public IEditorPrompts {
+class TNoPrompts : public TQuietPrompts {
 public:
-    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
-    void CopyNumber(double) override {}
     std::optional<double> PasteUnitValue() override { return 0.5; }
-    void ShowError(const TString&) override {}
-    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
-    void RunTool(TEnvelopeToolKind, TEditorCore&) override {}
 };
 
 class EnvelopeMenuPictures : public testing::Test {

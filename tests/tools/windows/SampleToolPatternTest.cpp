@@ -6,6 +6,7 @@
 #include "editor/commands/SampleMenus.h"
 #include "forms/menus/Menu.h"
 #include "graphics/display/DisplayScaling.h"
+#include "support/QuietPrompts.h"
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDrumStretchToolForm.h"
@@ -295,20 +296,10 @@ TEST_F(SampleToolPattern, WithoutASelectionAcceptProcessesTheWholeSample) {
         EXPECT_NEAR(after[i], -before[i], 1e-4) << i;
 }
 
-/// Answers nothing: the audio tools ask nothing of the editor's prompts.
-struct TSilentPrompts final : IEditorPrompts {
-    std::optional<double> EditFloatValue(double) override { return std::nullopt; }
-    void CopyNumber(double) override {}
-    std::optional<double> PasteUnitValue() override { return std::nullopt; }
-    void ShowError(const TString&) override {}
-    std::optional<TString> AskFileName(const TFileQuestion&) override { return std::nullopt; }
-    void RunTool(TEnvelopeToolKind, TEditorCore&) override {}
-};
-
 TEST_F(SampleToolPattern, TheSampleMenuOpensEachAudioToolsDialog) {
     Sample.SetTempo(120);
     Core.SampleEditor()->RecalcState();
-    TSilentPrompts prompts;
+    TQuietPrompts prompts; // the audio tools ask nothing of the editor's prompts
     TSampleMenus menus(Core, prompts);
     const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
     menus.BuildSampleMenu(menu->Items());
