@@ -1,6 +1,7 @@
 #include "audio/Hooks.h"
 #include "audio/formats/FileResults.h"
 #include "audio/formats/SampleLoader.h"
+#include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Stream.h"
 #include "editor/SampleEditorFixture.h"
@@ -9,6 +10,7 @@
 #include "editor/commands/SampleFileCommands.h"
 #include "editor/commands/SampleMenus.h"
 #include "editor/core/SampleRegions.h"
+#include "editor/core/Settings.h"
 #include "editor/display/WAVScope.h"
 #include "forms/menus/Menu.h"
 #include "forms/menus/ShortCut.h"
@@ -437,6 +439,33 @@ TEST_F(SampleMode, TheFileAndToolsItemsHangInTheSampleMenuAndFollowTheirRules) {
     Editor.Core.AttachSample(nullptr);
 }
 
+// "Run script" lists the data folder's scripts, those of its subfolders too, by their names without the extension.
+TEST_F(SampleMode, RunScriptListsTheScriptsOfTheDataFolder) {
+    const TString data = FreshFolder();
+    for (const TStringView name : {u"Scripts\\b.RVSCRIPT", u"Scripts\\Drums\\a.rvscript", u"Scripts\\notes.txt"}) {
+        ForceFolder(ExtractFilePath(data + TString(name)));
+        SaveFileSafely(data + TString(name), [](TStream&) {});
+    }
+    const auto listed = [&](TStringView folder) {
+        SetEnvEditorDataPath(folder);
+        TRecordingPrompts prompts;
+        TSampleMenus menus(Editor.Core, prompts);
+        const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+        menus.BuildSampleMenu(menu->Items());
+        TMenuItem& scripts = *menus.Item(u"ScriptsMenu");
+        std::vector<TString> captions;
+        for (TMenuItem* item : scripts.Items()) captions.push_back(item->Caption());
+        if (!captions.empty()) {
+            EXPECT_EQ(menus.ScriptFileName(*scripts.Items()[1]), data + u"Scripts\\Drums\\a.rvscript");
+        }
+        EXPECT_EQ(scripts.Enabled(), !captions.empty());
+        return captions;
+    };
+    const TFinally noData([] { SetEnvEditorDataPath(u""); });
+    EXPECT_EQ(listed(data), (std::vector<TString>{u"b", u"Drums\\a"}));
+    EXPECT_EQ(listed(FreshFolder()), std::vector<TString>{}) << "no Scripts folder";
+}
+
 // Each submenu in its groups: titles by their captions, items by their names, the hidden ones left out.
 TEST_F(SampleMode, TheSampleMenuStandsInItsGroups) {
     TRecordingPrompts prompts;
@@ -462,7 +491,7 @@ TEST_F(SampleMode, TheSampleMenuStandsInItsGroups) {
                                                                 {u"-Time", u"ReverseMenu"},
                                                                 {u"-Channels", u"SwapChanMenu"},
                                                                 {u"-Synthesis", u"WGenNoiseMenu"},
-                                                                {u"-Scripting", u"EditScriptMenu"},
+                                                                {u"-Scripting", u"ScriptsMenu"},
                                                                 {u"-Noise gating", u"GetNoiseThresMenu"},
                                                                 {u"-Spectral", u"ReverbMenu"},
                                                                 {u"-Regions", u"NormalizeRegionsMenu"}}));

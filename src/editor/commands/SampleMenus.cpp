@@ -1,5 +1,7 @@
 #include "editor/commands/SampleMenus.h"
 
+#include "base/FileNames.h"
+#include "base/Files.h"
 #include "editor/commands/MenuItemStates.h"
 #include "editor/commands/SampleFileCommands.h"
 #include "editor/core/Settings.h"
@@ -52,6 +54,7 @@ constexpr TStringView ToolsLayout[] = {
     u"-Synthesis",
     u"WGenNoiseMenu",
     u"-Scripting",
+    u"ScriptsMenu",
     u"EditScriptMenu",
     u"-Noise gating",
     u"GetNoiseThresMenu",
@@ -270,8 +273,35 @@ void TSampleMenus::BuildSampleMenu(TMenuItem& root) {
     FCommands.BuildToolsMenu(*Item(u"ToolsMenu"));
     FCommands.BuildRegionsMenu(*Item(u"RegionsMenu"));
     ListSpectrumGradients(*Item(u"DisSetMenu"));
+    ListScripts(*Item(u"ToolsMenu"));
     Item(u"SnapPeriodMenu")->SetHint(u"|Set pitch in sample properties");
     for (const TLayout& layout : Layouts) Arrange(*Item(layout.Submenu), layout.Items);
+}
+
+void TSampleMenus::ListScripts(TMenuItem& tools) {
+    TMenuItem* list = tools.Add(u"Run script");
+    list->SetName(u"ScriptsMenu");
+    FItems.emplace_back(list->Name(), list);
+    FScripts.clear();
+    constexpr TStringView extensions[] = {u".RVSCRIPT"};
+    if (const TString& data = EnvEditorDataPath(); !data.empty() && FolderExists(data + u"Scripts"))
+        ListFilesByExtension(data + u"Scripts", extensions, FScripts, {lfRelativeNames, lfSubFolders});
+    std::ranges::sort(FScripts, [](const TString& a, const TString& b) { return UpperCase(a) < UpperCase(b); });
+    for (const TString& script : FScripts)
+        list->Add(ChangeFileExt(script, u""), Method<&TSampleMenus::ItemClick>(this));
+    list->SetEnabled(!FScripts.empty());
+}
+
+TString TSampleMenus::ScriptFileName(const TMenuItem& item) const {
+    const TMenuItem* list = Item(u"ScriptsMenu");
+    const auto items = list->Items();
+    const size_t index = size_t(std::ranges::find(items, &item) - items.begin());
+    return index < FScripts.size() ? EnvEditorDataPath() + u"Scripts\\" + FScripts[index] : TString();
+}
+
+void TSampleMenus::RunScriptMenuClick(TMenuItem& item) {
+    // The scripts are listed for the script runner of a later version; this one has none, so the click stops here.
+    static_cast<void>(ScriptFileName(item));
 }
 
 void TSampleMenus::Arrange(TMenuItem& submenu, std::span<const TStringView> layout) {
@@ -338,6 +368,7 @@ void TSampleMenus::ItemClick(TObject* sender) {
     if (!item || !FEditor.SampleEditor()) return;
     if (item->Name().starts_with(u"RgnNote")) return DefaultNoteMenuClick(*item);
     if (item->Name().starts_with(u"SpecGradient")) return SelectSpectrumGradient(*item);
+    if (item->Parent() == Item(u"ScriptsMenu")) return RunScriptMenuClick(*item);
     if (item->Name().starts_with(u"RgnDrumName")) return RgnQName1MenuClick(*item);
     const auto find = [&](auto& self, std::span<const TEntry> entries) -> const TEntry* {
         for (const TEntry& entry : entries) {

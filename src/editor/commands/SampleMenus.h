@@ -57,6 +57,9 @@ public:
         std::span<const TEntry> Children;
     };
 
+    /// The full name of the script that an item of "Run script" stands for; empty for any other item.
+    TString ScriptFileName(const TMenuItem& item) const;
+
 private:
     static std::span<const TEntry> SampleEntries();
     static std::span<const TEntry> RegionEntries();
@@ -67,6 +70,9 @@ private:
     void ReadCheck(TStringView name, bool& value) const;
     /// The gradients in the data folder, at the end of the display settings.
     void ListSpectrumGradients(TMenuItem& list);
+    /// "Run script": the script files of the data folder and its subfolders, in the Tools submenu.
+    void ListScripts(TMenuItem& tools);
+    void RunScriptMenuClick(TMenuItem& item);
     void Build(TMenuItem& parent, std::span<const TEntry> entries);
     /// Puts the items of `layout`, wherever they were built, into the submenu in its order.
     void Arrange(TMenuItem& submenu, std::span<const TStringView> layout);
@@ -135,6 +141,8 @@ private:
     TSampleCommandMenus FCommands;
     TAmpEnvelopeMenus FAmpMenus;
     std::vector<std::pair<TString, TWeak<TMenuItem>>> FItems;
+    /// The scripts that "Run script" lists, by their names below the data folder's "Scripts".
+    std::vector<TString> FScripts;
     bool FDrumNamesAdded = false;
 };
 
