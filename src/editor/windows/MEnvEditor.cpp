@@ -289,7 +289,8 @@ void TMEnvEditor::LoadSaveSettings(bool save) {
     Guarded([&] {
         TQuickRegIniFile ini(FCore.Settings.RegKey);
         FCore.Settings.LoadSave(ini, save);
-        SaveLoadControls({SlideBtn, SnapBtn, StepBtn, FreezeBtn}, ini, EnvironmentSection, save);
+        SaveLoadControls({SlideBtn, SnapBtn, StepBtn, CFEditingBtn, FreezeBtn, ViewPointsBtn, VisModeBtn}, ini,
+                         EnvironmentSection, save);
     });
     if (save) return;
     FCore.Document.Redraw();
