@@ -164,6 +164,11 @@ void TSampleEditor::SetVisMode(int mode) {
     FEditor.Document.DoEvent(erDisplayChanged);
 }
 
+void TSampleEditor::ShowPoints() {
+    FViewPoints = true;
+    FEditor.Surface.Notify(snSwitchesChanged);
+}
+
 void TSampleEditor::SetSnapKind(TSnapKind kind) {
     FEditor.Settings.SnapKind = Clamp(int(kind), int(snapGrid), int(snapPitchPeriod));
     FEditor.Settings.SnapToGrid = true;

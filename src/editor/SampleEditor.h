@@ -89,6 +89,8 @@ public:
     double FramesPerPixel() const;
     /// Gives the sample the lock of its regions.
     void SyncRegionLock() { FSample->SetRegionsFixed(FRegionsLocked); }
+    /// Shows the regions, markers and loop, as a command that makes or asks for them does.
+    void ShowPoints();
     /// Measures the sample again.
     void RecalcState() override;
 

@@ -498,11 +498,12 @@ TEST_F(SampleMode, TheSampleMenuStandsInItsGroups) {
     EXPECT_EQ(tools.back(), u"LoopToolMenu");
     EXPECT_EQ(std::ranges::find(tools, u"DenoiseMenu"), tools.end()) << "hidden";
     EXPECT_EQ(menus.Item(u"DenoiseMenu")->ShortCut(), TextToShortCut(u"Ctrl+U")) << "hidden, with its shortcut";
-    EXPECT_EQ(shown(u"RegionsMenu"),
-              (std::vector<TString>{u"AddRgnMenu", u"AddMarkerMenu", u"AddLoopMenu", u"AddDownbeatMenu",
-                                    u"DelRegionsMenu", u"RenameRegionsMenu", u"QuickRenameRegionsMenu",
-                                    u"AutoRenameRegionsMenu", u"AssignRegionsMenu", u"RegionsToMenu", u"-Detection",
-                                    u"AutoSliceMenu", u"BeatDetectMenu", u"PitchSliceMenu", u"ZXCheckRegionsMenu"}));
+    EXPECT_EQ(
+        shown(u"RegionsMenu"),
+        (std::vector<TString>{u"AddRgnMenu", u"AddMarkerMenu", u"AddLoopMenu", u"AddDownbeatMenu", u"DelRegionsMenu",
+                              u"RenameRegionsMenu", u"QuickRenameRegionsMenu", u"AutoRenameRegionsMenu",
+                              u"AssignRegionsMenu", u"RegionsToMenu", u"-Detection", u"AutoSliceMenu",
+                              u"BeatDetectMenu", u"PitchSliceMenu", u"ZXCheckRegionsMenu", u"LockRegionsMenu"}));
     EXPECT_EQ(shown(u"AutoSliceMenu"), (std::vector<TString>{u"AutoRoughMenu", u"AutoMediumMenu", u"AutoSharpMenu",
                                                              u"GridSmallMenu", u"GridMediumMenu", u"GridLargeMenu"}));
     EXPECT_EQ(shown(u"SelectMenu"), (std::vector<TString>{u"DeselMenu", u"SelLeftMenu", u"SelRightMenu", u"SelZoomMenu",

@@ -135,7 +135,7 @@ void GridSliceCommand(TEditorCore& editor, TGridSlice size) {
     if (!done) return;
     mode->SampleChanged();
     editor.Settings.ViewRegions = true;
-    mode->FViewPoints = true;
+    mode->ShowPoints();
     editor.Document.DoEvent(erRegionsChanged);
 }
 
@@ -158,7 +158,7 @@ void SetFirstDownbeatCommand(TEditorCore& editor) {
     EditRegions(editor, u"set first downbeat",
                 [&](TSampleRegions&, TWAVSample& sample) { sample.SetDownbeat(position); });
     editor.Settings.ViewRegions = true;
-    mode->FViewPoints = true;
+    mode->ShowPoints();
 }
 
 void DetectPitchRegionsCommand(TEditorCore& editor) {
@@ -177,7 +177,7 @@ void DetectPitchRegionsCommand(TEditorCore& editor) {
     if (!done) return;
     mode->SampleChanged();
     editor.Settings.ViewRegions = true;
-    mode->FViewPoints = true;
+    mode->ShowPoints();
     editor.Document.DoEvent(erRegionsChanged);
 }
 
@@ -289,7 +289,7 @@ int AddRegionAt(TEditorCore& editor, TNewRegion kind, int position, const TStrin
         TUndoFlags(ufQuiet));
     editor.Settings.ViewLoop |= kind == nrLoop;
     editor.Settings.ViewRegions |= kind != nrLoop;
-    mode->FViewPoints = true;
+    mode->ShowPoints();
     return index;
 }
 
@@ -300,7 +300,7 @@ void DeleteRegionsInSelection(TEditorCore& editor) {
     mode->GetSelection(start, end);
     EditRegions(editor, u"delete regions",
                 [&](TSampleRegions&, TWAVSample& sample) { sample.ClearRegionsInRange(start, end, AllRegionKinds); });
-    mode->FViewPoints = true;
+    mode->ShowPoints();
 }
 
 } // namespace kestrin

@@ -90,6 +90,7 @@ constexpr TStringView RegionsLayout[] = {
     u"BeatDetectMenu",
     u"PitchSliceMenu",
     u"ZXCheckRegionsMenu",
+    u"LockRegionsMenu",
     u"*",
 };
 constexpr TStringView AutoSliceLayout[] = {u"AutoRoughMenu", u"AutoMediumMenu", u"AutoSharpMenu",
@@ -180,6 +181,7 @@ std::span<const TSampleMenus::TEntry> TSampleMenus::SampleEntries() {
         {u"BeatDetectMenu", u"Detect beats", 0, &M::BeatDetectMenuClick},
         {u"PitchSliceMenu", u"Detect pitch regions", 0, &M::PitchSliceMenuClick},
         {u"ZXCheckRegionsMenu", u"Zero-cross check all regions", 0, &M::ZXCheckRegionsMenuClick},
+        {u"LockRegionsMenu", u"Freeze all", 0, &M::LockRegionsMenuClick, {}, TEntry::Check},
     };
     static constexpr TEntry selectEntries[] = {
         {u"DeselMenu", u"Deselect", 0, &M::DeselMenuClick, u"Up"},
@@ -420,6 +422,7 @@ void TSampleMenus::UpdateSampleMenu() {
          {u"AddDownbeatMenu", u"PitchSliceMenu", u"GridSmallMenu", u"GridMediumMenu", u"GridLargeMenu"})
         Enable(Item(name), !sample.IsEmpty());
     Enable(Item(u"BeatDetectMenu"), !sample.IsEmpty());
+    Check(Item(u"LockRegionsMenu"), FEditor.SampleEditor()->FRegionsLocked);
     UpdateViewMenu();
 }
 
@@ -587,6 +590,13 @@ void TSampleMenus::PitchSliceMenuClick(TMenuItem&) {
 
 void TSampleMenus::ZXCheckRegionsMenuClick(TMenuItem&) {
     ZeroCrossCheckRegionsCommand(FEditor);
+}
+
+void TSampleMenus::LockRegionsMenuClick(TMenuItem& item) {
+    TSampleEditor& mode = *FEditor.SampleEditor();
+    mode.FRegionsLocked = item.Checked();
+    mode.SyncRegionLock();
+    FEditor.Document.Redraw();
 }
 
 void TSampleMenus::DelRegionsMenuClick(TMenuItem&) {

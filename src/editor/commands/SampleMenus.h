@@ -96,6 +96,7 @@ private:
     void GridSmallMenuClick(TMenuItem& item);
     void PitchSliceMenuClick(TMenuItem&);
     void ZXCheckRegionsMenuClick(TMenuItem&);
+    void LockRegionsMenuClick(TMenuItem&);
     void DelRegionsMenuClick(TMenuItem&);
     void BeatDetectMenuClick(TMenuItem&);
     void DeselMenuClick(TMenuItem&);

@@ -32,7 +32,7 @@ TSampleEditor* ModeWithFrames(const TEditorCore& editor) {
 /// Shows the regions, which the command has just made or changed.
 void ShowRegions(TEditorCore& editor, TSampleEditor& mode) {
     editor.Settings.ViewRegions = true;
-    mode.FViewPoints = true;
+    mode.ShowPoints();
     editor.Document.DoEvent(erRegionsChanged);
 }
 

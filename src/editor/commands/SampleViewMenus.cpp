@@ -207,7 +207,7 @@ void TSampleMenus::ViewScrollerAboveMenuClick(TMenuItem& item) {
     ReadCheck(u"ViewScrollerAboveMenu", settings.ScrollerAbove);
     // Asking for regions or the loop shows them.
     if (item.Name() == u"ViewRegionsMenu" || (item.Name() == u"ViewLoopMenu" && item.Checked()))
-        FEditor.SampleEditor()->FViewPoints = true;
+        FEditor.SampleEditor()->ShowPoints();
     FEditor.Grids.UpdateTimeGrid();
     FEditor.Surface.Notify(snSwitchesChanged);
     { const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection), true); }

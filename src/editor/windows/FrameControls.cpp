@@ -160,6 +160,10 @@ void TFrameControls::CreateControls(TWinControl& frame) {
     TWinControl& bar = *GlobalPanel;
     MenuBtn = AddBarButton(frame, bar, u"MenuBtn", gcOptions, u"Options");
     UndoBtn = AddBarButton(frame, bar, u"UndoBtn", gcUndo, u"Undo / redo (right-click for the history)");
+    VisModeBtn = AddBarButton(frame, bar, u"VisModeBtn", gcSpectrum, u"^^S^Spectrum");
+    ViewPointsBtn =
+        AddBarButton(frame, bar, u"ViewPointsBtn", gcMarkers, u"Show regions, markers and loop (right-click: view)");
+    CFEditingBtn = AddBarButton(frame, bar, u"CFEditingBtn", gcClickFree, u"^^C^Click-free (smooth) editing");
     FreezeBtn = AddBarButton(frame, bar, u"FreezeBtn", gcFreeze, u"Freeze: lock the curve and hide its points");
     StepBtn =
         AddBarButton(frame, bar, u"StepBtn", gcStepEditing, u"Step editing: left button draws, right button erases");
@@ -171,6 +175,7 @@ void TFrameControls::CreateControls(TWinControl& frame) {
     MenuBtn->SetPopupButton(mbLeft);
     MenuBtn->SetPopupAlign(Popup_Bottom);
     SlideBtn->SetDown(true);
+    ViewPointsBtn->SetDown(true);
 
     WAVOptionsMenu = AddMenu(frame, u"WAVOptionsMenu");
     RegionMenu = AddMenu(frame, u"RegionMenu");
@@ -231,8 +236,9 @@ void TFrameControls::ArrangeControls(TWinControl& frame, const TEditorState& edi
     const TControl& beforeUndo = EditVolSel->Visible() ? static_cast<TControl&>(*EditVolSel) : *MenuBtn;
     UndoBtn->SetLeft(beforeUndo.BoundsRect().Right + metrics.Scale(BarButtonGap));
     StepBtn->SetVisible(editor.Grids[axLevel].HasStep);
+    for (TQuickBtn* button : {VisModeBtn, ViewPointsBtn, CFEditingBtn}) button->SetVisible(sample);
     int right = GlobalPanel->Width() - MenuBtn->Left();
-    for (TQuickBtn* button : {SlideBtn, SnapBtn, StepBtn, FreezeBtn}) {
+    for (TQuickBtn* button : {SlideBtn, SnapBtn, StepBtn, CFEditingBtn, FreezeBtn, ViewPointsBtn, VisModeBtn}) {
         if (!button->Visible() || button->Parent() != GlobalPanel) continue;
         button->SetLeft(right - button->Width());
         right = button->Left() - metrics.Scale(BarButtonGap);
@@ -255,7 +261,8 @@ void TFrameControls::ColorControls(TWinControl& frame, const TEditorColors& colo
     }
     for (TWPControl* panel : {EnvPanel, LFOPanel, GlobalPanel}) ColorPanel(*panel, dark, light);
     SetFontColor(*MenuBtn, ColorAddValue(light, 16));
-    for (TQuickBtn* button : {MenuBtn, UndoBtn, FreezeBtn, StepBtn, SnapBtn, SlideBtn})
+    for (TQuickBtn* button :
+         {MenuBtn, UndoBtn, VisModeBtn, ViewPointsBtn, CFEditingBtn, FreezeBtn, StepBtn, SnapBtn, SlideBtn})
         button->SetColor(RaisedButtonColor(dark));
     ShowSwitchStates(colors);
 
@@ -265,7 +272,7 @@ void TFrameControls::ColorControls(TWinControl& frame, const TEditorColors& colo
 }
 
 void TFrameControls::ShowSwitchStates(const TEditorColors& colors) const {
-    for (TQuickBtn* button : {FreezeBtn, StepBtn, SnapBtn, SlideBtn})
+    for (TQuickBtn* button : {VisModeBtn, ViewPointsBtn, CFEditingBtn, FreezeBtn, StepBtn, SnapBtn, SlideBtn})
         SetFontColor(*button, SwitchTextColor(button->Down(), colors.Light()));
 }
 

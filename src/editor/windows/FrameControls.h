@@ -58,6 +58,10 @@ struct TFrameControls {
     /// Over a sample: the waveform, or one of the four amp envelopes, is edited.
     TPaintBoxSelector* EditVolSel = nullptr;
     TQuickBtn* UndoBtn = nullptr;
+    // Over a sample only: the spectrum in place of the waveform, the regions and markers shown, click-free editing.
+    TQuickBtn* VisModeBtn = nullptr;
+    TQuickBtn* ViewPointsBtn = nullptr;
+    TQuickBtn* CFEditingBtn = nullptr;
     TQuickBtn* FreezeBtn = nullptr;
     TQuickBtn* StepBtn = nullptr;
     TQuickBtn* SnapBtn = nullptr;

@@ -128,6 +128,19 @@ void TMEnvEditor::ConnectBar() {
         FCore.SetFrozen(FreezeBtn->Down());
         ShowSwitchStates(FCore.Colors);
     };
+    VisModeBtn->OnClick = [this](TObject*) {
+        if (TSampleEditor* mode = FCore.SampleEditor()) mode->SetVisMode(VisModeBtn->Down() ? 1 : 0);
+    };
+    ViewPointsBtn->OnClick = [this](TObject*) {
+        if (TSampleEditor* mode = FCore.SampleEditor()) mode->FViewPoints = ViewPointsBtn->Down();
+        ShowSwitchStates(FCore.Colors);
+        FCore.Document.Redraw();
+    };
+    CFEditingBtn->OnClick = [this](TObject*) {
+        FCore.Settings.ClickFree = CFEditingBtn->Down();
+        ShowSwitchStates(FCore.Colors);
+        FCore.Document.DoEvent(erDisplayChanged);
+    };
     UndoBtn->OnClick = [this](TObject*) { FCore.Undo.UndoToggle(); };
     UndoBtn->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int, int) {
         if (button == mbRight) OpenMenuAt(UndoHistMenu->MenuIndex(), true);
@@ -148,14 +161,17 @@ void TMEnvEditor::ConnectBar() {
 /// A right click on the control opens the sample menu at its submenu. A selector or a scroller keeps the menu as its
 /// own, so that it takes no right click for itself; a button would open it on its own.
 void TMEnvEditor::OpenSampleMenuAt(TControl& control) {
-    if (&control != SnapBtn) control.SetPopupMenu(WAVOptionsMenu);
+    if (!dynamic_cast<TQuickBtn*>(&control)) control.SetPopupMenu(WAVOptionsMenu);
     control.OnContextPopup = Method<&TMEnvEditor::SampleMenuPopup>(this);
 }
 
 void TMEnvEditor::SampleMenuPopup(TObject* sender, TPoint, bool& handled) {
     if (!FCore.Document.SampleMode()) return;
     handled = true;
-    const TStringView submenu = sender == TimeScroller ? u"ZoomMenu" : sender == SnapBtn ? u"SnapMenu" : u"ToolsMenu";
+    const TStringView submenu = sender == TimeScroller    ? u"ZoomMenu"
+                                : sender == SnapBtn       ? u"SnapMenu"
+                                : sender == ViewPointsBtn ? u"ViewMenu"
+                                                          : u"ToolsMenu";
     if (const TMenuItem* item = FSampleMenus->Item(submenu)) OpenMenuAt(item->MenuIndex(), true);
 }
 
@@ -209,10 +225,12 @@ void TMEnvEditor::CatchUpFrame(TSurfaceNotice notice) {
         if (FCore.Document.SampleMode() && TimeScroller->PopupMenu() != WAVOptionsMenu) {
             OpenSampleMenuAt(*TimeScroller);
             OpenSampleMenuAt(*SnapBtn);
+            OpenSampleMenuAt(*ViewPointsBtn);
             TimeScroller->SetOptions(TimeScroller->Options().With({nbPaint_Background, nbPaint_Handle}));
             TimeScroller->OnPaintKnob = Method<&TMEnvEditor::TimeScrollerPaintKnob>(this);
         }
         if (const TSampleEditor* mode = FCore.SampleEditor()) EditVolSel->SetValueEx(mode->FAmpEnvIndex + 1, false);
+        ShowSampleSwitches();
         return LayoutPanels();
     case snTimeGridKindChanged: return UpdateTransparency();
     case snColorsChanged: return ColorControls(*this, FCore.Colors);
@@ -220,12 +238,22 @@ void TMEnvEditor::CatchUpFrame(TSurfaceNotice notice) {
     case snSwitchesChanged:
         SnapBtn->SetDown(FCore.Settings.SnapToGrid);
         if (FCore.SampleEditor()) SnapBtn->SetHint(u"|^d" + TString(SnapCaptions[size_t(FCore.Settings.SnapKind)]));
-        ShowSwitchStates(FCore.Colors);
+        ShowSampleSwitches();
         return LayoutPanels();
     case snPointsEdited:
     case snSettingsEdited:
     case snTimeGridUpdated: return;
     }
+}
+
+/// The sample's switches follow the menu items and commands that set the same states.
+void TMEnvEditor::ShowSampleSwitches() {
+    if (const TSampleEditor* mode = FCore.SampleEditor()) {
+        VisModeBtn->SetDown(FCore.Settings.VisMode == 1);
+        ViewPointsBtn->SetDown(mode->FViewPoints);
+        CFEditingBtn->SetDown(FCore.Settings.ClickFree);
+    }
+    ShowSwitchStates(FCore.Colors);
 }
 
 /// Without a grid, and without an owner who paints one, what lies behind an embedded frame is the background.
@@ -265,7 +293,8 @@ void TMEnvEditor::LoadSaveSettings(bool save) {
     Guarded([&] {
         TQuickRegIniFile ini(FCore.Settings.RegKey);
         FCore.Settings.LoadSave(ini, save);
-        SaveLoadControls({SlideBtn, SnapBtn, StepBtn, FreezeBtn}, ini, EnvironmentSection, save);
+        SaveLoadControls({SlideBtn, SnapBtn, StepBtn, CFEditingBtn, FreezeBtn, ViewPointsBtn, VisModeBtn}, ini,
+                         EnvironmentSection, save);
     });
     if (save) return;
     FCore.Document.Redraw();

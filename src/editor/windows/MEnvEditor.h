@@ -87,6 +87,7 @@ private:
     void CatchUp(TSurfaceNotice notice);
     void CatchUpFrame(TSurfaceNotice notice);
     void UpdateTransparency();
+    void ShowSampleSwitches();
     void OpenSampleMenuAt(TControl& control);
     void SampleMenuPopup(TObject* sender, TPoint, bool& handled);
     void TimeScrollerPaintKnob(TObject*, TCanvas& canvas, TRect& rect, int part, int state);

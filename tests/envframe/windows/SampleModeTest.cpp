@@ -231,6 +231,66 @@ TEST(SampleFrame, RightClicksOpenTheSampleMenuAtTheSubmenuOfTheirControl) {
     EXPECT_EQ(frame.Editor->SnapBtn->Hint(), u"|^dSnap to regions");
 }
 
+TMenuItem* FindMenuItem(TMenuItem& parent, TStringView name) {
+    for (TMenuItem* item : parent.Items()) {
+        if (item->Name() == name) return item;
+        if (TMenuItem* found = FindMenuItem(*item, name)) return found;
+    }
+    return nullptr;
+}
+
+TEST(SampleFrame, TheSampleSwitchesOnTheBarAndTheirMenuItemsAreOneState) {
+    for (const int ppi : {96, 192}) {
+        TShowSample sample;
+        TFrameHarness frame(sample, ppi);
+        TMEnvEditor& editor = *frame.Editor;
+        TEditorCore& core = editor.Core();
+        TSampleEditor& mode = *core.SampleEditor();
+        // Right to left from the bar's end, none over another, and all clear of the undo button.
+        const TRect bar = GetLocalRect(*editor.GlobalPanel);
+        int right = bar.Right;
+        for (const TQuickBtn* button : {editor.SlideBtn, editor.SnapBtn, editor.CFEditingBtn, editor.FreezeBtn,
+                                        editor.ViewPointsBtn, editor.VisModeBtn}) {
+            ASSERT_TRUE(button->Visible()) << ToUTF8(button->Name());
+            EXPECT_LE(button->BoundsRect().Right, right) << ToUTF8(button->Name());
+            EXPECT_GE(button->Top(), bar.Top);
+            EXPECT_LE(button->BoundsRect().Bottom, bar.Bottom);
+            right = button->Left();
+        }
+        EXPECT_GT(right, editor.UndoBtn->BoundsRect().Right);
+        frame.Sheet.Save(u"sample-bar-" + TString(ppi == 96 ? u"100" : u"200"));
+
+        // A click on a button sets the state its menu item shows.
+        ClickMouse(TFrameHarness::Middle(*editor.VisModeBtn));
+        ClickMouse(TFrameHarness::Middle(*editor.ViewPointsBtn));
+        ClickMouse(TFrameHarness::Middle(*editor.CFEditingBtn));
+        PumpMessages();
+        EXPECT_EQ(core.Settings.VisMode, 1);
+        EXPECT_FALSE(mode.FViewPoints);
+        EXPECT_TRUE(core.Settings.ClickFree);
+        editor.WAVOptionsMenu->OnPopup(editor.WAVOptionsMenu);
+        TMenuItem& items = editor.WAVOptionsMenu->Items();
+        EXPECT_TRUE(FindMenuItem(items, u"ViewSpecMenu")->Checked());
+        EXPECT_TRUE(FindMenuItem(items, u"CFEditingMenu")->Checked());
+
+        // And the buttons follow the items and the commands.
+        for (const TStringView name : {u"ViewSpecMenu", u"CFEditingMenu"}) FindMenuItem(items, name)->Click();
+        mode.ShowPoints();
+        EXPECT_FALSE(editor.VisModeBtn->Down());
+        EXPECT_FALSE(editor.CFEditingBtn->Down());
+        EXPECT_TRUE(editor.ViewPointsBtn->Down());
+
+        // "Freeze all" fixes the sample's regions, and is checked while it does.
+        FindMenuItem(items, u"LockRegionsMenu")->Click();
+        EXPECT_TRUE(mode.FRegionsLocked);
+        EXPECT_TRUE(sample.RegionsFixed());
+        { const TEditScope edit(core.Document, TMEUpdate(MEUpdate_Regions), false); }
+        EXPECT_TRUE(sample.RegionsFixed());
+        FindMenuItem(items, u"LockRegionsMenu")->Click();
+        EXPECT_FALSE(sample.RegionsFixed());
+    }
+}
+
 TEST(SampleFrame, TheScrollerCanStandAboveTheDisplay) {
     for (const int ppi : {96, 192}) {
         TShowSample sample;
