@@ -116,6 +116,7 @@ private:
     void SpectrumJob(const TThreadBankSlot& slot);
     void RenderSpectrumColumn(TShared& shared, int index, TWorker& worker) const;
     void ReadFrames(int64_t start, int count, float* target, TWAVMapView& view) const;
+    /// The line colour over `under` at that level, which the worker remembers.
     TARGB Blend(TWorker& worker, TARGB under, int level) const;
 
     uint8_t FOptions = 0;

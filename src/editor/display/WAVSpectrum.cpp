@@ -89,7 +89,7 @@ struct THQWAVScope::TWorker {
         TARGB Under, Over;
         bool Known = false;
     };
-    std::vector<TBlend> Blends;
+    std::vector<TBlend> Blends = std::vector<TBlend>(512);
     TWAVMapView View;
 
     /// Four rows of `size` floats, then `frames` floats and `workBytes` for the bank.
@@ -283,13 +283,9 @@ void ToLevels(float* values, int32_t* levels, int count, float levelScale, float
 } // namespace
 
 TARGB THQWAVScope::Blend(TWorker& worker, TARGB under, int level) const {
-    const auto blend = [&] { return ColorScaleRGB(BlendColors(FLineARGB, under, std::min(level, 256)), level + 256); };
-    constexpr size_t RememberedLevels = 512;
-    if (worker.Blends.empty()) worker.Blends.resize(RememberedLevels);
-    if (size_t(level) >= RememberedLevels) return blend();
-    TWorker::TBlend& known = worker.Blends[size_t(level)];
-    if (!known.Known || known.Under != under) known = {under, blend(), true};
-    return known.Over;
+    const TARGB over = ColorScaleRGB(BlendColors(FLineARGB, under, std::min(level, 256)), level + 256);
+    if (size_t(level) < worker.Blends.size()) worker.Blends[size_t(level)] = {under, over, true};
+    return over;
 }
 
 void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& worker) const {
@@ -367,15 +363,21 @@ void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& work
         v.ippsZero_32s(levels, drawn);
     else
         ToLevels(values + firstRow, levels, drawn, shared.LevelScale, shared.GradScale, shared.GradMax);
+    // The rows and columns lie inside the clip, and each worker writes its own column.
     TDIB& dest = *shared.Dest;
-    for (int r = firstRow; r <= lastRow; ++r) {
-        const int level = levels[r - firstRow];
-        // The rows and columns lie inside the clip, and each worker writes its own column.
-        auto* pixel = reinterpret_cast<TARGB*>(dest.PixelAddress(x, shared.Top + r));
-        if (shared.HasGradient)
-            *pixel = FGradient[std::min(level, shared.GradMax)];
-        else
-            *pixel = Blend(worker, *pixel, level);
+    auto* pixel = dest.PixelAddress(x, shared.TopRow);
+    const ptrdiff_t stride = drawn > 1 ? dest.PixelAddress(x, shared.TopRow + 1) - pixel : 0;
+    if (shared.HasGradient) {
+        for (int i = 0; i < drawn; ++i, pixel += stride)
+            *reinterpret_cast<TARGB*>(pixel) = FGradient[size_t(std::min(levels[i], shared.GradMax))];
+    } else {
+        for (int i = 0; i < drawn; ++i, pixel += stride) {
+            auto& at = *reinterpret_cast<TARGB*>(pixel);
+            const auto level = size_t(levels[i]);
+            const bool known =
+                level < worker.Blends.size() && worker.Blends[level].Known && worker.Blends[level].Under == at;
+            at = known ? worker.Blends[level].Over : Blend(worker, at, levels[i]);
+        }
     }
 }
 
