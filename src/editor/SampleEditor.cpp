@@ -164,6 +164,18 @@ void TSampleEditor::SetVisMode(int mode) {
     FEditor.Document.DoEvent(erDisplayChanged);
 }
 
+void TSampleEditor::SetViewNoise(bool on) {
+    if (on == FViewNoise) return;
+    FViewNoise = on;
+    FEditor.Document.Redraw();
+    FEditor.Surface.Notify(snSwitchesChanged);
+}
+
+void TSampleEditor::SetNoiseThreshold(float level) {
+    FNoiseThreshold = level;
+    if (FViewNoise) FEditor.Document.Redraw();
+}
+
 void TSampleEditor::ShowPoints() {
     FViewPoints = true;
     FEditor.Surface.Notify(snSwitchesChanged);
@@ -342,7 +354,8 @@ void TSampleEditor::SampleChanged() {
 
 void TSampleEditor::PaintSample(TDIB& buffer) {
     FFonts.SetupFonts(FEditor.Viewport);
-    const TSampleScene scene{*FSample, FScope, FramesPerPixel(), FHotRegion, FViewPoints, FTuning};
+    const TSampleScene scene{
+        *FSample, FScope, FramesPerPixel(), FHotRegion, FViewPoints, FTuning, FViewNoise ? FNoiseThreshold : -1.0f};
     FVisRegions = TSamplePainter(FEditor, scene, FFonts).Paint(buffer);
 }
 

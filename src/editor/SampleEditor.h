@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/SampleProcesses.h"
 #include "editor/commands/ClickFree.h"
 #include "editor/commands/ToolLauncher.h"
 #include "editor/core/AmpEnvelopes.h"
@@ -16,6 +17,10 @@ public:
     double FDefaultTempo = 120;
     /// Regions, markers and the loop are shown.
     bool FViewPoints = true;
+    /// The level below which the noise gate takes the sound for noise, and whether its band is shown over the
+    /// waveform. Neither is saved with the settings.
+    float FNoiseThreshold = DefaultNoiseThreshold;
+    bool FViewNoise = false;
     /// The region under the pointer or being dragged, or `NoRegion`, and which of its edges: 0 start, 1 end.
     int FHotRegion = NoRegion;
     int FHotRegionEdge = 0;
@@ -89,6 +94,9 @@ public:
     double FramesPerPixel() const;
     /// Gives the sample the lock of its regions.
     void SyncRegionLock() { FSample->SetRegionsFixed(FRegionsLocked); }
+    /// Shows or hides the noise threshold's band; the bar's switch follows.
+    void SetViewNoise(bool on);
+    void SetNoiseThreshold(float level);
     /// Shows the regions, markers and loop, as a command that makes or asks for them does.
     void ShowPoints();
     /// Measures the sample again.

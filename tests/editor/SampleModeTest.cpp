@@ -88,6 +88,42 @@ TEST_F(SampleMode, AOneFrameSpikeInTenMinutesOfSilenceShowsAtEveryZoom) {
     }
 }
 
+TEST_F(SampleMode, TheNoiseThresholdTintsItsBandOverTheWaveformOnly) {
+    TTestSample sample(Sine(44100, 100));
+    Attach(sample);
+    Editor.Repaint();
+    const TOwned<TDIB> plain = TDIB::CreateCopy(Editor.Screen, true);
+    Mode().SetNoiseThreshold(0.25f);
+    Mode().SetViewNoise(true);
+    Editor.Repaint();
+    SavePicture(Editor.Screen, u"noise-threshold");
+    const TViewport& view = Editor.Core.Viewport;
+    const int top = view.LevelToPixel(0.625), bottom = view.LevelToPixel(0.375) + 1;
+    ASSERT_LT(top + 4, bottom);
+    const auto shifted = [](int value, int by) { return Clamp(value + by, 0, 255); };
+    int tinted = 0;
+    for (int y = 0; y < view.Size.Height; ++y)
+        for (int x = 0; x < view.Size.Width; x += 7) {
+            const TARGB was = plain->GetPixel(x, y), is = Editor.Screen.GetPixel(x, y);
+            if (y < top || y >= bottom) {
+                ASSERT_EQ(is, was) << x << "," << y;
+                continue;
+            }
+            ASSERT_EQ(is.R(), shifted(was.R(), -4)) << x << "," << y;
+            ASSERT_EQ(is.G(), shifted(was.G(), 20)) << x << "," << y;
+            ASSERT_EQ(is.B(), shifted(was.B(), -4)) << x << "," << y;
+            ++tinted;
+        }
+    EXPECT_GT(tinted, 0);
+
+    Mode().SetVisMode(1); // The spectrum shows no band.
+    Editor.Repaint();
+    const TOwned<TDIB> spectrum = TDIB::CreateCopy(Editor.Screen, true);
+    Mode().SetViewNoise(false);
+    Editor.Repaint();
+    EXPECT_EQ(Editor.Screen.GetPixel(3, (top + bottom) / 2), spectrum->GetPixel(3, (top + bottom) / 2));
+}
+
 TEST_F(SampleMode, ASineIsBrightestAtItsFrequencyOnThreadsOrNot) {
     TTestSample sample(Sine(88200, 1000));
     Attach(sample);

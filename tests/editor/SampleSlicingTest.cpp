@@ -90,15 +90,15 @@ TEST_F(SampleSlicing, EachProcessIsOneUndoStep) {
     Core.Undo.SetUndoLevels(64);
     for (const TSampleProcessItem& item : SampleProcessItems) {
         const int steps = Core.Undo.UndoCount();
-        RunSampleProcessCommand(Core, item.Tag, {});
+        RunSampleProcessCommand(Core, item.Tag);
         EXPECT_EQ(Core.Undo.UndoCount(), steps + 1) << ToUTF8(item.Caption);
         EXPECT_EQ(Core.Undo.GetUndoItem(0)->Name, item.UndoName);
     }
-    TNoiseGateState noise;
-    Core.View.SetSelection(0, Core.SampleEditor()->FramesToTime(100));
-    AcquireNoiseThreshold(Core, noise);
-    EXPECT_TRUE(noise.ViewNoise);
-    EXPECT_NEAR(noise.Threshold, 1.1f * Sample.GetPeak(0, 99), 1e-6f);
+    const TSampleEditor& mode = *Core.SampleEditor();
+    Core.View.SetSelection(0, mode.FramesToTime(100));
+    AcquireNoiseThreshold(Core);
+    EXPECT_TRUE(mode.FViewNoise);
+    EXPECT_NEAR(mode.FNoiseThreshold, 1.1f * Sample.GetPeak(0, 99), 1e-6f);
 }
 
 TEST(DrumNames, TheStagedFileStartsAtKey27) {

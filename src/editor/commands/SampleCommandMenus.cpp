@@ -264,7 +264,7 @@ void TSampleCommandMenus::WAVPropMenuClick(TMenuItem&) {
 }
 
 void TSampleCommandMenus::NormalizeMenuClick(TMenuItem& item) {
-    RunSampleProcessCommand(FEditor, TSampleProcess(item.Tag), Noise);
+    RunSampleProcessCommand(FEditor, TSampleProcess(item.Tag));
 }
 
 void TSampleCommandMenus::NormalizeRegionsMenuClick(TMenuItem&) {
@@ -272,7 +272,7 @@ void TSampleCommandMenus::NormalizeRegionsMenuClick(TMenuItem&) {
 }
 
 void TSampleCommandMenus::GetNoiseThresMenuClick(TMenuItem&) {
-    AcquireNoiseThreshold(FEditor, Noise);
+    AcquireNoiseThreshold(FEditor);
 }
 
 void TSampleCommandMenus::EditScriptMenuClick(TMenuItem&) {

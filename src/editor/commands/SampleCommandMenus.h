@@ -30,7 +30,6 @@ public:
     /// An item by its name, as "NormalizeMenu"; null when there is none.
     TMenuItem* Item(TStringView name) const;
 
-    TNoiseGateState Noise;
     TRegionStepper Regions;
     /// The script run last, which "Edit last script" opens; empty until one has run.
     TString LastScript;

@@ -5,7 +5,7 @@
 
 namespace kestrin {
 
-void RunSampleProcessCommand(TEditorCore& editor, TSampleProcess process, const TNoiseGateState& noise) {
+void RunSampleProcessCommand(TEditorCore& editor, TSampleProcess process) {
     TSampleEditor* mode = editor.SampleEditor();
     if (!mode) return;
     const TSampleProcessItem& item = SampleProcessItems[process];
@@ -14,7 +14,7 @@ void RunSampleProcessCommand(TEditorCore& editor, TSampleProcess process, const 
     TSampleProcessResult result;
     const bool done = EditSample(editor, item.UndoName, {}, [&](TWAVSample& sample, int start, int end) {
         if (item.ClickFreeBefore) mode->ClickFreeEdit(item.ClickFreeBefore, start, end);
-        result = RunSampleProcess(sample, process, start, end, noise.Threshold);
+        result = RunSampleProcess(sample, process, start, end, mode->FNoiseThreshold);
         if (item.ClickFreeAfter) mode->ClickFreeEdit(item.ClickFreeAfter, start, end);
         // A gate that cut noise out leaves the selection over what remains.
         if (result.NewEnd >= 0 && selected) {
@@ -39,12 +39,12 @@ void DeclickRegionsCommand(TEditorCore& editor, TRegionDeclick how) {
     EditSample(editor, UndoNames[how], {}, [how](TWAVSample& sample, int, int) { DeclickRegions(sample, how); });
 }
 
-void AcquireNoiseThreshold(TEditorCore& editor, TNoiseGateState& noise) {
+void AcquireNoiseThreshold(TEditorCore& editor) {
     TSampleEditor* mode = editor.SampleEditor();
     int start = 0, end = 0;
     if (!mode || !mode->GetSelection(start, end)) return;
-    noise.Threshold = NoiseThresholdFromPeak(mode->Sample().GetPeak(start, end));
-    noise.ViewNoise = true;
+    mode->SetNoiseThreshold(NoiseThresholdFromPeak(mode->Sample().GetPeak(start, end)));
+    mode->SetViewNoise(true);
 }
 
 } // namespace kestrin

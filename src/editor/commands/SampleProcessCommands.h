@@ -7,15 +7,8 @@
 
 namespace kestrin {
 
-/// What the noise commands share for the editor's life; it is not saved with the settings.
-struct TNoiseGateState {
-    float Threshold = DefaultNoiseThreshold;
-    /// The threshold's mark is shown over the waveform.
-    bool ViewNoise = false;
-};
-
 /// Runs the process of that tag. Nothing without a sample, or when its undo step cannot be kept.
-void RunSampleProcessCommand(TEditorCore& editor, TSampleProcess process, const TNoiseGateState& noise);
+void RunSampleProcessCommand(TEditorCore& editor, TSampleProcess process);
 
 /// "Normalize all regions", as the undo step "normalize regions". Nothing for a sample without frames.
 void NormalizeRegionsCommand(TEditorCore& editor);
@@ -25,7 +18,7 @@ void NormalizeRegionsCommand(TEditorCore& editor);
 void DeclickRegionsCommand(TEditorCore& editor, TRegionDeclick how);
 
 /// "Acquire noise threshold": a little above the selection's peak, and the mark shown. Only with a selection.
-void AcquireNoiseThreshold(TEditorCore& editor, TNoiseGateState& noise);
+void AcquireNoiseThreshold(TEditorCore& editor);
 
 /// The program that opens a script for editing: "write" in the system's own folder, never one found on the search path.
 TString ScriptEditorPath();

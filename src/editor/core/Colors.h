@@ -20,6 +20,7 @@ struct TEditorColors {
     static constexpr TARGB NeutralTint{0x808080};
     static constexpr TARGB SelectionTint{0xB07070};
     static constexpr TARGB LoopTint{0x808A80};
+    static constexpr TARGB NoiseTint{0x7C947C};
     static constexpr TARGB BlackKeyTint{0x7C7C7C};
     TARGB MarkerColor{0x80A898};
 

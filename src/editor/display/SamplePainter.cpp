@@ -47,6 +47,7 @@ TWAVVisRegions TSamplePainter::Paint(TDIB& buffer) {
     }
     if (wave > 0) PaintWaveform(buffer, wave);
     PaintRegions(buffer);
+    if (FScene.NoiseThreshold >= 0 && FEditor.Settings.VisMode == 0) PaintNoiseThreshold(buffer);
     return std::move(FVisRegions);
 }
 
@@ -94,6 +95,14 @@ void TSamplePainter::PaintWaveform(TDIB& buffer, int weight) {
         for (const int channel : lanes)
             scope.DrawWaveFancy(buffer, x0, fpp, centre, centre, radius, laneColor(channel), dots, channel);
     }
+}
+
+/// The band of levels that the noise gate takes for noise, across the display.
+void TSamplePainter::PaintNoiseThreshold(TDIB& buffer) const {
+    const TViewport& view = FEditor.Viewport;
+    const double level = FScene.NoiseThreshold;
+    const int top = view.LevelToPixel((level + 1) * 0.5), bottom = view.LevelToPixel((1 - level) * 0.5) + 1;
+    buffer.ShiftRectColor({0, top, view.Size.Width, bottom}, TEditorColors::NoiseTint, TEditorColors::NeutralTint);
 }
 
 int TSamplePainter::RegionPixel(int64_t frame) const {

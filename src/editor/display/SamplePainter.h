@@ -23,6 +23,8 @@ struct TSampleScene {
     bool ViewPoints = true;
     /// While the tempo is tuned by dragging, the waveform gives way a little.
     bool Tuning = false;
+    /// The noise threshold whose band is shown over the waveform, or negative without one.
+    float NoiseThreshold = -1;
 };
 
 /// The tints of the left and the right channel of a stereo waveform.
@@ -44,6 +46,7 @@ private:
     void PaintWaveform(TDIB& buffer, int weight);
     void PaintSpectrum(TDIB& buffer);
     void PaintRegions(TDIB& buffer);
+    void PaintNoiseThreshold(TDIB& buffer) const;
     void DrawRegion(TDIB& buffer, int index, const TWAVRegion& region);
     void DrawRegionBracket(TDIB& buffer, const TRect& r, int direction, TARGB color) const;
     TARGB RegionColor(TARGB color, int index) const;

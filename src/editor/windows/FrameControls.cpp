@@ -161,6 +161,7 @@ void TFrameControls::CreateControls(TWinControl& frame) {
     MenuBtn = AddBarButton(frame, bar, u"MenuBtn", gcOptions, u"Options");
     UndoBtn = AddBarButton(frame, bar, u"UndoBtn", gcUndo, u"Undo / redo (right-click for the history)");
     VisModeBtn = AddBarButton(frame, bar, u"VisModeBtn", gcSpectrum, u"^^S^Spectrum");
+    ViewNoiseBtn = AddBarButton(frame, bar, u"ViewNoiseBtn", gcNoiseThreshold, u"Show the noise threshold");
     ViewPointsBtn =
         AddBarButton(frame, bar, u"ViewPointsBtn", gcMarkers, u"Show regions, markers and loop (right-click: view)");
     CFEditingBtn = AddBarButton(frame, bar, u"CFEditingBtn", gcClickFree, u"^^C^Click-free (smooth) editing");
@@ -236,9 +237,11 @@ void TFrameControls::ArrangeControls(TWinControl& frame, const TEditorState& edi
     const TControl& beforeUndo = EditVolSel->Visible() ? static_cast<TControl&>(*EditVolSel) : *MenuBtn;
     UndoBtn->SetLeft(beforeUndo.BoundsRect().Right + metrics.Scale(BarButtonGap));
     StepBtn->SetVisible(editor.Grids[axLevel].HasStep);
-    for (TQuickBtn* button : {VisModeBtn, ViewPointsBtn, CFEditingBtn}) button->SetVisible(sample);
+    for (TQuickBtn* button : {VisModeBtn, ViewNoiseBtn, ViewPointsBtn, CFEditingBtn}) button->SetVisible(sample);
+    ViewNoiseBtn->SetEnabled(editor.Settings.VisMode != 1);
     int right = GlobalPanel->Width() - MenuBtn->Left();
-    for (TQuickBtn* button : {SlideBtn, SnapBtn, StepBtn, CFEditingBtn, FreezeBtn, ViewPointsBtn, VisModeBtn}) {
+    for (TQuickBtn* button :
+         {SlideBtn, SnapBtn, StepBtn, CFEditingBtn, FreezeBtn, ViewPointsBtn, ViewNoiseBtn, VisModeBtn}) {
         if (!button->Visible() || button->Parent() != GlobalPanel) continue;
         button->SetLeft(right - button->Width());
         right = button->Left() - metrics.Scale(BarButtonGap);
@@ -261,8 +264,8 @@ void TFrameControls::ColorControls(TWinControl& frame, const TEditorColors& colo
     }
     for (TWPControl* panel : {EnvPanel, LFOPanel, GlobalPanel}) ColorPanel(*panel, dark, light);
     SetFontColor(*MenuBtn, ColorAddValue(light, 16));
-    for (TQuickBtn* button :
-         {MenuBtn, UndoBtn, VisModeBtn, ViewPointsBtn, CFEditingBtn, FreezeBtn, StepBtn, SnapBtn, SlideBtn})
+    for (TQuickBtn* button : {MenuBtn, UndoBtn, VisModeBtn, ViewNoiseBtn, ViewPointsBtn, CFEditingBtn, FreezeBtn,
+                              StepBtn, SnapBtn, SlideBtn})
         button->SetColor(RaisedButtonColor(dark));
     ShowSwitchStates(colors);
 
@@ -272,7 +275,8 @@ void TFrameControls::ColorControls(TWinControl& frame, const TEditorColors& colo
 }
 
 void TFrameControls::ShowSwitchStates(const TEditorColors& colors) const {
-    for (TQuickBtn* button : {VisModeBtn, ViewPointsBtn, CFEditingBtn, FreezeBtn, StepBtn, SnapBtn, SlideBtn})
+    for (TQuickBtn* button :
+         {VisModeBtn, ViewNoiseBtn, ViewPointsBtn, CFEditingBtn, FreezeBtn, StepBtn, SnapBtn, SlideBtn})
         SetFontColor(*button, SwitchTextColor(button->Down(), colors.Light()));
 }
 

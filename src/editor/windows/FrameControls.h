@@ -60,6 +60,7 @@ struct TFrameControls {
     TQuickBtn* UndoBtn = nullptr;
     // Over a sample only: the spectrum in place of the waveform, the regions and markers shown, click-free editing.
     TQuickBtn* VisModeBtn = nullptr;
+    TQuickBtn* ViewNoiseBtn = nullptr;
     TQuickBtn* ViewPointsBtn = nullptr;
     TQuickBtn* CFEditingBtn = nullptr;
     TQuickBtn* FreezeBtn = nullptr;

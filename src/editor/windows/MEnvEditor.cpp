@@ -131,6 +131,10 @@ void TMEnvEditor::ConnectBar() {
     VisModeBtn->OnClick = [this](TObject*) {
         if (TSampleEditor* mode = FCore.SampleEditor()) mode->SetVisMode(VisModeBtn->Down() ? 1 : 0);
     };
+    ViewNoiseBtn->OnClick = [this](TObject*) {
+        if (TSampleEditor* mode = FCore.SampleEditor()) mode->SetViewNoise(ViewNoiseBtn->Down());
+        ShowSwitchStates(FCore.Colors);
+    };
     ViewPointsBtn->OnClick = [this](TObject*) {
         if (TSampleEditor* mode = FCore.SampleEditor()) mode->FViewPoints = ViewPointsBtn->Down();
         ShowSwitchStates(FCore.Colors);
@@ -251,6 +255,7 @@ void TMEnvEditor::ShowSampleSwitches() {
     if (const TSampleEditor* mode = FCore.SampleEditor()) {
         VisModeBtn->SetDown(FCore.Settings.VisMode == 1);
         ViewPointsBtn->SetDown(mode->FViewPoints);
+        ViewNoiseBtn->SetDown(mode->FViewNoise);
         CFEditingBtn->SetDown(FCore.Settings.ClickFree);
     }
     ShowSwitchStates(FCore.Colors);
@@ -293,8 +298,8 @@ void TMEnvEditor::LoadSaveSettings(bool save) {
     Guarded([&] {
         TQuickRegIniFile ini(FCore.Settings.RegKey);
         FCore.Settings.LoadSave(ini, save);
-        SaveLoadControls({SlideBtn, SnapBtn, StepBtn, CFEditingBtn, FreezeBtn, ViewPointsBtn, VisModeBtn}, ini,
-                         EnvironmentSection, save);
+        SaveLoadControls({SlideBtn, SnapBtn, StepBtn, CFEditingBtn, FreezeBtn, ViewPointsBtn, ViewNoiseBtn, VisModeBtn},
+                         ini, EnvironmentSection, save);
     });
     if (save) return;
     FCore.Document.Redraw();

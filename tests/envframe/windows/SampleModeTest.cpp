@@ -250,7 +250,7 @@ TEST(SampleFrame, TheSampleSwitchesOnTheBarAndTheirMenuItemsAreOneState) {
         const TRect bar = GetLocalRect(*editor.GlobalPanel);
         int right = bar.Right;
         for (const TQuickBtn* button : {editor.SlideBtn, editor.SnapBtn, editor.CFEditingBtn, editor.FreezeBtn,
-                                        editor.ViewPointsBtn, editor.VisModeBtn}) {
+                                        editor.ViewPointsBtn, editor.ViewNoiseBtn, editor.VisModeBtn}) {
             ASSERT_TRUE(button->Visible()) << ToUTF8(button->Name());
             EXPECT_LE(button->BoundsRect().Right, right) << ToUTF8(button->Name());
             EXPECT_GE(button->Top(), bar.Top);
@@ -258,9 +258,18 @@ TEST(SampleFrame, TheSampleSwitchesOnTheBarAndTheirMenuItemsAreOneState) {
             right = button->Left();
         }
         EXPECT_GT(right, editor.UndoBtn->BoundsRect().Right);
+        // "Acquire noise threshold" shows the band, and the bar's switch with it.
+        mode.SelectFrames(0, 999);
+        editor.WAVOptionsMenu->OnPopup(editor.WAVOptionsMenu);
+        FindMenuItem(editor.WAVOptionsMenu->Items(), u"GetNoiseThresMenu")->Click();
+        EXPECT_TRUE(mode.FViewNoise);
+        EXPECT_TRUE(editor.ViewNoiseBtn->Down());
+        PumpMessages();
         frame.Sheet.Save(u"sample-bar-" + TString(ppi == 96 ? u"100" : u"200"));
 
         // A click on a button sets the state its menu item shows.
+        ClickMouse(TFrameHarness::Middle(*editor.ViewNoiseBtn));
+        EXPECT_FALSE(mode.FViewNoise);
         ClickMouse(TFrameHarness::Middle(*editor.VisModeBtn));
         ClickMouse(TFrameHarness::Middle(*editor.ViewPointsBtn));
         ClickMouse(TFrameHarness::Middle(*editor.CFEditingBtn));
@@ -268,6 +277,7 @@ TEST(SampleFrame, TheSampleSwitchesOnTheBarAndTheirMenuItemsAreOneState) {
         EXPECT_EQ(core.Settings.VisMode, 1);
         EXPECT_FALSE(mode.FViewPoints);
         EXPECT_TRUE(core.Settings.ClickFree);
+        EXPECT_FALSE(editor.ViewNoiseBtn->Enabled()); // The spectrum shows no band.
         editor.WAVOptionsMenu->OnPopup(editor.WAVOptionsMenu);
         TMenuItem& items = editor.WAVOptionsMenu->Items();
         EXPECT_TRUE(FindMenuItem(items, u"ViewSpecMenu")->Checked());
@@ -277,6 +287,7 @@ TEST(SampleFrame, TheSampleSwitchesOnTheBarAndTheirMenuItemsAreOneState) {
         for (const TStringView name : {u"ViewSpecMenu", u"CFEditingMenu"}) FindMenuItem(items, name)->Click();
         mode.ShowPoints();
         EXPECT_FALSE(editor.VisModeBtn->Down());
+        EXPECT_TRUE(editor.ViewNoiseBtn->Enabled());
         EXPECT_FALSE(editor.CFEditingBtn->Down());
         EXPECT_TRUE(editor.ViewPointsBtn->Down());
 
