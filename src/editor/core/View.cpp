@@ -16,6 +16,8 @@ void SetStepsFor(IAxisScroller& scroller, double length) {
 } // namespace
 
 bool TEditorView::ScrollerShown(TAxis axis) const {
+    // A view that does not scroll has nothing to show in one.
+    if (FGrids[axTime].Kind == gkNone) return false;
     if (FDocument.SampleMode()) return axis == axTime;
     return FDocument.HasEnvelope() &&
            FDocument.Envelope()->Caps().Has(axis == axTime ? ecTimeScroller : ecLevelScroller);

@@ -13,7 +13,7 @@ public:
                 TViewport& viewport, TEditorGrids& grids)
         : FSurface(surface), FDocument(document), FSettings(settings), FViewport(viewport), FGrids(grids) {}
 
-    /// Whether the attached envelope asks for that scroller.
+    /// Whether the attached envelope asks for that scroller, and the view scrolls at all.
     bool ScrollerShown(TAxis axis) const;
     /// The axes along which the mouse may pan and zoom.
     TAxes ScrollableAxes() const { return MovableAxes(FSettings.ShowPanels); }

@@ -197,20 +197,7 @@ void TMEDenoiseToolForm::SetUpEditor() {
     core.ApplyColors();
     core.Settings.ViewGradient = false;
     EnvEditor->PanelBits = {pbGlobalPanel};
-    // The owner paints the background of both axes.
-    TGridSetup time = core.Grids[axTime], level = core.Grids[axLevel];
-    time.Kind = level.Kind = gkNone;
-    time.Value = level.Value = vfPercent;
-    time.Step = 0.02;
-    time.MajorCount = 1;
-    level.Step = 0.0625;
-    level.MajorCount = 8;
-    core.Grids.SetGrid(axTime, time);
-    core.Grids.SetGrid(axLevel, level);
-    EnvEditor->LayoutPanels();
-    EnvEditor->SetSlidePoints(false);
-    EnvEditor->SetSnapToGrid(true);
-    EnvEditor->SetStepEditing(true);
+    UsePaintedCurveGrids(*EnvEditor);
     EnvEditor->SetEnvelope(FProfileMap);
 }
 

@@ -15,6 +15,8 @@ constexpr int FormWidth = 440;
 constexpr int BoxWidth = FormWidth;
 constexpr int ControlWidth = BoxWidth - SliderLeft - Margin;
 constexpr int CurveHeight = 220;
+/// The column right of the curve where the mix stands, upright beside the display, with its name below.
+constexpr int MixColumn = 28;
 /// The least size of the form: wide enough for the options, and with room for a display of about 200 pixels.
 constexpr int MinFormWidth = 420;
 constexpr int MinCurveHeight = 200;
@@ -31,40 +33,49 @@ void TMEEQToolForm::Build() {
     SetName(TString(TEQSettings::FormName));
     SetCaption(u"Equalizer");
 
-    OptionsBox = AddBox(u"OptionsBox", u"Envelope", {Margin, CaptionHeight, BoxWidth, BoxHeight(3)});
+    OptionsBox = AddBox(u"OptionsBox", u"Envelope", {Margin, CaptionHeight, BoxWidth, BoxHeight(2)});
     AddLabel(OptionsBox, u"ScaleLabel", u"Freq scale", LabelPlace(0));
-    MixLabel = AddLabel(OptionsBox, u"MixLabel", u"Mix", LabelPlace(1));
     ScaleWheel =
         AddSlider(OptionsBox, u"ScaleWheel", RowPlace(0, SliderLeft, ControlWidth), 0, 256, 256, u"|Frequency curve");
-    MixWheel = AddSlider(OptionsBox, u"MixWheel", RowPlace(1, SliderLeft, ControlWidth), 0, 256, 256, u"|Mix");
-    for (TVectorSlider* slider : {ScaleWheel, MixWheel}) slider->SetOptions({wwSmoothing});
-    SmoothBox = AddCheckBox(OptionsBox, u"SmoothBox", u"Smooth", RowPlace(2, SliderLeft, 80));
+    ScaleWheel->SetOptions({wwSmoothing});
+    SmoothBox = AddCheckBox(OptionsBox, u"SmoothBox", u"Smooth", RowPlace(1, SliderLeft, 80));
     SmoothBox->SetHint(u"|Smooth up final envelope to reduce ringing");
-    PhasesBox = AddCheckBox(OptionsBox, u"PhasesBox", u"Phases", RowPlace(2, SliderLeft + 88, 80));
+    PhasesBox = AddCheckBox(OptionsBox, u"PhasesBox", u"Phases", RowPlace(1, SliderLeft + 88, 80));
     PhasesBox->SetHint(u"|Edit phases instead of magnitudes");
-    OptionsBtn = AddCombo(OptionsBox, u"OptionsBtn", ComboPlace(2, BoxWidth - Margin - 180, 180), OptionItems, u"|Set");
+    OptionsBtn = AddCombo(OptionsBox, u"OptionsBtn", ComboPlace(1, BoxWidth - Margin - 180, 180), OptionItems, u"|Set");
     OptionsBtn->SetHints({u"", u"|Filter unharmonics (based on middle note)",
                           u"|Filter unharmonics (based on middle note)",
                           u"|Filter unharmonics (based on middle note)"});
     OptionsBtn->OnChange = Method<&TMEEQToolForm::OptionsChosen>(this);
     // They follow the form's width.
-    for (TControl* slider : std::initializer_list<TControl*>{ScaleWheel, MixWheel})
-        slider->SetAnchors({akLeft, akTop, akRight});
+    ScaleWheel->SetAnchors({akLeft, akTop, akRight});
     OptionsBtn->SetAnchors({akTop, akRight});
-    Bind(&TEQSettings::ScaleWheel, ScaleWheel, 0);
-    Bind(&TEQSettings::MixWheel, MixWheel, 2);
-    Bind(&TEQSettings::SmoothBox, SmoothBox);
-    Bind(&TEQSettings::PhasesBox, PhasesBox);
 
-    const int curveTop = CaptionHeight + Margin + BoxHeight(3) + Margin;
+    const int curveTop = CaptionHeight + Margin + BoxHeight(2) + Margin;
     TVectorPanel* curveBox = nullptr;
     EnvEditor =
         AddEditorBox(curveBox, u"CurvePanel", u"Curve", u"EnvEditor", {Margin, curveTop, BoxWidth, 0}, CurveHeight);
     curveBox->SetCollapsed(false);
     LetEditorBoxFill();
-    EnvEditor->SetSlidePoints(false);
-    EnvEditor->SetSnapToGrid(true);
-    EnvEditor->SetStepEditing(true);
+    // The mix stands upright right of the curve, its name beside the editor's buttons; `EnvEditorResize` spans it
+    // along the display.
+    EnvEditor->SetWidth(EnvEditor->Width() - MixColumn);
+    const int mixLeft = EnvEditor->BoundsRect().Right;
+    const int barHeight = EnvEditor->GlobalPanel->Height();
+    MixLabel = AddLabel(curveBox, u"MixLabel", u"Mix",
+                        {mixLeft, EnvEditor->BoundsRect().Bottom - barHeight, MixColumn, barHeight});
+    MixLabel->SetAlignment(taCenter);
+    MixLabel->SetAnchors({akRight, akBottom});
+    MixWheel = AddSlider(curveBox, u"MixWheel", {mixLeft, EnvEditor->Top(), MixColumn, CurveHeight - barHeight}, 0, 256,
+                         256, u"|Mix");
+    MixWheel->SetOrientation(trVertical);
+    MixWheel->SetOptions({wwSmoothing});
+    MixWheel->SetAnchors({akRight, akTop});
+    EnvEditor->OnResize = Method<&TMEEQToolForm::EnvEditorResize>(this);
+    Bind(&TEQSettings::ScaleWheel, ScaleWheel, 0);
+    Bind(&TEQSettings::MixWheel, MixWheel, 2);
+    Bind(&TEQSettings::SmoothBox, SmoothBox);
+    Bind(&TEQSettings::PhasesBox, PhasesBox);
     EnvEditor->OnGetValueHint = Method<&TMEEQToolForm::CurveValueHint>(this);
     EnvEditor->OnPaintGrid = Method<&TMEEQToolForm::EQPaintGrid>(this);
     ScaleWheel->OnMouseDown = Method<&TMEEQToolForm::ScaleWheelMouseDown>(this);
@@ -81,6 +92,7 @@ void TMEEQToolForm::DoCreate() {
     MaxBtn->SetVisible(true);
     const int chrome = ClientHeight() - EnvEditor->Height();
     SetMinMax({MinFormWidth, chrome + MinCurveHeight, MaxInt, MaxInt});
+    EnvEditorResize(nullptr);
 }
 
 void TMEEQToolForm::SetMode(TEQMode mode) {
@@ -89,12 +101,26 @@ void TMEEQToolForm::SetMode(TEQMode mode) {
     SetCaption(u"Spectral mask");
     for (TControl* control : std::initializer_list<TControl*>{MixWheel, MixLabel, PhasesBox})
         control->SetVisible(false);
+    // The curve takes the mix's column.
+    EnvEditor->SetWidth(EnvEditor->Width() + MixColumn);
+}
+
+// The mix spans the display, a little beyond it at both ends, so that its knob's middle meets the display's edges.
+void TMEEQToolForm::EnvEditorResize(TObject*) {
+    EnvEditor->LayoutPanels();
+    if (!MixWheel->Visible()) return;
+    const int overhang = Round(4 * EnvEditor->Metrics().ScaleFactor() - 0.5);
+    const int top = EnvEditor->Top() - overhang;
+    const int bottom = EnvEditor->Top() + EnvEditor->EnvVisual->BoundsRect().Bottom + overhang;
+    MixWheel->SetBounds(MixLabel->Left(), top, MixWheel->Width(), bottom - top);
+    MixLabel->SetBounds(MixLabel->Left(), bottom, MixLabel->Width(), EnvEditor->BoundsRect().Bottom - bottom);
 }
 
 void TMEEQToolForm::ToolCreated() {
     KeyEditorBelow(*EnvEditor);
     const bool first = !HasEQCurve(FMode);
     FMap = &EQCurve(FMode);
+    UsePaintedCurveGrids(*EnvEditor);
     EnvEditor->SetEnvelope(FMap);
     if (first) LoadDefaultCurve();
     FMap->SetupScale(Editor()->SampleEditor()->Sample().SampleRate(), ScaleWheel->Value() / 256.0);

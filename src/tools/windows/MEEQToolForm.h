@@ -49,6 +49,7 @@ protected:
 
 private:
     void ScaleChanged();
+    void EnvEditorResize(TObject*);
     void OptionsChosen(TObject*);
     void CurveValueHint(TObject*, double value, TAxis axis, TString& text);
     void EQPaintGrid(TObject*);

@@ -234,6 +234,24 @@ protected:
         FEditorBox->SetMargins({0, Margin, 0, Margin + ButtonHeight});
         FBoxFills = true;
     }
+    /// Grids for a curve over a background that the owner paints: fine steps to snap to, no lines or scrolling of the
+    /// editor's own, and points that are placed and stepped rather than slid.
+    static void UsePaintedCurveGrids(TMEnvEditor& editor) {
+        TEditorGrids& grids = editor.Core().Grids;
+        TGridSetup time = grids[axTime], level = grids[axLevel];
+        time.Kind = level.Kind = gkNone;
+        time.Value = level.Value = vfPercent;
+        time.Step = 0.02;
+        time.MajorCount = 1;
+        level.Step = 0.0625;
+        level.MajorCount = 8;
+        grids.SetGrid(axTime, time);
+        grids.SetGrid(axLevel, level);
+        editor.LayoutPanels();
+        editor.SetSlidePoints(false);
+        editor.SetSnapToGrid(true);
+        editor.SetStepEditing(true);
+    }
     /// Gives an editor of the tool's own a settings key below the tool's.
     void KeyEditorBelow(TMEnvEditor& editor) {
         if (Editor() && !Editor()->Settings.RegKey.empty())

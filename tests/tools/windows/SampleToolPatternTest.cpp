@@ -232,6 +232,59 @@ TEST_F(SampleToolPattern, TheEqualizerIsSizedByTheUserAtAnyScale) {
                                  }});
 }
 
+// The mix stands upright right of the curve and spans its display, a little beyond both ends, as the form is sized;
+// the mask, which has no mix, gives the curve that column. The curve snaps and steps on a grid of its own.
+TEST_F(SampleToolPattern, TheEqualizersMixSpansTheCurveAtBothScales) {
+    const auto expectLaidOut = [](TMEEQToolForm& form, int overhang, const std::string& where) {
+        SCOPED_TRACE(where);
+        const TMEnvEditor& editor = *form.EnvEditor;
+        const TRect display = editor.EnvVisual->BoundsRect();
+        EXPECT_EQ(display.Left, 0);
+        EXPECT_EQ(display.Top, 0);
+        EXPECT_EQ(display.Right, editor.Width());
+        EXPECT_EQ(display.Bottom, editor.GlobalPanel->Top() - editor.Metrics().LineWidth());
+        const TRect box = GetLocalRect(*editor.Parent());
+        if (!form.MixWheel->Visible()) {
+            EXPECT_FALSE(form.MixLabel->Visible());
+            EXPECT_EQ(editor.BoundsRect().Right, box.Right - editor.Left());
+            return;
+        }
+        const TRect wheel = form.MixWheel->BoundsRect(), label = form.MixLabel->BoundsRect();
+        EXPECT_EQ(wheel.Left, label.Left);
+        EXPECT_EQ(wheel.Top, editor.Top() - overhang);
+        EXPECT_EQ(wheel.Bottom, editor.Top() + display.Bottom + overhang);
+        EXPECT_GE(wheel.Left, editor.BoundsRect().Right);
+        EXPECT_LE(wheel.Right, box.Right);
+        EXPECT_EQ(label.Top, wheel.Bottom);
+        EXPECT_LE(label.Bottom, box.Bottom);
+        EXPECT_LT(wheel.Width(), wheel.Height());
+    };
+    for (const int ppi : {96, 192}) {
+        ApplyDisplayScaling({.MainPPI = ppi, .PopupsPPI = ppi}, {.DesktopHeight = 2048});
+        const TFinally restore = [] { ApplyDisplayScaling({}); };
+        const int overhang = ppi == 96 ? 4 : 8;
+        for (const TSampleToolKind tool : {stEqualizer, stSpectralMask})
+            RunSampleTool<TMEEQToolForm>(
+                tool, {[&](TMEEQToolForm& form) {
+                    const std::string where = std::to_string(ppi) + " ppi, tool " + std::to_string(int(tool));
+                    const TEditorCore& core = form.EnvEditor->Core();
+                    for (const auto& [axis, step, count] :
+                         {std::tuple(axTime, 0.02, 1), std::tuple(axLevel, 0.0625, 8)}) {
+                        EXPECT_EQ(core.Grids[axis].Kind, gkNone);
+                        EXPECT_EQ(core.Grids[axis].Step, step);
+                        EXPECT_EQ(core.Grids[axis].MajorCount, count);
+                    }
+                    EXPECT_FALSE(form.EnvEditor->SlideBtn->Down());
+                    EXPECT_TRUE(form.EnvEditor->SnapBtn->Down());
+                    EXPECT_TRUE(form.EnvEditor->StepBtn->Down());
+                    expectLaidOut(form, overhang, where);
+                    form.SetBounds(form.Left(), form.Top(), form.Width() + 120, form.Height() + 90);
+                    expectLaidOut(form, overhang, where + ", sized");
+                    TypeKey(VK_ESCAPE);
+                }});
+    }
+}
+
 TEST_F(SampleToolPattern, ASpectralPasteAsksForItsMaskWithoutAPreviewAndCancelsToNothing) {
     SelectFrames(44100, 88199);
     RunSampleEdit(Core, seCopy);
