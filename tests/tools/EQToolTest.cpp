@@ -193,7 +193,10 @@ TEST(EQBackground, LabelsStandAtTheirFrequenciesWithoutOverlapAndStopAtNyquist) 
         for (const TPlacedLabel& label : placed) {
             SCOPED_TRACE(ToUTF8(label.Label->Text));
             EXPECT_LE(label.Label->Hz, 22050);
-            EXPECT_NEAR(label.Left, map->HzToPosition(label.Label->Hz) * (Width - 1), 1);
+            const int text = textWidth(label.Label->Text);
+            EXPECT_NEAR(label.Left, std::min(map->HzToPosition(label.Label->Hz) * (Width - 1), double(Width - text)), 1)
+                << "at its frequency, or ending at the right edge";
+            EXPECT_LE(label.Left + text, Width);
             EXPECT_GE(label.Left, free);
             free = label.Left + textWidth(label.Label->Text) + Gap;
         }

@@ -6,6 +6,7 @@
 #include "graphics/text/QuickFont.h"
 #include "tools/audio/EQMap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrin {
@@ -82,10 +83,14 @@ std::vector<TPlacedLabel> PlaceEQLabels(const std::vector<TEQLabel>& labels, con
     int free = 0;
     for (const TEQLabel& label : labels) {
         if (label.Hz > nyquist) break;
-        const int x = columns.ColumnOf(map.HzToPosition(label.Hz));
-        if (x < 0 || x >= width || x < free) continue;
+        const int column = columns.ColumnOf(map.HzToPosition(label.Hz));
+        if (column < 0 || column >= width) continue;
+        // A label at the right edge ends there rather than being cut off.
+        const int text = textWidth(label.Text);
+        const int x = std::max(0, std::min(column, width - text));
+        if (x < free) continue;
         placed.push_back({&label, x});
-        free = x + textWidth(label.Text) + gap;
+        free = x + text + gap;
     }
     return placed;
 }
