@@ -356,6 +356,16 @@ TSampleScene TSampleEditor::Scene() {
     return {*FSample, FScope, FramesPerPixel(), FHotRegion, FViewPoints, FTuning, FViewNoise ? FNoiseThreshold : -1.0f};
 }
 
+std::vector<std::pair<const TCustomMEnvelope*, TARGB>> TSampleEditor::AmpEnvelopeGhosts() const {
+    std::vector<std::pair<const TCustomMEnvelope*, TARGB>> ghosts;
+    for (size_t i = 0; i < FEditVol.Maps.size(); ++i) {
+        const TVolMap* map = FEditVol.Maps[i].get();
+        if (map != FEditor.Document.Envelope() && !map->IsDefault())
+            ghosts.emplace_back(map, AmpEnvelopeStyles[i].Color);
+    }
+    return ghosts;
+}
+
 void TSampleEditor::PaintOverSelection(TDIB& buffer) {
     const TSampleScene scene = Scene();
     TSamplePainter(FEditor, scene, FFonts).PaintNoiseThreshold(buffer);

@@ -49,6 +49,7 @@ public:
     void SampleChanged() override;
     void PaintSample(TDIB& buffer) override;
     void PaintOverSelection(TDIB& buffer) override;
+    std::vector<std::pair<const TCustomMEnvelope*, TARGB>> AmpEnvelopeGhosts() const override;
     double SnapTime(double time, TSnapKind kind) const override;
     TString FormatValue(TValueFormat format, double value, bool isLength) const override;
     void EditEnded(TMEUpdate flags) override;

@@ -3,8 +3,12 @@
 #include "base/Stream.h"
 #include "editor/core/Events.h"
 
+#include <utility>
+#include <vector>
+
 namespace kestrin {
 
+class TCustomMEnvelope;
 class TDIB;
 class TWAVSample;
 
@@ -45,6 +49,8 @@ public:
     virtual void PaintSample(TDIB& buffer) = 0;
     /// The tints that lie over the selection's: the noise threshold's band.
     virtual void PaintOverSelection(TDIB& buffer) = 0;
+    /// The amp envelopes shown faintly behind the one edited, each in its colour: those not at their default shape.
+    virtual std::vector<std::pair<const TCustomMEnvelope*, TARGB>> AmpEnvelopeGhosts() const = 0;
 
 protected:
     ~ISampleMode() = default;
