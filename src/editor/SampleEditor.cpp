@@ -371,11 +371,17 @@ void TSampleEditor::PaintOverSelection(TDIB& buffer) {
     TSamplePainter(FEditor, scene, FFonts).PaintNoiseThreshold(buffer);
 }
 
-void TSampleEditor::PaintSample(TDIB& buffer) {
+void TSampleEditor::PaintOverMarkers(TDIB& buffer) {
+    const TSampleScene scene = Scene();
+    TSamplePainter painter(FEditor, scene, FFonts);
+    if (!painter.RegionsUnderCurves()) FVisRegions = painter.PaintRegionsOnTop(buffer);
+}
+
+void TSampleEditor::PaintSample(TDIB& buffer, const std::function<void()>& background) {
     FFonts.SetupFonts(FEditor.Viewport);
     const TSampleScene scene = Scene();
     TSamplePainter painter(FEditor, scene, FFonts);
-    FVisRegions = painter.Paint(buffer);
+    FVisRegions = painter.Paint(buffer, background);
     if (const std::optional<double> seconds = painter.SpectrumSeconds()) {
         FSpecRenderTime = SmoothRenderTime(FSpecRenderTime, *seconds);
         FEditor.Surface.Scroller(axTime).SetZoomSmoothing(FSpecRenderTime <= SlowSpectrumSeconds);

@@ -47,8 +47,9 @@ public:
     TWAVSample& Sample() const override { return *FSample; }
     double FramesToTime(double frames) const override;
     void SampleChanged() override;
-    void PaintSample(TDIB& buffer) override;
+    void PaintSample(TDIB& buffer, const std::function<void()>& background) override;
     void PaintOverSelection(TDIB& buffer) override;
+    void PaintOverMarkers(TDIB& buffer) override;
     std::vector<std::pair<const TCustomMEnvelope*, TARGB>> AmpEnvelopeGhosts() const override;
     double SnapTime(double time, TSnapKind kind) const override;
     TString FormatValue(TValueFormat format, double value, bool isLength) const override;

@@ -68,6 +68,26 @@ TEST_F(SampleMode, TheSelectionIsHeldInFramesWithinTheSample) {
     EXPECT_EQ(std::pair(start, end), std::pair(900, 999));
 }
 
+TEST_F(SampleMode, TheBackgroundGradientLiesUnderTheWaveformAndNotOverAFullSpectrum) {
+    TTestSample sample(Sine(44100, 100, 44100, 0.9));
+    Attach(sample);
+    const auto painted = [&](bool gradient) {
+        Editor.Core.Settings.ViewGradient = gradient;
+        Editor.Core.Document.Redraw();
+        Editor.Repaint();
+        return TDIB::CreateCopy(Editor.Screen, true);
+    };
+    // A column where the waveform runs through: the gradient shows above and below it, not on it.
+    const TOwned<TDIB> plain = painted(false), shaded = painted(true);
+    const int x = Editor.Core.Viewport.Size.Width / 2, centre = Editor.Core.Viewport.LevelToPixel(0.5);
+    EXPECT_NE(shaded->GetPixel(x, 2), plain->GetPixel(x, 2));
+    EXPECT_EQ(shaded->GetPixel(x, centre - 5), plain->GetPixel(x, centre - 5));
+    Mode().SetVisMode(1);
+    const TOwned<TDIB> spectrum = painted(false), shadedSpectrum = painted(true);
+    for (int y = 0; y < Editor.Core.Viewport.LevelToPixel(0); ++y)
+        ASSERT_EQ(shadedSpectrum->GetPixel(x, y), spectrum->GetPixel(x, y)) << y;
+}
+
 TEST_F(SampleMode, AGlowingMarkerLineTrailsOffToOneSideOverTheSample) {
     TTestSample sample(Sine(44100, 100));
     Attach(sample);
@@ -302,6 +322,23 @@ TEST(SpectrumLevels, AreWithinOneStepOfAComputationInDouble) {
         }
     }
     EXPECT_LT(offBy1, Columns * Rows / 100);
+}
+
+TEST_F(SampleMode, RegionsLieOverTheSelectionExceptUnderAnEditedAmpEnvelope) {
+    TTestSample sample(Noise(44100));
+    sample.AddRegion("r", 10000, 30000);
+    Attach(sample);
+    const auto tabPixel = [&] {
+        Editor.Core.Document.Redraw();
+        Editor.Repaint();
+        const TRect tab = Mode().VisRegions().at(0).StartRect;
+        return Editor.Screen.GetPixel(tab.Left + 1, tab.Top + 1);
+    };
+    const TARGB plain = tabPixel();
+    Mode().SelectFrames(0, 40000);
+    EXPECT_EQ(tabPixel(), plain);
+    Mode().SelectAmpEnvelope(aeVolume); // There the regions are dimmed with the sample, and tinted.
+    EXPECT_NE(tabPixel(), plain);
 }
 
 TEST_F(SampleMode, DraggedMarkersSnapAsTheGridSays) {

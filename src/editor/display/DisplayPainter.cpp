@@ -41,9 +41,12 @@ void TDisplayPainter::Paint(TDIB& buffer) {
     DrawGrid(context);
     document.Events().OnPaintGrid(document.Sender());
     if (overSample) grid = TDIB::CreateCopy(buffer, true);
-    if (sample) sample->PaintSample(buffer);
+    // Behind an edited amp envelope the gradient comes over the dimmed sample instead.
+    const auto background = [&] {
+        if (FEditor.Settings.ViewGradient && !overSample) DrawBackground(context);
+    };
+    sample ? sample->PaintSample(buffer, background) : background();
     PaintMarkers(context, mlUnderCurves);
-    if (FEditor.Settings.ViewGradient && !overSample) DrawBackground(context);
     if (sample)
         for (const auto& [map, color] : sample->AmpEnvelopeGhosts())
             TCurvePainter(context, *map).DrawGhostEnvelope(color, false);
@@ -59,6 +62,7 @@ void TDisplayPainter::Paint(TDIB& buffer) {
     PaintSelection(context);
     if (ISampleMode* sample = document.SampleMode()) sample->PaintOverSelection(buffer);
     PaintMarkers(context, mlOverCurves);
+    if (sample) sample->PaintOverMarkers(buffer);
 }
 
 void TDisplayPainter::DrawGhostEnvelope(const TCustomMEnvelope& envelope, TARGB color, bool thin) {

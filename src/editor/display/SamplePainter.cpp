@@ -32,7 +32,7 @@ std::pair<int, int> TSamplePainter::LayerWeights(const TEditorSettings& settings
     return {wave, spectrum};
 }
 
-TWAVVisRegions TSamplePainter::Paint(TDIB& buffer) {
+TWAVVisRegions TSamplePainter::Paint(TDIB& buffer, const std::function<void()>& background) {
     const auto [wave, spectrum] = LayerWeights(FEditor.Settings, FScene.FramesPerPixel, FScene.Tuning);
     if (spectrum > 0) {
         std::optional<TOwned<TDIB>> grid;
@@ -46,8 +46,21 @@ TWAVVisRegions TSamplePainter::Paint(TDIB& buffer) {
                     buffer.BlendPixel(x, y, (*grid)->GetPixel(x, y), FullOpacity - spectrum);
         }
     }
+    if (spectrum < FullOpacity && background) background();
     if (wave > 0) PaintWaveform(buffer, wave);
-    PaintRegions(buffer);
+    if (RegionsUnderCurves()) PaintRegions(buffer);
+    return std::move(FVisRegions);
+}
+
+/// Over a plain waveform or a full spectrum the regions come last, clear of the tints; over layers they lie below
+/// the curves with the sample.
+bool TSamplePainter::RegionsUnderCurves() const {
+    const int spectrum = LayerWeights(FEditor.Settings, FScene.FramesPerPixel, FScene.Tuning).second;
+    return FEditor.Document.HasEnvelope() || (spectrum > 0 && spectrum < FullOpacity);
+}
+
+TWAVVisRegions TSamplePainter::PaintRegionsOnTop(TDIB& buffer) {
+    if (!RegionsUnderCurves()) PaintRegions(buffer);
     return std::move(FVisRegions);
 }
 

@@ -3,6 +3,8 @@
 #include "editor/display/PaintContext.h"
 #include "editor/display/WAVScope.h"
 
+#include <functional>
+
 namespace kestrin {
 
 /// Where a region's brackets were painted, for the mouse to find. `EndRect` is empty for a marker.
@@ -37,7 +39,13 @@ public:
         : FEditor(editor), FScene(scene), FFonts(fonts) {}
 
     /// Answers the regions as they were painted.
-    TWAVVisRegions Paint(TDIB& buffer);
+    /// `background` comes between the spectrum and the waveform, unless the spectrum covers all.
+    TWAVVisRegions Paint(TDIB& buffer, const std::function<void()>& background = {});
+
+    /// Whether `Paint` paints the regions, or `PaintRegionsOnTop` does, over the selection and the markers.
+    bool RegionsUnderCurves() const;
+    /// Answers the regions as they were painted, if they were.
+    TWAVVisRegions PaintRegionsOnTop(TDIB& buffer);
 
     /// Over the waveform, the band of levels that the noise gate takes for noise; nothing without a threshold in the
     /// scene or over the spectrum.
