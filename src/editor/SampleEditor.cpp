@@ -358,11 +358,24 @@ void TSampleEditor::SampleChanged() {
     FEditor.Document.Redraw();
 }
 
+TSampleScene TSampleEditor::Scene() {
+    return {*FSample, FScope, FramesPerPixel(), FHotRegion, FViewPoints, FTuning, FViewNoise ? FNoiseThreshold : -1.0f};
+}
+
+void TSampleEditor::PaintOverSelection(TDIB& buffer) {
+    const TSampleScene scene = Scene();
+    TSamplePainter(FEditor, scene, FFonts).PaintNoiseThreshold(buffer);
+}
+
 void TSampleEditor::PaintSample(TDIB& buffer) {
     FFonts.SetupFonts(FEditor.Viewport);
-    const TSampleScene scene{
-        *FSample, FScope, FramesPerPixel(), FHotRegion, FViewPoints, FTuning, FViewNoise ? FNoiseThreshold : -1.0f};
-    FVisRegions = TSamplePainter(FEditor, scene, FFonts).Paint(buffer);
+    const TSampleScene scene = Scene();
+    TSamplePainter painter(FEditor, scene, FFonts);
+    FVisRegions = painter.Paint(buffer);
+    if (const std::optional<double> seconds = painter.SpectrumSeconds()) {
+        FSpecRenderTime = SmoothRenderTime(FSpecRenderTime, *seconds);
+        FEditor.Surface.Scroller(axTime).SetZoomSmoothing(FSpecRenderTime <= SlowSpectrumSeconds);
+    }
 }
 
 /// The spectrum fills the display from its top down to the row of level 0.

@@ -43,6 +43,8 @@ public:
     virtual void MixdownForSnapshot() = 0;
     /// The waveform or the spectrum with the regions, over the grid and under the curves.
     virtual void PaintSample(TDIB& buffer) = 0;
+    /// The tints that lie over the selection's: the noise threshold's band.
+    virtual void PaintOverSelection(TDIB& buffer) = 0;
 
 protected:
     ~ISampleMode() = default;

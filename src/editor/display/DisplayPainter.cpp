@@ -35,6 +35,7 @@ void TDisplayPainter::Paint(TDIB& buffer) {
     if (document.HasEnvelope()) TCurvePainter(context, *document.Envelope()).DrawEnvelope();
     areas.Flush();
     PaintSelection(context);
+    if (ISampleMode* sample = document.SampleMode()) sample->PaintOverSelection(buffer);
     PaintMarkers(context, mlOverCurves);
 }
 

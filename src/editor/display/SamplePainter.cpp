@@ -1,5 +1,6 @@
 #include "editor/display/SamplePainter.h"
 
+#include "base/Processor.h"
 #include "graphics/drawing/ColumnSpans.h"
 
 namespace kestrin {
@@ -47,13 +48,18 @@ TWAVVisRegions TSamplePainter::Paint(TDIB& buffer) {
     }
     if (wave > 0) PaintWaveform(buffer, wave);
     PaintRegions(buffer);
-    if (FScene.NoiseThreshold >= 0 && FEditor.Settings.VisMode == 0) PaintNoiseThreshold(buffer);
     return std::move(FVisRegions);
 }
 
 void TSamplePainter::PaintSpectrum(TDIB& buffer) {
     const TViewport& view = FEditor.Viewport;
+    const double start = GetSecondsNow();
     FScene.Scope.PaintSpectrum(buffer, -view.ViewPx(), FScene.FramesPerPixel, 0, std::max(view.LevelToPixel(0) + 1, 2));
+    if (!buffer.GetClipRect().IsEmpty()) FSpectrumSeconds = GetSecondsNow() - start;
+}
+
+float SmoothRenderTime(float smoothed, double seconds) {
+    return smoothed * 0.8f + float(Clamp(seconds, 0.0, 1.0)) * 0.2f;
 }
 
 void TSamplePainter::PaintWaveform(TDIB& buffer, int weight) {
@@ -97,8 +103,8 @@ void TSamplePainter::PaintWaveform(TDIB& buffer, int weight) {
     }
 }
 
-/// The band of levels that the noise gate takes for noise, across the display.
 void TSamplePainter::PaintNoiseThreshold(TDIB& buffer) const {
+    if (FScene.NoiseThreshold < 0 || FEditor.Settings.VisMode != 0) return;
     const TViewport& view = FEditor.Viewport;
     const double level = FScene.NoiseThreshold;
     const int top = view.LevelToPixel((level + 1) * 0.5), bottom = view.LevelToPixel((1 - level) * 0.5) + 1;
