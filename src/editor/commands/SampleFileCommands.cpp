@@ -45,6 +45,7 @@ TSaveOutcome SaveCompressedWAV(const TWAVSample& sample, TStringView fileName) {
     return WriteSampleFile(copy, fileName, TSaveKind::WAV, {});
 }
 
+/// A write of the sample, under the wait cursor.
 template <class TWrite>
 auto WriteWaiting(TWrite write) {
     const THookedWaitCursor busy;
@@ -91,8 +92,8 @@ bool LoadFile(TEditorCore& editor, TStringView fileName) {
         bool loaded = false;
         {
             const TEditScope edit(editor.Document, MEUpdate_All);
-            // The new audio starts with plain amp envelopes; the undo step keeps the old ones.
             const THookedWaitCursor busy;
+            // The new audio starts with plain amp envelopes; the undo step keeps the old ones.
             editor.SampleEditor()->FEditVol.ResetMaps(editor.Document.Length(), AllAmpEnvelopes);
             // A loader that throws has failed like one that answers an error; the bracket closes either way.
             loaded = GuardedOr(false, [&] { return LoadSampleFile(*sample, fileName) == FileOK; });
