@@ -188,12 +188,17 @@ void TSampleEditor::SetSnapKind(TSnapKind kind) {
     FEditor.Surface.Notify(snSwitchesChanged);
 }
 
-void TSampleEditor::MixdownForSnapshot() {
-    if (FEditVol.GetDefaultState(MixedAmpEnvelopes) > 0) return;
-    const TEditScope edit(FEditor.Document, MEUpdate_All, true);
-    ApplyAmpEnvelopes(FEditVol, *FSample);
-    FEditVol.ResetMaps(FEditor.Document.Length(), MixedAmpEnvelopes);
-    SampleChanged();
+void TSampleEditor::AfterSampleSnapshot(bool mixdown, bool resetAllPurpose) {
+    if (mixdown && FEditVol.GetDefaultState(MixedAmpEnvelopes) <= 0) {
+        const TEditScope edit(FEditor.Document, MEUpdate_All, true);
+        ApplyAmpEnvelopes(FEditVol, *FSample);
+        FEditVol.ResetMaps(FEditor.Document.Length(), MixedAmpEnvelopes);
+        SampleChanged();
+    }
+    if (resetAllPurpose && FEditVol.HasMaps()) {
+        const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Points));
+        FEditVol.ResetMaps(FEditor.Document.Length(), AllPurposeAmpEnvelope);
+    }
 }
 
 void TSampleEditor::MixdownAmpEnvelopes(bool withUndo) {

@@ -58,7 +58,7 @@ public:
     void ViewMovingChanged(bool moving) override;
     TBytes SaveAmpEnvelopes() const override { return FEditVol.HasMaps() ? FEditVol.Save() : TBytes(); }
     bool LoadAmpEnvelopes(const TBytes& bytes) override { return FEditVol.Load(bytes); }
-    void MixdownForSnapshot() override;
+    void AfterSampleSnapshot(bool mixdown, bool resetAllPurpose) override;
 
     /// -1 edits the waveform with the sample mouse; 0 to 3 edit that amp envelope with the envelope mouse over it.
     void SelectAmpEnvelope(int index);

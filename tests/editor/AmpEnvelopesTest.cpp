@@ -277,6 +277,34 @@ TEST_F(AmpEnvelopes, EnvelopeStepsAndMixdownsUndoByteForByte) {
     EXPECT_EQ(Mode().SaveAmpEnvelopes(), beforeCancel);
 }
 
+// The all-purpose envelope is shaped for the frames as they are: an edit of the frames starts it flat again, unless
+// the edit leaves it alone, as a mixdown does, and undoing the edit brings its shape back.
+TEST_F(AmpEnvelopes, SampleEditsStartTheAllPurposeEnvelopeFlatUnlessTheyKeepIt) {
+    TTestSample sample(Sine(8000, 440));
+    Attach(sample);
+    TEditorCore& core = Editor.Core;
+    SetFlat(aeAllPurpose, 0.25f);
+    SetFlat(aeVolume, 0.5f);
+    Mode().MixdownAmpEnvelopes();
+    EXPECT_TRUE(Map(aeVolume).IsDefault());
+    EXPECT_FLOAT_EQ(Map(aeAllPurpose).Points()[0].Value, 0.25f) << "kept by the mixdown";
+    const TBytes shaped = Mode().SaveAmpEnvelopes();
+
+    ReverseSample(core);
+    EXPECT_TRUE(Map(aeAllPurpose).IsDefault());
+    EXPECT_EQ(Map(aeAllPurpose).PointCount(), 2);
+    core.Undo.UndoToggle();
+    EXPECT_EQ(Mode().SaveAmpEnvelopes(), shaped);
+
+    // Also when the history starts anew instead of keeping the frames.
+    core.Settings.NoAudioUndo = true;
+    TTestSample large(TSignal(4300000, 0.25f));
+    Attach(large);
+    SetFlat(aeAllPurpose, 0.25f);
+    ReverseSample(core);
+    EXPECT_TRUE(Map(aeAllPurpose).IsDefault());
+}
+
 TEST_F(AmpEnvelopes, TheEnvelopeItemsRunFromTheirShortcutsOnlyWhereTheirRulesAllow) {
     const TSignal original = Sine(20000, 440);
     TTestSample sample(original);

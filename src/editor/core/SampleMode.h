@@ -43,9 +43,10 @@ public:
     virtual TBytes SaveAmpEnvelopes() const = 0;
     /// Inside the caller's bracket. False, with the envelopes as they were, for bytes that hold none.
     virtual bool LoadAmpEnvelopes(const TBytes& bytes) = 0;
-    /// Once a snapshot of the frames is kept, before the command changes them: panning, volume and separation go into
-    /// the sample, so that the command works on what is heard.
-    virtual void MixdownForSnapshot() = 0;
+    /// Once a snapshot of the frames is kept, before the command changes them: with `mixdown` panning, volume and
+    /// separation go into the sample, so that the command works on what is heard; with `resetAllPurpose` the
+    /// all-purpose envelope, whose shape belonged to the frames as they were, starts flat again.
+    virtual void AfterSampleSnapshot(bool mixdown, bool resetAllPurpose) = 0;
     /// The waveform or the spectrum with the regions, over the grid and under the curves. `background` lays the
     /// brightness gradient over what lies below the waveform; a full spectrum has none.
     virtual void PaintSample(TDIB& buffer, const std::function<void()>& background) = 0;

@@ -43,19 +43,23 @@ bool TUndoRing::SaveUndo(TStringView name, TUndoFlags flags) {
     if (mode && flags.Has(ufSampleData)) busy.emplace();
     // The command works on what is heard, so the amp envelopes go into the frames first; the step keeps them as they
     // were, and the mixdown waits until the step is safe.
-    const bool mixdown = mode && flags.Has(ufSampleData) && !flags.Has(ufNoMixdown);
-    if (mode && flags.Has(ufSampleData) && FSettings.NoAudioUndo &&
+    const bool sampleStep = mode && flags.Has(ufSampleData);
+    const bool mixdown = sampleStep && !flags.Has(ufNoMixdown);
+    const auto settle = [&] {
+        if (sampleStep) mode->AfterSampleSnapshot(mixdown, !flags.Has(ufKeepAllPurpose));
+    };
+    if (sampleStep && FSettings.NoAudioUndo &&
         int64_t{mode->Sample().Length()} * mode->Sample().BytesPerFrame() > LargeSampleBytes) {
         // The user would rather lose the history than wait for a large sample to be written: this change cannot
         // be undone, so nothing before it can be either.
         ClearUndo();
-        if (mixdown) mode->MixdownForSnapshot();
+        settle();
         return true;
     }
     TUndoItem item{TString(name), flags};
     // In sample mode the envelope shown is one of the amp envelopes, which are kept together.
     const bool ampEnvelopes =
-        mixdown || flags.Has(ufAmpEnvelopes) || (flags.Has(ufEnvelope) && FDocument.HasEnvelope());
+        sampleStep || flags.Has(ufAmpEnvelopes) || (flags.Has(ufEnvelope) && FDocument.HasEnvelope());
     if (mode && ampEnvelopes) item.AmpEnvelopes = mode->SaveAmpEnvelopes();
     const bool showsAmpEnvelope =
         item.AmpEnvelopes && FDocument.HasEnvelope() && FDocument.Envelope()->Kind() == ekVolMap;
@@ -72,7 +76,7 @@ bool TUndoRing::SaveUndo(TStringView name, TUndoFlags flags) {
         // A step that cannot be undone is not taken.
         if (!stored) return false;
     }
-    if (mixdown) mode->MixdownForSnapshot();
+    settle();
 
     FUndoItems.erase(FUndoItems.begin(), FUndoItems.begin() + std::exchange(FUndoBack, 0));
     FUndoItems.push_front(std::move(item));
