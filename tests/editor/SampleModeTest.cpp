@@ -390,6 +390,43 @@ TEST_F(SampleMode, DraggingSelectsAndAPressAdjustsTheNearerEnd) {
     EXPECT_NEAR(end, 12000, 80);
 }
 
+// An empty sample has nothing to select: the left button offers a file instead, the others do what they always do.
+TEST_F(SampleMode, ALeftPressOnAnEmptySampleOpensTheLoadDialog) {
+    TTestSample empty(TSignal{});
+    Attach(empty);
+    Editor.Click({100, 80});
+    Editor.Click({100, 80}, mbLeft, {ssShift});
+    EXPECT_EQ(Editor.LoadDialogs, 2);
+    EXPECT_FALSE(Editor.Core.Document.Selection().Exists());
+    EXPECT_EQ(Editor.Core.Undo.UndoCount(), 1) << "no selection step";
+    Editor.Click({100, 80}, mbRight);
+    Editor.Click({100, 80}, mbMiddle);
+    EXPECT_EQ(Editor.SampleMenus, std::vector{smSampleMenu});
+    EXPECT_EQ(Editor.ScrollerPans, 1);
+    EXPECT_EQ(Editor.LoadDialogs, 2);
+}
+
+// Away from the regions the hint gives the level under the pointer in bold, then the time: decibels over the
+// waveform, the note and its frequency over the spectrum.
+TEST_F(SampleMode, TheHoverHintGivesTheLevelAndTheTimeUnderThePointer) {
+    TTestSample sample(Sine(44100, 100));
+    Attach(sample);
+    TEditorCore& core = Editor.Core;
+    const TPoint at = AtFrame(22050);
+    const auto hover = [&] {
+        core.MouseMove({}, at);
+        return Editor.Hint;
+    };
+    const TString time = core.Texts.FormatValue(axTime, core.Viewport.PixelToTime(at.X));
+    const TString waveform = hover();
+    EXPECT_EQ(waveform, u"^^" + core.Texts.FormatValue(axLevel, core.Viewport.PixelToLevel(at.Y)) + u"^" + time);
+    EXPECT_NE(waveform.find(u"dB"), TString::npos) << ToUTF8(waveform);
+    Mode().SetVisMode(1);
+    const TString spectrum = hover();
+    EXPECT_NE(spectrum.find(u"Hz"), TString::npos) << ToUTF8(spectrum);
+    EXPECT_TRUE(spectrum.ends_with(u"^" + time)) << ToUTF8(spectrum);
+}
+
 /// Holds what is copied, in place of the system's clipboard.
 struct TFakeClipboard {
     TAudioHooks Saved = AudioHooks;

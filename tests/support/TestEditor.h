@@ -75,6 +75,9 @@ public:
     std::function<void()> DuringPointMenu;
     /// Plays the user while the region menu opens with a submenu, at a point of the display.
     std::function<void(TPoint, TStringView)> DuringRegionMenu;
+    /// The sample-mode menus opened, in order, and how often the load dialog was.
+    std::vector<TSampleMenu> SampleMenus;
+    int LoadDialogs = 0;
 
 private:
     void Notify(TSurfaceNotice) override {}
@@ -98,6 +101,8 @@ private:
     void OpenRegionMenuAt(TPoint position, TStringView submenu) override {
         if (const auto action = DuringRegionMenu) action(position, submenu);
     }
+    void OpenSampleMenu(TPoint, TSampleMenu menu) override { SampleMenus.push_back(menu); }
+    void OpenLoadSampleDialog() override { ++LoadDialogs; }
 
     std::vector<TRect> FInvalid;
     TPoint FHiddenAt;

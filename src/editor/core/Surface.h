@@ -109,6 +109,8 @@ public:
     /// The region menu at a point of the display with one of its submenus open. Returns when the menu has closed and
     /// the item chosen in it has run; the whole editor may be gone by then.
     virtual void OpenRegionMenuAt(TPoint, TStringView /*submenu*/) {}
+    /// The load dialog of the sample menu's "Load sample...". Returns when the dialog and the load are over.
+    virtual void OpenLoadSampleDialog() {}
     virtual bool IsRightShiftDown() const { return false; }
 
 protected:

@@ -46,7 +46,8 @@ void TSampleMouse::HitTestRegion(TPoint position) {
 void TSampleMouse::MouseDown(TMouseButton button, TShiftState shift, TPoint position) {
     if (button == mbExtra1 || button == mbExtra2) return FEditor.Surface.HandToTimeScroller(button, shift);
     if (FAction != saNone) return;
-    if (FSample.Sample().IsEmpty()) return;
+    // There is nothing to select yet: the left button offers a file instead.
+    if (FSample.Sample().IsEmpty() && button == mbLeft) return FEditor.Surface.OpenLoadSampleDialog();
     if (button == mbMiddle || (button == mbLeft && shift.Has(ssAlt)) || FEditor.Settings.Frozen) {
         if (FEditor.Settings.Frozen) FEditor.Surface.Notify(snPressedWhileFrozen);
         return FEditor.Surface.StartScrollerPan(position);
@@ -294,8 +295,8 @@ void TSampleMouse::ShowHoverHint(TPoint position) {
     const TWAVSample& sample = FSample.Sample();
     const int index = FSample.FHotRegion;
     if (index == NoRegion) {
-        const TString time = FEditor.Texts.FormatValue(axTime, TimeAt(position));
-        return FEditor.Document.ShowHint(time);
+        const double level = FEditor.Viewport.PixelToLevel(position.Y);
+        return FEditor.Document.ShowHint(FEditor.Texts.FormatPointHint(u"", TimeAt(position), level));
     }
     const TWAVRegion& region = *sample.GetRegion(index);
     TString name = sample.GetRegionName(index);

@@ -129,6 +129,16 @@ void TFrameSurface::OpenRegionMenuAt(TPoint position, TStringView submenu) {
     Application().ProcessMessages();
 }
 
+void TFrameSurface::OpenLoadSampleDialog() {
+    if (!FControls.WAVOptionsMenu) return;
+    const auto find = [](auto& self, TMenuItem& parent) -> TMenuItem* {
+        for (TMenuItem* item : parent.Items())
+            if (TMenuItem* found = item->Name() == u"LoadSampleMenu" ? item : self(self, *item)) return found;
+        return nullptr;
+    };
+    if (TMenuItem* item = find(find, FControls.WAVOptionsMenu->Items())) item->Click();
+}
+
 bool TFrameSurface::IsRightShiftDown() const {
     return GetKeyState(VK_RSHIFT) < 0;
 }

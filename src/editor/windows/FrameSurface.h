@@ -38,6 +38,7 @@ public:
     void OpenPointMenu(TPoint position) override;
     void OpenSampleMenu(TPoint position, TSampleMenu menu) override;
     void OpenRegionMenuAt(TPoint position, TStringView submenu) override;
+    void OpenLoadSampleDialog() override;
     bool IsRightShiftDown() const override;
 
 private:
