@@ -2,11 +2,13 @@
 #include "base/Files.h"
 #include "editor/SampleEditor.h"
 #include "editor/commands/SampleFileCommands.h"
+#include "editor/core/Settings.h"
 #include "editor/core/UndoRing.h"
 #include "forms/menus/Menu.h"
 #include "support/Folders.h"
 #include "support/QuietPrompts.h"
 #include "support/Samples.h"
+#include "support/Test.h"
 #include "support/TestEditor.h"
 
 namespace kestrin {
@@ -95,6 +97,55 @@ TEST_F(SampleCommandMenus, ClicksRunTheirCommands) {
     Prompts.Answer = Folder + u"regions.wav";
     Item(u"SaveRegions0Menu").Click();
     EXPECT_FALSE(FileExistsQuiet(Folder + u"regions - Region #1.wav"));
+}
+
+// The region exports hang in a submenu of their own, which a sample without regions leaves disabled.
+TEST_F(SampleCommandMenus, TheRegionExportsHangInASubmenuThatNeedsARegion) {
+    Core.AttachSample(&Sample);
+    TMenuItem& exports = Item(u"SaveRegionsMenu");
+    EXPECT_EQ(exports.Caption(), u"Export &regions");
+    EXPECT_EQ(exports.Parent(), &File->Items());
+    EXPECT_EQ(Item(u"SaveRegions0Menu").Parent(), &exports);
+    EXPECT_EQ(Item(u"SaveRegions1Menu").Parent(), &exports);
+    EXPECT_EQ(exports.MenuIndex() + 1, Item(u"SaveDisplayMenu").MenuIndex());
+    Menus.Update();
+    EXPECT_FALSE(exports.Enabled());
+    Sample.AddRegion("Kick", 0, 499);
+    Menus.Update();
+    EXPECT_TRUE(exports.Enabled());
+    Prompts.Answer = Folder + u"beat.wav";
+    Item(u"SaveRegions0Menu").Click();
+    EXPECT_TRUE(FileExistsQuiet(Folder + u"beat - Kick.wav"));
+}
+
+// The recent files follow their title, which shows only with them, by their names without folder; a click loads
+// that file and brings it to the front.
+TEST_F(SampleCommandMenus, TheRecentFilesFollowTheirTitleAndLoadOnAClick) {
+    const TFinally noRecent([] { MRUFiles().clear(); });
+    Core.AttachSample(&Sample);
+    const auto shown = [&] {
+        Menus.Update();
+        std::vector<TString> captions;
+        const TMenuItem& title = Item(u"LastFilesMenu");
+        for (int i = title.MenuIndex() + 1; i < File->Items().Count(); ++i)
+            captions.push_back(File->Items().Item(i)->Caption());
+        EXPECT_EQ(title.Visible(), !captions.empty());
+        return captions;
+    };
+    MRUFiles().assign(10, u"");
+    EXPECT_EQ(shown(), std::vector<TString>{});
+    TTestSample drums(TSignal(300, 0.5f)), bass(TSignal(700, 0.5f));
+    drums.SaveToFile(Folder + u"Drum & Bass.wav");
+    bass.SaveToFile(Folder + u"bass.wav");
+    AddRecentFile(MRUFiles(), Folder + u"Drum & Bass.wav");
+    AddRecentFile(MRUFiles(), Folder + u"bass.wav");
+    EXPECT_EQ(shown(), (std::vector<TString>{u"bass.wav", u"Drum && Bass.wav"}));
+    EXPECT_EQ(Item(u"LastFilesMenu").Caption(), u"-Recent projects");
+
+    File->Items().Item(File->Items().Count() - 1)->Click();
+    EXPECT_EQ(Sample.Length(), 300);
+    EXPECT_EQ(Core.Undo.GetUndoItem(0)->Name, u"load Drum & Bass");
+    EXPECT_EQ(shown(), (std::vector<TString>{u"Drum && Bass.wav", u"bass.wav"}));
 }
 
 } // namespace

@@ -564,7 +564,8 @@ TEST_F(SampleMode, TheFileAndToolsItemsHangInTheSampleMenuAndFollowTheirRules) {
     const TCase cases[] = {
         {u"NewMenu", u"FileMenu", true, true, true},
         {u"SaveSampleMenu", u"FileMenu", false, true, true},
-        {u"SaveRegions1Menu", u"FileMenu", false, false, true},
+        {u"SaveRegionsMenu", u"FileMenu", false, false, true},
+        {u"SaveRegions1Menu", u"SaveRegionsMenu", false, false, true},
         {u"NormalizeMenu", u"ToolsMenu", false, true, true},
         {u"ReverseMenu", u"ToolsMenu", false, true, true},
         {u"NormalizeRegionsMenu", u"ToolsMenu", false, false, true},
@@ -843,6 +844,50 @@ struct TSampleMenuFixture {
         return *Menus.Item(name);
     }
 };
+
+// The edit items' keys, each asking its item's rule as the menu does: on an empty sample with nothing on the
+// clipboard, and on one with a loop short of its end and audio on the clipboard.
+TEST_F(SampleMode, TheEditShortcutsRunTheirItemsWhereTheirRulesAllow) {
+    struct TCase {
+        TStringView Name, Keys, Step;
+    };
+    const TCase cases[] = {
+        {u"WCutMenu", u"Ctrl+X", u"cut"},
+        {u"WPasteMenu", u"Ctrl+V", u"paste insert"},
+        {u"WRPasteMenu", u"Alt+V", u"paste replace"},
+        {u"WMPasteMenu", u"Shift+V", u"paste mix"},
+        {u"WEMPasteMenu", u"Ctrl+Shift+V", u"paste mix (envelope)"},
+        {u"WClearMenu", u"Shift+Del", u"clear"},
+        {u"WDelMenu", u"Del", u"delete"},
+        {u"WTrimMenu", u"Ctrl+Del", u"trim"},
+        {u"DelAfterLoopMenu", u"Alt+Del", u"delete part after loop"},
+        {u"WSilenceMenu", u"Ins", u"insert silence"},
+    };
+    TFakeClipboard clipboard;
+    for (const bool rich : {false, true}) {
+        for (const TCase& item : cases) {
+            TTestSample sample(rich ? Noise(4000) : TSignal{});
+            Attach(sample);
+            TSampleMenuFixture menu(Editor.Core);
+            if (rich) {
+                sample.SetLoop(0, 1999);
+                Mode().SelectFrames(100, 199);
+                RunSampleEdit(Editor.Core, seCopy);
+                Mode().SelectFrames(1000, 1499);
+            }
+            TMenuItem& found = menu.Item(item.Name);
+            EXPECT_EQ(found.ShortCut(), TextToShortCut(item.Keys)) << ToUTF8(item.Name);
+            const bool enabled = found.Enabled();
+            EXPECT_EQ(enabled, rich || item.Name == u"WSilenceMenu") << ToUTF8(item.Name);
+            menu.Menu->IsShortCut(TextToShortCut(item.Keys));
+            EXPECT_EQ(Editor.Core.Undo.UndoCount(), enabled ? 2 : 1) << ToUTF8(item.Name) << " " << rich;
+            if (enabled) {
+                EXPECT_EQ(Editor.Core.Undo.GetUndoItem(0)->Name, item.Step);
+            }
+        }
+    }
+    clipboard.Data.clear();
+}
 
 TEST_F(SampleMode, TheViewAndSnapItemsSetWhatTheyShowAndCheckIt) {
     TTestSample sample(Sine(44100, 1000));

@@ -2,6 +2,7 @@
 
 #include "base/FileNames.h"
 #include "base/Files.h"
+#include "base/Text.h"
 #include "editor/SampleEditor.h"
 #include "editor/commands/SampleFileCommands.h"
 #include "editor/core/Settings.h"
@@ -27,9 +28,19 @@ std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::FileEntries() 
         {u"SaveSampleMenu", u"&Save sample as...", 0, &T::SaveSampleMenuClick, T::HasFrames, u"Ctrl+S"},
         {u"SaveSample24BitWavMenu", u"Save sample as 24bit .wav file...", 0, &T::SaveSample24BitWavMenuClick,
          T::HasFrames},
+        {u"SaveRegionsMenu", u"Export &regions", 0, nullptr, T::HasRegions},
+        {u"SaveDisplayMenu", u"Export &display as...", 0, &T::SaveDisplayMenuClick, T::HasSample},
+        // The recent files follow this title, which shows only with them.
+        {u"LastFilesMenu", u"-Recent projects"},
+    };
+    return entries;
+}
+
+std::span<const TSampleCommandMenus::TEntry> TSampleCommandMenus::RegionExportEntries() {
+    using T = TSampleCommandMenus;
+    static constexpr TEntry entries[] = {
         {u"SaveRegions0Menu", u"For common use...", 0, &T::SaveRegionsMenuClick, T::HasRegions},
         {u"SaveRegions1Menu", u"For sampler use...", 1, &T::SaveRegionsMenuClick, T::HasRegions},
-        {u"SaveDisplayMenu", u"Export &display as...", 0, &T::SaveDisplayMenuClick, T::HasSample},
     };
     return entries;
 }
@@ -137,6 +148,8 @@ void TSampleCommandMenus::Build(TMenuItem& submenu, std::span<const TEntry> entr
 
 void TSampleCommandMenus::BuildFileMenu(TMenuItem& submenu) {
     Build(submenu, FileEntries());
+    Build(*Item(u"SaveRegionsMenu"), RegionExportEntries());
+    Item(u"LastFilesMenu")->SetVisible(false);
 }
 
 void TSampleCommandMenus::BuildFormatMenu(TMenuItem& submenu) {
@@ -183,6 +196,33 @@ bool TSampleCommandMenus::Allows(TRule rule) const {
 
 void TSampleCommandMenus::Update() {
     for (const auto& [item, rule] : FItems) item->SetEnabled(Allows(rule));
+    UpdateRecentFilesMenu();
+}
+
+void TSampleCommandMenus::UpdateRecentFilesMenu() {
+    TMenuItem* title = Item(u"LastFilesMenu");
+    if (!title) return;
+    TMenuItem& file = *title->Parent();
+    while (file.Count() > title->MenuIndex() + 1) file.Delete(file.Count() - 1);
+    title->SetVisible(false);
+    const std::vector<TString>& recent = MRUFiles();
+    for (int i = 0; i < int(recent.size()); ++i) {
+        if (recent[size_t(i)].empty()) continue;
+        title->SetVisible(true);
+        // A name is shown as it is, without a letter taken for a key.
+        TMenuItem* item = file.Add(ReplaceAll(ExtractFileName(recent[size_t(i)]), u"&", u"&&"),
+                                   Method<&TSampleCommandMenus::OpenRecentFile>(this));
+        item->Tag = i;
+    }
+}
+
+void TSampleCommandMenus::OpenRecentFile(TObject* sender) {
+    const auto* item = dynamic_cast<const TMenuItem*>(sender);
+    const std::vector<TString>& recent = MRUFiles();
+    if (!item || !Allows(HasSample) || item->Tag < 0 || size_t(item->Tag) >= recent.size()) return;
+    // The load reorders the list.
+    const TString name = recent[size_t(item->Tag)];
+    if (!name.empty()) LoadFile(FEditor, name);
 }
 
 TMenuItem* TSampleCommandMenus::Item(TStringView name) const {
@@ -200,9 +240,9 @@ void TSampleCommandMenus::ItemClick(TObject* sender) {
         break;
     }
     for (const std::span<const TEntry> table :
-         {FileEntries(), FormatEntries(), RegionEntries(), ToolsEntries(), AudioToolEntries()})
+         {FileEntries(), RegionExportEntries(), FormatEntries(), RegionEntries(), ToolsEntries(), AudioToolEntries()})
         for (const TEntry& entry : table)
-            if (entry.Name == item->Name()) return (this->*entry.Click)(*item);
+            if (entry.Name == item->Name()) return entry.Click ? (this->*entry.Click)(*item) : void();
     NormalizeMenuClick(*item);
 }
 

@@ -40,6 +40,7 @@ public:
 
 private:
     static std::span<const TEntry> FileEntries();
+    static std::span<const TEntry> RegionExportEntries();
     static std::span<const TEntry> FormatEntries();
     static std::span<const TEntry> RegionEntries();
     static std::span<const TEntry> ToolsEntries();
@@ -48,6 +49,9 @@ private:
     void Build(TMenuItem& submenu, std::span<const TEntry> entries);
     bool Allows(TRule rule) const;
     void ItemClick(TObject* sender);
+    /// The recent sample files after their title in the File submenu, newest first, by their names without folder.
+    void UpdateRecentFilesMenu();
+    void OpenRecentFile(TObject* sender);
 
     void NewMenuClick(TMenuItem&);
     void LoadSampleMenuClick(TMenuItem&);
