@@ -19,12 +19,13 @@ class TSavePrompts : public TQuietPrompts {
 public:
     std::optional<TString> AskFileName(const TFileQuestion& question) override {
         Filter = question.Filter;
+        FileName = question.FileName;
         if (question.ChosenFilterIndex) *question.ChosenFilterIndex = ChosenFilter;
         return Answer;
     }
 
     std::optional<TString> Answer;
-    TString Filter;
+    TString Filter, FileName;
     int ChosenFilter = 1;
 };
 
@@ -82,6 +83,10 @@ TEST_F(SampleCommandMenus, ClicksRunTheirCommands) {
     Item(u"SaveSampleMenu").Click();
     EXPECT_EQ(Sample.FileName(), Folder + u"saved.wav");
     EXPECT_NE(Prompts.Filter.find(u"FLAC audio file"), TString::npos);
+    // The picture of the display is offered the sample's name.
+    Prompts.Answer = std::nullopt;
+    Item(u"SaveDisplayMenu").Click();
+    EXPECT_EQ(Prompts.FileName, Folder + u"saved.png");
     // An extension of no format takes the filter's: FLAC, whose options are asked first.
     SetSampleToolLaunchers({.AskExportOptions = [](TEditorCore&, TSaveKind kind) {
         return kind == TSaveKind::FLAC ? std::optional<TExportChoice>({.Quality = 1, .BitDepth = 24}) : std::nullopt;

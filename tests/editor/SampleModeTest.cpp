@@ -805,6 +805,56 @@ TEST_F(SampleMode, TheRegionMenuWorksOnTheRegionItOpenedOn) {
     EXPECT_EQ(Editor.OpenBrackets, 0);
 }
 
+// A region selected by Ctrl and its tab, or by its menu, is brought into view and described in the hint: its start
+// when it fits, else its end.
+TEST_F(SampleMode, ASelectedRegionComesIntoViewWithItsLengthInTheHint) {
+    TTestSample sample(Noise(40000));
+    sample.AddRegion("long", 1000, 29999);
+    sample.AddRegion("short", 35000, 35999);
+    Attach(sample);
+    TEditorCore& core = Editor.Core;
+    const IAxisScroller& scroller = core.Surface.Scroller(axTime);
+    core.View.ZoomTo(0, Mode().FramesToTime(4000));
+    Editor.Repaint();
+    const double pixel = core.Viewport.TimePerPixel();
+    const auto tab = std::ranges::find(Mode().VisRegions(), 0, &TWAVVisRegion::Index);
+    ASSERT_NE(tab, Mode().VisRegions().end());
+    const TRect& rect = tab->StartRect;
+    Editor.Click({(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2}, mbLeft, {ssCtrl});
+    const TSelection selection = core.Document.Selection();
+    EXPECT_EQ(selection, (TSelection{Mode().FramesToTime(1000), Mode().FramesToTime(30000)}));
+    EXPECT_NEAR(scroller.Target().End(), selection.End, pixel) << "longer than the view: its end";
+    EXPECT_EQ(Editor.Hint, u"^^" + core.Texts.FormatValue(axTime, selection.End - selection.Start, true) + u"^" +
+                               core.Texts.FormatValue(axTime, selection.Start) + u" to " +
+                               core.Texts.FormatValue(axTime, selection.End));
+
+    TRecordingPrompts prompts;
+    TSampleMenus menus(core, prompts);
+    const TOwned<TPopupMenu> menu = Make<TPopupMenu>(nullptr);
+    menus.BuildRegionMenu(menu->Items());
+    core.View.ZoomTo(0, Mode().FramesToTime(4000));
+    Editor.Hint.clear();
+    Mode().FHotRegion = 1;
+    menus.Item(u"RgnSelMenu")->Click();
+    EXPECT_NEAR(scroller.Target().Start, Mode().FramesToTime(35000), pixel) << "it fits: its start";
+    EXPECT_TRUE(Editor.Hint.starts_with(u"^^")) << ToUTF8(Editor.Hint);
+}
+
+// Without a selection silence as long as the sample goes on its end; an empty sample gets a second of it.
+TEST_F(SampleMode, SilenceWithoutASelectionDoublesTheSampleOrLastsASecond) {
+    for (const int frames : {1000, 0}) {
+        TTestSample sample(TSignal(size_t(frames), 0.5f));
+        Attach(sample);
+        RunSampleEdit(Editor.Core, seInsertSilence);
+        const int expected = frames > 0 ? 2 * frames : Round(sample.MsToFrames(1000));
+        ASSERT_EQ(sample.Length(), expected) << frames;
+        if (frames > 0) {
+            EXPECT_EQ(sample.GetValue(frames - 1, 0), 0.5f);
+        }
+        EXPECT_EQ(sample.GetValue(expected - 1, 0), 0.0f);
+    }
+}
+
 TEST_F(SampleMode, ClickFreeCopiesFadeOnlyTheCopyAndDisabledEditsDoNothing) {
     TFakeClipboard clipboard;
     TTestSample sample(TSignal(20000, 0.5f));
@@ -941,6 +991,12 @@ TEST_F(SampleMode, TheViewAndSnapItemsSetWhatTheyShowAndCheckIt) {
     menu.Press(TKey('C'));
     EXPECT_TRUE(settings.ClickFree);
     EXPECT_TRUE(menu.Item(u"CFEditingMenu").Checked());
+
+    // The Regions submenu goes with the editing of regions.
+    EXPECT_TRUE(menu.Item(u"RegionsMenu").Visible());
+    Editor.Core.Settings.RegionEditing = false;
+    EXPECT_FALSE(menu.Item(u"RegionsMenu").Visible());
+    Editor.Core.Settings.RegionEditing = true;
 }
 
 TEST_F(SampleMode, TheHistoryGoesBackStepByStepOrToAnyLevel) {

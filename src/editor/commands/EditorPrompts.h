@@ -24,6 +24,8 @@ struct TFileQuestion {
     TStringView DefaultExtension;
     int FilterIndex = 1; ///< Counted from 1.
     TString Folder;
+    /// The name that the dialog suggests; empty suggests none.
+    TString FileName;
     TStringView FavoritesSubKey = u"\\Favorite dirs";
     /// Hears of every file that the user selects while an open dialog shows.
     std::function<void(const TString& fileName)> OnSelect;

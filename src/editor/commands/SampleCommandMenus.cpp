@@ -296,6 +296,7 @@ void TSampleCommandMenus::SaveDisplayMenuClick(TMenuItem&) {
     const TWAVSample& sample = FEditor.SampleEditor()->Sample();
     TFileQuestion question{.Kind = faSaveState, .Filter = PNGFilter, .DefaultExtension = u".png"};
     question.Folder = sample.FileName().empty() ? EnvEditorDataFolder(edSample) : ExtractFileDir(sample.FileName());
+    if (!sample.FileName().empty()) question.FileName = ChangeFileExt(sample.FileName(), u".png");
     if (const std::optional<TString> name = FPrompts.AskFileName(question)) ExportDisplay(FEditor, *name);
 }
 

@@ -138,7 +138,7 @@ void RunSampleEdit(TEditorCore& editor, TSampleEdit tag) {
     if (!editor.Undo.SaveSampleUndo(item.UndoName, item.UndoFlags)) return;
     if (!selected && (tag == sePasteInsert || tag == seInsertSilence)) {
         start = sample.Length();
-        end = EndAfter(sample, start, std::max(sample.Length(), 1));
+        end = EndAfter(sample, start, sample.Length());
     }
     {
         const TEditScope edit(editor.Document, SampleEditFlags);

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "editor/commands/MenuItemStates.h"
 #include "editor/commands/SampleFileCommands.h"
+#include "editor/commands/SelectionView.h"
 #include "editor/core/Settings.h"
 #include "editor/display/WAVScope.h"
 #include "forms/menus/Menu.h"
@@ -423,6 +424,7 @@ void TSampleMenus::UpdateSampleMenu() {
         Enable(Item(name), !sample.IsEmpty());
     Enable(Item(u"BeatDetectMenu"), !sample.IsEmpty());
     Check(Item(u"LockRegionsMenu"), FEditor.SampleEditor()->FRegionsLocked);
+    Show(Item(u"RegionsMenu"), FEditor.Settings.RegionEditing);
     UpdateViewMenu();
 }
 
@@ -616,8 +618,11 @@ void TSampleMenus::DeselMenuClick(TMenuItem&) {
 void TSampleMenus::SelZoomMenuClick(TMenuItem&) {
     FEditor.Undo.SaveUndo(u"select", ufView);
     const IAxisScroller::TSpan view = FEditor.Surface.Scroller(axTime).Target();
-    const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection));
-    FEditor.View.SetSelection(view.Start, view.End());
+    {
+        const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection));
+        FEditor.View.SetSelection(view.Start, view.End());
+    }
+    ShowSelectionHint(FEditor, *FEditor.SampleEditor());
 }
 
 void TSampleMenus::ZoomOutFullMenuClick(TMenuItem& item) {
@@ -725,6 +730,8 @@ void TSampleMenus::AddDrumNames() {
 
 void TSampleMenus::RgnSelMenuClick(TMenuItem&) {
     SelectRegion(FEditor, Region());
+    ScrollToSelection(FEditor, false);
+    ShowSelectionHint(FEditor, *FEditor.SampleEditor());
 }
 
 void TSampleMenus::RgnZoomMenuClick(TMenuItem&) {

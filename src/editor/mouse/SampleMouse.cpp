@@ -1,5 +1,7 @@
 #include "editor/mouse/SampleMouse.h"
 
+#include "editor/commands/SelectionView.h"
+
 namespace kestrin {
 
 namespace {
@@ -185,7 +187,8 @@ void TSampleMouse::SelectRegion() {
         const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection));
         deselect ? FEditor.View.SetSelection(-1, -1) : FEditor.View.SetSelection(start, end);
     }
-    ShowSelectionHint();
+    ScrollToSelection(FEditor, true);
+    ShowSelectionHint(FEditor, FSample);
 }
 
 void TSampleMouse::MouseMove(TShiftState shift, TPoint position) {
@@ -210,7 +213,7 @@ void TSampleMouse::MouseMove(TShiftState shift, TPoint position) {
             const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection));
             FEditor.View.SetSelection(start, start + length);
         }
-        return ShowSelectionHint();
+        return ShowSelectionHint(FEditor, FSample);
     }
     case saMoveEdge:
     case saMoveEdgeZoomed: return DragEdge(shift, position);
@@ -226,7 +229,7 @@ void TSampleMouse::DragSelection(TShiftState shift, TPoint position) {
         const TEditScope edit(FEditor.Document, TMEUpdate(MEUpdate_Selection));
         FEditor.View.SetSelection(FDragOrigin, time);
     }
-    ShowSelectionHint();
+    ShowSelectionHint(FEditor, FSample);
 }
 
 void TSampleMouse::DragEdge(TShiftState shift, TPoint position) {
@@ -308,19 +311,6 @@ void TSampleMouse::ShowHoverHint(TPoint position) {
             second += u" to " + FEditor.Texts.FormatValue(axTime, FSample.FramesToTime(double(region.End) + 1));
     }
     FEditor.Document.ShowHint(u"^^" + name + u"^" + second);
-}
-
-void TSampleMouse::ShowSelectionHint() {
-    const TSelection selection = FEditor.Document.Selection();
-    if (!selection.Exists()) return;
-    const TAxisTexts& texts = FEditor.Texts;
-    const TString range =
-        texts.FormatValue(axTime, selection.Start) + u" to " + texts.FormatValue(axTime, selection.End);
-    double length = selection.End - selection.Start;
-    if (FEditor.Grids[axTime].Value == vfFrames)
-        length = FSample.FramesToTime(std::max(1.0, std::nearbyint(FSample.TimeToFrames(selection.End)) -
-                                                        std::nearbyint(FSample.TimeToFrames(selection.Start))));
-    FEditor.Document.ShowHint(u"^^" + texts.FormatValue(axTime, length, true) + u"^" + range);
 }
 
 } // namespace kestrin

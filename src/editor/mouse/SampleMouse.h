@@ -49,7 +49,6 @@ private:
     void DragSelection(TShiftState shift, TPoint position);
     void DragEdge(TShiftState shift, TPoint position);
     void ShowHoverHint(TPoint position);
-    void ShowSelectionHint();
     double TimeAt(TPoint position) const { return FEditor.Viewport.PixelToTime(position.X); }
 
     TEditorState& FEditor;

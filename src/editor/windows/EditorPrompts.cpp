@@ -71,6 +71,7 @@ std::optional<TString> TFramePrompts::AskFileName(const TFileQuestion& question)
     dialog->FilterIndex = question.FilterIndex;
     dialog->DefaultExt = TString(question.DefaultExtension);
     dialog->InitialDir = question.Folder;
+    dialog->FileName = question.FileName;
     // A preview that fails leaves the live envelope as it was, and the dialog open.
     auto preview = [&question, &dialog = *dialog](TObject*) { Guarded([&] { question.OnSelect(dialog.FileName); }); };
     if (question.OnSelect) dialog->OnSelectionChange = Borrow(preview);
