@@ -61,7 +61,8 @@ public:
     void AfterSampleSnapshot(bool mixdown, bool resetAllPurpose) override;
 
     /// -1 edits the waveform with the sample mouse; 0 to 3 edit that amp envelope with the envelope mouse over it.
-    void SelectAmpEnvelope(int index);
+    void SelectAmpEnvelope(int index) override;
+    int AmpEnvelopeIndex() const override { return FAmpEnvIndex; }
     /// The level axis by the amp envelope or the view shown.
     void UpdateLevelGrid();
     /// 0 shows the waveform, 1 the spectrum; the level axis and the spectrum's settings follow.

@@ -277,6 +277,26 @@ TEST_F(AmpEnvelopes, EnvelopeStepsAndMixdownsUndoByteForByte) {
     EXPECT_EQ(Mode().SaveAmpEnvelopes(), beforeCancel);
 }
 
+// A step remembers which amp envelope was edited: undoing it edits that one again, and redoing it the one after.
+TEST_F(AmpEnvelopes, UndoingAStepEditsTheEnvelopeItWasTakenOn) {
+    TTestSample sample(Sine(20000, 440));
+    Attach(sample);
+    TEditorCore& core = Editor.Core;
+    Mode().SelectAmpEnvelope(aeVolume);
+    Editor.Drag(Editor.At(Length() / 2, 0.8), Editor.At(Length() / 2, 0.3), mbRight);
+    ASSERT_FALSE(Map(aeVolume).IsDefault());
+    Mode().SelectAmpEnvelope(-1);
+    core.Undo.UndoToggle();
+    EXPECT_TRUE(Map(aeVolume).IsDefault());
+    EXPECT_EQ(Mode().FAmpEnvIndex, aeVolume);
+    EXPECT_EQ(core.Document.Envelope(), &Map(aeVolume));
+    core.Undo.UndoToggle();
+    EXPECT_FALSE(Map(aeVolume).IsDefault());
+    EXPECT_EQ(Mode().FAmpEnvIndex, -1);
+    EXPECT_FALSE(core.Document.HasEnvelope());
+    EXPECT_EQ(Editor.OpenBrackets, 0);
+}
+
 // The all-purpose envelope is shaped for the frames as they are: an edit of the frames starts it flat again, unless
 // the edit leaves it alone, as a mixdown does, and undoing the edit brings its shape back.
 TEST_F(AmpEnvelopes, SampleEditsStartTheAllPurposeEnvelopeFlatUnlessTheyKeepIt) {

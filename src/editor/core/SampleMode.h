@@ -47,6 +47,9 @@ public:
     /// separation go into the sample, so that the command works on what is heard; with `resetAllPurpose` the
     /// all-purpose envelope, whose shape belonged to the frames as they were, starts flat again.
     virtual void AfterSampleSnapshot(bool mixdown, bool resetAllPurpose) = 0;
+    /// The amp envelope that the mouse edits, 0 to 3, or -1 for the waveform.
+    virtual int AmpEnvelopeIndex() const = 0;
+    virtual void SelectAmpEnvelope(int index) = 0;
     /// The waveform or the spectrum with the regions, over the grid and under the curves. `background` lays the
     /// brightness gradient over what lies below the waveform; a full spectrum has none.
     virtual void PaintSample(TDIB& buffer, const std::function<void()>& background) = 0;

@@ -145,7 +145,10 @@ bool TUndoRing::RenderUndoLevel(int level, TWAVSample& target) const {
 }
 
 TUndoItem::TView TUndoRing::CurrentView() const {
-    return {FDocument.Selection(), {FSurface.Scroller(axTime).Target(), FSurface.Scroller(axLevel).Target()}};
+    const ISampleMode* mode = FDocument.SampleMode();
+    return {FDocument.Selection(),
+            {FSurface.Scroller(axTime).Target(), FSurface.Scroller(axLevel).Target()},
+            mode ? mode->AmpEnvelopeIndex() : -1};
 }
 
 TBytes TUndoRing::CurrentEnvelope() const {
@@ -177,6 +180,8 @@ bool TUndoRing::Restore(TUndoItem& item) {
     }
 
     if (view) {
+        // The envelope first, since its level axis is another than the waveform's.
+        if (ISampleMode* mode = FDocument.SampleMode()) mode->SelectAmpEnvelope(view->AmpEnvelope);
         FView.SetSelection(view->Selection.Start, view->Selection.End);
         for (const TAxis axis : {axTime, axLevel}) FView.JumpTo(axis, view->Ranges[axis]);
     }

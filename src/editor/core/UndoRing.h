@@ -27,6 +27,7 @@ struct TUndoItem {
     struct TView {
         TSelection Selection;
         std::array<IAxisScroller::TSpan, 2> Ranges;
+        int AmpEnvelope = -1; ///< In sample mode, the one edited, or -1 for the waveform.
     };
 
     TString Name; ///< In lower case, as in "Undo move point".

@@ -233,6 +233,7 @@ void TMEnvEditor::CatchUpFrame(TSurfaceNotice notice) {
             TimeScroller->SetOptions(TimeScroller->Options().With({nbPaint_Background, nbPaint_Handle}));
             TimeScroller->OnPaintKnob = Method<&TMEnvEditor::TimeScrollerPaintKnob>(this);
             TakeSavedSampleSwitches();
+            SnapBtn->SetHint(u"|^d" + TString(SnapCaptions[size_t(FCore.Settings.SnapKind)]));
         }
         if (const TSampleEditor* mode = FCore.SampleEditor()) EditVolSel->SetValueEx(mode->FAmpEnvIndex + 1, false);
         ShowSampleSwitches();
@@ -313,6 +314,8 @@ void TMEnvEditor::LoadSaveSettings(bool save) {
     });
     if (save) return;
     TakeSavedSampleSwitches();
+    // The saved view over a sample already shown; a first sample takes it, and the snapping kind, from the settings.
+    if (TSampleEditor* mode = FCore.SampleEditor()) mode->SetVisMode(FCore.Settings.VisMode);
     FCore.Document.Redraw();
     FCore.Document.DoEvent(erDisplayChanged);
 }

@@ -274,6 +274,40 @@ TEST(SampleFrame, TheViewSwitchesComeBackAsTheyWereSaved) {
     EXPECT_TRUE(editor.ViewNoiseBtn->Down());
 }
 
+// The spectrum with its level axis, and the snapping kind on the button's hint: on a first sample after the settings
+// were loaded, and over a sample when they are loaded again.
+TEST(SampleFrame, TheViewAndTheSnappingKindComeBackAsTheyWereSaved) {
+    constexpr TStringView key = u"Software\\Orvanta\\Tests\\SampleView";
+    TQuickRegIniFile().EraseSection(key);
+    const TFinally erase([&] { TQuickRegIniFile().EraseSection(key); });
+    TShowSample sample;
+    {
+        TFrameHarness frame(sample);
+        TMEnvEditor& editor = *frame.Editor;
+        editor.Core().Settings.RegKey = TString(key);
+        editor.Core().SampleEditor()->SetVisMode(1);
+        editor.Core().Settings.SnapKind = snapZeroCrossing;
+        editor.LoadSaveSettings(true);
+    }
+    const TOwned<TMMap> envelope = MakeEnvelope({{0, 0}, {1, 1}});
+    TFrameHarness frame(*envelope);
+    TMEnvEditor& editor = *frame.Editor;
+    editor.Core().Settings.RegKey = TString(key);
+    editor.LoadSaveSettings(false);
+    editor.SetSample(&sample);
+    const auto comesBack = [&] {
+        EXPECT_EQ(editor.Core().Settings.VisMode, 1);
+        EXPECT_EQ(editor.Core().Grids[axLevel].Value, vfFrequency);
+        EXPECT_TRUE(editor.VisModeBtn->Down());
+        EXPECT_EQ(editor.SnapBtn->Hint(), u"|^dSnap to zero-crossing");
+    };
+    comesBack();
+    editor.Core().SampleEditor()->SetVisMode(0);
+    ASSERT_EQ(editor.Core().Grids[axLevel].Value, vfDecibels);
+    editor.LoadSaveSettings(false);
+    comesBack();
+}
+
 TEST(SampleFrame, TheSampleSwitchesOnTheBarAndTheirMenuItemsAreOneState) {
     for (const int ppi : {96, 192}) {
         TShowSample sample;
