@@ -78,7 +78,8 @@ void TSampleEditor::RecalcState() {
         else if (map.MaxLength() < length)
             map.SetMaxLength(length);
     }
-    const bool bipolar = FAmpEnvIndex >= 0 && AmpEnvelopeStyles[FAmpEnvIndex].Bipolar;
+    // The waveform swings round its middle, as the bipolar amp envelopes do round theirs.
+    const bool bipolar = FAmpEnvIndex < 0 || AmpEnvelopeStyles[FAmpEnvIndex].Bipolar;
     FEditor.Document.SetSampleState(length, TempoBased(), bipolar);
     // The beats count from the first downbeat.
     FEditor.Grids.SetTimeOffset(TempoBased() ? FramesToTime(FSample->GetDownbeatPos()) : 0);

@@ -80,6 +80,7 @@ TEST_F(SampleMode, TheBackgroundGradientLiesUnderTheWaveformAndNotOverAFullSpect
     };
     // A column where the waveform runs through: the gradient shows above and below it, not on it.
     const TOwned<TDIB> plain = painted(false), shaded = painted(true);
+    SavePicture(*shaded, u"sample-gradient");
     const int x = Editor.Core.Viewport.Size.Width / 2, centre = Editor.Core.Viewport.LevelToPixel(0.5);
     EXPECT_NE(shaded->GetPixel(x, 2), plain->GetPixel(x, 2));
     EXPECT_EQ(shaded->GetPixel(x, centre - 5), plain->GetPixel(x, centre - 5));
@@ -412,7 +413,7 @@ TEST_F(SampleMode, TheHoverHintGivesTheLevelAndTheTimeUnderThePointer) {
     TTestSample sample(Sine(44100, 100));
     Attach(sample);
     TEditorCore& core = Editor.Core;
-    const TPoint at = AtFrame(22050);
+    TPoint at = AtFrame(22050);
     const auto hover = [&] {
         core.MouseMove({}, at);
         return Editor.Hint;
@@ -420,8 +421,18 @@ TEST_F(SampleMode, TheHoverHintGivesTheLevelAndTheTimeUnderThePointer) {
     const TString time = core.Texts.FormatValue(axTime, core.Viewport.PixelToTime(at.X));
     const TString waveform = hover();
     EXPECT_EQ(waveform, u"^^" + core.Texts.FormatValue(axLevel, core.Viewport.PixelToLevel(at.Y)) + u"^" + time);
-    EXPECT_NE(waveform.find(u"dB"), TString::npos) << ToUTF8(waveform);
+    // The waveform swings round the middle of the display: there it is silent, at the top and bottom at full scale.
+    const auto amplitudeAt = [&](double level) {
+        at.Y = core.Viewport.LevelToPixel(level);
+        const std::string text = ToUTF8(hover());
+        const size_t from = text.find("dB  ");
+        return from == std::string::npos ? NAN : std::stod(text.substr(from + 4));
+    };
+    EXPECT_NEAR(amplitudeAt(0.5), 0, 0.02);
+    EXPECT_NEAR(amplitudeAt(1), 1, 0.02);
+    EXPECT_NEAR(amplitudeAt(0), -1, 0.02);
     Mode().SetVisMode(1);
+    at = AtFrame(22050);
     const TString spectrum = hover();
     EXPECT_NE(spectrum.find(u"Hz"), TString::npos) << ToUTF8(spectrum);
     EXPECT_TRUE(spectrum.ends_with(u"^" + time)) << ToUTF8(spectrum);
