@@ -110,6 +110,8 @@ void TMELoopToolForm::SettingsChanged(const TLoopTunerSettings&) {
 
 void TMELoopToolForm::EndTool() {
     UpdateTimer->SetEnabled(false);
+    // However the tool closes, the loop that played while it was tuned stops; an editor that went has no owner left.
+    if (FTuner && Editor()) Editor()->Document.DoEvent(erSetPlaying, 0, 0);
     TSampleToolForm::EndTool();
 }
 

@@ -118,18 +118,23 @@ TEST_F(SampleToolPattern, EveryToolPreviewsOnACopyAndAcceptsAsOneUndoStep) {
 TEST_F(SampleToolPattern, TheLoopTunerTunesAtOnceCancelsToTheUntunedSampleAndAcceptsAsOneStep) {
     Sample.SetLoop(44100, 44100 * 3 - 1);
     const TSampleBytes before = BytesOf(Sample);
+    using TRequest = std::pair<TEditorRequest, intptr_t>;
+    const auto stopsPlaying = [&] {
+        ASSERT_FALSE(Requests.empty());
+        EXPECT_EQ(Requests.back(), (TRequest{erSetPlaying, 0})) << "the loop stops with the tool";
+    };
     RunSampleTool<TMELoopToolForm>(
         stLoopTuner, {[&](TMELoopToolForm& form) {
             EXPECT_EQ(form.PrevBtn, nullptr);
             EXPECT_EQ(form.Caption(), u"Loop tuner - \xE409"
                                       u"C5");
             EXPECT_NE(BytesOf(Sample), before) << "tuned at once";
-            using TRequest = std::pair<TEditorRequest, intptr_t>;
             std::erase_if(Requests, [](const TRequest& request) { return request.first > erBeginTuning; });
             EXPECT_EQ(Requests, (std::vector<TRequest>{{erBeginTuning, 0}, {erSetPlaying, 1}, {erSetLooping, 1}}))
                 << "the loop plays while it is tuned";
             TypeKey(VK_ESCAPE);
         }});
+    stopsPlaying();
     EXPECT_EQ(BytesOf(Sample), before);
     EXPECT_EQ(Sample.Loop().Start, 44100);
     EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"");
@@ -138,6 +143,7 @@ TEST_F(SampleToolPattern, TheLoopTunerTunesAtOnceCancelsToTheUntunedSampleAndAcc
                                        form.CFWheel->SetValueEx(1000, true);
                                        TypeKey(VK_RETURN);
                                    }});
+    stopsPlaying();
     EXPECT_NE(BytesOf(Sample), before);
     EXPECT_GT(Sample.Loop().Start, 44100);
     EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"Undo tune loop");
