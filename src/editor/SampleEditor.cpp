@@ -359,7 +359,13 @@ void TSampleEditor::SampleChanged() {
 }
 
 TSampleScene TSampleEditor::Scene() {
-    return {*FSample, FScope, FramesPerPixel(), FHotRegion, FViewPoints, FTuning, FViewNoise ? FNoiseThreshold : -1.0f};
+    return {*FSample,
+            FScope,
+            FramesPerPixel(),
+            HotRegionOrNone(),
+            FViewPoints,
+            FTuning,
+            FViewNoise ? FNoiseThreshold : -1.0f};
 }
 
 std::vector<std::pair<const TCustomMEnvelope*, TARGB>> TSampleEditor::AmpEnvelopeGhosts() const {
@@ -436,7 +442,7 @@ void TSampleEditor::EditEnded(TMEUpdate flags) {
 double TSampleEditor::SnapTime(double time, TSnapKind kind) const {
     switch (kind) {
     case snapRegions: {
-        if (FHotRegion != NoRegion && FEditor.Settings.SlidePoints) return time;
+        if (HotRegionOrNone() != NoRegion && FEditor.Settings.SlidePoints) return time;
         double nearest = time, distance = INFINITY;
         const auto offer = [&](double candidate) {
             if (std::abs(candidate - time) < distance) distance = std::abs(candidate - time), nearest = candidate;
@@ -444,7 +450,7 @@ double TSampleEditor::SnapTime(double time, TSnapKind kind) const {
         offer(0);
         offer(FEditor.Document.Length());
         const auto offerRegion = [&](int index, const TWAVRegion& region) {
-            if (index == FHotRegion || region.Start < 0) return;
+            if (index == HotRegionOrNone() || region.Start < 0) return;
             offer(FramesToTime(region.Start));
             if (!region.IsMarker()) offer(FramesToTime(double(region.End) + 1));
         };

@@ -49,6 +49,7 @@ void TEditorDocument::EndEdit(bool redraw) {
 
 void TEditorDocument::Redraw() {
     FSurface.InvalidateDisplay({0, 0, INT16_MAX, INT16_MAX});
+    if (FSampleMode) FSurface.InvalidateTimeScroller();
 }
 
 TEditScope::TEditScope(TEditorDocument& document, TMEUpdate flags, bool redraw)
