@@ -389,9 +389,10 @@ void TSampleEditor::PaintOverMarkers(TDIB& buffer) {
     if (!painter.RegionsUnderCurves()) FVisRegions = painter.PaintRegionsOnTop(buffer);
 }
 
-void TSampleEditor::PaintSample(TDIB& buffer, const std::function<void()>& background) {
+void TSampleEditor::PaintSample(TDIB& buffer, bool disabled, const std::function<void()>& background) {
     FFonts.SetupFonts(FEditor.Viewport);
-    const TSampleScene scene = Scene();
+    TSampleScene scene = Scene();
+    scene.Disabled = disabled;
     TSamplePainter painter(FEditor, scene, FFonts);
     FVisRegions = painter.Paint(buffer, background);
     if (const std::optional<double> seconds = painter.SpectrumSeconds()) {

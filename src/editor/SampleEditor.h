@@ -51,7 +51,7 @@ public:
     TWAVSample& Sample() const override { return *FSample; }
     double FramesToTime(double frames) const override;
     void SampleChanged() override;
-    void PaintSample(TDIB& buffer, const std::function<void()>& background) override;
+    void PaintSample(TDIB& buffer, bool disabled, const std::function<void()>& background) override;
     void PaintOverSelection(TDIB& buffer) override;
     void PaintOverMarkers(TDIB& buffer) override;
     bool TuningTempo() const override { return FTuning; }

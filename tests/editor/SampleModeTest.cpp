@@ -203,6 +203,13 @@ TEST_F(SampleMode, AGlowingMarkerLineTrailsOffToOneSideOverTheSample) {
     Editor.Core.Markers.ClearMarkers();
 }
 
+TEST_F(SampleMode, ASampleWithoutFramesHasNothingToSelect) {
+    TWAVSample empty;
+    Attach(empty);
+    Editor.Core.View.SetSelection(1, 2);
+    EXPECT_FALSE(Editor.Core.Document.Selection().Exists());
+}
+
 TEST_F(SampleMode, AOneFrameSpikeInTenMinutesOfSilenceShowsAtEveryZoom) {
     constexpr int Frames = 44100 * 600, Spike = Frames / 3 + 7;
     TWAVSample sample(1, TSampleFormat::Int16, Frames);

@@ -49,8 +49,9 @@ public:
     /// the sample, so that the command works on what is heard.
     virtual void MixdownForSnapshot() = 0;
     /// The waveform or the spectrum with the regions, over the grid and under the curves. `background` lays the
-    /// brightness gradient over what lies below the waveform; a full spectrum has none.
-    virtual void PaintSample(TDIB& buffer, const std::function<void()>& background) = 0;
+    /// brightness gradient over what lies below the waveform; a full spectrum has none. A frame that takes no input
+    /// shows the waveform in a duller tone.
+    virtual void PaintSample(TDIB& buffer, bool disabled, const std::function<void()>& background) = 0;
     /// The tints that lie over the selection's: the noise threshold's band.
     virtual void PaintOverSelection(TDIB& buffer) = 0;
     /// A beat is being dragged to tune the sample's tempo.

@@ -49,7 +49,7 @@ void TDisplayPainter::Paint(TDIB& buffer) {
     const auto background = [&] {
         if (FEditor.Settings.ViewGradient && !overSample) DrawBackground(context);
     };
-    sample ? sample->PaintSample(buffer, background) : background();
+    sample ? sample->PaintSample(buffer, Style.Disabled, background) : background();
     PaintMarkers(context, mlUnderCurves);
     if (sample)
         for (const auto& [map, color] : sample->AmpEnvelopeGhosts())

@@ -83,9 +83,10 @@ void TSamplePainter::PaintWaveform(TDIB& buffer, int weight) {
     const int64_t x0 = -view.ViewPx();
     const double centre = view.LevelToPixel(0.5);
     const TEditorSettings& settings = FEditor.Settings;
-    // Frozen, the waveform sinks a quarter of the way to the panels' dark tone.
+    // Frozen or disabled, the waveform sinks a quarter of the way to the panels' dark tone.
     const TARGB plain = ToARGB(ColorAddValue(FEditor.Colors.BaseColor, 56));
-    const TARGB shade = settings.Frozen ? BlendColors(plain, ToARGB(FEditor.Colors.Dark()), 192) : plain;
+    const bool dull = settings.Frozen || FScene.Disabled;
+    const TARGB shade = dull ? BlendColors(plain, ToARGB(FEditor.Colors.Dark()), 192) : plain;
 
     std::vector<int> lanes{-1};
     if (settings.ScopeStereo > 0 && FScene.Sample.Channels() == 2) {

@@ -27,6 +27,8 @@ struct TSampleScene {
     bool Tuning = false;
     /// The noise threshold whose band is shown over the waveform, or negative without one.
     float NoiseThreshold = -1;
+    /// The frame takes no input.
+    bool Disabled = false;
 };
 
 /// The tints of the left and the right channel of a stereo waveform.
