@@ -37,7 +37,9 @@ void TCustomWAVScope::SetLineColor(TColor color) {
 
 void TCustomWAVScope::SetBuffer(TOwned<TDIB> buffer) {
     FBuffer = std::move(buffer);
-    FBufferRows = -1;
+    FBufferRows = 0;
+    if (!FBuffer) return;
+    FBufferRows = -1; // So that even a buffer of the right size is cleared.
     SetBufferSize(Width(), Height());
 }
 
