@@ -158,8 +158,17 @@ TEST(WAVScopeControl, Pictures) {
     sample.AddRegion("Body", Rate / 4, Rate);
     sample.AddRegion("Mark", Rate * 3 / 2);
 
+    // A sweep from 200 Hz to 8 kHz for the spectrum, which draws frequencies on a straight scale.
+    TSignal sweep(Frames);
+    for (int i = 0; i < Frames; ++i) {
+        const double t = double(i) / Rate, seconds = double(Frames) / Rate;
+        sweep[i] = float(0.5 * std::sin(2 * Pi * (200 * t + (8000 - 200) * t * t / (2 * seconds))));
+    }
+    TTestSample swept(sweep);
+    swept.SetSampleRate(Rate);
+
     for (const int ppi : {96, 192}) {
-        TSheet sheet(420, 280, ppi);
+        TSheet sheet(420, 370, ppi);
         auto* mixed = sheet.Add<THQWAVScope>({10, 10, 400, 80});
         mixed->FSample = &sample;
         auto* split = sheet.Add<THQWAVScope>({10, 100, 400, 80});
@@ -170,6 +179,9 @@ TEST(WAVScopeControl, Pictures) {
         buffered->SetBuffer(Make<TDIB>(1, 1));
         buffered->FSample = &sample;
         buffered->SetLineColor(TColor(0x40C0FF));
+        auto* spectrum = sheet.Add<THQWAVScope>({10, 280, 400, 80});
+        spectrum->FSample = &swept;
+        spectrum->SetVisMode(1);
         sheet.Load();
         // Lines at half scale as the background.
         const int rows = buffered->BufferRows();
