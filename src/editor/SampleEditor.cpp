@@ -352,11 +352,40 @@ void TSampleEditor::SampleChanged() {
     FEditor.Document.Redraw();
 }
 
-void TSampleEditor::PaintSample(TDIB& buffer) {
+TSampleScene TSampleEditor::Scene() {
+    return {*FSample, FScope, FramesPerPixel(), FHotRegion, FViewPoints, FTuning, FViewNoise ? FNoiseThreshold : -1.0f};
+}
+
+std::vector<std::pair<const TCustomMEnvelope*, TARGB>> TSampleEditor::AmpEnvelopeGhosts() const {
+    std::vector<std::pair<const TCustomMEnvelope*, TARGB>> ghosts;
+    for (size_t i = 0; i < FEditVol.Maps.size(); ++i) {
+        const TVolMap* map = FEditVol.Maps[i].get();
+        if (map != FEditor.Document.Envelope() && !map->IsDefault())
+            ghosts.emplace_back(map, AmpEnvelopeStyles[i].Color);
+    }
+    return ghosts;
+}
+
+void TSampleEditor::PaintOverSelection(TDIB& buffer) {
+    const TSampleScene scene = Scene();
+    TSamplePainter(FEditor, scene, FFonts).PaintNoiseThreshold(buffer);
+}
+
+void TSampleEditor::PaintOverMarkers(TDIB& buffer) {
+    const TSampleScene scene = Scene();
+    TSamplePainter painter(FEditor, scene, FFonts);
+    if (!painter.RegionsUnderCurves()) FVisRegions = painter.PaintRegionsOnTop(buffer);
+}
+
+void TSampleEditor::PaintSample(TDIB& buffer, const std::function<void()>& background) {
     FFonts.SetupFonts(FEditor.Viewport);
-    const TSampleScene scene{
-        *FSample, FScope, FramesPerPixel(), FHotRegion, FViewPoints, FTuning, FViewNoise ? FNoiseThreshold : -1.0f};
-    FVisRegions = TSamplePainter(FEditor, scene, FFonts).Paint(buffer);
+    const TSampleScene scene = Scene();
+    TSamplePainter painter(FEditor, scene, FFonts);
+    FVisRegions = painter.Paint(buffer, background);
+    if (const std::optional<double> seconds = painter.SpectrumSeconds()) {
+        FSpecRenderTime = SmoothRenderTime(FSpecRenderTime, *seconds);
+        FEditor.Surface.Scroller(axTime).SetZoomSmoothing(FSpecRenderTime <= SlowSpectrumSeconds);
+    }
 }
 
 /// The spectrum fills the display from its top down to the row of level 0.

@@ -18,7 +18,7 @@ public:
     /// Regions, markers and the loop are shown.
     bool FViewPoints = true;
     /// The level below which the noise gate takes the sound for noise, and whether its band is shown over the
-    /// waveform. Neither is saved with the settings.
+    /// waveform. The level is not saved with the settings; the bar's switch for the band is.
     float FNoiseThreshold = DefaultNoiseThreshold;
     bool FViewNoise = false;
     /// The region under the pointer or being dragged, or `NoRegion`, and which of its edges: 0 start, 1 end.
@@ -29,6 +29,8 @@ public:
     bool FQuickNaming = false;
     /// The tempo is being tuned by dragging a beat.
     bool FTuning = false;
+    /// Seconds that the spectrum takes to paint, smoothed; a slow one makes zooms jump.
+    float FSpecRenderTime = 0;
     /// "Freeze all": the regions stay where they are, and the mouse leaves them alone. The sample follows it.
     bool FRegionsLocked = false;
     TClickFree ClickFree;
@@ -45,7 +47,10 @@ public:
     TWAVSample& Sample() const override { return *FSample; }
     double FramesToTime(double frames) const override;
     void SampleChanged() override;
-    void PaintSample(TDIB& buffer) override;
+    void PaintSample(TDIB& buffer, const std::function<void()>& background) override;
+    void PaintOverSelection(TDIB& buffer) override;
+    void PaintOverMarkers(TDIB& buffer) override;
+    std::vector<std::pair<const TCustomMEnvelope*, TARGB>> AmpEnvelopeGhosts() const override;
     double SnapTime(double time, TSnapKind kind) const override;
     TString FormatValue(TValueFormat format, double value, bool isLength) const override;
     void EditEnded(TMEUpdate flags) override;
@@ -122,6 +127,7 @@ public:
     void UpdateSpectrumSettings(bool moving, int quality = 0);
 
 private:
+    TSampleScene Scene();
     int SpectrumRows() const;
     /// Where a source pasted at `start` ends, cut at the last position; the sample grows with silence to hold it.
     int MakeRoomFor(const TWAVSample& source, int& start);

@@ -6,6 +6,7 @@
 #include "forms/menus/Menu.h"
 #include "forms/menus/ShortCut.h"
 #include "support/Folders.h"
+#include "support/Pictures.h"
 #include "support/Samples.h"
 #include "support/Test.h"
 #include "support/TestEditor.h"
@@ -50,6 +51,51 @@ TEST_F(AmpEnvelopes, TheEnvelopeMouseEditsTheShownEnvelopeAndTheSampleMouseTheWa
     EXPECT_FALSE(core.Document.HasEnvelope());
     Editor.Drag(Editor.At(Length() / 4, 0.5), Editor.At(Length() / 2, 0.5));
     EXPECT_TRUE(core.Document.Selection().Exists());
+}
+
+TEST_F(AmpEnvelopes, AnEditedEnvelopeDimsTheSampleAndTheOthersChangedShowFaintly) {
+    TTestSample sample(Sine(20000, 440));
+    Attach(sample);
+    Editor.Repaint();
+    const TOwned<TDIB> plain = TDIB::CreateCopy(Editor.Screen, true);
+    const TViewport& view = Editor.Core.Viewport;
+    // The waveform's contrast along a row through it, clear of the envelopes' lines.
+    const int row = view.LevelToPixel(0.65);
+    const auto contrast = [&](const TDIB& bitmap) {
+        int lo = 255, hi = 0;
+        for (int x = 0; x < view.Size.Width; ++x) {
+            const int green = bitmap.GetPixel(x, row).G();
+            lo = std::min(lo, green), hi = std::max(hi, green);
+        }
+        return double(hi - lo);
+    };
+    // How much redder than before the rows round a level have become in one column.
+    const int x = view.TimeToPixel(Length() / 4);
+    const auto reddened = [&](const TDIB& before, double level) {
+        int most = 0;
+        for (int y = view.LevelToPixel(level) - 2; y <= view.LevelToPixel(level) + 2; ++y)
+            most = std::max(most, Editor.Screen.GetPixel(x, y).R() - before.GetPixel(x, y).R());
+        return most;
+    };
+
+    Mode().SelectAmpEnvelope(aeVolume);
+    Editor.Repaint();
+    EXPECT_LT(contrast(Editor.Screen), contrast(*plain) * 0.35);
+    EXPECT_GT(contrast(Editor.Screen), contrast(*plain) * 0.1);
+    const TOwned<TDIB> dimmed = TDIB::CreateCopy(Editor.Screen, true);
+
+    // Panning at its default shape stays out of sight, and shows once it is changed: behind the edited volume
+    // envelope dimmed with the sample, in full over the waveform.
+    SetFlat(aePanning, 0.85f);
+    Editor.Core.Document.Redraw();
+    Editor.Repaint();
+    SavePicture(Editor.Screen, u"amp-volume-over-panning");
+    const int behind = reddened(*dimmed, 0.85);
+    EXPECT_GT(behind, 8);
+    Mode().SelectAmpEnvelope(-1);
+    Editor.Repaint();
+    EXPECT_EQ(contrast(Editor.Screen), contrast(*plain)); // The waveform alone is not dimmed.
+    EXPECT_GT(reddened(*plain, 0.85), 2 * behind);
 }
 
 // What is heard is what a save writes; a sample loaded in starts with plain envelopes, and its undo brings the old

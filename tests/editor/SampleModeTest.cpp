@@ -68,6 +68,51 @@ TEST_F(SampleMode, TheSelectionIsHeldInFramesWithinTheSample) {
     EXPECT_EQ(std::pair(start, end), std::pair(900, 999));
 }
 
+TEST_F(SampleMode, TheBackgroundGradientLiesUnderTheWaveformAndNotOverAFullSpectrum) {
+    TTestSample sample(Sine(44100, 100, 44100, 0.9));
+    Attach(sample);
+    const auto painted = [&](bool gradient) {
+        Editor.Core.Settings.ViewGradient = gradient;
+        Editor.Core.Document.Redraw();
+        Editor.Repaint();
+        return TDIB::CreateCopy(Editor.Screen, true);
+    };
+    // A column where the waveform runs through: the gradient shows above and below it, not on it.
+    const TOwned<TDIB> plain = painted(false), shaded = painted(true);
+    const int x = Editor.Core.Viewport.Size.Width / 2, centre = Editor.Core.Viewport.LevelToPixel(0.5);
+    EXPECT_NE(shaded->GetPixel(x, 2), plain->GetPixel(x, 2));
+    EXPECT_EQ(shaded->GetPixel(x, centre - 5), plain->GetPixel(x, centre - 5));
+    Mode().SetVisMode(1);
+    const TOwned<TDIB> spectrum = painted(false), shadedSpectrum = painted(true);
+    for (int y = 0; y < Editor.Core.Viewport.LevelToPixel(0); ++y)
+        ASSERT_EQ(shadedSpectrum->GetPixel(x, y), spectrum->GetPixel(x, y)) << y;
+}
+
+TEST_F(SampleMode, AGlowingMarkerLineTrailsOffToOneSideOverTheSample) {
+    TTestSample sample(Sine(44100, 100));
+    Attach(sample);
+    Editor.Repaint();
+    const TOwned<TDIB> plain = TDIB::CreateCopy(Editor.Screen, true);
+    const double time = Mode().FramesToTime(22050);
+    const int x = Editor.Core.Viewport.TimeToPixel(time), y = 25; // Above the waveform.
+    const int length = Editor.Core.Markers.GlowLength();
+    const auto lift = [&](int column) {
+        return Editor.Screen.GetPixel(column, y).G() - plain->GetPixel(column, y).G();
+    };
+    for (const bool right : {false, true}) {
+        Editor.Core.Markers.SetMarker({time, time, msGlow, 7, TARGB{0xFF80FF80}, right});
+        Editor.Repaint();
+        SavePicture(Editor.Screen, right ? u"marker-glow-right" : u"marker-glow-left");
+        const int step = right ? 1 : -1;
+        EXPECT_EQ(lift(x - step), 0);                // Nothing on the other side...
+        EXPECT_EQ(lift(x + step * length), 0);       // ...nor past the trail's end.
+        EXPECT_GT(lift(x + step * (length - 1)), 0); // Faint at its end.
+        for (int i = 1; i < length; ++i) EXPECT_LE(lift(x + step * i), lift(x + step * (i - 1))) << i;
+        EXPECT_GT(lift(x), lift(x + step * (length / 2)));
+    }
+    Editor.Core.Markers.ClearMarkers();
+}
+
 TEST_F(SampleMode, AOneFrameSpikeInTenMinutesOfSilenceShowsAtEveryZoom) {
     constexpr int Frames = 44100 * 600, Spike = Frames / 3 + 7;
     TWAVSample sample(1, TSampleFormat::Int16, Frames);
@@ -116,6 +161,21 @@ TEST_F(SampleMode, TheNoiseThresholdTintsItsBandOverTheWaveformOnly) {
         }
     EXPECT_GT(tinted, 0);
 
+    // Over a selection the band's tint comes second, which shows where a channel clips.
+    Editor.Core.View.SetSelection(Mode().FramesToTime(0), Mode().FramesToTime(22050));
+    Editor.Repaint();
+    const int selectedX = AtFrame(11025).X;
+    int differs = 0;
+    for (int y = top; y < bottom; ++y) {
+        const TARGB was = plain->GetPixel(selectedX, y), is = Editor.Screen.GetPixel(selectedX, y);
+        const int r = shifted(shifted(was.R(), 48), -4), g = shifted(shifted(was.G(), -16), 20),
+                  b = shifted(shifted(was.B(), -16), -4);
+        ASSERT_EQ(std::tuple(is.R(), is.G(), is.B()), std::tuple(r, g, b)) << y;
+        differs += g != shifted(shifted(was.G(), 20), -16) || r != shifted(shifted(was.R(), -4), 48);
+    }
+    EXPECT_GT(differs, 0) << "no pixel tells the two orders apart";
+    Editor.Core.View.SetSelection(-1, -1);
+
     Mode().SetVisMode(1); // The spectrum shows no band.
     Editor.Repaint();
     const TOwned<TDIB> spectrum = TDIB::CreateCopy(Editor.Screen, true);
@@ -149,6 +209,32 @@ TEST_F(SampleMode, ASineIsBrightestAtItsFrequencyOnThreadsOrNot) {
         EXPECT_LT(Mode().RowToHz(row + 1), 1000) << row;
         EXPECT_GT(Mode().RowToHz(row - 1), 1000) << row;
     }
+}
+
+TEST(SpectrumPaintTime, IsSmoothedOverPaintsAndCountsASlowOneAsASecond) {
+    struct TCase {
+        float Smoothed;
+        double Seconds;
+        float Expected;
+    };
+    for (const TCase& c :
+         {TCase{0, 0.05, 0.01f}, TCase{0.01f, 0.05, 0.018f}, TCase{0.5f, 7, 0.6f}, TCase{0.03f, -1, 0.024f}})
+        EXPECT_FLOAT_EQ(SmoothRenderTime(c.Smoothed, c.Seconds), c.Expected) << c.Smoothed << " " << c.Seconds;
+    // Three paints of 50 ms take the smoothed time past the point where zooms stop gliding.
+    float smoothed = 0;
+    for (int paint = 0; paint < 3; ++paint) smoothed = SmoothRenderTime(smoothed, 0.05);
+    EXPECT_GT(smoothed, SlowSpectrumSeconds);
+}
+
+TEST_F(SampleMode, ASpectrumPaintTellsTheTimeScrollerWhetherZoomsGlide) {
+    TTestSample sample(Sine(44100, 1000));
+    Attach(sample);
+    Editor.Repaint();
+    EXPECT_EQ(Mode().FSpecRenderTime, 0); // The waveform alone is not timed.
+    Mode().SetVisMode(1);
+    Editor.Repaint();
+    EXPECT_GT(Mode().FSpecRenderTime, 0);
+    EXPECT_EQ(Editor.TimeZoomSmoothing(), Mode().FSpecRenderTime <= SlowSpectrumSeconds);
 }
 
 TEST_F(SampleMode, ScrollingRepaintsOnlyWhatComesIntoViewAndMatchesAFullRepaint) {
@@ -237,6 +323,23 @@ TEST(SpectrumLevels, AreWithinOneStepOfAComputationInDouble) {
         }
     }
     EXPECT_LT(offBy1, Columns * Rows / 100);
+}
+
+TEST_F(SampleMode, RegionsLieOverTheSelectionExceptUnderAnEditedAmpEnvelope) {
+    TTestSample sample(Noise(44100));
+    sample.AddRegion("r", 10000, 30000);
+    Attach(sample);
+    const auto tabPixel = [&] {
+        Editor.Core.Document.Redraw();
+        Editor.Repaint();
+        const TRect tab = Mode().VisRegions().at(0).StartRect;
+        return Editor.Screen.GetPixel(tab.Left + 1, tab.Top + 1);
+    };
+    const TARGB plain = tabPixel();
+    Mode().SelectFrames(0, 40000);
+    EXPECT_EQ(tabPixel(), plain);
+    Mode().SelectAmpEnvelope(aeVolume); // There the regions are dimmed with the sample, and tinted.
+    EXPECT_NE(tabPixel(), plain);
 }
 
 TEST_F(SampleMode, DraggedMarkersSnapAsTheGridSays) {
@@ -848,13 +951,17 @@ TEST_F(SampleMode, TheRightShiftKeySetsTheDownbeatAndThenDragsABeatToTuneTheTemp
     EXPECT_NEAR(core.Grids[axTime].Offset, Mode().FramesToTime(downbeat), 1e-9);
     EXPECT_EQ(core.Document.Selection(), (TSelection{Mode().FramesToTime(downbeat), core.Document.Length()}));
     EXPECT_NEAR(Mode().TimeToFrames(core.Surface.Scroller(axTime).Target().Length), 2 * 132300, 2);
+    // The new downbeat is dragged with the cursor out of its way.
+    EXPECT_TRUE(Editor.CursorHidden);
     core.MouseUp({});
+    EXPECT_FALSE(Editor.CursorHidden);
     EXPECT_EQ(core.Undo.GetUndoRedoNames().first, u"Undo tempo tuning");
 
     // Then a beat is dragged: four beats taken to where eight were halve the tempo, and the bar around the beat is
     // selected.
     core.MouseDown(mbLeft, {ssShift}, AtFrame(downbeat + 88200));
     EXPECT_EQ(Mode().FTuning, true);
+    EXPECT_FALSE(Editor.CursorHidden);
     core.MouseMove({ssShift}, AtFrame(downbeat + 176400));
     EXPECT_NEAR(sample.Tempo(), 60, 1);
     EXPECT_NEAR(core.Document.Selection().Start, core.Grids[axTime].Offset, 1e-9);

@@ -22,7 +22,10 @@ class TTestEditor : public TEditorEvents, private IEditorSurface {
         void SetViewRange(double a, double b) override { Show({std::min(a, b), std::abs(b - a)}); }
         void ZoomAt(double factor, double anchor) override;
         void StopSmoothing(bool) override {}
+        void SetZoomSmoothing(bool on) override { ZoomSmoothing = on; }
         bool HasMouse() const override { return false; }
+
+        bool ZoomSmoothing = true;
 
     private:
         void Show(TSpan range);
@@ -54,6 +57,8 @@ public:
     bool ScreenIsCurrent();
 
     IAxisScroller& Scroller(TAxis axis) override { return FScrollers[axis]; }
+    /// Whether a zoom of the time axis would glide to its new length.
+    bool TimeZoomSmoothing() const { return FScrollers[axTime].ZoomSmoothing; }
 
     /// Stands for the editor's window, as the sender of its events, and goes with it.
     TObject Window;

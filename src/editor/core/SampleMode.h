@@ -3,8 +3,13 @@
 #include "base/Stream.h"
 #include "editor/core/Events.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace kestrin {
 
+class TCustomMEnvelope;
 class TDIB;
 class TWAVSample;
 
@@ -41,8 +46,15 @@ public:
     /// Once a snapshot of the frames is kept, before the command changes them: panning, volume and separation go into
     /// the sample, so that the command works on what is heard.
     virtual void MixdownForSnapshot() = 0;
-    /// The waveform or the spectrum with the regions, over the grid and under the curves.
-    virtual void PaintSample(TDIB& buffer) = 0;
+    /// The waveform or the spectrum with the regions, over the grid and under the curves. `background` lays the
+    /// brightness gradient over what lies below the waveform; a full spectrum has none.
+    virtual void PaintSample(TDIB& buffer, const std::function<void()>& background) = 0;
+    /// The tints that lie over the selection's: the noise threshold's band.
+    virtual void PaintOverSelection(TDIB& buffer) = 0;
+    /// What lies over the markers: the regions, unless they lie under the curves with the sample.
+    virtual void PaintOverMarkers(TDIB& buffer) = 0;
+    /// The amp envelopes shown faintly behind the one edited, each in its colour: those not at their default shape.
+    virtual std::vector<std::pair<const TCustomMEnvelope*, TARGB>> AmpEnvelopeGhosts() const = 0;
 
 protected:
     ~ISampleMode() = default;

@@ -40,6 +40,9 @@ public:
     virtual void ZoomAt(double factor, double anchor) = 0;
 
     virtual void StopSmoothing(bool notify) = 0;
+    /// On, a zoom glides to its new length as the position does; off, the length jumps, for a view whose every step
+    /// of a glide would cost a slow paint. A change waits until no glide runs, so the caller says it again.
+    virtual void SetZoomSmoothing(bool on) = 0;
     /// The user is dragging the scroller itself.
     virtual bool HasMouse() const = 0;
 

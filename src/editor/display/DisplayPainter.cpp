@@ -7,6 +7,13 @@
 
 namespace kestrin {
 
+namespace {
+
+/// How much of the grid covers a sample behind an amp envelope that is edited.
+constexpr int SampleDimming = 198;
+
+} // namespace
+
 void TEditorFonts::SetupFonts(const TViewport& viewport) {
     if (Label.XSpacing != AutomaticSpacing) {
         Label.SetName(u"Share-Regular.ttf");
@@ -26,16 +33,36 @@ void TDisplayPainter::Paint(TDIB& buffer) {
     const TFinally done([this] { FContext = nullptr; });
     const TEditorDocument& document = FEditor.Document;
 
+    ISampleMode* sample = document.SampleMode();
+    // An amp envelope edited over the sample has the sample dimmed behind it by the grid, laid over it again.
+    const bool overSample = sample && document.HasEnvelope();
+    std::optional<TOwned<TDIB>> grid;
+
     DrawGrid(context);
     document.Events().OnPaintGrid(document.Sender());
-    if (ISampleMode* sample = document.SampleMode()) sample->PaintSample(buffer);
+    if (overSample) grid = TDIB::CreateCopy(buffer, true);
+    // Behind an edited amp envelope the gradient comes over the dimmed sample instead.
+    const auto background = [&] {
+        if (FEditor.Settings.ViewGradient && !overSample) DrawBackground(context);
+    };
+    sample ? sample->PaintSample(buffer, background) : background();
     PaintMarkers(context, mlUnderCurves);
-    if (FEditor.Settings.ViewGradient) DrawBackground(context);
+    if (sample)
+        for (const auto& [map, color] : sample->AmpEnvelopeGhosts())
+            TCurvePainter(context, *map).DrawGhostEnvelope(color, false);
     document.Events().OnPaintGhosts(document.Sender());
+    if (grid) {
+        areas.Flush();
+        const TRect clip = buffer.GetClipRect();
+        (*grid)->CompositeRectTo(buffer, clip.Left, clip.Top, clip, SampleDimming);
+        if (FEditor.Settings.ViewGradient) DrawBackground(context);
+    }
     if (document.HasEnvelope()) TCurvePainter(context, *document.Envelope()).DrawEnvelope();
     areas.Flush();
     PaintSelection(context);
+    if (ISampleMode* sample = document.SampleMode()) sample->PaintOverSelection(buffer);
     PaintMarkers(context, mlOverCurves);
+    if (sample) sample->PaintOverMarkers(buffer);
 }
 
 void TDisplayPainter::DrawGhostEnvelope(const TCustomMEnvelope& envelope, TARGB color, bool thin) {

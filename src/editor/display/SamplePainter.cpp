@@ -1,5 +1,6 @@
 #include "editor/display/SamplePainter.h"
 
+#include "base/Processor.h"
 #include "graphics/drawing/ColumnSpans.h"
 
 namespace kestrin {
@@ -31,7 +32,7 @@ std::pair<int, int> TSamplePainter::LayerWeights(const TEditorSettings& settings
     return {wave, spectrum};
 }
 
-TWAVVisRegions TSamplePainter::Paint(TDIB& buffer) {
+TWAVVisRegions TSamplePainter::Paint(TDIB& buffer, const std::function<void()>& background) {
     const auto [wave, spectrum] = LayerWeights(FEditor.Settings, FScene.FramesPerPixel, FScene.Tuning);
     if (spectrum > 0) {
         std::optional<TOwned<TDIB>> grid;
@@ -45,15 +46,33 @@ TWAVVisRegions TSamplePainter::Paint(TDIB& buffer) {
                     buffer.BlendPixel(x, y, (*grid)->GetPixel(x, y), FullOpacity - spectrum);
         }
     }
+    if (spectrum < FullOpacity && background) background();
     if (wave > 0) PaintWaveform(buffer, wave);
-    PaintRegions(buffer);
-    if (FScene.NoiseThreshold >= 0 && FEditor.Settings.VisMode == 0) PaintNoiseThreshold(buffer);
+    if (RegionsUnderCurves()) PaintRegions(buffer);
+    return std::move(FVisRegions);
+}
+
+/// Over a plain waveform or a full spectrum the regions come last, clear of the tints; over layers they lie below
+/// the curves with the sample.
+bool TSamplePainter::RegionsUnderCurves() const {
+    const int spectrum = LayerWeights(FEditor.Settings, FScene.FramesPerPixel, FScene.Tuning).second;
+    return FEditor.Document.HasEnvelope() || (spectrum > 0 && spectrum < FullOpacity);
+}
+
+TWAVVisRegions TSamplePainter::PaintRegionsOnTop(TDIB& buffer) {
+    if (!RegionsUnderCurves()) PaintRegions(buffer);
     return std::move(FVisRegions);
 }
 
 void TSamplePainter::PaintSpectrum(TDIB& buffer) {
     const TViewport& view = FEditor.Viewport;
+    const double start = GetSecondsNow();
     FScene.Scope.PaintSpectrum(buffer, -view.ViewPx(), FScene.FramesPerPixel, 0, std::max(view.LevelToPixel(0) + 1, 2));
+    if (!buffer.GetClipRect().IsEmpty()) FSpectrumSeconds = GetSecondsNow() - start;
+}
+
+float SmoothRenderTime(float smoothed, double seconds) {
+    return smoothed * 0.8f + float(Clamp(seconds, 0.0, 1.0)) * 0.2f;
 }
 
 void TSamplePainter::PaintWaveform(TDIB& buffer, int weight) {
@@ -97,8 +116,8 @@ void TSamplePainter::PaintWaveform(TDIB& buffer, int weight) {
     }
 }
 
-/// The band of levels that the noise gate takes for noise, across the display.
 void TSamplePainter::PaintNoiseThreshold(TDIB& buffer) const {
+    if (FScene.NoiseThreshold < 0 || FEditor.Settings.VisMode != 0) return;
     const TViewport& view = FEditor.Viewport;
     const double level = FScene.NoiseThreshold;
     const int top = view.LevelToPixel((level + 1) * 0.5), bottom = view.LevelToPixel((1 - level) * 0.5) + 1;

@@ -3,6 +3,8 @@
 #include "editor/display/PaintContext.h"
 #include "editor/display/WAVScope.h"
 
+#include <functional>
+
 namespace kestrin {
 
 /// Where a region's brackets were painted, for the mouse to find. `EndRect` is empty for a marker.
@@ -37,7 +39,20 @@ public:
         : FEditor(editor), FScene(scene), FFonts(fonts) {}
 
     /// Answers the regions as they were painted.
-    TWAVVisRegions Paint(TDIB& buffer);
+    /// `background` comes between the spectrum and the waveform, unless the spectrum covers all.
+    TWAVVisRegions Paint(TDIB& buffer, const std::function<void()>& background = {});
+
+    /// Whether `Paint` paints the regions, or `PaintRegionsOnTop` does, over the selection and the markers.
+    bool RegionsUnderCurves() const;
+    /// Answers the regions as they were painted, if they were.
+    TWAVVisRegions PaintRegionsOnTop(TDIB& buffer);
+
+    /// Over the waveform, the band of levels that the noise gate takes for noise; nothing without a threshold in the
+    /// scene or over the spectrum.
+    void PaintNoiseThreshold(TDIB& buffer) const;
+
+    /// How long the spectrum took to paint, when this paint had one to paint.
+    std::optional<double> SpectrumSeconds() const { return FSpectrumSeconds; }
 
     /// The opacities of the waveform and of the spectrum, 0..256, as the view mode and the zoom give them.
     static std::pair<int, int> LayerWeights(const TEditorSettings& settings, double framesPerPixel, bool tuning);
@@ -46,7 +61,6 @@ private:
     void PaintWaveform(TDIB& buffer, int weight);
     void PaintSpectrum(TDIB& buffer);
     void PaintRegions(TDIB& buffer);
-    void PaintNoiseThreshold(TDIB& buffer) const;
     void DrawRegion(TDIB& buffer, int index, const TWAVRegion& region);
     void DrawRegionBracket(TDIB& buffer, const TRect& r, int direction, TARGB color) const;
     TARGB RegionColor(TARGB color, int index) const;
@@ -58,6 +72,12 @@ private:
     TWAVVisRegions FVisRegions;
     int FLimit = 0;
     int FRightLimit = 0;
+    std::optional<double> FSpectrumSeconds;
 };
+
+/// The paint time of the spectrum, smoothed over the last paints; one paint counts at most a second.
+float SmoothRenderTime(float smoothed, double seconds);
+/// Above this smoothed paint time a zoom jumps instead of gliding through many slow paints.
+inline constexpr float SlowSpectrumSeconds = 0.02f;
 
 } // namespace kestrin

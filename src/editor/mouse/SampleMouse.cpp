@@ -63,7 +63,7 @@ void TSampleMouse::MouseDown(TMouseButton button, TShiftState shift, TPoint posi
 
 void TSampleMouse::PressOnNothing(TShiftState shift, TPoint position) {
     const TSelection selection = FEditor.Document.Selection();
-    if (shift.Has(ssShift) && FEditor.Surface.IsRightShiftDown()) return BeginTempoTuning(position);
+    if (shift.Has(ssShift) && FEditor.Surface.IsRightShiftDown()) return BeginTempoTuning(shift, position);
     if (shift.Has(ssShift)) {
         if (shift.Has(ssCtrl) && selection.Exists()) {
             FEditor.Undo.SaveUndo(u"shift selection", ufView);
@@ -116,7 +116,7 @@ void TSampleMouse::PressOnRegion(TShiftState shift, TPoint position) {
     FEditor.View.SetViewMoving(true);
 }
 
-void TSampleMouse::BeginTempoTuning(TPoint position) {
+void TSampleMouse::BeginTempoTuning(TShiftState shift, TPoint position) {
     TWAVSample& sample = FSample.Sample();
     TEditorSettings& settings = FEditor.Settings;
     FSample.SetVisMode(0);
@@ -151,6 +151,8 @@ void TSampleMouse::BeginTempoTuning(TPoint position) {
         FAction = saMoveEdge;
         FRegionsMoved = true;
         FDragOrigin = TimeAt(position) - FSample.FramesToTime(frame);
+        // The marker under the pointer is what the eye follows.
+        FEditor.Surface.BeginHiddenDrag(position, shift);
         return;
     }
     FAction = saTuneTempo;
@@ -268,6 +270,7 @@ void TSampleMouse::MouseUp(TShiftState) {
     const TSampleAction action = std::exchange(FAction, saNone);
     FNavigator.StopAutoScroll();
     FSample.FTuning = false;
+    FEditor.Surface.EndHiddenDrag(std::nullopt);
     FEditor.Surface.CaptureMouse(false);
     if (action == saMoveEdgeZoomed) FEditor.View.JumpTo(axTime, FSavedView);
     if (action == saMoveEdge || action == saMoveEdgeZoomed) {
@@ -283,6 +286,7 @@ void TSampleMouse::CancelDrag() {
     FRegionsMoved = false;
     FNavigator.StopAutoScroll();
     FSample.FTuning = false;
+    FEditor.Surface.EndHiddenDrag(std::nullopt);
     FEditor.Surface.CaptureMouse(false);
 }
 

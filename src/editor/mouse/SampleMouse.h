@@ -43,7 +43,7 @@ public:
 private:
     void PressOnNothing(TShiftState shift, TPoint position);
     void PressOnRegion(TShiftState shift, TPoint position);
-    void BeginTempoTuning(TPoint position);
+    void BeginTempoTuning(TShiftState shift, TPoint position);
     void TuneTempo(TPoint position);
     void SelectRegion();
     void DragSelection(TShiftState shift, TPoint position);

@@ -22,6 +22,13 @@ void TFrameSurface::TAxisScroller::SetLimits(TSpan limits, TSpan moveRange, doub
         FBar->SetMoveRange(moveRange.Start, moveRange.End());
 }
 
+/// The scroller's smoothing time says by its sign whether the length glides too. Changing it ends a glide, with a
+/// notice that would move the view in the middle of a paint, so the change waits for a still moment.
+void TFrameSurface::TAxisScroller::SetZoomSmoothing(bool on) {
+    const int time = std::abs(FBar->SmoothingTime());
+    if (!FBar->IsSmoothing() && !FBar->IsSmoothingLength()) FBar->SetSmoothingTime(on ? -time : time);
+}
+
 void TFrameSurface::TAxisScroller::SetSteps(double line, double page) {
     FBar->SetLineSize(line);
     FBar->SetPageSize(page);

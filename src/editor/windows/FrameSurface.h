@@ -54,6 +54,7 @@ private:
         void SetViewRange(double a, double b) override { FBar->SetViewRange(a, b, true); }
         void ZoomAt(double factor, double anchor) override { FBar->ZoomAt(factor, anchor); }
         void StopSmoothing(bool notify) override { FBar->StopSmoothing(notify); }
+        void SetZoomSmoothing(bool on) override;
         bool HasMouse() const override { return FBar->IsDragging(); }
 
     private:

@@ -232,6 +232,7 @@ void TMEnvEditor::CatchUpFrame(TSurfaceNotice notice) {
             OpenSampleMenuAt(*ViewPointsBtn);
             TimeScroller->SetOptions(TimeScroller->Options().With({nbPaint_Background, nbPaint_Handle}));
             TimeScroller->OnPaintKnob = Method<&TMEnvEditor::TimeScrollerPaintKnob>(this);
+            TakeSavedSampleSwitches();
         }
         if (const TSampleEditor* mode = FCore.SampleEditor()) EditVolSel->SetValueEx(mode->FAmpEnvIndex + 1, false);
         ShowSampleSwitches();
@@ -247,6 +248,15 @@ void TMEnvEditor::CatchUpFrame(TSurfaceNotice notice) {
     case snPointsEdited:
     case snSettingsEdited:
     case snTimeGridUpdated: return;
+    }
+}
+
+/// The view switches of a sample keep the states saved with the settings, which may have been loaded before the
+/// first sample came.
+void TMEnvEditor::TakeSavedSampleSwitches() {
+    if (TSampleEditor* mode = FCore.SampleEditor()) {
+        mode->FViewPoints = ViewPointsBtn->Down();
+        mode->SetViewNoise(ViewNoiseBtn->Down());
     }
 }
 
@@ -302,6 +312,7 @@ void TMEnvEditor::LoadSaveSettings(bool save) {
                          ini, EnvironmentSection, save);
     });
     if (save) return;
+    TakeSavedSampleSwitches();
     FCore.Document.Redraw();
     FCore.Document.DoEvent(erDisplayChanged);
 }

@@ -88,6 +88,7 @@ private:
     void CatchUpFrame(TSurfaceNotice notice);
     void UpdateTransparency();
     void ShowSampleSwitches();
+    void TakeSavedSampleSwitches();
     void OpenSampleMenuAt(TControl& control);
     void SampleMenuPopup(TObject* sender, TPoint, bool& handled);
     void TimeScrollerPaintKnob(TObject*, TCanvas& canvas, TRect& rect, int part, int state);

@@ -2,6 +2,7 @@
 #include "editor/SampleEditor.h"
 #include "editor/commands/RegionCommands.h"
 #include "forms/application/Screen.h"
+#include "support/Envelopes.h"
 #include "support/Folders.h"
 #include "support/Pictures.h"
 #include "support/Samples.h"
@@ -237,6 +238,40 @@ TMenuItem* FindMenuItem(TMenuItem& parent, TStringView name) {
         if (TMenuItem* found = FindMenuItem(*item, name)) return found;
     }
     return nullptr;
+}
+
+TEST(SampleFrame, TheViewSwitchesComeBackAsTheyWereSaved) {
+    constexpr TStringView key = u"Software\\Orvanta\\Tests\\SampleSwitches";
+    TQuickRegIniFile().EraseSection(key);
+    const TFinally erase([&] { TQuickRegIniFile().EraseSection(key); });
+    TShowSample sample;
+    {
+        TFrameHarness frame(sample);
+        TMEnvEditor& editor = *frame.Editor;
+        editor.Core().Settings.RegKey = TString(key);
+        ClickMouse(TFrameHarness::Middle(*editor.ViewPointsBtn));
+        ClickMouse(TFrameHarness::Middle(*editor.ViewNoiseBtn));
+        ASSERT_FALSE(editor.Core().SampleEditor()->FViewPoints);
+        ASSERT_TRUE(editor.Core().SampleEditor()->FViewNoise);
+        editor.LoadSaveSettings(true);
+    }
+    // Loaded before the first sample comes, as the plug-in does, and loaded again over a sample.
+    const TOwned<TMMap> envelope = MakeEnvelope({{0, 0}, {1, 1}});
+    TFrameHarness frame(*envelope);
+    TMEnvEditor& editor = *frame.Editor;
+    editor.Core().Settings.RegKey = TString(key);
+    editor.LoadSaveSettings(false);
+    editor.SetSample(&sample);
+    const TSampleEditor& mode = *editor.Core().SampleEditor();
+    EXPECT_FALSE(mode.FViewPoints);
+    EXPECT_TRUE(mode.FViewNoise);
+    EXPECT_FALSE(editor.ViewPointsBtn->Down());
+    EXPECT_TRUE(editor.ViewNoiseBtn->Down());
+    ClickMouse(TFrameHarness::Middle(*editor.ViewNoiseBtn));
+    ASSERT_FALSE(mode.FViewNoise);
+    editor.LoadSaveSettings(false);
+    EXPECT_TRUE(mode.FViewNoise);
+    EXPECT_TRUE(editor.ViewNoiseBtn->Down());
 }
 
 TEST(SampleFrame, TheSampleSwitchesOnTheBarAndTheirMenuItemsAreOneState) {
