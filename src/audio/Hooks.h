@@ -3,6 +3,8 @@
 #include "base/Delegate.h"
 #include "base/Text.h"
 
+#include <algorithm>
+
 namespace kestrin {
 
 class TElastiqueResampleSourceInputProvider;
@@ -13,6 +15,8 @@ class TResampleSource;
 struct TAudioHooks {
     /// A counted pair around work that waits for the disk.
     TDelegate<void()> BeginWaitCursor, EndWaitCursor;
+    /// How many begins the pair has open; zero while the normal cursor shows.
+    TDelegate<int()> WaitCursorDepth;
 
     /// Message boxes: one for the user, from "title|text", and one for a programmer's slip.
     TDelegate<void(const TString& titleAndText)> ShowError;
@@ -41,6 +45,26 @@ public:
     ~THookedWaitCursor() { AudioHooks.EndWaitCursor(); }
     THookedWaitCursor(const THookedWaitCursor&) = delete;
     THookedWaitCursor& operator=(const THookedWaitCursor&) = delete;
+};
+
+/// The normal cursor over a modal dialog that runs inside a wait: the open waits end for the life of the object, and
+/// begin again at `Resume` or at its end.
+class [[nodiscard]] THookedWaitPause {
+public:
+    THookedWaitPause() : FDepth(std::max(AudioHooks.WaitCursorDepth(), 0)) {
+        for (int i = 0; i < FDepth; ++i) AudioHooks.EndWaitCursor();
+    }
+    ~THookedWaitPause() { Resume(); }
+    THookedWaitPause(const THookedWaitPause&) = delete;
+    THookedWaitPause& operator=(const THookedWaitPause&) = delete;
+
+    /// The waits open again, for the work that follows the dialog.
+    void Resume() {
+        for (; FDepth > 0; --FDepth) AudioHooks.BeginWaitCursor();
+    }
+
+private:
+    int FDepth;
 };
 
 } // namespace kestrin

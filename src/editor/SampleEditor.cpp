@@ -1,5 +1,6 @@
 #include "editor/SampleEditor.h"
 
+#include "audio/Hooks.h"
 #include "audio/resampling/Resampler.h"
 #include "base/Progress.h"
 #include "base/Text.h"
@@ -208,9 +209,12 @@ void TSampleEditor::MixdownAmpEnvelopes(bool withUndo) {
         return;
     {
         const TEditScope edit(document, MEUpdate_All, true);
-        ApplyAmpEnvelopes(FEditVol, *FSample);
-        FEditVol.ResetMaps(document.Length(), MixedAmpEnvelopes);
-        document.ShowHint(u"");
+        {
+            const THookedWaitCursor busy;
+            ApplyAmpEnvelopes(FEditVol, *FSample);
+            FEditVol.ResetMaps(document.Length(), MixedAmpEnvelopes);
+            document.ShowHint(u"");
+        }
         SampleChanged();
     }
     SelectAmpEnvelope(-1);
@@ -266,6 +270,7 @@ void TSampleEditor::MixSpectral(TWAVSample& source, int& start, int& end, const 
     constexpr int KeepEdges = 0xE41, MixEdges = 0x740;
     end = MakeRoomFor(source, start);
     if (source.IsEmpty() || end < start) return;
+    const THookedWaitCursor busy;
     ClickFreeEdit(KeepEdges, start, end);
     ReportProgressText(nullptr, u"Processing source...", 0, 1);
     mask(source, 0, source.Length() - 1, false);
@@ -283,6 +288,7 @@ void TSampleEditor::ScratchWithEnvelope() {
     if (!FEditor.Undo.SaveSampleUndo(u"scratch (envelope)", TUndoFlags{ufAmpEnvelopes, ufKeepAllPurpose})) return;
     {
         const TEditScope edit(document, MEUpdate_All, true);
+        const THookedWaitCursor busy;
         ReportProgressText(nullptr, u"Processing scratching envelope...", 0, 1);
         const int length = FSample->Length();
         const TVolMap& map = *FEditVol.Maps[aeAllPurpose];

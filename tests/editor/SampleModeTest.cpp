@@ -21,6 +21,7 @@
 #include "support/Samples.h"
 #include "support/Test.h"
 #include "support/TestEditor.h"
+#include "support/WaitCursorCount.h"
 
 namespace kestrin {
 namespace {
@@ -1029,7 +1030,10 @@ TEST_F(SampleMode, DisablingUndoForLargeSamplesStartsTheHistoryAnewInsteadOfWrit
 
 /// Whether the spectral mask's dialog is accepted; the mask passes three quarters, its inverse the rest.
 bool MaskAccepted = false;
+/// How many waits were open while the dialog ran.
+int WaitsOverMaskDialog = -1;
 bool AskFakeSpectralMask(TEditorCore&, const std::function<void(const TSpectralMaskProcess&)>& accepted) {
+    WaitsOverMaskDialog = AudioHooks.WaitCursorDepth();
     if (!MaskAccepted) return false;
     accepted([](TWAVSample& sample, int start, int end, bool invert) {
         for (int i = start; i <= end; ++i) sample.SetValue(i, 0, sample.GetValue(i, 0) * (invert ? 0.25f : 0.75f));
@@ -1120,6 +1124,23 @@ TEST_F(SampleMode, AnEarlierStateMixesBackThroughTheAllPurposeEnvelopeOrASpectra
     EXPECT_NEAR(after[500], 0.2f, 1e-6);
     Editor.Core.Undo.UndoToggle();
     for (const float value : ValuesOf(sample)) ASSERT_NEAR(value, 0.2f, 1e-6);
+}
+
+TEST_F(SampleMode, TheMaskDialogShowsTheNormalCursorInsideAMixThatWaits) {
+    SetSampleToolLaunchers({.AskSpectralMask = &AskFakeSpectralMask});
+    const TFinally noLaunchers([] { SetSampleToolLaunchers({}); });
+    MaskAccepted = true;
+    TTestSample sample(TSignal(1000, 0.5f));
+    Attach(sample);
+    RunSampleEdit(Editor.Core, seClear);
+    const TWaitCursorCount count;
+    UndoMix(Editor.Core, 1, true);
+    EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo Undo mix (spectral)");
+    EXPECT_EQ(WaitsOverMaskDialog, 0);
+    // The mix waits again once the mask is drawn, and ends as it began.
+    EXPECT_GE(count.MostSeen, 1);
+    EXPECT_EQ(count.WorkWithoutCursor, 0);
+    EXPECT_EQ(count.Depth, 0);
 }
 
 TEST(SampleRegions, EdgesMoveAloneOrTakeTheLaterRegionsAlong) {

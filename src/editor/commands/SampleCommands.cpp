@@ -1,5 +1,6 @@
 #include "editor/commands/SampleCommands.h"
 
+#include "audio/Hooks.h"
 #include "audio/formats/AudioClipboard.h"
 #include "editor/commands/SampleFileCommands.h"
 
@@ -82,6 +83,7 @@ void PasteSpectral(TEditorCore& editor) {
     clip.PasteFromClipboard();
     if (clip.IsEmpty()) return;
     AskSpectralMask(editor, [&](const TSpectralMaskProcess& mask) {
+        const THookedWaitCursor busy;
         const TSampleEditItem& item = SampleEditItems[sePasteMixSpectral];
         if (!editor.Undo.SaveSampleUndo(item.UndoName, item.UndoFlags)) return;
         const TEditScope edit(editor.Document, SampleEditFlags);
@@ -127,6 +129,7 @@ void RunSampleEdit(TEditorCore& editor, TSampleEdit tag) {
 
     if (tag == sePasteMixSpectral) return PasteSpectral(editor);
     if (tag == seCopy) {
+        const THookedWaitCursor busy;
         const std::unique_ptr<TWAVSample> copy = CopyForClipboard(mode, start, end);
         copy->CopyToClipboard(0, copy->Length() - 1);
         return;
@@ -139,6 +142,7 @@ void RunSampleEdit(TEditorCore& editor, TSampleEdit tag) {
     }
     {
         const TEditScope edit(editor.Document, SampleEditFlags);
+        const THookedWaitCursor busy;
         switch (tag) {
         case seCut:
         case seDelete:
@@ -192,6 +196,8 @@ void RunSampleEdit(TEditorCore& editor, TSampleEdit tag) {
 void UndoMix(TEditorCore& editor, int level, bool spectral) {
     TSampleEditor* mode = editor.SampleEditor();
     if (!mode) return;
+    // The cursor waits over the whole mix, but not over the mask's dialog.
+    const THookedWaitCursor busy;
     TWAVSample earlier;
     if (!editor.Undo.RenderUndoLevel(level, earlier)) return editor.Document.ShowHint(u"Could not restore the step");
     if (!spectral) {

@@ -3,6 +3,7 @@
 // A step that cannot be stored leaves the sample as it is. Without a sample they do nothing. Main thread only.
 #pragma once
 
+#include "audio/Hooks.h"
 #include "editor/EditorCore.h"
 
 namespace kestrin {
@@ -68,8 +69,8 @@ void ChangeSampleFormat(TEditorCore& editor, int channels, TSampleFormat format)
 inline constexpr TMEUpdate SampleEditFlags =
     TMEUpdate(MEUpdate_Waveform) | MEUpdate_Format | MEUpdate_Selection | MEUpdate_Regions;
 
-/// A whole edit of the sample: the undo step, the bracket and the catching up. Nothing without a sample, and nothing
-/// when the step cannot be stored.
+/// A whole edit of the sample: the undo step, the bracket, the wait cursor and the catching up. Nothing without a
+/// sample, and nothing when the step cannot be stored.
 ///
 ///     EditSample(editor, u"reverse", {}, [](TWAVSample& s, int start, int end) { s.Reverse(start, end); });
 template <class TChange>
@@ -79,7 +80,10 @@ bool EditSample(TEditorCore& editor, TStringView undoName, TUndoFlags flags, TCh
     int start = 0, end = 0;
     mode->GetSelection(start, end);
     const TEditScope edit(editor.Document, SampleEditFlags, false);
-    change(mode->Sample(), start, end);
+    {
+        const THookedWaitCursor busy;
+        change(mode->Sample(), start, end);
+    }
     mode->SampleChanged();
     return true;
 }

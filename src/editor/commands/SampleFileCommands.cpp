@@ -1,5 +1,6 @@
 #include "editor/commands/SampleFileCommands.h"
 
+#include "audio/Hooks.h"
 #include "audio/formats/SampleLoader.h"
 #include "audio/formats/wav/CompressedWAVSample.h"
 #include "base/Errors.h"
@@ -39,8 +40,16 @@ void ReportSave(TEditorCore& editor, TStringView fileName, const TSaveOutcome& o
 TSaveOutcome SaveCompressedWAV(const TWAVSample& sample, TStringView fileName) {
     TCompressedWAVSample copy(sample, true);
     if (!copy.ChooseFormat(false)) return {false, u"Not saved."};
+    const THookedWaitCursor busy;
     if (!GuardedOr(false, [&] { return copy.Compress(); })) return {false, u"Failed encoding."};
     return WriteSampleFile(copy, fileName, TSaveKind::WAV, {});
+}
+
+/// A write of the sample, under the wait cursor.
+template <class TWrite>
+auto WriteWaiting(TWrite write) {
+    const THookedWaitCursor busy;
+    return write();
 }
 
 } // namespace
@@ -83,6 +92,7 @@ bool LoadFile(TEditorCore& editor, TStringView fileName) {
         bool loaded = false;
         {
             const TEditScope edit(editor.Document, MEUpdate_All);
+            const THookedWaitCursor busy;
             // The new audio starts with plain amp envelopes; the undo step keeps the old ones.
             editor.SampleEditor()->FEditVol.ResetMaps(editor.Document.Length(), AllAmpEnvelopes);
             // A loader that throws has failed like one that answers an error; the bracket closes either way.
@@ -121,8 +131,10 @@ bool SaveSampleAs(TEditorCore& editor, TStringView fileName, int filterIndex) {
         options = *asked;
     }
     MixdownBeforeSaving(editor);
-    const TSaveOutcome outcome = kind == TSaveKind::CompressedWAV ? SaveCompressedWAV(*sample, fileName)
-                                                                  : WriteSampleFile(*sample, fileName, kind, options);
+    // The codecs' own format dialog comes first, so the compressed kind waits only for its writing.
+    const TSaveOutcome outcome = kind == TSaveKind::CompressedWAV
+                                     ? SaveCompressedWAV(*sample, fileName)
+                                     : WriteWaiting([&] { return WriteSampleFile(*sample, fileName, kind, options); });
     if (outcome.Saved && (kind == TSaveKind::WAV || kind == TSaveKind::CompressedWAV)) {
         sample->SetFileName(fileName);
         editor.Document.SetModified(false);
@@ -135,7 +147,7 @@ bool SaveSample24Bit(TEditorCore& editor, TStringView fileName) {
     TWAVSample* sample = EditedSample(editor);
     if (!sample) return false;
     MixdownBeforeSaving(editor);
-    const TSaveOutcome outcome = ExportSample24Bit(*sample, fileName);
+    const TSaveOutcome outcome = WriteWaiting([&] { return ExportSample24Bit(*sample, fileName); });
     ReportSave(editor, fileName, outcome);
     return outcome.Saved;
 }
@@ -144,7 +156,7 @@ TRegionExportResult ExportSampleRegions(TEditorCore& editor, TStringView chosenF
     TWAVSample* sample = EditedSample(editor);
     if (!sample) return {};
     MixdownBeforeSaving(editor);
-    const TRegionExportResult result = ExportRegions(*sample, chosenFile, mode);
+    const TRegionExportResult result = WriteWaiting([&] { return ExportRegions(*sample, chosenFile, mode); });
     EnvEditorDataFolder(edSample) = ExtractFileDir(chosenFile);
     editor.Document.ShowHint(result.Failed == 0
                                  ? TString(u"Saved.")
@@ -193,7 +205,14 @@ bool LaunchSampleTool(TSampleToolKind tool, TEditorCore& editor) {
 }
 
 bool AskSpectralMask(TEditorCore& editor, const std::function<void(const TSpectralMaskProcess&)>& accepted) {
-    return Launchers.AskSpectralMask && Launchers.AskSpectralMask(editor, accepted);
+    if (!Launchers.AskSpectralMask) return false;
+    // The user draws over the dialog with the normal cursor, whatever waits the caller holds; the work after it waits
+    // again.
+    THookedWaitPause pause;
+    return Launchers.AskSpectralMask(editor, [&](const TSpectralMaskProcess& mask) {
+        pause.Resume();
+        accepted(mask);
+    });
 }
 
 } // namespace kestrin

@@ -3,6 +3,7 @@
 #include "analysis/BeatDetector.h"
 #include "analysis/SpectralPrint.h"
 #include "analysis/TempoDetector.h"
+#include "audio/Hooks.h"
 #include "base/Files.h"
 #include "base/Progress.h"
 #include "editor/SampleEditor.h"
@@ -47,13 +48,16 @@ bool DetectBeatsCommand(TEditorCore& editor) {
         return false;
     }
     if (!editor.Undo.SaveUndo(u"detect beats", RegionUndo)) return false;
-    ThreadProgress().SetStatusText(u"Detecting beats...");
     {
-        const TEditScope edit(editor.Document, TMEUpdate{MEUpdate_Format, MEUpdate_Regions}, true);
-        detector.Detect(TTempoMarkers::BarsBeats);
-        mode->SampleChanged();
+        const THookedWaitCursor busy;
+        ThreadProgress().SetStatusText(u"Detecting beats...");
+        {
+            const TEditScope edit(editor.Document, TMEUpdate{MEUpdate_Format, MEUpdate_Regions}, true);
+            detector.Detect(TTempoMarkers::BarsBeats);
+            mode->SampleChanged();
+        }
+        editor.Document.ShowHint({});
     }
-    editor.Document.ShowHint({});
     ShowRegions(editor, *mode);
     return true;
 }
@@ -65,12 +69,13 @@ int AutoSliceCommand(TEditorCore& editor, TSliceSensitivity sensitivity) {
     TBeatDetector detector;
     const float weight = float(std::exp2(SliceSensitivities[sensitivity].Sharpness) - 1);
     detector.LowWeight = detector.HighWeight = weight;
-    ThreadProgress().SetStatusText(u"Slicing...");
-    detector.Analyze(sample);
-    detector.FindSlices();
-    int start = 0, end = 0;
-    mode->GetSelection(start, end);
     {
+        const THookedWaitCursor busy;
+        ThreadProgress().SetStatusText(u"Slicing...");
+        detector.Analyze(sample);
+        detector.FindSlices();
+        int start = 0, end = 0;
+        mode->GetSelection(start, end);
         const TEditScope edit(editor.Document, TMEUpdate(MEUpdate_Regions));
         detector.ApplyMarkers(sample, start, end);
     }
@@ -84,6 +89,7 @@ int AutoSliceCommand(TEditorCore& editor, TSliceSensitivity sensitivity) {
 void AutoRenameRegionsCommand(TEditorCore& editor) {
     TSampleEditor* mode = ModeWithFrames(editor);
     if (!mode) return;
+    const THookedWaitCursor busy;
     TWAVSample& sample = mode->Sample();
     ThreadProgress().SetStatusText(u"Detecting...");
     // The drums are told apart in mono at one rate, whatever the sample's.

@@ -1,5 +1,6 @@
 #include "editor/core/UndoRing.h"
 
+#include "audio/Hooks.h"
 #include "base/Files.h"
 #include "base/Progress.h"
 
@@ -37,6 +38,9 @@ bool TUndoRing::SaveUndo(TStringView name, TUndoFlags flags) {
         return true;
 
     ISampleMode* mode = FDocument.SampleMode();
+    // Writing the frames aside and mixing the amp envelopes into them both take a while on a long sample.
+    std::optional<THookedWaitCursor> busy;
+    if (mode && flags.Has(ufSampleData)) busy.emplace();
     // The command works on what is heard, so the amp envelopes go into the frames first; the step keeps them as they
     // were, and the mixdown waits until the step is safe.
     const bool mixdown = mode && flags.Has(ufSampleData) && !flags.Has(ufNoMixdown);
@@ -101,6 +105,7 @@ void TUndoRing::UndoTo(int level) {
 
     TString lastStep;
     {
+        const THookedWaitCursor busy;
         const TEditScope edit(FDocument, MEUpdate_All, true);
         const int steps = std::abs(level - FUndoBack);
         for (int step = 0; step < steps; ++step) {

@@ -1,5 +1,6 @@
 #include "editor/drop/SampleDrop.h"
 
+#include "audio/Hooks.h"
 #include "audio/formats/SampleLoader.h"
 #include "base/Errors.h"
 #include "base/FileNames.h"
@@ -59,6 +60,8 @@ TString SampleDropHint(const TEditorCore& editor, const TSampleDropState& state,
 bool AppendDroppedFile(TEditorCore& editor, TStringView fileName) {
     TSampleEditor* mode = editor.SampleEditor();
     if (!mode) return false;
+    // Reading the file takes as long as joining it on.
+    const THookedWaitCursor busy;
     TWAVSample appended;
     if (!GuardedOr(false, [&] { return LoadSampleFile(appended, fileName) == FileOK; })) return false;
     const TString name = ExtractFileNameNoExt(fileName);

@@ -41,10 +41,12 @@ void StartUpHostHooks() {
     PlugHelper().OnTrackHint = [] { PlugHelperTrackHint(); };
     AudioHooks.BeginWaitCursor = [] { BeginWaitCursor(); };
     AudioHooks.EndWaitCursor = [] { EndWaitCursor(); };
+    AudioHooks.WaitCursorDepth = [] { return WaitCursorDepth(); };
 }
 
 void ShutDownHostHooks() {
     AudioHooks.BeginWaitCursor = AudioHooks.EndWaitCursor = nullptr;
+    AudioHooks.WaitCursorDepth = nullptr;
     PlugHelper().OnTrackHint = nullptr;
     TApplication& application = Application();
     application.OnIdle = nullptr;

@@ -1,16 +1,6 @@
 #include "tools/envelope/EnvelopeToolRun.h"
 
-#include "audio/Hooks.h"
-
 namespace kestrin {
-
-TEnvelopeToolRun::TToolWaitCursor::TToolWaitCursor() {
-    AudioHooks.BeginWaitCursor();
-}
-
-TEnvelopeToolRun::TToolWaitCursor::~TToolWaitCursor() {
-    AudioHooks.EndWaitCursor();
-}
 
 TEnvelopeToolRun::TEnvelopeToolRun(TEditorCore& editor) : FEditor(editor), FEnvelope(editor.Document.Envelope()) {
     if (!FEnvelope) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/Hooks.h"
 #include "editor/EditorCore.h"
 
 namespace kestrin {
@@ -33,20 +34,13 @@ public:
         TCustomMEnvelope* envelope = Envelope();
         if (!envelope) return;
         const TEditScope edit(FEditor.Document, MEUpdate_All, true);
-        const TToolWaitCursor waiting;
+        const THookedWaitCursor waiting;
         BeginApply(process, saveUndo, style);
         if (process) step(*envelope);
         EndApply(style);
     }
 
 private:
-    struct [[nodiscard]] TToolWaitCursor {
-        TToolWaitCursor();
-        ~TToolWaitCursor();
-        TToolWaitCursor(const TToolWaitCursor&) = delete;
-        TToolWaitCursor& operator=(const TToolWaitCursor&) = delete;
-    };
-
     void BeginApply(bool process, bool saveUndo, const TEnvelopeToolStyle& style);
     void EndApply(const TEnvelopeToolStyle& style);
 

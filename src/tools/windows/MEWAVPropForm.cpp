@@ -2,6 +2,7 @@
 
 #include "analysis/PitchDetector.h"
 #include "analysis/TempoDetector.h"
+#include "audio/Hooks.h"
 #include "base/Progress.h"
 #include "controls/buttons/CheckBox.h"
 #include "controls/combo/QuickCombo.h"
@@ -13,7 +14,6 @@
 #include "controls/text/QuickMemo.h"
 #include "editor/SampleEditor.h"
 #include "editor/windows/SettingsSaver.h"
-#include "graphics/cursors/windows/WaitCursor.h"
 #include "graphics/text/Glyphs.h"
 #include "tools/envelope/ToolControls.h"
 
@@ -436,7 +436,7 @@ void TMEWAVPropForm::TempoDetect2MenuClick(TObject*) {
     TWAVSample* sample = Sample();
     if (!sample) return;
     TTempoDetector detector(*sample);
-    const TWaitCursor wait;
+    const THookedWaitCursor wait;
     if (!Editor()->Undo.SaveSampleUndo(u"detect tempo")) return;
     {
         const TEditScope edit(Editor()->Document, MEUpdate_Format);
@@ -453,7 +453,7 @@ void TMEWAVPropForm::TempoDetect3MenuClick(TObject*) {
     TWAVSample* sample = Sample();
     if (!sample) return;
     TTempoDetectorEx detector;
-    const TWaitCursor wait;
+    const THookedWaitCursor wait;
     detector.Detect(*sample);
     if (!Editor()->Undo.SaveSampleUndo(u"detect tempo")) return;
     {
@@ -500,7 +500,7 @@ void TMEWAVPropForm::PitchDetectBtnClick(TObject*) {
     std::optional<TPitchSplit> pitch;
     {
         TPitchDetector detector(*sample);
-        const TWaitCursor wait;
+        const THookedWaitCursor wait;
         ThreadProgress().SetStatusText(u"Detecting middle note...");
         pitch = SplitPitch(detector.Detect(0));
     }
@@ -533,7 +533,7 @@ void RunSampleProperties(TEditorCore& editor) {
     {
         const TEditScope edit(editor.Document, MEUpdate_All);
         {
-            const TWaitCursor wait;
+            const THookedWaitCursor wait;
             ApplySampleProperties(mode->Sample(), properties);
         }
         mode->SampleChanged();

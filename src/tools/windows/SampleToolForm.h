@@ -2,6 +2,7 @@
 // tool's settings; the tool's form adds them and its processing of a range, the frame does the rest.
 #pragma once
 
+#include "audio/Hooks.h"
 #include "controls/buttons/CheckBox.h"
 #include "controls/core/CustomSelector.h"
 #include "controls/menus/QuickPopupMenu.h"
@@ -10,7 +11,6 @@
 #include "editor/SampleEditor.h"
 #include "editor/commands/SampleCommands.h"
 #include "editor/windows/MEnvEditor.h"
-#include "graphics/cursors/windows/WaitCursor.h"
 #include "tools/envelope/ToolControls.h"
 #include "tools/windows/MEBaseModalForm.h"
 
@@ -79,7 +79,7 @@ public:
     /// click-free editing softens, or a preview copy.
     void ProcessSample(TWAVSample& sample, int start, int end) {
         if (sample.Length() < 1) return;
-        const TWaitCursor busy;
+        const THookedWaitCursor busy;
         TSampleEditor* mode = Editor() ? Editor()->SampleEditor() : nullptr;
         const bool own = mode && &mode->Sample() == &sample;
         const TSettings settings = ReadSettings();

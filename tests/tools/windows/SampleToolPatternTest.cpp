@@ -7,6 +7,7 @@
 #include "forms/menus/Menu.h"
 #include "graphics/display/DisplayScaling.h"
 #include "support/QuietPrompts.h"
+#include "support/WaitCursorCount.h"
 #include "tools/windows/MEAmpToolForm.h"
 #include "tools/windows/MEBlurToolForm.h"
 #include "tools/windows/MEDrumStretchToolForm.h"
@@ -337,12 +338,20 @@ TEST_F(SampleToolPattern, AmpShowsEachControlsValueAndResetsThemAll) {
                                   }});
 }
 
+// The processing waits, for a preview as for the sample, and ends as it began.
 TEST_F(SampleToolPattern, WithoutASelectionAcceptProcessesTheWholeSample) {
     const TSignal before = ValuesOf(Sample);
+    TWaitCursorCount count;
     RunSampleTool<TMEAmpToolForm>(stAmp, {[&](TMEAmpToolForm& form) {
                                       form.VolWheel->SetValueEx(-256, true);
+                                      form.PrevBtnClick(nullptr);
+                                      EXPECT_GE(count.MostSeen, 1) << "preview";
+                                      EXPECT_EQ(count.Depth, 0) << "preview";
+                                      count.Restart();
                                       TypeKey(VK_RETURN);
                                   }});
+    EXPECT_GE(count.MostSeen, 1);
+    EXPECT_EQ(count.Depth, 0);
     const TSignal after = ValuesOf(Sample);
     ASSERT_EQ(after.size(), before.size());
     for (const size_t i : {size_t{0}, before.size() / 2, before.size() - 1})

@@ -43,6 +43,10 @@ void EndWaitCursor() {
     SetCursor(SavedCursor);
 }
 
+int WaitCursorDepth() {
+    return WaitDepth;
+}
+
 TWaitAnimForm::TWaitAnimForm(TComponent* owner)
     : TThreadedLayeredControl(owner), FSize(MainMetrics().Scale(33) | 1), FDotRadius(MainMetrics().ScaleF(2.2f)) {
     SetThreaded(true);

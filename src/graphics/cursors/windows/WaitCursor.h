@@ -8,6 +8,8 @@ namespace kestrin {
 /// The wait cursor, or at the highest animation level the arrow with the waiting animation.
 void BeginWaitCursor();
 void EndWaitCursor();
+/// How many begins are open.
+int WaitCursorDepth();
 
 class [[nodiscard]] TWaitCursor {
 public:
