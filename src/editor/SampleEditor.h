@@ -141,7 +141,9 @@ private:
 
     TEditorState& FEditor;
     TWAVSample* FSample = nullptr;
-    THQWAVScope FScope;
+    /// A component of its own, never shown.
+    const TOwned<THQWAVScope> FOwnScope = Make<THQWAVScope>(nullptr);
+    THQWAVScope& FScope = *FOwnScope;
     TFreqScale FFreqScale;
     TWAVVisRegions FVisRegions;
     TEditorFonts FFonts;

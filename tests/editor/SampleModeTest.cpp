@@ -372,7 +372,8 @@ TEST(SpectrumLevels, AreWithinOneStepOfAComputationInDouble) {
     const TSignal tone = Sine(44100, 3000);
     for (size_t i = 0; i < values.size(); ++i) values[i] = values[i] * 0.01f + tone[i];
     TTestSample sample(values);
-    THQWAVScope scope;
+    const TOwned<THQWAVScope> owned = Make<THQWAVScope>(nullptr);
+    THQWAVScope& scope = *owned;
     scope.FSample = &sample;
     scope.FRangeDB = 120;
     scope.FMaxSpan = 4 * 512;
