@@ -365,7 +365,13 @@ void TSampleEditor::SampleChanged() {
 }
 
 TSampleScene TSampleEditor::Scene() {
-    return {*FSample, FScope, FramesPerPixel(), FHotRegion, FViewPoints, FTuning, FViewNoise ? FNoiseThreshold : -1.0f};
+    return {*FSample,
+            FScope,
+            FramesPerPixel(),
+            HotRegionOrNone(),
+            FViewPoints,
+            FTuning,
+            FViewNoise ? FNoiseThreshold : -1.0f};
 }
 
 std::vector<std::pair<const TCustomMEnvelope*, TARGB>> TSampleEditor::AmpEnvelopeGhosts() const {
@@ -389,9 +395,10 @@ void TSampleEditor::PaintOverMarkers(TDIB& buffer) {
     if (!painter.RegionsUnderCurves()) FVisRegions = painter.PaintRegionsOnTop(buffer);
 }
 
-void TSampleEditor::PaintSample(TDIB& buffer, const std::function<void()>& background) {
+void TSampleEditor::PaintSample(TDIB& buffer, bool disabled, const std::function<void()>& background) {
     FFonts.SetupFonts(FEditor.Viewport);
-    const TSampleScene scene = Scene();
+    TSampleScene scene = Scene();
+    scene.Disabled = disabled;
     TSamplePainter painter(FEditor, scene, FFonts);
     FVisRegions = painter.Paint(buffer, background);
     if (const std::optional<double> seconds = painter.SpectrumSeconds()) {
@@ -442,7 +449,7 @@ void TSampleEditor::EditEnded(TMEUpdate flags) {
 double TSampleEditor::SnapTime(double time, TSnapKind kind) const {
     switch (kind) {
     case snapRegions: {
-        if (FHotRegion != NoRegion && FEditor.Settings.SlidePoints) return time;
+        if (HotRegionOrNone() != NoRegion && FEditor.Settings.SlidePoints) return time;
         double nearest = time, distance = INFINITY;
         const auto offer = [&](double candidate) {
             if (std::abs(candidate - time) < distance) distance = std::abs(candidate - time), nearest = candidate;
@@ -450,7 +457,7 @@ double TSampleEditor::SnapTime(double time, TSnapKind kind) const {
         offer(0);
         offer(FEditor.Document.Length());
         const auto offerRegion = [&](int index, const TWAVRegion& region) {
-            if (index == FHotRegion || region.Start < 0) return;
+            if (index == HotRegionOrNone() || region.Start < 0) return;
             offer(FramesToTime(region.Start));
             if (!region.IsMarker()) offer(FramesToTime(double(region.End) + 1));
         };

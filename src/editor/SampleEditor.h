@@ -24,10 +24,14 @@ public:
     /// The region under the pointer or being dragged, or `NoRegion`, and which of its edges: 0 start, 1 end.
     int FHotRegion = NoRegion;
     int FHotRegionEdge = 0;
+    /// The mouse is moving that edge.
+    bool FMovingEdge = false;
     /// A series over all regions is running, which took its one undo step at the start; the single region commands
     /// take none of their own meanwhile.
     bool FQuickNaming = false;
-    /// The tempo is being tuned by dragging a beat.
+    /// The region whose edge the mouse is moving, or `NoRegion`.
+    int HotRegionOrNone() const { return FMovingEdge ? FHotRegion : NoRegion; }
+    /// The tempo is being tuned by dragging a beat, not the downbeat that the first press set.
     bool FTuning = false;
     /// Seconds that the spectrum takes to paint, smoothed; a slow one makes zooms jump.
     float FSpecRenderTime = 0;
@@ -47,15 +51,17 @@ public:
     TWAVSample& Sample() const override { return *FSample; }
     double FramesToTime(double frames) const override;
     void SampleChanged() override;
-    void PaintSample(TDIB& buffer, const std::function<void()>& background) override;
+    void PaintSample(TDIB& buffer, bool disabled, const std::function<void()>& background) override;
     void PaintOverSelection(TDIB& buffer) override;
     void PaintOverMarkers(TDIB& buffer) override;
+    bool TuningTempo() const override { return FTuning; }
     std::vector<std::pair<const TCustomMEnvelope*, TARGB>> AmpEnvelopeGhosts() const override;
     double SnapTime(double time, TSnapKind kind) const override;
     TString FormatValue(TValueFormat format, double value, bool isLength) const override;
     void EditEnded(TMEUpdate flags) override;
     void EnvelopeChanged() override {}
     void ViewMovingChanged(bool moving) override;
+    void DisplayResized() override { UpdateSpectrumSettings(FEditor.View.ViewMoving()); }
     TBytes SaveAmpEnvelopes() const override { return FEditVol.HasMaps() ? FEditVol.Save() : TBytes(); }
     bool LoadAmpEnvelopes(const TBytes& bytes) override { return FEditVol.Load(bytes); }
     void AfterSampleSnapshot(bool mixdown, bool resetAllPurpose) override;
@@ -136,7 +142,9 @@ private:
 
     TEditorState& FEditor;
     TWAVSample* FSample = nullptr;
-    THQWAVScope FScope;
+    /// A component of its own, never shown.
+    const TOwned<THQWAVScope> FOwnScope = Make<THQWAVScope>(nullptr);
+    THQWAVScope& FScope = *FOwnScope;
     TFreqScale FFreqScale;
     TWAVVisRegions FVisRegions;
     TEditorFonts FFonts;

@@ -90,6 +90,95 @@ TEST_F(SampleMode, TheBackgroundGradientLiesUnderTheWaveformAndNotOverAFullSpect
         ASSERT_EQ(shadedSpectrum->GetPixel(x, y), spectrum->GetPixel(x, y)) << y;
 }
 
+TEST_F(SampleMode, TheTimeScrollersOverviewRepaintsWithTheSelectionTheSampleAndGlowingMarkers) {
+    TTestSample sample(Noise(44100));
+    Attach(sample);
+    const auto repaints = [&](const std::function<void()>& change) {
+        const int before = Editor.ScrollerRepaints;
+        change();
+        return Editor.ScrollerRepaints - before;
+    };
+    EXPECT_GT(repaints([&] { Mode().SelectFrames(100, 2000); }), 0);
+    EXPECT_GT(repaints([&] { Editor.Core.Document.Redraw(); }), 0);
+    EXPECT_GT(repaints([&] { Editor.Core.Markers.SetMarker({1, 1, msGlow, 3}); }), 0);
+    EXPECT_EQ(repaints([&] { Editor.Core.Markers.SetMarker({1, 1, msLine, 4}); }), 0);
+}
+
+TEST_F(SampleMode, ARegionLightsUpOnlyWhileItsEdgeIsDragged) {
+    TTestSample sample(Noise(44100));
+    sample.AddRegion("r", 10000, 30000);
+    Attach(sample);
+    Editor.Repaint();
+    const TRect tab = Mode().VisRegions().at(0).StartRect;
+    const TPoint onTab{tab.Left + 1, tab.Top + 1}, inside{(tab.Left + AtFrame(30000).X) / 2, 80};
+    const TARGB plain = Editor.Screen.GetPixel(inside.X, inside.Y);
+    Editor.Core.MouseMove({}, onTab); // Hovering shows the cursor, not the light...
+    ASSERT_EQ(Mode().FHotRegion, 0);
+    Editor.Core.Document.Redraw();
+    Editor.Repaint();
+    EXPECT_EQ(Editor.Screen.GetPixel(inside.X, inside.Y), plain);
+    Editor.Core.MouseDown(mbLeft, {}, onTab); // ...which the drag brings.
+    Editor.Core.Document.Redraw();
+    Editor.Repaint();
+    EXPECT_NE(Editor.Screen.GetPixel(inside.X, inside.Y), plain);
+    Editor.Core.MouseUp({});
+    Editor.Core.Document.Redraw();
+    Editor.Repaint();
+    EXPECT_EQ(Editor.Screen.GetPixel(inside.X, inside.Y), plain);
+}
+
+TEST_F(SampleMode, TheBeatsTurnGreenWhileABeatIsDraggedToTuneTheTempo) {
+    TTestSample sample(Noise(441000));
+    sample.SetTempo(120);
+    sample.SetDownbeat(0);
+    Attach(sample);
+    Editor.RightShift = true;
+    // How much more a bar line lifts green than red over the grid beside it.
+    const auto greenOfBarLine = [&] {
+        Editor.Core.Document.Redraw();
+        Editor.Repaint();
+        const TEditorGrid& grid = Editor.Core.Grids[axTime];
+        const int bars = grid.BarCount > 0 ? grid.BarCount : grid.MajorCount;
+        int x = 0;
+        for (int k = 1; x < 10; ++k) x = Editor.Core.Viewport.TimeToPixel(grid.Offset + k * bars * grid.LineStep);
+        const TARGB line = Editor.Screen.GetPixel(x, 3), beside = Editor.Screen.GetPixel(x + 3, 3);
+        return (line.G() - beside.G()) - (line.R() - beside.R());
+    };
+    const int plain = greenOfBarLine();
+    Editor.Core.MouseDown(mbLeft, {ssShift}, AtFrame(88200));
+    ASSERT_TRUE(Mode().TuningTempo());
+    EXPECT_GT(greenOfBarLine(), plain + 20);
+    Editor.Core.MouseUp({});
+    EXPECT_FALSE(Mode().TuningTempo());
+}
+
+TEST_F(SampleMode, TheLeftChannelIsTintedRedAndTheRightCyan) {
+    TTestSample sample(Sine(2 * 4410, 441, 44100, 0.9), 2);
+    Attach(sample);
+    const int x = Editor.Core.Viewport.Size.Width / 2, y = Editor.Core.Viewport.LevelToPixel(0.5) - 3;
+    for (const int lane : {2, 3}) { // Left alone, then right alone.
+        Editor.Core.Settings.ScopeStereo = lane;
+        Editor.Core.Document.Redraw();
+        Editor.Repaint();
+        const TARGB pixel = Editor.Screen.GetPixel(x, y);
+        if (lane == 2)
+            EXPECT_GT(pixel.R(), pixel.B()) << "left";
+        else
+            EXPECT_LT(pixel.R(), pixel.B()) << "right";
+    }
+}
+
+TEST_F(SampleMode, TheSpectrumsRowsFollowTheDisplaysHeight) {
+    TTestSample sample(Sine(44100, 1000));
+    Attach(sample);
+    Editor.Core.Settings.SpecNatView = false;
+    Mode().SetVisMode(1);
+    const size_t before = Mode().Scope().BandMap().size();
+    Editor.Core.Viewport.Size.Height *= 2;
+    Editor.Core.View.DisplayResized();
+    EXPECT_GT(Mode().Scope().BandMap().size(), before);
+}
+
 TEST_F(SampleMode, AGlowingMarkerLineTrailsOffToOneSideOverTheSample) {
     TTestSample sample(Sine(44100, 100));
     Attach(sample);
@@ -113,6 +202,13 @@ TEST_F(SampleMode, AGlowingMarkerLineTrailsOffToOneSideOverTheSample) {
         EXPECT_GT(lift(x), lift(x + step * (length / 2)));
     }
     Editor.Core.Markers.ClearMarkers();
+}
+
+TEST_F(SampleMode, ASampleWithoutFramesHasNothingToSelect) {
+    TWAVSample empty;
+    Attach(empty);
+    Editor.Core.View.SetSelection(1, 2);
+    EXPECT_FALSE(Editor.Core.Document.Selection().Exists());
 }
 
 TEST_F(SampleMode, AOneFrameSpikeInTenMinutesOfSilenceShowsAtEveryZoom) {
@@ -277,7 +373,8 @@ TEST(SpectrumLevels, AreWithinOneStepOfAComputationInDouble) {
     const TSignal tone = Sine(44100, 3000);
     for (size_t i = 0; i < values.size(); ++i) values[i] = values[i] * 0.01f + tone[i];
     TTestSample sample(values);
-    THQWAVScope scope;
+    const TOwned<THQWAVScope> owned = Make<THQWAVScope>(nullptr);
+    THQWAVScope& scope = *owned;
     scope.FSample = &sample;
     scope.FRangeDB = 120;
     scope.FMaxSpan = 4 * 512;

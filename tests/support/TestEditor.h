@@ -72,6 +72,8 @@ public:
     bool CursorHidden = false;
     bool Captured = false;
     int ScrollerPans = 0;
+    /// How often the time scroller's overview was to be repainted.
+    int ScrollerRepaints = 0;
     std::function<void()> DuringPointMenu;
     /// Plays the user while the region menu opens with a submenu, at a point of the display.
     std::function<void(TPoint, TStringView)> DuringRegionMenu;
@@ -82,6 +84,7 @@ public:
 private:
     void Notify(TSurfaceNotice) override {}
     void InvalidateDisplay(const TRect& area) override;
+    void InvalidateTimeScroller() override { ++ScrollerRepaints; }
     void ScrollDisplay(int dx) override;
     void UpdateDisplay() override {}
     void SetDisplayCursor(TCursor cursor) override { Cursor = cursor; }

@@ -332,7 +332,8 @@ TEST(DenoisePicture, PutsTheToneAndTheProfileWhereTheirFrequenciesAre) {
     sample.SetSampleRate(Rate);
     const std::vector<float> profile(BrenvaleProfileSize, -60.0f);
     // As the dialog has it: columns as jobs on the thread bank, frequencies reassigned.
-    THQWAVScope scope;
+    const TOwned<THQWAVScope> owned = Make<THQWAVScope>(nullptr);
+    THQWAVScope& scope = *owned;
     scope.SetOptions(soThreadBank);
     scope.FReassigned = true;
     scope.FSample = &sample;

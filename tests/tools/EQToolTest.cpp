@@ -212,7 +212,8 @@ TEST(EQBackground, LabelsStandAtTheirFrequenciesWithoutOverlapAndStopAtNyquist) 
 // is zoomed, and time runs down the display.
 TEST(EQBackground, TheSpectrumPeaksInTheColumnOfItsFrequency) {
     TTestSample sample(Sine(44100, 1000, 44100, 0.5));
-    THQWAVScope scope;
+    const TOwned<THQWAVScope> owned = Make<THQWAVScope>(nullptr);
+    THQWAVScope& scope = *owned;
     scope.FSample = &sample;
     scope.FVisMode = 1;
     scope.SetFFTSize(8192, 0);

@@ -20,6 +20,7 @@
 #undef GetClassName
 #undef GetMessage
 #undef GetObject
+#undef GetTimeFormat
 #undef InsertMenu
 #undef LoadBitmap
 #undef LoadCursor

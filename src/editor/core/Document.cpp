@@ -1,5 +1,6 @@
 #include "editor/core/Document.h"
 
+#include "audio/WAVSample.h"
 #include "base/Errors.h"
 #include "envelope/MEnvelope.h"
 #include "envelope/MLFO.h"
@@ -23,7 +24,9 @@ void TEditorDocument::RecalcState() {
 }
 
 bool TEditorDocument::SetSelection(double a, double b) {
-    const TSelection selection = a == b ? TSelection{} : TSelection{std::min(a, b), std::max(a, b)};
+    // A sample without frames has nothing to select.
+    const bool empty = a == b || (FSampleMode && FSampleMode->Sample().IsEmpty());
+    const TSelection selection = empty ? TSelection{} : TSelection{std::min(a, b), std::max(a, b)};
     return std::exchange(FSelection, selection) != selection;
 }
 
@@ -49,6 +52,7 @@ void TEditorDocument::EndEdit(bool redraw) {
 
 void TEditorDocument::Redraw() {
     FSurface.InvalidateDisplay({0, 0, INT16_MAX, INT16_MAX});
+    if (FSampleMode) FSurface.InvalidateTimeScroller();
 }
 
 TEditScope::TEditScope(TEditorDocument& document, TMEUpdate flags, bool redraw)

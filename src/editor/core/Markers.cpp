@@ -43,6 +43,8 @@ void TEditorMarkers::InvalidateMarker(const TLocator& marker) {
     TRect rect = GetMarkerRect(marker);
     if (marker.Style == msGlow) marker.TrailsRight ? rect.Right += GlowLength() - 1 : rect.Left -= GlowLength() - 1;
     FSurface.InvalidateDisplay(rect);
+    // Lines with a glow stand on the sample's overview too.
+    if (marker.Style == msGlow) FSurface.InvalidateTimeScroller();
 }
 
 } // namespace kestrin

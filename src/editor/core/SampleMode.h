@@ -30,6 +30,8 @@ public:
     virtual void EnvelopeChanged() = 0;
     /// While the view moves a coarser picture will do.
     virtual void ViewMovingChanged(bool moving) = 0;
+    /// The display has a new size, and the spectrum new rows.
+    virtual void DisplayResized() = 0;
 
     /// The attached sample, which the owner keeps alive.
     virtual TWAVSample& Sample() const = 0;
@@ -51,10 +53,13 @@ public:
     virtual int AmpEnvelopeIndex() const = 0;
     virtual void SelectAmpEnvelope(int index) = 0;
     /// The waveform or the spectrum with the regions, over the grid and under the curves. `background` lays the
-    /// brightness gradient over what lies below the waveform; a full spectrum has none.
-    virtual void PaintSample(TDIB& buffer, const std::function<void()>& background) = 0;
+    /// brightness gradient over what lies below the waveform; a full spectrum has none. A frame that takes no input
+    /// shows the waveform in a duller tone.
+    virtual void PaintSample(TDIB& buffer, bool disabled, const std::function<void()>& background) = 0;
     /// The tints that lie over the selection's: the noise threshold's band.
     virtual void PaintOverSelection(TDIB& buffer) = 0;
+    /// A beat is being dragged to tune the sample's tempo.
+    virtual bool TuningTempo() const = 0;
     /// What lies over the markers: the regions, unless they lie under the curves with the sample.
     virtual void PaintOverMarkers(TDIB& buffer) = 0;
     /// The amp envelopes shown faintly behind the one edited, each in its colour: those not at their default shape.

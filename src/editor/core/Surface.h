@@ -79,6 +79,8 @@ public:
     virtual void Notify(TSurfaceNotice notice) = 0;
 
     virtual void InvalidateDisplay(const TRect& area) = 0;
+    /// The sample's overview on the time scroller has something new to show.
+    virtual void InvalidateTimeScroller() = 0;
     /// Moves the pixels sideways and invalidates what that uncovers.
     virtual void ScrollDisplay(int dx) = 0;
     /// Paints what is invalid now.

@@ -41,6 +41,7 @@ void TEditorView::SetSelection(double a, double b) {
     if (!FDocument.SetSelection(a, b)) return;
     for (const TRect& area : {before, GetSelectionRect()})
         if (!area.IsEmpty()) FSurface.InvalidateDisplay(area);
+    if (FDocument.SampleMode()) FSurface.InvalidateTimeScroller();
 }
 
 TRect TEditorView::GetSelectionRect() const {
@@ -179,6 +180,7 @@ void TEditorView::DisplayResized() {
     ZoomFullEnvelope();
     TimeScrollerChange();
     LevelScrollerChange();
+    if (ISampleMode* sample = FDocument.SampleMode()) sample->DisplayResized();
     FDocument.Redraw();
 }
 

@@ -19,9 +19,13 @@ void TEditorFonts::SetupFonts(const TViewport& viewport) {
         Label.SetName(u"Share-Regular.ttf");
         Label.SetWeight(0.1f);
         Label.XSpacing = AutomaticSpacing;
+        Key.SetName(u"Share-Regular.ttf");
+        Key.SetWeight(0.5f);
+        Key.XSpacing = AutomaticSpacing;
         Glyphs.SetName(GlyphFontPreset);
     }
     Label.SetHeight(float(viewport.Scale(11)));
+    Key.SetHeight(float(viewport.Scale(12)));
     Glyphs.SetHeight(float(viewport.Scale(16)));
 }
 
@@ -45,7 +49,7 @@ void TDisplayPainter::Paint(TDIB& buffer) {
     const auto background = [&] {
         if (FEditor.Settings.ViewGradient && !overSample) DrawBackground(context);
     };
-    sample ? sample->PaintSample(buffer, background) : background();
+    sample ? sample->PaintSample(buffer, Style.Disabled, background) : background();
     PaintMarkers(context, mlUnderCurves);
     if (sample)
         for (const auto& [map, color] : sample->AmpEnvelopeGhosts())

@@ -1,6 +1,7 @@
 #include "editor/display/GridPainter.h"
 
 #include "editor/display/CurveLayout.h"
+#include "editor/display/WAVScope.h"
 
 namespace kestrin {
 
@@ -81,11 +82,20 @@ private:
         const TARGB color = ColorAddValue(FBackground, GridShade[FContext.Editor.Settings.InvGrid][rank]);
         for (const TGridLine& line : rows)
             if (line.Rank == rank) FBuffer.FillRect(FContext.Row(line.Position), color);
+        const TARGB timeColor = TimeLineColor(rank, color);
         for (const TGridLine& line : columns) {
             if (line.Rank != rank) continue;
-            if (halo > 0) FBuffer.FillRect(FContext.Column(line.Position).Inflated(1, 0), color, halo);
-            FBuffer.FillRect(FContext.Column(line.Position), color);
+            if (halo > 0) FBuffer.FillRect(FContext.Column(line.Position).Inflated(1, 0), timeColor, halo);
+            FBuffer.FillRect(FContext.Column(line.Position), timeColor);
         }
+    }
+
+    /// While a beat is dragged to tune the tempo, the beats and bars turn green, so that they stand out from the
+    /// sample's own regions.
+    TARGB TimeLineColor(TLineRank rank, TARGB color) const {
+        const ISampleMode* sample = FContext.Editor.Document.SampleMode();
+        if (rank == lrPlain || !sample || !sample->TuningTempo()) return color;
+        return BlendColors(RegionKindColors[3], FBackground, 3 * GridShade[0][rank]);
     }
 
     /// Where the names would run into each other the sharps give way first, and then all but the Cs.

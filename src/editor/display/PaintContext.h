@@ -26,6 +26,8 @@ struct TDisplayStyle {
 struct TEditorFonts {
     TQuickFont Label;
     TQuickFont Glyphs;
+    /// A region's key, a little larger and heavier than its name.
+    TQuickFont Key;
 
     /// Changes nothing when the scale is the same.
     void SetupFonts(const TViewport& viewport);

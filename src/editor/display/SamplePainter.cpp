@@ -12,7 +12,8 @@ constexpr int RegionReach = 8192;
 constexpr int LabelReach = 65536;
 constexpr int LineZoom = 4; // Tenths of a frame per pixel below which the waveform turns into lines...
 constexpr int DotZoom = 15; // ...and, in hundredths, into dots.
-const TARGB LineColor{0xFFE0E0E0};
+/// The line through the frames when zoomed far in.
+const TARGB LineColor{0xFFA84C34};
 
 } // namespace
 
@@ -82,8 +83,10 @@ void TSamplePainter::PaintWaveform(TDIB& buffer, int weight) {
     const int64_t x0 = -view.ViewPx();
     const double centre = view.LevelToPixel(0.5);
     const TEditorSettings& settings = FEditor.Settings;
-    const TARGB shade =
-        settings.Frozen ? FEditor.Colors.BackColor() : ToARGB(ColorAddValue(FEditor.Colors.BaseColor, 56));
+    // Frozen or disabled, the waveform sinks a quarter of the way to the panels' dark tone.
+    const TARGB plain = ToARGB(ColorAddValue(FEditor.Colors.BaseColor, 56));
+    const bool dull = settings.Frozen || FScene.Disabled;
+    const TARGB shade = dull ? BlendColors(plain, ToARGB(FEditor.Colors.Dark()), 192) : plain;
 
     std::vector<int> lanes{-1};
     if (settings.ScopeStereo > 0 && FScene.Sample.Channels() == 2) {
@@ -93,7 +96,7 @@ void TSamplePainter::PaintWaveform(TDIB& buffer, int weight) {
     }
     const bool two = lanes.size() > 1;
     const auto laneColor = [&](int channel) {
-        return channel < 0 ? shade : ModulateColors(shade, ToARGB(ChannelTints[channel]));
+        return channel < 0 ? shade : ModulateColors(shade, ChannelTints[channel]);
     };
 
     const int dotFade = fpp < DotZoom / 100.0 ? Round((0.15 - std::max(fpp, 0.1125)) * 6826.6665) : 0;
@@ -145,6 +148,11 @@ void TSamplePainter::PaintRegions(TDIB& buffer) {
     }
 }
 
+/// The last kind takes the colour of the curve's points.
+TARGB TSamplePainter::KindColor(int kind) const {
+    return kind == int(std::size(RegionKindColors)) - 1 ? FEditor.Colors.CurveColors[2] : RegionKindColors[kind];
+}
+
 TARGB TSamplePainter::RegionColor(TARGB color, int index) const {
     if (FScene.Sample.RegionsFixed() || FEditor.Settings.Frozen)
         color = BlendColors(color, ToARGB(FEditor.Colors.Dark()), 192);
@@ -170,7 +178,9 @@ void TSamplePainter::DrawRegion(TDIB& buffer, int index, const TWAVRegion& regio
         FLimit = x0;
         return;
     }
-    const TARGB color = RegionColor(RegionKindColors[kind], index);
+    const TARGB color = RegionColor(KindColor(kind), index);
+    // End brackets and keys in the darker tone, halfway to the panels' colour.
+    const TARGB darker = RegionColor(BlendColors(KindColor(kind), ToARGB(FEditor.Colors.Dark()), 128), index);
     const int labelHeight = std::max(1, Round(FFonts.Label.GetTextHeight() * 0.85));
     const int stripTop = loop ? height - labelHeight : 0, stripBottom = loop ? height : labelHeight;
     // Labels take the text's whole height, at the display's edge.
@@ -190,17 +200,19 @@ void TSamplePainter::DrawRegion(TDIB& buffer, int index, const TWAVRegion& regio
             end.Left = std::max(x1 - half, x0 + 1);
             start.Right = end.Left - 1;
         }
-        DrawRegionBracket(buffer, end, -1, RegionColor(ColorAddValue(RegionKindColors[kind], -40), index));
+        DrawRegionBracket(buffer, end, -1, darker);
     }
     DrawRegionBracket(buffer, start, +1, color);
 
     int labelEnd = start.Right;
     if (space > m16) {
+        // A label that would run into the next region fades out as the room shrinks.
+        const int squeezed = std::min(256, Round((space - m16) * 8 / view.DisplayScale));
         const TString name = FScene.Sample.GetRegionName(index);
         const TRect box{start.Right + m3, textTop, std::min(FLimit - m3, LabelReach), textBottom};
         const int right = box.Left + FFonts.Label.MeasureText(name).Width;
         if (right > -m16) {
-            const int opacity = right <= FLimit - 3 ? 272 : std::min(256, Round((space - m16) * 8 / view.DisplayScale));
+            const int opacity = right <= FLimit - 3 ? 272 : squeezed;
             if (opacity > 0) {
                 labelEnd = std::min(right, FLimit - m3);
                 buffer.DrawText(FFonts.Label, name, box, tfLeft | (loop ? tfBottom : tfVCenterCapitals) | tfLiteral,
@@ -210,9 +222,12 @@ void TSamplePainter::DrawRegion(TDIB& buffer, int index, const TWAVRegion& regio
             labelEnd = right;
         }
         if (region.Key >= 0 && !loop) {
+            const TString key = KeyName(region.Key);
             const TRect keyBox{x0 + m3, height - textHeight, std::min(FLimit - m3, LabelReach), height};
-            buffer.DrawText(FFonts.Label, KeyName(region.Key), keyBox, tfLeft | tfBottom | tfLiteral,
-                            RegionColor(ColorAddValue(RegionKindColors[kind], -40), index), 272);
+            const int keyRight = keyBox.Left + FFonts.Label.MeasureText(key).Width;
+            const int opacity = keyRight <= FLimit - m3 ? 272 : squeezed;
+            if (keyRight > -m16 && opacity > 0)
+                buffer.DrawText(FFonts.Key, key, keyBox, tfLeft | tfBottom | tfLiteral, darker, opacity);
         }
     }
     start.Right = std::min(labelEnd, end.Left);

@@ -27,10 +27,12 @@ struct TSampleScene {
     bool Tuning = false;
     /// The noise threshold whose band is shown over the waveform, or negative without one.
     float NoiseThreshold = -1;
+    /// The frame takes no input.
+    bool Disabled = false;
 };
 
 /// The tints of the left and the right channel of a stereo waveform.
-inline constexpr std::array<TColor, 2> ChannelTints{TColor{0x907070}, TColor{0x858C8C}};
+inline constexpr std::array<TARGB, 2> ChannelTints{TARGB{0xFF907070}, TARGB{0xFF858C8C}};
 
 /// Paints the sample's spectrum and waveform and its regions into the bitmap's clip, and lays the regions out.
 class TSamplePainter {
@@ -63,6 +65,7 @@ private:
     void PaintRegions(TDIB& buffer);
     void DrawRegion(TDIB& buffer, int index, const TWAVRegion& region);
     void DrawRegionBracket(TDIB& buffer, const TRect& r, int direction, TARGB color) const;
+    TARGB KindColor(int kind) const;
     TARGB RegionColor(TARGB color, int index) const;
     int RegionPixel(int64_t frame) const;
 

@@ -22,13 +22,107 @@ float FrameValue(const TWAVSample& sample, int frame, int channel) {
 
 } // namespace
 
-THQWAVScope::THQWAVScope() {
+TCustomWAVScope::TCustomWAVScope(TComponent* owner) : TWAVScopeBase(owner) {}
+
+TCustomWAVScope::~TCustomWAVScope() = default;
+
+void TCustomWAVScope::AfterConstruction() {
+    TWAVScopeBase::AfterConstruction();
+    SetLineColor(clWhite);
+}
+
+void TCustomWAVScope::SetLineColor(TColor color) {
+    for (auto& channel : FLineColors) channel.fill(color);
+}
+
+void TCustomWAVScope::SetBuffer(TOwned<TDIB> buffer) {
+    FBuffer = std::move(buffer);
+    FBufferRows = 0;
+    if (!FBuffer) return;
+    FBufferRows = -1; // So that even a buffer of the right size is cleared.
+    SetBufferSize(Width(), Height());
+}
+
+void TCustomWAVScope::SetBufferSize(int width, int rows) {
+    if (!FBuffer || (rows == FBufferRows && FBuffer->Width() == width)) return;
+    FBufferRows = rows;
+    FBuffer->SetSizeAndDepth(width, 2 * rows, FBuffer->Empty() ? 32 : FBuffer->BitCount());
+    ClearBuffer();
+}
+
+void TCustomWAVScope::ClearBuffer() {
+    if (FBuffer) FBuffer->FillRect(FBuffer->GetClipRect(), TARGB{0xFF000000}, FullOpacity);
+}
+
+void TCustomWAVScope::RestoreBackground() {
+    if (FBuffer) FBuffer->CopyRectTo(*FBuffer, 0, 0, {0, FBufferRows, FBuffer->Width(), 2 * FBufferRows});
+}
+
+void TCustomWAVScope::ClearSample(bool redraw) {
+    FSample = nullptr;
+    if (redraw) Refresh(true);
+}
+
+void TCustomWAVScope::Render() {
+    if (FOnPaint) return FOnPaint(this);
+    RestoreBackground();
+    RenderScope();
+}
+
+void TCustomWAVScope::Refresh(bool doInvalidate) {
+    const TWeak<TCustomWAVScope> alive(this);
+    if (FBuffer) Render();
+    if (alive && doInvalidate) Invalidate();
+}
+
+void TCustomWAVScope::Paint() {
+    TDIB* canvas = DIB();
+    if (!canvas) return;
+    if (FBuffer) return FBuffer->CopyRectTo(*canvas, 0, 0, {0, 0, FBuffer->Width(), FBufferRows});
+    // The control is opaque, so what lies under it is not painted first, and rendering only draws the sample.
+    if (!FOnPaint) canvas->FillRect(canvas->GetClipRect(), TARGB{0xFF000000}, FullOpacity);
+    Render();
+}
+
+void TCustomWAVScope::Resize() {
+    SetBufferSize(Width(), Height());
+}
+
+THQWAVScope::THQWAVScope(TComponent* owner) : TCustomWAVScope(owner) {
     FResampler.SetKernelSize(KernelSizeOfQuality(BestKernelQuality));
 }
 
 THQWAVScope::~THQWAVScope() {
     SetOptions(0);
     SetFFTSize(0, 0);
+}
+
+void THQWAVScope::SetLineColor(TColor color) {
+    TCustomWAVScope::SetLineColor(color);
+    FLineARGB = ToARGB(color);
+}
+
+void THQWAVScope::RenderScope() {
+    if (!FSample) return;
+    TDIB* dest = Buffer() ? Buffer() : DIB();
+    if (!dest) return;
+    const TRect r{0, 0, Width(), Height()};
+    // Only over the control: a buffer's lower half is the background, which a loud sample must not reach.
+    if (const TClipScope clip{*dest, r}) {
+        PaintScope(*dest, r, FLineARGB);
+        PaintRegions(*dest, r);
+    }
+}
+
+void THQWAVScope::Resize() {
+    TCustomWAVScope::Resize();
+    SetFFTSize(FVisMode == 1 ? std::min(2048, (3 * (Height() + 1)) / 2) : 0, 0);
+}
+
+void THQWAVScope::SetVisMode(int mode) {
+    FVisMode = mode;
+    Resize();
+    Refresh(true);
 }
 
 void THQWAVScope::PaintScope(TDIB& dest, const TRect& r, TARGB color) {
@@ -187,8 +281,10 @@ void THQWAVScope::DrawWaveMinMax(TDIB& dest, int64_t x, double framesPerPixel, d
     }
 }
 
-void THQWAVScope::PaintRegions(TDIB& dest, const TRect& r, int triangle) const {
+void TCustomWAVScope::PaintRegions(TDIB& dest, const TRect& r) const {
     if (!FSample || FSample->IsEmpty()) return;
+    const TDispMetrics& metrics = Metrics();
+    const int triangle = std::clamp(r.Height() >> 4, metrics.Scale(3), metrics.Scale(5));
     const int64_t width = r.Width(), length = FSample->Length();
     const auto paint = [&](const TWAVRegion& mark, TARGB color, bool loop) {
         if (mark.Start < 0) return;
@@ -204,6 +300,8 @@ void THQWAVScope::PaintRegions(TDIB& dest, const TRect& r, int triangle) const {
         dest.FillRect({x1, r.Top, x1 + 1, r.Bottom}, color, 220);
         if (!x2) return;
         dest.FillRect({*x2, r.Top, *x2 + 1, r.Bottom}, color, 220);
+        // A copy painted elsewhere may not lie over the scope's own dark background, so its tint is blended.
+        if (PaintingCopy()) return dest.FillRect({x1 + 1, r.Top, *x2, r.Bottom}, color, 20);
         const TPixelOp op = dest.PixelOp();
         dest.SetPixelOp(pxAdd);
         dest.FillRect({x1 + 1, r.Top, *x2, r.Bottom}, ColorScaleRGB(color, 20), FullOpacity);

@@ -7,6 +7,9 @@
 #include "dsp/fourier/FreqScale.h"
 #include "graphics/bitmap/DIB.h"
 
+// The toolkit's windowless control, or the native build's stand-in for it.
+#include "WAVScopeBase.h"
+
 #include <memory>
 #include <vector>
 
@@ -32,19 +35,102 @@ struct TSpecLineProp {
     float Edge = 0;
 };
 
-/// The renderer of every sample display: a waveform in three styles and a spectrogram. It draws into a bitmap it is
-/// given, within that bitmap's clip, and never changes the sample. Callers set the public fields after creation. One
-/// thread at a time, though the spectrum spreads its columns over the shared worker threads.
+/// A windowless control that shows a sample, optionally through an off-screen buffer. Subclasses draw the sample in
+/// `RenderScope`; this class only keeps the colours and the buffer. Main thread only.
 ///
-///     THQWAVScope scope;
-///     scope.FSample = &sample;
-///     scope.PaintScope(bitmap, {0, 0, 400, 100}, TARGB{0xFFFFFFFF});
-class THQWAVScope {
+/// Without a buffer, `Paint` renders straight onto the canvas. With one, rendering happens in `Refresh`, into the
+/// buffer's upper half after the lower half, the background, has been copied over it, and `Paint` only shows the
+/// upper half. A user who wants one assigns it:
+///
+///     scope->SetBuffer(Make<TDIB>(1, 1));     // 32 bits a pixel; sized to the scope at once and cleared
+///     TDIB& buffer = *scope->Buffer();        // draw the background into rows BufferRows() .. 2 * BufferRows()
+///     scope->Refresh(true);
+class TCustomWAVScope : public TWAVScopeBase {
 public:
-    THQWAVScope();
-    ~THQWAVScope();
-    THQWAVScope(const THQWAVScope&) = delete;
-    THQWAVScope& operator=(const THQWAVScope&) = delete;
+    explicit TCustomWAVScope(TComponent* owner);
+    ~TCustomWAVScope() override;
+
+    /// Sets all four line colours.
+    virtual void SetLineColor(TColor color);
+    /// Gives the buffer `width` x 2 * `rows` pixels and clears it, unless it has that size already.
+    virtual void SetBufferSize(int width, int rows);
+    /// Lets go of the sample; with `redraw`, refreshes.
+    virtual void ClearSample(bool redraw);
+    /// Draws the sample into the buffer or, without one, onto the canvas. Nothing in this class.
+    virtual void RenderScope() {}
+
+    /// Fills the buffer's clip with opaque black.
+    void ClearBuffer();
+    /// Copies the background, the buffer's lower half, over its upper half.
+    void RestoreBackground();
+    /// With a buffer, renders the scope anew into it; with `doInvalidate`, has the control painted again.
+    void Refresh(bool doInvalidate);
+    /// Triangles at the regions' edges and the loop's lines across `r`, which shows the whole sample.
+    void PaintRegions(TDIB& dest, const TRect& r) const;
+
+    void Paint() override;
+    /// Keeps the buffer at the scope's size. `OnResize` does not fire.
+    void Resize() override;
+
+    /// Takes `buffer` over as the off-screen buffer and sizes it to the scope; null paints without one.
+    void SetBuffer(TOwned<TDIB> buffer);
+    TDIB* Buffer() const { return FBuffer.get(); }
+    int BufferRows() const { return FBufferRows; }
+
+    /// Fires instead of `RenderScope`, with the scope as the sender.
+    const TNotifyEvent& OnPaint() const { return FOnPaint; }
+    void SetOnPaint(TNotifyEvent handler) { FOnPaint = handler; }
+    /// Kept for users; no drawing reads them.
+    TColor BackColor() const { return FBackColor; }
+    void SetBackColor(TColor color) { FBackColor = color; }
+    TColor CenterColor() const { return FCenterColor; }
+    void SetCenterColor(TColor color) { FCenterColor = color; }
+    TColor LineColor() const { return FLineColors[0][0]; }
+    TColor LineColor_Right() const { return FLineColors[1][0]; }
+    void SetLineColor_Right(TColor color) { FLineColors[1][0] = color; }
+
+protected:
+    void AfterConstruction() override;
+
+private:
+    /// The user's handler, or else `RenderScope`.
+    void Render();
+
+    TNotifyEvent FOnPaint;
+
+public:
+    /// The sample shown; not owned. Callers assign it directly.
+    const TWAVSample* FSample = nullptr;
+
+private:
+    TColor FBackColor = clBlack;
+    TColor FCenterColor{0x808080};
+    std::array<std::array<TColor, 2>, 2> FLineColors{};
+    TOwned<TDIB> FBuffer;
+    int FBufferRows = 0;
+};
+
+/// The renderer of every sample display: a waveform in three styles and a spectrogram. It draws into a bitmap it is
+/// given, within that bitmap's clip, and never changes the sample. The editor and the tools make one without owner or
+/// parent, never show it, and set the public fields after creation. One thread at a time, though the spectrum spreads
+/// its columns over the shared worker threads.
+///
+///     const TOwned<THQWAVScope> scope = Make<THQWAVScope>(nullptr);
+///     scope->FSample = &sample;
+///     scope->PaintScope(bitmap, {0, 0, 400, 100}, TARGB{0xFFFFFFFF});
+class THQWAVScope : public TCustomWAVScope {
+public:
+    explicit THQWAVScope(TComponent* owner);
+    ~THQWAVScope() override;
+
+    /// Also keeps the colour as `FLineARGB`.
+    void SetLineColor(TColor color) override;
+    /// `PaintScope` and then `PaintRegions` over the whole control.
+    void RenderScope() override;
+    /// In spectrum mode 1, also sets the analysis up for the scope's height.
+    void Resize() override;
+    /// 0 draws the waveform, anything else the spectrum; the scope is set up and refreshed for it.
+    void SetVisMode(int mode);
 
     // The waveform.
 
@@ -60,8 +146,6 @@ public:
     /// The extremes of each column, for views zoomed out.
     void DrawWaveMinMax(TDIB& dest, int64_t x, double framesPerPixel, double centre, double half, TARGB color,
                         int opacity, int channel);
-    /// Triangles at the regions' edges and the loop's lines across `r`, which shows the whole sample.
-    void PaintRegions(TDIB& dest, const TRect& r, int triangle) const;
 
     // The spectrum.
 
@@ -88,8 +172,7 @@ public:
     int LastWindows() const { return FLastWindows; }
     int LastColumns() const { return FLastColumns; }
 
-    const TWAVSample* FSample = nullptr;
-    /// The spectrum's colour without a gradient.
+    /// The line colour as a pixel, and the spectrum's colour without a gradient.
     TARGB FLineARGB{0xFFFFFFFF};
     int FVisMode = 0;
     bool FSplitStereo = false;

@@ -103,6 +103,7 @@ void TSampleMouse::PressOnRegion(TShiftState shift, TPoint position) {
     FEditor.Undo.SaveUndo(u"move " + sample.GetRegionName(FSample.FHotRegion), TUndoFlags(ufSampleProps));
     const double edge = FSample.FramesToTime(FSample.FHotRegionEdge == reEnd ? double(region.End) + 1 : region.Start);
     FAction = saMoveEdge;
+    FSample.FMovingEdge = true;
     if (FEditor.Surface.IsRightShiftDown()) {
         // Two pixels a frame, with the edge where it was on the display.
         IAxisScroller& scroller = FEditor.Surface.Scroller(axTime);
@@ -131,7 +132,6 @@ void TSampleMouse::BeginTempoTuning(TShiftState shift, TPoint position) {
     FEditor.Undo.SaveUndo(u"tempo tuning", TUndoFlags(ufSampleProps));
     const double tempo = sample.Tempo() > 0 ? sample.Tempo() : FSample.FDefaultTempo;
     FSample.SetSampleTempo(tempo, false);
-    FSample.FTuning = true;
     FLastMouse = position;
     FEditor.Surface.CaptureMouse(true);
     FEditor.Surface.SetDisplayCursor(crSizeWE);
@@ -152,6 +152,7 @@ void TSampleMouse::BeginTempoTuning(TShiftState shift, TPoint position) {
         FSample.FHotRegionEdge = reStart;
         if (FSample.FHotRegion == NoRegion) return;
         FAction = saMoveEdge;
+        FSample.FMovingEdge = true;
         FRegionsMoved = true;
         FDragOrigin = TimeAt(position) - FSample.FramesToTime(frame);
         // The marker under the pointer is what the eye follows.
@@ -159,6 +160,7 @@ void TSampleMouse::BeginTempoTuning(TShiftState shift, TPoint position) {
         return;
     }
     FAction = saTuneTempo;
+    FSample.FTuning = true;
     FDragOrigin = TimeAt(position) - FEditor.Grids[axTime].Offset;
     FSample.SetSampleTempo(tempo, true, FDragOrigin);
     FEditor.Document.DoEvent(erSetPlaying, 0, 1);
@@ -274,6 +276,7 @@ void TSampleMouse::MouseUp(TShiftState) {
     const TSampleAction action = std::exchange(FAction, saNone);
     FNavigator.StopAutoScroll();
     FSample.FTuning = false;
+    FSample.FMovingEdge = false;
     FEditor.Surface.EndHiddenDrag(std::nullopt);
     FEditor.Surface.CaptureMouse(false);
     if (action == saMoveEdgeZoomed) FEditor.View.JumpTo(axTime, FSavedView);
@@ -290,6 +293,7 @@ void TSampleMouse::CancelDrag() {
     FRegionsMoved = false;
     FNavigator.StopAutoScroll();
     FSample.FTuning = false;
+    FSample.FMovingEdge = false;
     FEditor.Surface.EndHiddenDrag(std::nullopt);
     FEditor.Surface.CaptureMouse(false);
 }

@@ -18,6 +18,7 @@ public:
     void Notify(TSurfaceNotice notice) override { OnNotice(notice); }
 
     void InvalidateDisplay(const TRect& area) override;
+    void InvalidateTimeScroller() override { FControls.TimeScroller->Invalidate(); }
     void ScrollDisplay(int dx) override;
     void UpdateDisplay() override { Display().Update(); }
 

@@ -95,8 +95,8 @@ std::vector<TPlacedLabel> PlaceEQLabels(const std::vector<TEQLabel>& labels, con
     return placed;
 }
 
-std::unique_ptr<THQWAVScope> MakeCurveScope(const TWAVSample& sample, bool naturalWeighting, bool reassigned) {
-    auto scope = std::make_unique<THQWAVScope>();
+TOwned<THQWAVScope> MakeCurveScope(const TWAVSample& sample, bool naturalWeighting, bool reassigned) {
+    auto scope = Make<THQWAVScope>(nullptr);
     scope->FSample = &sample;
     scope->FVisMode = 1;
     scope->FNatWeight = naturalWeighting;

@@ -64,7 +64,7 @@ struct TEQBackgroundLook {
 
 /// A scope for the spectrum behind a frequency curve: of `sample`, on the shared worker threads, in the equalizer's
 /// colours (which lie in "Artwork\EQ.bmp" beside the editors' data folder), weighted and refined as the editor's own.
-std::unique_ptr<THQWAVScope> MakeCurveScope(const TWAVSample& sample, bool naturalWeighting, bool reassigned);
+TOwned<THQWAVScope> MakeCurveScope(const TWAVSample& sample, bool naturalWeighting, bool reassigned);
 
 /// Paints the whole of `dest`: the spectrum of frames `start`..`end` of the scope's sample, time running downwards and
 /// frequency along the curve's axis, between the two strips of labels. The map must be set up for the sample's rate;

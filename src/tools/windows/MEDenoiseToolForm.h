@@ -117,7 +117,7 @@ private:
 
     TDenoiseMode FMode = TDenoiseMode::CleanUp;
     TDIB FBackground;
-    std::unique_ptr<THQWAVScope> FScope;
+    TOwned<THQWAVScope> FScope;
     TMEQMap* FProfileMap = nullptr;
     std::vector<float> FProfileCurve;
     std::unique_ptr<IDenoiseEngine> FEngine;

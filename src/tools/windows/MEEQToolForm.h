@@ -63,7 +63,7 @@ private:
     TMEQMap* FMap = nullptr;
     int FScale = -1;
     /// Renders the selection's spectrum for the background, on the shared worker threads.
-    std::unique_ptr<THQWAVScope> FScope;
+    TOwned<THQWAVScope> FScope;
     std::unique_ptr<TDIB> FBackground;
     TQuickFont FLabelFont;
     bool FScaleHeld = false;

@@ -1,0 +1,68 @@
+#include "editor/display/WAVScope.h"
+#include "support/Samples.h"
+
+namespace kestrin {
+
+// 1000 frames across 100 columns, so that frame f lies in column f / 10; 64 rows make triangles of 4.
+TEST(WAVScope, MarksRegionEdgesAndTheLoopAcrossTheWholeSample) {
+    constexpr TARGB Grey{0xFF404040};
+    const TARGB region = RegionKindColors[int(TRegionKind::Beat)], regionEnd = ColorAddValue(region, -40);
+    TTestSample sample(TSignal(1000));
+    sample.AddRegion("Closed", 100, 299);
+    sample.AddRegion("Open", 500);
+    const TOwned<THQWAVScope> scope = Make<THQWAVScope>(nullptr);
+    scope->FSample = &sample;
+
+    for (const int loopEnd : {799, MarkerEnd}) {
+        SCOPED_TRACE(loopEnd);
+        sample.SetLoop(600, loopEnd);
+        TDIB dest(100, 64);
+        dest.FillRect(dest.GetBoundsRect(), Grey);
+        scope->PaintRegions(dest, {0, 0, 100, 64});
+
+        // A start triangle points right from its column, an end triangle left from the last column, darker.
+        const struct {
+            int X, Y;
+            TARGB Color;
+        } pixels[] = {{10, 0, region},
+                      {13, 0, region},
+                      {14, 0, Grey},
+                      {10, 3, region},
+                      {12, 3, Grey},
+                      {29, 0, regionEnd},
+                      {26, 0, regionEnd},
+                      {25, 0, Grey},
+                      {29, 3, regionEnd},
+                      // The open region has no end triangle.
+                      {50, 0, region},
+                      {53, 0, region},
+                      {54, 0, Grey},
+                      {99, 0, Grey}};
+        for (const auto& p : pixels) EXPECT_EQ(dest.GetPixel(p.X, p.Y), p.Color) << p.X << ", " << p.Y;
+
+        const TARGB start = dest.GetPixel(60, 40);
+        EXPECT_GT(start.R(), 0xC0);
+        EXPECT_EQ(dest.GetPixel(60, 0), start);
+        EXPECT_EQ(dest.GetPixel(60, 63), start);
+        if (loopEnd == MarkerEnd) {
+            EXPECT_EQ(dest.GetPixel(79, 40), Grey);
+            EXPECT_EQ(dest.GetPixel(70, 40), Grey);
+        } else {
+            EXPECT_EQ(dest.GetPixel(79, 40), start);
+            // The inside is lightened towards red, not darkened.
+            const TARGB inside = dest.GetPixel(70, 40);
+            EXPECT_GT(inside.R(), Grey.R());
+            EXPECT_EQ(inside.G(), Grey.G());
+            EXPECT_EQ(dest.GetPixel(80, 40), Grey);
+        }
+    }
+
+    const TTestSample empty(TSignal{});
+    scope->FSample = &empty;
+    TDIB dest(100, 64);
+    dest.FillRect(dest.GetBoundsRect(), Grey);
+    scope->PaintRegions(dest, {0, 0, 100, 64});
+    for (const int x : {0, 10, 60}) EXPECT_EQ(dest.GetPixel(x, 0), Grey);
+}
+
+} // namespace kestrin
