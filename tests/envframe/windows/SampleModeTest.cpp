@@ -1,6 +1,11 @@
+#include "controls/core/PaintEngine.h"
 #include "controls/dialogs/NameEditForm.h"
+#include "controls/menus/QuickPopupMenu.h"
+#include "controls/menus/QuickPopupMenuWindow.h"
 #include "editor/SampleEditor.h"
 #include "editor/commands/RegionCommands.h"
+#include "editor/commands/SampleFiles.h"
+#include "editor/core/Settings.h"
 #include "forms/application/Screen.h"
 #include "support/Envelopes.h"
 #include "support/Folders.h"
@@ -238,6 +243,56 @@ TMenuItem* FindMenuItem(TMenuItem& parent, TStringView name) {
         if (TMenuItem* found = FindMenuItem(*item, name)) return found;
     }
     return nullptr;
+}
+
+// The File submenu lists the recent files under their title, and holds the region exports in a submenu of their own.
+TEST(SampleFrame, TheFileMenuShowsTheRecentFilesAndTheRegionExports) {
+    const TFinally noRecent([] { MRUFiles().clear(); });
+    const TString folder = FreshFolder();
+    ForceFolder(folder);
+    MRUFiles().assign(10, u"");
+    for (const TStringView name : {u"Kick.wav", u"Drum & Bass loop.wav"}) {
+        TTestSample(TSignal(100, 0.5f)).SaveToFile(folder + TString(name));
+        AddRecentFile(MRUFiles(), folder + TString(name));
+    }
+    TShowSample sample;
+    TFrameHarness frame(sample);
+    TQuickPopupMenu& menu = *frame.Editor->WAVOptionsMenu;
+    TMenuItem* file = FindMenuItem(menu.Items(), u"FileMenu");
+    ASSERT_TRUE(file);
+    TScript script;
+    std::vector<TString> captions;
+    script.Until([&] { return menu.Windows().size() == 1; })
+        .Then([] { TypeKey(TKey('F')); })
+        .Until([&] { return menu.Windows().size() == 2; })
+        .Then([&] {
+            for (const TMenuItem* item : file->Items())
+                if (item->Visible()) captions.push_back(item->Caption());
+            TypeKey(TKey('R'));
+        })
+        .Until([&] { return menu.Windows().size() == 3; })
+        .Then([&] {
+            TRect area{MaxInt, MaxInt, -MaxInt, -MaxInt};
+            for (TQuickPopupMenuWindow* window : menu.Windows()) {
+                const TPoint at = window->ClientOrigin();
+                area = {std::min(area.Left, at.X), std::min(area.Top, at.Y),
+                        std::max(area.Right, at.X + window->Width()), std::max(area.Bottom, at.Y + window->Height())};
+            }
+            const TOwned<TDIB> picture = TDIB::CreateSized(area.Width(), area.Height(), 32, true);
+            picture->FillRect(picture->GetBoundsRect(), TARGB(0xFF30343A));
+            for (TQuickPopupMenuWindow* window : menu.Windows())
+                PaintWindowToDIB(*window, *picture, window->ClientOrigin().X - area.Left,
+                                 window->ClientOrigin().Y - area.Top);
+            SavePicture(*picture, u"sample-file-menu");
+            CloseQuickMenu();
+        });
+    ClickMouse(TFrameHarness::Middle(*frame.Editor->EnvVisual), mbRight);
+    EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+    PumpMessages();
+    EXPECT_EQ(captions,
+              (std::vector<TString>{u"&New", u"&Load sample...", u"&Save sample as...",
+                                    u"Save sample as 24bit .wav file...", u"Export &regions", u"Export &display as...",
+                                    u"-Recent projects", u"Drum && Bass loop.wav", u"Kick.wav"}));
 }
 
 TEST(SampleFrame, TheViewSwitchesComeBackAsTheyWereSaved) {
