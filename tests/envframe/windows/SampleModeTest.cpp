@@ -295,72 +295,70 @@ TEST(SampleFrame, TheFileMenuShowsTheRecentFilesAndTheRegionExports) {
                                     u"-Recent projects", u"Drum && Bass loop.wav", u"Kick.wav"}));
 }
 
-TEST(SampleFrame, TheViewSwitchesComeBackAsTheyWereSaved) {
-    constexpr TStringView key = u"Software\\Orvanta\\Tests\\SampleSwitches";
+/// Saves the settings of a sample frame that `change` set up, under a key of the tests' own, and loads them into a
+/// new frame before its first sample comes, as the plug-in does; `check` then looks at that frame.
+void SaveAndLoadSettings(TStringView key, const std::function<void(TMEnvEditor&)>& change,
+                         const std::function<void(TMEnvEditor&)>& check) {
     TQuickRegIniFile().EraseSection(key);
     const TFinally erase([&] { TQuickRegIniFile().EraseSection(key); });
     TShowSample sample;
     {
         TFrameHarness frame(sample);
-        TMEnvEditor& editor = *frame.Editor;
-        editor.Core().Settings.RegKey = TString(key);
-        ClickMouse(TFrameHarness::Middle(*editor.ViewPointsBtn));
-        ClickMouse(TFrameHarness::Middle(*editor.ViewNoiseBtn));
-        ASSERT_FALSE(editor.Core().SampleEditor()->FViewPoints);
-        ASSERT_TRUE(editor.Core().SampleEditor()->FViewNoise);
-        editor.LoadSaveSettings(true);
+        frame.Editor->Core().Settings.RegKey = TString(key);
+        change(*frame.Editor);
+        frame.Editor->LoadSaveSettings(true);
     }
-    // Loaded before the first sample comes, as the plug-in does, and loaded again over a sample.
     const TOwned<TMMap> envelope = MakeEnvelope({{0, 0}, {1, 1}});
     TFrameHarness frame(*envelope);
     TMEnvEditor& editor = *frame.Editor;
     editor.Core().Settings.RegKey = TString(key);
     editor.LoadSaveSettings(false);
     editor.SetSample(&sample);
-    const TSampleEditor& mode = *editor.Core().SampleEditor();
-    EXPECT_FALSE(mode.FViewPoints);
-    EXPECT_TRUE(mode.FViewNoise);
-    EXPECT_FALSE(editor.ViewPointsBtn->Down());
-    EXPECT_TRUE(editor.ViewNoiseBtn->Down());
-    ClickMouse(TFrameHarness::Middle(*editor.ViewNoiseBtn));
-    ASSERT_FALSE(mode.FViewNoise);
-    editor.LoadSaveSettings(false);
-    EXPECT_TRUE(mode.FViewNoise);
-    EXPECT_TRUE(editor.ViewNoiseBtn->Down());
+    check(editor);
+}
+
+// Loaded before the first sample comes, and loaded again over a sample.
+TEST(SampleFrame, TheViewSwitchesComeBackAsTheyWereSaved) {
+    const auto change = [](TMEnvEditor& editor) {
+        ClickMouse(TFrameHarness::Middle(*editor.ViewPointsBtn));
+        ClickMouse(TFrameHarness::Middle(*editor.ViewNoiseBtn));
+        ASSERT_FALSE(editor.Core().SampleEditor()->FViewPoints);
+        ASSERT_TRUE(editor.Core().SampleEditor()->FViewNoise);
+    };
+    SaveAndLoadSettings(u"Software\\Orvanta\\Tests\\SampleSwitches", change, [](TMEnvEditor& editor) {
+        const TSampleEditor& mode = *editor.Core().SampleEditor();
+        EXPECT_FALSE(mode.FViewPoints);
+        EXPECT_TRUE(mode.FViewNoise);
+        EXPECT_FALSE(editor.ViewPointsBtn->Down());
+        EXPECT_TRUE(editor.ViewNoiseBtn->Down());
+        ClickMouse(TFrameHarness::Middle(*editor.ViewNoiseBtn));
+        ASSERT_FALSE(mode.FViewNoise);
+        editor.LoadSaveSettings(false);
+        EXPECT_TRUE(mode.FViewNoise);
+        EXPECT_TRUE(editor.ViewNoiseBtn->Down());
+    });
 }
 
 // The spectrum with its level axis, and the snapping kind on the button's hint: on a first sample after the settings
 // were loaded, and over a sample when they are loaded again.
 TEST(SampleFrame, TheViewAndTheSnappingKindComeBackAsTheyWereSaved) {
-    constexpr TStringView key = u"Software\\Orvanta\\Tests\\SampleView";
-    TQuickRegIniFile().EraseSection(key);
-    const TFinally erase([&] { TQuickRegIniFile().EraseSection(key); });
-    TShowSample sample;
-    {
-        TFrameHarness frame(sample);
-        TMEnvEditor& editor = *frame.Editor;
-        editor.Core().Settings.RegKey = TString(key);
+    const auto change = [](TMEnvEditor& editor) {
         editor.Core().SampleEditor()->SetVisMode(1);
         editor.Core().Settings.SnapKind = snapZeroCrossing;
-        editor.LoadSaveSettings(true);
-    }
-    const TOwned<TMMap> envelope = MakeEnvelope({{0, 0}, {1, 1}});
-    TFrameHarness frame(*envelope);
-    TMEnvEditor& editor = *frame.Editor;
-    editor.Core().Settings.RegKey = TString(key);
-    editor.LoadSaveSettings(false);
-    editor.SetSample(&sample);
-    const auto comesBack = [&] {
-        EXPECT_EQ(editor.Core().Settings.VisMode, 1);
-        EXPECT_EQ(editor.Core().Grids[axLevel].Value, vfFrequency);
-        EXPECT_TRUE(editor.VisModeBtn->Down());
-        EXPECT_EQ(editor.SnapBtn->Hint(), u"|^dSnap to zero-crossing");
     };
-    comesBack();
-    editor.Core().SampleEditor()->SetVisMode(0);
-    ASSERT_EQ(editor.Core().Grids[axLevel].Value, vfDecibels);
-    editor.LoadSaveSettings(false);
-    comesBack();
+    SaveAndLoadSettings(u"Software\\Orvanta\\Tests\\SampleView", change, [](TMEnvEditor& editor) {
+        const auto comesBack = [&] {
+            EXPECT_EQ(editor.Core().Settings.VisMode, 1);
+            EXPECT_EQ(editor.Core().Grids[axLevel].Value, vfFrequency);
+            EXPECT_TRUE(editor.VisModeBtn->Down());
+            EXPECT_EQ(editor.SnapBtn->Hint(), u"|^dSnap to zero-crossing");
+        };
+        comesBack();
+        editor.Core().SampleEditor()->SetVisMode(0);
+        ASSERT_EQ(editor.Core().Grids[axLevel].Value, vfDecibels);
+        editor.LoadSaveSettings(false);
+        comesBack();
+    });
 }
 
 TEST(SampleFrame, TheSampleSwitchesOnTheBarAndTheirMenuItemsAreOneState) {
