@@ -16,7 +16,8 @@ namespace {
 
 constinit TSampleToolLaunchers Launchers;
 
-constexpr TUndoFlags LoadUndoFlags{ufAmpEnvelopes, ufQuiet, ufNoMixdown};
+// The load starts every amp envelope flat itself.
+constexpr TUndoFlags LoadUndoFlags{ufAmpEnvelopes, ufQuiet, ufNoMixdown, ufKeepAllPurpose};
 
 TWAVSample* EditedSample(const TEditorCore& editor) {
     TSampleEditor* mode = editor.SampleEditor();
