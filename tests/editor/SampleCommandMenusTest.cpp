@@ -141,16 +141,18 @@ TEST_F(SampleCommandMenus, TheRecentFilesFollowTheirTitleAndLoadOnAClick) {
     EXPECT_EQ(shown(), std::vector<TString>{});
     TTestSample drums(TSignal(300, 0.5f)), bass(TSignal(700, 0.5f));
     drums.SaveToFile(Folder + u"Drum & Bass.wav");
-    bass.SaveToFile(Folder + u"bass.wav");
+    bass.SaveToFile(Folder + u"-bass.wav");
     AddRecentFile(MRUFiles(), Folder + u"Drum & Bass.wav");
-    AddRecentFile(MRUFiles(), Folder + u"bass.wav");
-    EXPECT_EQ(shown(), (std::vector<TString>{u"bass.wav", u"Drum && Bass.wav"}));
+    AddRecentFile(MRUFiles(), Folder + u"-bass.wav");
+    // Each as it is named: neither an ampersand nor a leading dash changes what the item is.
+    EXPECT_EQ(shown(), (std::vector<TString>{u"&-bass.wav", u"Drum && Bass.wav"}));
+    EXPECT_FALSE(File->Items().Item(File->Items().Count() - 2)->IsLine());
     EXPECT_EQ(Item(u"LastFilesMenu").Caption(), u"-Recent projects");
 
     File->Items().Item(File->Items().Count() - 1)->Click();
     EXPECT_EQ(Sample.Length(), 300);
     EXPECT_EQ(Core.Undo.GetUndoItem(0)->Name, u"load Drum & Bass");
-    EXPECT_EQ(shown(), (std::vector<TString>{u"Drum && Bass.wav", u"bass.wav"}));
+    EXPECT_EQ(shown(), (std::vector<TString>{u"Drum && Bass.wav", u"&-bass.wav"}));
 }
 
 } // namespace

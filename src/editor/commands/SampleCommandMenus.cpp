@@ -209,9 +209,11 @@ void TSampleCommandMenus::UpdateRecentFilesMenu() {
     for (int i = 0; i < int(recent.size()); ++i) {
         if (recent[size_t(i)].empty()) continue;
         title->SetVisible(true);
-        // A name is shown as it is, without a letter taken for a key.
-        TMenuItem* item = file.Add(ReplaceAll(ExtractFileName(recent[size_t(i)]), u"&", u"&&"),
-                                   Method<&TSampleCommandMenus::OpenRecentFile>(this));
+        // A name is shown as it is, without a letter taken for a key; one that begins with a dash would make a
+        // title, so the dash becomes its key instead.
+        TString caption = ReplaceAll(ExtractFileName(recent[size_t(i)]), u"&", u"&&");
+        if (caption.starts_with(u'-')) caption.insert(0, u"&");
+        TMenuItem* item = file.Add(caption, Method<&TSampleCommandMenus::OpenRecentFile>(this));
         item->Tag = i;
     }
 }
