@@ -158,6 +158,8 @@ void TSampleEditor::UpdateLevelGrid() {
 
 void TSampleEditor::SetVisMode(int mode) {
     FEditor.Settings.VisMode = Clamp(mode, 0, 1);
+    const bool waveformAlone = FEditor.Settings.VisMode != 1 && !FEditor.Settings.DualVisMode;
+    FEditor.Surface.Scroller(axTime).SetZoomSmoothing(FWaveSmoothScroll && waveformAlone);
     UpdateSpectrumSettings(FEditor.View.ViewMoving());
     UpdateLevelGrid();
     FEditor.Grids.AdaptGrids();

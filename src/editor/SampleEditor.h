@@ -35,6 +35,8 @@ public:
     bool FTuning = false;
     /// Seconds that the spectrum takes to paint, smoothed; a slow one makes zooms jump.
     float FSpecRenderTime = 0;
+    /// Zooms glide while the waveform alone is shown; with a spectrum its paint time decides.
+    bool FWaveSmoothScroll = true;
     /// "Freeze all": the regions stay where they are, and the mouse leaves them alone. The sample follows it.
     bool FRegionsLocked = false;
     TClickFree ClickFree;

@@ -328,8 +328,14 @@ TEST_F(SampleMode, ASpectrumPaintTellsTheTimeScrollerWhetherZoomsGlide) {
     TTestSample sample(Sine(44100, 1000));
     Attach(sample);
     Editor.Repaint();
-    EXPECT_EQ(Mode().FSpecRenderTime, 0); // The waveform alone is not timed.
+    EXPECT_EQ(Mode().FSpecRenderTime, 0); // The waveform alone is not timed, and its zooms glide...
+    EXPECT_TRUE(Editor.TimeZoomSmoothing());
+    Editor.Core.Settings.DualVisMode = true; // ...but not under a spectrum, until its paint time is known.
+    Mode().SetVisMode(0);
+    EXPECT_FALSE(Editor.TimeZoomSmoothing());
+    Editor.Core.Settings.DualVisMode = false;
     Mode().SetVisMode(1);
+    EXPECT_FALSE(Editor.TimeZoomSmoothing());
     Editor.Repaint();
     EXPECT_GT(Mode().FSpecRenderTime, 0);
     EXPECT_EQ(Editor.TimeZoomSmoothing(), Mode().FSpecRenderTime <= SlowSpectrumSeconds);

@@ -238,7 +238,8 @@ void TFrameControls::ArrangeControls(TWinControl& frame, const TEditorState& edi
     UndoBtn->SetLeft(beforeUndo.BoundsRect().Right + metrics.Scale(BarButtonGap));
     StepBtn->SetVisible(editor.Grids[axLevel].HasStep);
     for (TQuickBtn* button : {VisModeBtn, ViewNoiseBtn, ViewPointsBtn, CFEditingBtn}) button->SetVisible(sample);
-    ViewNoiseBtn->SetEnabled(editor.Settings.VisMode != 1);
+    // The spectrum shows no band, but the switch keeps its state and can still be set.
+    ViewNoiseBtn->SetShowDisabled(editor.Settings.VisMode == 1);
     int right = GlobalPanel->Width() - MenuBtn->Left();
     for (TQuickBtn* button :
          {SlideBtn, SnapBtn, StepBtn, CFEditingBtn, FreezeBtn, ViewPointsBtn, ViewNoiseBtn, VisModeBtn}) {

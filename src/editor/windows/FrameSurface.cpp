@@ -22,11 +22,18 @@ void TFrameSurface::TAxisScroller::SetLimits(TSpan limits, TSpan moveRange, doub
         FBar->SetMoveRange(moveRange.Start, moveRange.End());
 }
 
-/// The scroller's smoothing time says by its sign whether the length glides too. Changing it ends a glide, with a
-/// notice that would move the view in the middle of a paint, so the change waits for a still moment.
 void TFrameSurface::TAxisScroller::SetZoomSmoothing(bool on) {
+    FZoomSmoothing = on;
+    ApplyZoomSmoothing();
+}
+
+/// The scroller's smoothing time says by its sign whether the length glides too. Changing it ends a glide, with a
+/// notice that would move the view in the middle of a paint, so the change waits for a still moment: the next request
+/// or the next move.
+void TFrameSurface::TAxisScroller::ApplyZoomSmoothing() {
+    if (!FZoomSmoothing || FBar->IsSmoothing() || FBar->IsSmoothingLength()) return;
     const int time = std::abs(FBar->SmoothingTime());
-    if (!FBar->IsSmoothing() && !FBar->IsSmoothingLength()) FBar->SetSmoothingTime(on ? -time : time);
+    FBar->SetSmoothingTime(*std::exchange(FZoomSmoothing, std::nullopt) ? -time : time);
 }
 
 void TFrameSurface::TAxisScroller::SetSteps(double line, double page) {

@@ -52,15 +52,27 @@ private:
         TSpan MoveRange() const override { return {FBar->MoveMin(), FBar->MoveMax() - FBar->MoveMin()}; }
         void SetLimits(TSpan limits, TSpan moveRange, double shortestLength) override;
         void SetSteps(double line, double page) override;
-        void ScrollTo(double start) override { FBar->SetPositionEx(start, true); }
-        void SetViewRange(double a, double b) override { FBar->SetViewRange(a, b, true); }
-        void ZoomAt(double factor, double anchor) override { FBar->ZoomAt(factor, anchor); }
+        void ScrollTo(double start) override {
+            ApplyZoomSmoothing();
+            FBar->SetPositionEx(start, true);
+        }
+        void SetViewRange(double a, double b) override {
+            ApplyZoomSmoothing();
+            FBar->SetViewRange(a, b, true);
+        }
+        void ZoomAt(double factor, double anchor) override {
+            ApplyZoomSmoothing();
+            FBar->ZoomAt(factor, anchor);
+        }
         void StopSmoothing(bool notify) override { FBar->StopSmoothing(notify); }
         void SetZoomSmoothing(bool on) override;
         bool HasMouse() const override { return FBar->IsDragging(); }
 
     private:
+        void ApplyZoomSmoothing();
+
         TQuickScroller* const& FBar;
+        std::optional<bool> FZoomSmoothing;
     };
 
     TQuickPaintBox& Display() const { return *FControls.EnvVisual; }

@@ -399,7 +399,7 @@ TEST(SampleFrame, TheSampleSwitchesOnTheBarAndTheirMenuItemsAreOneState) {
         EXPECT_EQ(core.Settings.VisMode, 1);
         EXPECT_FALSE(mode.FViewPoints);
         EXPECT_TRUE(core.Settings.ClickFree);
-        EXPECT_FALSE(editor.ViewNoiseBtn->Enabled()); // The spectrum shows no band.
+        EXPECT_TRUE(editor.ViewNoiseBtn->ShowDisabled()); // The spectrum shows no band.
         editor.WAVOptionsMenu->OnPopup(editor.WAVOptionsMenu);
         TMenuItem& items = editor.WAVOptionsMenu->Items();
         EXPECT_TRUE(FindMenuItem(items, u"ViewSpecMenu")->Checked());
@@ -409,7 +409,7 @@ TEST(SampleFrame, TheSampleSwitchesOnTheBarAndTheirMenuItemsAreOneState) {
         for (const TStringView name : {u"ViewSpecMenu", u"CFEditingMenu"}) FindMenuItem(items, name)->Click();
         mode.ShowPoints();
         EXPECT_FALSE(editor.VisModeBtn->Down());
-        EXPECT_TRUE(editor.ViewNoiseBtn->Enabled());
+        EXPECT_FALSE(editor.ViewNoiseBtn->ShowDisabled());
         EXPECT_FALSE(editor.CFEditingBtn->Down());
         EXPECT_TRUE(editor.ViewPointsBtn->Down());
 
