@@ -83,10 +83,15 @@ TEST_F(SampleCommandMenus, ClicksRunTheirCommands) {
     Item(u"SaveSampleMenu").Click();
     EXPECT_EQ(Sample.FileName(), Folder + u"saved.wav");
     EXPECT_NE(Prompts.Filter.find(u"FLAC audio file"), TString::npos);
-    // The picture of the display is offered the sample's name.
+    // The dialogs offer the sample's name: a load as it is, a save one that overwrites nothing, the picture of the
+    // display with its own extension.
     Prompts.Answer = std::nullopt;
     Item(u"SaveDisplayMenu").Click();
     EXPECT_EQ(Prompts.FileName, Folder + u"saved.png");
+    Item(u"LoadSampleMenu").Click();
+    EXPECT_EQ(Prompts.FileName, Folder + u"saved.wav");
+    Item(u"SaveSampleMenu").Click();
+    EXPECT_EQ(Prompts.FileName, Folder + u"saved_2.wav");
     // An extension of no format takes the filter's: FLAC, whose options are asked first.
     SetSampleToolLaunchers({.AskExportOptions = [](TEditorCore&, TSaveKind kind) {
         return kind == TSaveKind::FLAC ? std::optional<TExportChoice>({.Quality = 1, .BitDepth = 24}) : std::nullopt;

@@ -248,7 +248,7 @@ void TSampleCommandMenus::ItemClick(TObject* sender) {
     NormalizeMenuClick(*item);
 }
 
-std::optional<TString> TSampleCommandMenus::AskSaveName(TStringView filter, int* filterIndex) {
+std::optional<TString> TSampleCommandMenus::AskSaveName(TStringView filter, TSaveNaming naming, int* filterIndex) {
     FEditor.Document.DoEvent(erBeforeChange);
     const TWAVSample& sample = FEditor.SampleEditor()->Sample();
     TFileQuestion question{.Kind = faSaveState,
@@ -257,6 +257,13 @@ std::optional<TString> TSampleCommandMenus::AskSaveName(TStringView filter, int*
                            .FavoritesSubKey = u"\\Favorite audio dirs",
                            .ChosenFilterIndex = filterIndex};
     question.Folder = sample.FileName().empty() ? EnvEditorDataFolder(edSample) : ExtractFileDir(sample.FileName());
+    // A save suggests a name that overwrites nothing; the region export names its files after the one suggested.
+    if (!sample.FileName().empty()) {
+        const TString name = ChangeFileExt(sample.FileName(), u".wav");
+        question.FileName = naming == nmUnique ? MakeUniqueFileName(name) : name;
+    } else if (naming == nmUnique) {
+        question.FileName = u"untitled.wav";
+    }
     return FPrompts.AskFileName(question);
 }
 
@@ -272,6 +279,7 @@ void TSampleCommandMenus::LoadSampleMenuClick(TMenuItem&) {
                            .FilterIndex = LoadFilterIndex,
                            .FavoritesSubKey = u"\\Favorite audio dirs"};
     question.Folder = sample.FileName().empty() ? EnvEditorDataFolder(edSample) : ExtractFileDir(sample.FileName());
+    question.FileName = sample.FileName();
     if (const std::optional<TString> name = FPrompts.AskFileName(question)) {
         LoadFile(FEditor, *name);
         EnvEditorDataFolder(edSample) = ExtractFileDir(*name);
@@ -282,15 +290,16 @@ void TSampleCommandMenus::SaveSampleMenuClick(TMenuItem&) {
     // The dialog answers a name; its extension chooses the format.
     // The name's extension chooses the format, and else the filter that the user ended on.
     int filter = int(TSaveKind::WAV);
-    if (const std::optional<TString> name = AskSaveName(SaveFilter, &filter)) SaveSampleAs(FEditor, *name, filter);
+    if (const std::optional<TString> name = AskSaveName(SaveFilter, nmUnique, &filter))
+        SaveSampleAs(FEditor, *name, filter);
 }
 
 void TSampleCommandMenus::SaveSample24BitWavMenuClick(TMenuItem&) {
-    if (const std::optional<TString> name = AskSaveName(WAVFilter)) SaveSample24Bit(FEditor, *name);
+    if (const std::optional<TString> name = AskSaveName(WAVFilter, nmUnique)) SaveSample24Bit(FEditor, *name);
 }
 
 void TSampleCommandMenus::SaveRegionsMenuClick(TMenuItem& item) {
-    if (const std::optional<TString> name = AskSaveName(WAVFilter))
+    if (const std::optional<TString> name = AskSaveName(WAVFilter, nmSampleName))
         ExportSampleRegions(FEditor, *name, item.Tag == 1 ? TRegionExport::Sampler : TRegionExport::Common);
 }
 

@@ -72,7 +72,8 @@ private:
     void SelLeftMenuClick(TMenuItem& item);
 
     /// The save dialog's answer, or none; `filterIndex` receives the filter chosen.
-    std::optional<TString> AskSaveName(TStringView filter, int* filterIndex = nullptr);
+    enum TSaveNaming { nmUnique, nmSampleName };
+    std::optional<TString> AskSaveName(TStringView filter, TSaveNaming naming, int* filterIndex = nullptr);
 
     TEditorCore& FEditor;
     IEditorPrompts& FPrompts;

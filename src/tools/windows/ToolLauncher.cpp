@@ -49,6 +49,19 @@ void AcquireNoiseProfile(TEditorCore& editor) {
     if (form->Editor()) form->ApplyTool(true, true);
 }
 
+/// The loop shows while it is tuned, and is selected once the tuner has gone, whatever the tuner did.
+void RunLoopTuner(TEditorCore& editor) {
+    TSampleEditor& mode = *editor.SampleEditor();
+    editor.Settings.ViewLoop = true;
+    mode.ShowPoints();
+    RunModal<TMELoopToolForm>(editor);
+    TSampleEditor* after = editor.SampleEditor();
+    if (!after || !after->Sample().HasLoop()) return;
+    const TWAVRegion& loop = after->Sample().Loop();
+    const TEditScope edit(editor.Document, TMEUpdate(MEUpdate_Selection));
+    editor.View.SetSelection(after->FramesToTime(loop.Start), after->FramesToTime(loop.End + 1.0));
+}
+
 } // namespace
 
 void RunEnvelopeTool(TEnvelopeToolKind tool, TEditorCore& editor) {
@@ -73,7 +86,7 @@ void RunSampleTool(TSampleToolKind tool, TEditorCore& editor) {
             editor, [&](TMEStretchToolForm& form) { form.SetPasteMode(editor.SampleEditor()->Sample()); });
     case stPeriodCutter: return RunModal<TMEPeriodToolForm>(editor);
     case stReverb: return RunModal<TMEReverbToolForm>(editor);
-    case stLoopTuner: return RunModal<TMELoopToolForm>(editor);
+    case stLoopTuner: return RunLoopTuner(editor);
     case stEqualizer: return RunModal<TMEEQToolForm>(editor);
     case stSpectralMask:
         return RunModal<TMEEQToolForm>(editor, [](TMEEQToolForm& form) { form.SetMode(TEQMode::SpectralMask); });

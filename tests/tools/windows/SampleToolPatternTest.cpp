@@ -117,6 +117,7 @@ TEST_F(SampleToolPattern, EveryToolPreviewsOnACopyAndAcceptsAsOneUndoStep) {
 // The loop tuner works on the sample itself while it is open.
 TEST_F(SampleToolPattern, TheLoopTunerTunesAtOnceCancelsToTheUntunedSampleAndAcceptsAsOneStep) {
     Sample.SetLoop(44100, 44100 * 3 - 1);
+    Core.Settings.ViewLoop = false;
     const TSampleBytes before = BytesOf(Sample);
     using TRequest = std::pair<TEditorRequest, intptr_t>;
     const auto stopsPlaying = [&] {
@@ -138,6 +139,10 @@ TEST_F(SampleToolPattern, TheLoopTunerTunesAtOnceCancelsToTheUntunedSampleAndAcc
     EXPECT_EQ(BytesOf(Sample), before);
     EXPECT_EQ(Sample.Loop().Start, 44100);
     EXPECT_EQ(Core.Undo.GetUndoRedoNames().first, u"");
+    // The loop showed while it was tuned, and is selected once the tuner has gone.
+    EXPECT_TRUE(Core.Settings.ViewLoop);
+    const TSampleEditor& mode = *Core.SampleEditor();
+    EXPECT_EQ(Core.Document.Selection(), (TSelection{mode.FramesToTime(44100), mode.FramesToTime(44100 * 3)}));
 
     RunSampleTool<TMELoopToolForm>(stLoopTuner, {[&](TMELoopToolForm& form) {
                                        form.CFWheel->SetValueEx(1000, true);
