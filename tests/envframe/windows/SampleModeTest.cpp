@@ -318,6 +318,22 @@ void SaveAndLoadSettings(TStringView key, const std::function<void(TMEnvEditor&)
 }
 
 // Loaded before the first sample comes, and loaded again over a sample.
+TEST(SampleFrame, AClickOnAnEmptySampleOffersTheLoadDialog) {
+    TWAVSample empty;
+    TFrameHarness frame(empty);
+    bool shown = false;
+    {
+        TScript script;
+        script.Until([] { return ShownSystemDialog() != nullptr; }).Then([&shown] {
+            shown = true;
+            PostMessageW(ShownSystemDialog(), WM_COMMAND, IDCANCEL, 0);
+        });
+        ClickMouse(TFrameHarness::Middle(*frame.Editor->EnvVisual));
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
 TEST(SampleFrame, TheViewSwitchesComeBackAsTheyWereSaved) {
     const auto change = [](TMEnvEditor& editor) {
         ClickMouse(TFrameHarness::Middle(*editor.ViewPointsBtn));
