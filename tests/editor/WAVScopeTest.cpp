@@ -57,6 +57,18 @@ TEST(WAVScope, MarksRegionEdgesAndTheLoopAcrossTheWholeSample) {
         }
     }
 
+    // A region of the loop's kind is marked as the loop is: lines over the whole height, not triangles.
+    TTestSample looped(TSignal(1000));
+    looped.AddRegion("Like a loop", 200, 399);
+    looped.Regions()[0].Kind = TRegionKind::Loop;
+    scope->FSample = &looped;
+    TDIB marks(100, 64);
+    marks.FillRect(marks.GetBoundsRect(), Grey);
+    scope->PaintRegions(marks, {0, 0, 100, 64});
+    EXPECT_GT(marks.GetPixel(20, 40).R(), 0xC0);
+    EXPECT_EQ(marks.GetPixel(20, 40), marks.GetPixel(39, 40));
+    EXPECT_EQ(marks.GetPixel(21, 0), marks.GetPixel(21, 40)); // The inside's tint, where a triangle would be.
+
     const TTestSample empty(TSignal{});
     scope->FSample = &empty;
     TDIB dest(100, 64);

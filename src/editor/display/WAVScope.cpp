@@ -199,12 +199,12 @@ void THQWAVScope::DrawWaveFancy(TDIB& dest, int64_t x, double framesPerPixel, do
     const int radius = Round(dot);
     int frame = 0;
     if (x < clip.Left - radius) frame = std::max(0, Round(double(clip.Left - radius - x) * framesPerPixel));
-    const int base = int(std::max<int64_t>(x, clip.Left)) - 2;
     const double scale = half * FGain;
     for (; frame < FSample->Length(); ++frame) {
         const double column = double(x) + frame / framesPerPixel;
         if (column >= clip.Right + radius) break;
-        const double y = centre - FrameValue(*FSample, frame, channel) * ColumnScale(scale, Round(column), base);
+        // A disc takes the gain of the column it stands in, counted from the bitmap's edge.
+        const double y = centre - FrameValue(*FSample, frame, channel) * ColumnScale(scale, Round(column), 0);
         dest.FillAACircle(float(column), float(y), float(dot - 0.9), float(dot), color, opacity / 256.0f);
     }
 }
@@ -307,8 +307,11 @@ void TCustomWAVScope::PaintRegions(TDIB& dest, const TRect& r) const {
         dest.FillRect({x1 + 1, r.Top, *x2, r.Bottom}, ColorScaleRGB(color, 20), FullOpacity);
         dest.SetPixelOp(op);
     };
-    for (const TWAVRegion& region : FSample->Regions())
-        paint(region, RegionKindColors[std::clamp(int(region.Kind), 1, 7)], false);
+    // A region of the loop's kind is marked as the loop is.
+    for (const TWAVRegion& region : FSample->Regions()) {
+        const int kind = std::clamp(int(region.Kind), 0, 7);
+        paint(region, RegionKindColors[kind], kind == 0);
+    }
     if (FSample->HasLoop()) paint(FSample->Loop(), RegionKindColors[0], true);
 }
 

@@ -188,7 +188,8 @@ public:
     /// Its size is the overview's block; a negative one also allows whole blocks only.
     int FMipBlock = -96;
     bool FFancy = false;
-    /// Scales each display column of the waveform, from the clip's left edge less two.
+    /// Scales each display column of the waveform, from the clip's left edge less two; the discs of one frame each
+    /// count from the bitmap's edge.
     std::vector<float> FColumnGain;
 
 private:
