@@ -148,6 +148,7 @@ TEST_F(SampleMode, TheBeatsTurnGreenWhileABeatIsDraggedToTuneTheTempo) {
     Editor.Core.MouseDown(mbLeft, {ssShift}, AtFrame(88200));
     ASSERT_TRUE(Mode().TuningTempo());
     EXPECT_GT(greenOfBarLine(), plain + 20);
+    SavePicture(Editor.Screen, u"tempo-tuning");
     Editor.Core.MouseUp({});
     EXPECT_FALSE(Mode().TuningTempo());
 }
