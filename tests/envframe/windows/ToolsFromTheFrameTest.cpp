@@ -1,6 +1,8 @@
 #include "audio/formats/FileResults.h"
 #include "audio/formats/SampleLoader.h"
 #include "base/Files.h"
+#include "controls/menus/QuickPopupMenu.h"
+#include "controls/menus/QuickPopupMenuWindow.h"
 #include "editor/SampleEditor.h"
 #include "editor/commands/SampleFileCommands.h"
 #include "editor/core/Settings.h"
@@ -62,21 +64,31 @@ struct TShortcutCase {
     TKey Key;
     TShiftState Shift;
     bool Previews = true;
+    /// The item of the sample menu, and the submenu it stands in; none for a hidden item.
+    TStringView Submenu = {}, Item = {};
 };
 
 /// What the frame's shortcuts open: the eight audio tools, the denoise tool and the properties.
 const TShortcutCase ShortcutCases[] = {
-    {"amp", TKey('A'), {ssAlt}},
-    {"blur", TKey('B'), {ssCtrl}},
-    {"time stretch", TKey('T'), {ssAlt}},
-    {"drum stretch", TKey('T'), {ssCtrl}},
-    {"period cutter", TKey('W'), {ssAlt}},
-    {"reverb", TKey('R'), {ssCtrl}},
-    {"equalizer", TKey('Q'), {ssCtrl}},
-    {"loop tuner", TKey('L'), {ssCtrl}, false},
+    {"amp", TKey('A'), {ssAlt}, true, u"ToolsMenu", u"AmpMenu"},
+    {"blur", TKey('B'), {ssCtrl}, true, u"ToolsMenu", u"BlurMenu"},
+    {"time stretch", TKey('T'), {ssAlt}, true, u"ToolsMenu", u"StretchMenu"},
+    {"drum stretch", TKey('T'), {ssCtrl}, true, u"ToolsMenu", u"DLStretchMenu"},
+    {"period cutter", TKey('W'), {ssAlt}, true, u"ToolsMenu", u"PeriodCutterMenu"},
+    {"reverb", TKey('R'), {ssCtrl}, true, u"ToolsMenu", u"ReverbMenu"},
+    {"equalizer", TKey('Q'), {ssCtrl}, true, u"ToolsMenu", u"EqualizeMenu"},
+    {"loop tuner", TKey('L'), {ssCtrl}, false, u"ToolsMenu", u"LoopToolMenu"},
     {"denoise", TKey('U'), {ssCtrl}, false},
-    {"properties", TKey(VK_F2), {}, false},
+    {"properties", TKey(VK_F2), {}, false, u"FormatMenu", u"WAVPropMenu"},
 };
+
+TMenuItem* FindMenuItem(TMenuItem& parent, TStringView name) {
+    for (TMenuItem* item : parent.Items()) {
+        if (item->Name() == name) return item;
+        if (TMenuItem* found = FindMenuItem(*item, name)) return found;
+    }
+    return nullptr;
+}
 
 /// Two seconds of a stereo tone with a tempo and a loop, so that every tool has what it needs.
 struct TToolSample : TTestSample {
@@ -181,6 +193,40 @@ TEST_F(ToolsFromTheFrame, EachShortcutOpensItsDialogWhosePreviewAndCloseChangeNo
         EXPECT_EQ(Core.Document.EditDepth(), 0);
     }
     EXPECT_EQ(names.size(), std::size(ShortcutCases)) << "each shortcut opens a dialog of its own";
+}
+
+// Each of those with an item opens from it too: a right click on the waveform, then clicks on the submenu and the
+// item, each once the menu shows it.
+TEST_F(ToolsFromTheFrame, EachToolOpensFromItsMenuItem) {
+    TQuickPopupMenu& menu = *Frame.Editor->WAVOptionsMenu;
+    for (const TShortcutCase& tool : ShortcutCases) {
+        if (tool.Item.empty()) continue;
+        SCOPED_TRACE(tool.Name);
+        TMenuItem* submenu = FindMenuItem(menu.Items(), tool.Submenu);
+        TMenuItem* item = FindMenuItem(menu.Items(), tool.Item);
+        ASSERT_TRUE(submenu && item);
+        const auto click = [&](size_t level, const TMenuItem& target) {
+            const TQuickPopupMenuWindow& window = *menu.Windows()[level];
+            ClickMouse(window.ClientToScreen(window.ItemRect(target).Center()));
+        };
+        const TSampleBytes before = BytesOf(Sample);
+        TString opened;
+        TScript script;
+        script.Until([&] { return menu.Windows().size() == 1; })
+            .Then([&] { click(0, *submenu); })
+            .Until([&] { return menu.Windows().size() == 2; })
+            .Then([&] { click(1, *item); })
+            .Until([] { return ShownTool() != nullptr; })
+            .Then([&] {
+                opened = ShownTool()->Name();
+                ClickMouse(TFrameHarness::Middle(*ShownTool()->CloseBtn));
+            });
+        ClickMouse(TFrameHarness::Middle(*Frame.Editor->EnvVisual), mbRight);
+        EXPECT_TRUE(PumpUntil([&] { return script.Finished() && !ShownTool(); }));
+        PumpMessages();
+        EXPECT_FALSE(opened.empty());
+        EXPECT_EQ(BytesOf(Sample), before);
+    }
 }
 
 // A compressed save asks its option dialog, whose Accept writes the file and whose close writes none.
