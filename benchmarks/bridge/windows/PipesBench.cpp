@@ -64,10 +64,12 @@ TEST(Bridge, ABlockProcessedInTheLoader) {
     const TTimings timings = TimeBoth(
         [&] {
             failed |= host.PrepareProcessBlock(Frames, 4, 0) == 0;
-            const std::span<std::byte> block = host.Block();
-            const int32_t frames = Frames;
-            std::memcpy(block.data() + bridge::BlockFramesAt, &frames, sizeof frames);
-            std::memcpy(block.data() + bridge::BlockHeaderSize, in.data(), 2 * channel);
+            {
+                const TShareView block = host.Block();
+                const int32_t frames = Frames;
+                std::memcpy(block.data() + bridge::BlockFramesAt, &frames, sizeof frames);
+                std::memcpy(block.data() + bridge::BlockHeaderSize, in.data(), 2 * channel);
+            }
             failed |= !host.SendProcess();
             std::memcpy(out.data(), host.Block().data() + bridge::BlockHeaderSize + 2 * channel, 2 * channel);
         },

@@ -7,6 +7,7 @@
 #include "base/Stream.h"
 #include "base/Text.h"
 #include "hosting/vst3/VST3Interfaces.h"
+#include <atomic>
 
 #include <array>
 #include <cstdint>
@@ -296,6 +297,9 @@ public:
 
     // ---- What the model knows ----
     bool Loaded() const { return FLoaded; }
+    /// Whether the last block failed inside the plug-in (it faulted, or refused to run), so that its outputs are not
+    /// its result. The audio thread's, after `Process` or `ProcessAdding`.
+    bool BlockFailed() const { return FBlockFailed; }
     bool Active() const { return FActive; }
     bool IsShell() const { return FIsShell; }
     bool IsEffect() const { return FIsEffect; }
@@ -356,6 +360,7 @@ protected:
     TOwned<TDummyHost> FOwnHost;
     TString FName, FCreationName;
     bool FLoaded = false;
+    std::atomic<bool> FBlockFailed = false;
     bool FActive = false;
     bool FCreating = false;
     alignas(8) TAudioPluginInfo FInfo;
