@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace kestrin {
@@ -59,6 +60,7 @@ public:
         AddEditor(Make<TScaleEditor>(*this));
     }
 
+    void SetLoadedForTest(bool loaded) { FLoaded = loaded; }
     ~TScalePlugin() override {
         while (HangOnClose) std::this_thread::sleep_for(1ms);
     }
@@ -101,7 +103,17 @@ class TNoteHost final : public TBaseAudioPluginHost {
 public:
     std::vector<std::pair<int32_t, float>> Changes;
     std::vector<uint32_t> Midi;
+    std::vector<TString> Lines;
+    std::mutex LinesLock;
     void ParamChangedByPlugin(int32_t index, float value) override { Changes.emplace_back(index, value); }
+    void Log(TStringView text, uint8_t, int32_t, bool) override {
+        std::lock_guard guard(LinesLock);
+        Lines.emplace_back(text);
+    }
+    bool Logged(TStringView start) {
+        std::lock_guard guard(LinesLock);
+        return std::ranges::any_of(Lines, [&](const TString& line) { return line.starts_with(start); });
+    }
     void MidiOutFromPlugin(uint32_t message, bool) override { Midi.push_back(message); }
 };
 
@@ -305,6 +317,24 @@ TEST(BridgedProxy, ValuesReadBackAfterABlockAsThePluginHasThem) {
         ASSERT_EQ(bridged.Host->Changes.size(), 1u);
         EXPECT_EQ(bridged.Host->Changes[0], std::make_pair(1, 0.5f * gain));
     }
+}
+
+TEST(BridgedProxy, AFailedLoadTellsTheHostWhyInTheLoadersWords) {
+    TBridgedScale bridged([](TAudioPluginHostIf* host, const TAudioPluginInfo& info,
+                             const TAudioPluginSetup& setup) -> TOwned<TBaseAudioPlugin> {
+        auto plugin = Make<TScalePlugin>(host, &info, setup);
+        host->Log(u"The module has no factory", lcProblem, 0, false);
+        plugin->SetLoadedForTest(false);
+        return plugin;
+    });
+    EXPECT_FALSE(bridged.Plugin->Loaded());
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!bridged.Host->Logged(u"The loader could not load") && std::chrono::steady_clock::now() < end) {
+        bridged.Plugin->Bridge().PumpPosted();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(bridged.Host->Logged(u"The module has no factory"));
+    EXPECT_TRUE(bridged.Host->Logged(u"The loader could not load the plug-in"));
 }
 
 TEST(BridgedProxy, OpensTheEditorEmbeddedOrDetached) {

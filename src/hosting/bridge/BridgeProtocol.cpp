@@ -58,6 +58,7 @@ constexpr TMessageRule MessageRules[] = {
     {miEditorSizeChanged, Async, TEnd::Client},
     {miProcessFailed, Async, TEnd::Client},
     {miHostHook30, Sync, TEnd::Client},
+    {miLogLine, Async, TEnd::Client},
 };
 
 const TMessageRule* RuleOf(int32_t id) {

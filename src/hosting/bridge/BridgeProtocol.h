@@ -160,6 +160,7 @@ enum TMessageId : int32_t {
     miEditorSizeChanged = 0x130A,
     miProcessFailed = 0x130B,
     miHostHook30 = 0x130C,
+    miLogLine = 0x130D, ///< A line of the loader's log: payload text, Arg1 category, Arg2 nesting change, Arg3 detail.
 };
 
 /// The flags with which each message is sent; -1 for an id that no end sends. The loader's messages are synchronous

@@ -248,6 +248,13 @@ void TBridgedPlugin::HandleLoaderMessage(TBridge&, int32_t share, TBridgeMessage
         if (FLoaded) HandlePluginChanged(header.Arg1, header.Arg2);
         break;
     case miHostText: FHost->HostText(message.Text(), header.Arg1 != 0); break;
+    case miLogLine: {
+        // The loader's own account, above all of why a load failed, which only it can give.
+        const int64_t category = header.Arg1, nesting = header.Arg2;
+        Log(message.Text(), static_cast<uint8_t>(std::clamp<int64_t>(category, 0, 255)),
+            Int32Arg(std::clamp<int64_t>(nesting, -64, 64)), header.Arg3 != 0);
+        break;
+    }
     case miParamChanged: {
         if (!FLoaded) break;
         const int32_t index = Int32Arg(header.Arg1);
@@ -336,9 +343,14 @@ int64_t TBridgedPlugin::SaveState(TStream& stream, int32_t kind) {
     if (count <= 0) return 0;
     // Held for the copy: a resize by the loader meanwhile waits for it.
     const TShareView share = FBridge->Request();
-    const size_t bytes = std::min<size_t>(static_cast<size_t>(count), share.size());
-    stream.WriteBuffer(share.data(), bytes);
-    return static_cast<int64_t>(bytes);
+    if (count > int64_t(share.size())) {
+        // A state cut to what is there would be stored as if whole: nothing is saved instead.
+        Log(u"The bridged plug-in's state is larger than the share that holds it; it was not saved.", lcProblem, 0,
+            false);
+        return 0;
+    }
+    stream.WriteBuffer(share.data(), static_cast<size_t>(count));
+    return count;
 }
 
 void TBridgedPlugin::LoadState(TStream& stream, int32_t kind) {

@@ -91,6 +91,9 @@ public:
         return (ReadValue<int32_t>(info, InfoHostFlagsAt) & 1) != 0;
     }
     bool IsChannelConnected(int32_t, bool) override { return true; }
+    void Log(TStringView text, uint8_t category, int32_t nestingChange, bool detail) override {
+        FEnd->LogToHost(text, category, nestingChange, detail);
+    }
 
 private:
     bool InBlock() const { return FEnd->FProcessThread.load() == std::this_thread::get_id(); }
@@ -181,6 +184,19 @@ int64_t TLoaderEnd::AskHost(int32_t id, int64_t arg1, int64_t arg2, TStringView 
     return result;
 }
 
+void TLoaderEnd::LogToHost(TStringView text, uint8_t category, int32_t nestingChange, bool detail) {
+    // Never waited for: a line that finds the ring full is dropped rather than holding up the plug-in's thread.
+    TBridgeMessage* message = FBridge->Connected() ? FBridge->AcquireMessage() : nullptr;
+    if (!message) return;
+    message->Header().Id = miLogLine;
+    message->Header().Flags = MessageFlags(miLogLine);
+    message->Header().Arg1 = category;
+    message->Header().Arg2 = nestingChange;
+    message->Header().Arg3 = detail ? 1 : 0;
+    message->SetText(text);
+    FBridge->Send(shMessages, *message, true, 0);
+}
+
 // ---- Requests of the host
 
 void TLoaderEnd::HandleMessage(TBridge&, int32_t share, TBridgeMessage& message) {
@@ -256,7 +272,13 @@ bool TLoaderEnd::LoadPlugin() {
     setup.TimeBase = {request.StepsPerBar, request.StepsPerBeat, request.TicksPerBeat};
 
     TOwned<TBaseAudioPlugin> plugin = FFactory ? FFactory(FHost.get(), info, setup) : nullptr;
-    if (!plugin || !plugin->Loaded()) return false;
+    if (!plugin || !plugin->Loaded()) {
+        // The plug-in's own lines, which said why, have gone to the host already.
+        LogToHost(u"The loader could not load the plug-in \"" + InfoText(info.FileName) + u"\".", lcProblem, 0, false);
+        return false;
+    }
+    // Where the plug-in's description asks for it, its own calls that would disturb this process are redirected.
+    plugin->InstallApiHooks(plugin->CodeModule());
     {
         const std::lock_guard guard(FPluginLock);
         FPlugin = std::move(plugin);

@@ -70,6 +70,8 @@ private:
     /// Writes the parameters' values as the plug-in reports them now into the arrays in place.
     void WriteParamValues();
     void WriteEditorSize();
+    /// A line of the plug-in's log, for the host's log.
+    void LogToHost(TStringView text, uint8_t category, int32_t nestingChange, bool detail);
     void SendToHost(int32_t id, int64_t arg1 = 0, int64_t arg2 = 0, TStringView text = {});
     int64_t AskHost(int32_t id, int64_t arg1 = 0, int64_t arg2 = 0, TStringView text = {});
     void PingLoop(std::stop_token stop);

@@ -135,8 +135,8 @@ void TWrapperBridge::SendShowEditor(int64_t value) {
 
 int64_t TWrapperBridge::SendSaveState(int32_t kind) {
     const TCall call = Call(miSaveState, kind);
-    // The loader's count is checked against what share 6 really holds.
-    return call.Answered ? std::clamp<int64_t>(call.Result, 0, ShareSize(shRequest)) : 0;
+    // The loader's count, which the reader checks against what share 6 holds when it reads.
+    return call.Answered ? std::max<int64_t>(call.Result, 0) : 0;
 }
 
 void TWrapperBridge::SendLoadState(int32_t kind, int64_t size) {

@@ -210,6 +210,8 @@ public:
     /// Re-reads buses, parameters, programs and capabilities.
     virtual void ReloadInfo() {}
     virtual void InstallApiHooks(void* module);
+    /// The loaded library that holds the plug-in's code, whose imports `InstallApiHooks` redirects; null when unknown.
+    virtual void* CodeModule() const { return nullptr; }
     virtual void RemoveApiHooks();
 
     // ---- Processing ----

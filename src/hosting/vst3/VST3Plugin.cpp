@@ -3,6 +3,7 @@
 #include "base/ServicesLibrary.h"
 #include "hosting/CrashGuard.h"
 #include "hosting/formats/VST3Format.h"
+#include "hosting/hooks/DllHooks.h"
 #include "hosting/model/ShellPlugins.h"
 #include "hosting/vst3/ContextMenus.h"
 #include "hosting/vst3/Texts.h"
@@ -65,6 +66,12 @@ TVST3Plugin::~TVST3Plugin() {
     FreeEditors();
     // Said while the host still lives: an owned stand-in host goes with the base.
     Log(u"Finished (TVST3Plugin.Destroy)", lcTrace, -1, false);
+}
+
+void* TVST3Plugin::CodeModule() const {
+    // The factory's table of functions lies in the plug-in's own library.
+    if (!FModule || !FModule->Factory) return nullptr;
+    return ModuleOfAddress(*reinterpret_cast<void* const*>(FModule->Factory));
 }
 
 bool TVST3Plugin::LoadPlugin(const TAudioPluginInfo* info, const TAudioPluginSetup& setup) {

@@ -107,6 +107,7 @@ public:
 
     // ---- What the editor and the tests read ----
     IVST3Module* Module() const { return FModule; }
+    void* CodeModule() const override;
     vst3::IComponent* Component() const { return FComponent.Get(); }
     vst3::IEditController* Controller() const { return FController.Get(); }
     vst3::IAudioProcessor* Processor() const { return FProcessor.Get(); }
