@@ -17,6 +17,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace kestrin {
 namespace {
@@ -437,6 +438,20 @@ TEST(BridgedProxy, DecidesTheLoaderByTheBitnessOfAPluginFile) {
         info.Kind = pkVST3;
         SetInfoText(info.FileName, path);
         EXPECT_EQ(TBridgedPlugin::StartDecision(info), file.Kind) << ToUTF8(file.Name);
+    }
+    // A bundle folder is decided by the module inside it, as loading it in process finds it.
+    for (const auto& [architecture, machine, kind] : {std::tuple{u"x86_64-win", uint16_t(0x8664), lkLoader64},
+                                                      std::tuple{u"x86-win", uint16_t(0x14C), lkLoader32}}) {
+        const TString bundle = folder + u"Bundle" + TString(architecture) + u".vst3";
+        const TString inside = bundle + u"\\Contents\\" + TString(architecture);
+        ASSERT_TRUE(ForceFolder(inside));
+        const TBytes image = ImageHeaders(machine, true);
+        SaveFileSafely(inside + u"\\Bundle" + TString(architecture) + u".vst3",
+                       [&](TStream& stream) { stream.WriteBytes(image); });
+        TAudioPluginInfo info;
+        info.Kind = pkVST3;
+        SetInfoText(info.FileName, bundle + u"\\");
+        EXPECT_EQ(TBridgedPlugin::StartDecision(info), kind) << ToUTF8(architecture);
     }
     if (!registered) PluginFormats().Remove(TPluginFormatVST3::FormatId);
 }

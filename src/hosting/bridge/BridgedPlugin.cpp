@@ -30,6 +30,20 @@ constexpr uintptr_t PostedEditorResized = 0x1002;
 
 std::optional<TLoaderKind> ForcedKind;
 
+/// The module file of a plug-in named by its bundle folder, for either bitness; any other path as it is.
+TString BundleModuleFile(TStringView path) {
+    TString folder(path);
+    while (folder.size() > 3 && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
+    if (!FolderExists(folder)) return folder;
+    const size_t slash = folder.find_last_of(u"\\/");
+    const TString name = slash == TString::npos ? folder : folder.substr(slash + 1);
+    for (const TStringView architecture : {u"x86_64-win", u"x86-win"}) {
+        const TString file = folder + u"\\Contents\\" + TString(architecture) + u"\\" + name;
+        if (FileExistsQuiet(file)) return file;
+    }
+    return folder;
+}
+
 TString FileNameOnly(TStringView path) {
     const size_t slash = path.find_last_of(u"\\/");
     return LowerCase(slash == TStringView::npos ? path : path.substr(slash + 1));
@@ -74,7 +88,7 @@ TLoaderKind TBridgedPlugin::StartDecision(const TAudioPluginInfo& info) {
     if (info.Kind == 1 || info.Kind == 5) return lkLoader32;
     const TPluginFormat* format = PluginFormats().FindFormatByKind(info.Kind);
     if (!format || !(format->Flags() & ffOnDisk)) return lkNone;
-    switch (GetFileImageKind(InfoText(info.FileName))) {
+    switch (GetFileImageKind(BundleModuleFile(InfoText(info.FileName)))) {
     case ikLibrary64: return lkLoader64;
     case ikLibrary32: return lkLoader32;
     default: return lkNone;

@@ -168,6 +168,8 @@ private:
     void LoadState(TStream& stream);
     void ShowStateError(TStringView text);
     bool TakeState(TMemoryStream& memory, bool component);
+    /// Logs a state operation that the plug-in answered with a refusal.
+    void CheckStateAnswer(const char* what, vst3::tresult answer);
     uint32_t Milliseconds() const;
     void ResolveParam(int32_t& paramId, int32_t& paramIndex);
 
