@@ -1,9 +1,9 @@
 #include "Build.h"
 #include "hosting/HostingFixture.h"
 #include "hosting/formats/VST3Format.h"
-#include "hosting/vst3/VST3Interfaces.h"
 #include "support/Folders.h"
 #include "support/Test.h"
+#include "tembrel/VST3Interfaces.h"
 
 #include <climits>
 #include <cstring>

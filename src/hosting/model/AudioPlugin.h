@@ -6,7 +6,7 @@
 #include "base/Object.h"
 #include "base/Stream.h"
 #include "base/Text.h"
-#include "hosting/vst3/VST3Interfaces.h"
+#include "tembrel/VST3Interfaces.h"
 #include <atomic>
 
 #include <array>
