@@ -148,6 +148,8 @@ public:
         if (index == 0) FPending = value;
     }
     float GetParamValue(int32_t index) override { return index == 0 ? FGain : FPeak; }
+    /// The editor side takes the value at once, as a program change does.
+    void FlushParamChanges() override { FGain = FPending; }
     TString GetParamName(int32_t index) override { return index == 0 ? u"Gain" : u"Peak"; }
 
 private:
@@ -318,6 +320,10 @@ TEST(BridgedProxy, ValuesReadBackAfterABlockAsThePluginHasThem) {
         ASSERT_EQ(bridged.Host->Changes.size(), 1u);
         EXPECT_EQ(bridged.Host->Changes[0], std::make_pair(1, 0.5f * gain));
     }
+    // A change that the plug-in takes on its editor side reaches it through the bridge too.
+    plugin.SetParamValue(0, 0.125f, false, false);
+    plugin.FlushParamChanges();
+    EXPECT_EQ(plugin.GetParamValue(0), 0.125f);
 }
 
 TEST(BridgedProxy, AFailedLoadTellsTheHostWhyInTheLoadersWords) {

@@ -44,6 +44,7 @@ constexpr TMessageRule MessageRules[] = {
     {miProgramName, MainSync, TEnd::Host},
     {miParamValue, Sync, TEnd::Host},
     {miMouseWheel, MainSync, TEnd::Host},
+    {miFlushParamChanges, MainSync, TEnd::Host},
     {miDispatcherCall, MainSync, TEnd::Host},
     {miHostHook9, Sync, TEnd::Client},
     {miHostHook5, Sync, TEnd::Client},

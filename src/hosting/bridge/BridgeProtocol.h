@@ -145,6 +145,7 @@ enum TMessageId : int32_t {
     miProgramName = 0x1206,
     miParamValue = 0x1208,
     miMouseWheel = 0x1209,
+    miFlushParamChanges = 0x120A, ///< Pushes the parameter changes to the plug-in's editor side.
     miDispatcherCall = 0x1400,
     // From the loader to the host end.
     miHostHook9 = 0x1300,

@@ -417,6 +417,10 @@ void TBridgedPlugin::FlushEditorResize() {
     if (FProgramsPending.exchange(false)) RefreshProgramCount(true);
 }
 
+void TBridgedPlugin::FlushParamChanges() {
+    if (FLoaded) FBridge->SendFlushParamChanges();
+}
+
 TString TBridgedPlugin::ReadElementText(int32_t array, int32_t index, int64_t at, int64_t chars) {
     const std::array<TInfoArray, 6> arrays = FBridge->InfoArrays();
     const TShareView info = FBridge->Info();

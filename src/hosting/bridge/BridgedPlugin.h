@@ -93,6 +93,9 @@ public:
 
     // ---- Parameters and programs ----
     void FlushEditorResize() override;
+    /// The loader's plug-in pushes its parameter changes to its editor side, where some take effect (a program
+    /// change, say), and the mirror reads them back.
+    void FlushParamChanges() override;
     TString GetParamName(int32_t index) override;
     TString GetParamDisplay(int32_t index) override;
     TString GetParamUnits(int32_t index) override;

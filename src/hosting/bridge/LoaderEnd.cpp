@@ -240,6 +240,10 @@ void TLoaderEnd::HandleMessage(TBridge&, int32_t share, TBridgeMessage& message)
         }
         break;
     case miParamValue: SetParameter(Int32Arg(header.Arg1), ArgToSingle(header.Arg2), Int32Arg(header.Arg3)); break;
+    case miFlushParamChanges:
+        if (FPlugin) FPlugin->FlushParamChanges();
+        WriteInfo();
+        break;
     case miMouseWheel: header.Arg1 = FPlugin && FPlugin->MouseWheel(Int32Arg(header.Arg1)) ? 1 : 0; break;
     case miDispatcherCall: header.Arg1 = Dispatch(Int32Arg(header.Arg1), Int32Arg(header.Arg2), header.Arg3); break;
     default: break;

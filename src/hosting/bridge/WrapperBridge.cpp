@@ -207,6 +207,10 @@ bool TWrapperBridge::SendMouseWheel(int32_t delta) {
     return call.Answered && call.Result == 1;
 }
 
+void TWrapperBridge::SendFlushParamChanges() {
+    Call(miFlushParamChanges);
+}
+
 void TWrapperBridge::SendProcessFailed(int64_t value) {
     Call(miProcessFailed, value);
 }

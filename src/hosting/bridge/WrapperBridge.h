@@ -82,6 +82,7 @@ public:
     void SendProgramName(int32_t index, TStringView name);
     void SendParamValue(int32_t index, float value, int32_t flags);
     bool SendMouseWheel(int32_t delta);
+    void SendFlushParamChanges();
     void SendProcessFailed(int64_t value);
     /// For the two block opcodes `index` is the number of values and `data` where they are.
     int64_t SendDispatcherCall(int32_t opcode, int32_t index, int64_t value, void* data);
