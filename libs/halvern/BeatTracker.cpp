@@ -3,6 +3,7 @@
 // moderate tempi; the beats come from dynamic programming over the curve (which follows a drifting tempo), each then
 // moved to the attack in the slope energy. Each beat's tempo is that of a line through its neighbours.
 
+#include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
 #include "halvern/Halvern.h"
 
@@ -54,7 +55,7 @@ public:
         try {
             for (int i = 0; i < frames; ++i) {
                 float mono = 0;
-                for (int c = 0; c < FChannels; ++c) mono += channels[c][i];
+                for (int c = 0; c < FChannels; ++c) mono += SafeInput(channels[c][i]);
                 mono /= float(FChannels);
                 Take(mono);
             }
