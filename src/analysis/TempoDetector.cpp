@@ -97,11 +97,15 @@ void TTempoDetector::ApplyOnsets() {
     const int length = FSample.Length();
     const int spacing = std::max(1, Round(FSample.MsToFrames(OnsetSpacingMs)));
     std::set<int> frames;
+    // Near the loop's end is near its start too.
+    const auto marked = [&](int frame) {
+        const auto next = frames.lower_bound(frame - spacing + 1);
+        return next != frames.end() && *next - frame < spacing;
+    };
     for (int i = 0; i < std::min(count, MaximumOnsets); ++i) {
         if (onsets[i].Frame < 0 || length <= 0) continue;
         const int frame = onsets[i].Frame % length;
-        const auto next = frames.lower_bound(frame - spacing + 1);
-        if (next == frames.end() || *next - frame >= spacing) frames.insert(frame);
+        if (!marked(frame) && !marked(frame - length) && !marked(frame + length)) frames.insert(frame);
     }
     FSample.ClearAllRegions(AllKindsButLoop);
     for (const int frame : frames) FSample.AddRegion("", frame);

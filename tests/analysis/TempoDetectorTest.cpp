@@ -86,6 +86,17 @@ TEST(TempoDetector, MarksOnsetsAndLeavesSilenceAlone) {
     ASSERT_TRUE(onsets.Detect(TTempoMarkers::Onsets));
     EXPECT_EQ(drums.RegionCount(), int(hits.size()));
 
+    // A short loop is heard several times over: its onsets fold back onto it, each once.
+    std::vector<THit> loopHits;
+    TSignal two = DrumLoop(120, 3, &loopHits);
+    two.resize(2 * 44100);
+    std::erase_if(loopHits, [](const THit& hit) { return hit.Frame >= 2 * 44100; });
+    TTestSample loop(two);
+    TTempoDetector folding(loop);
+    ASSERT_TRUE(folding.Detect(TTempoMarkers::Onsets));
+    EXPECT_EQ(loop.RegionCount(), int(loopHits.size()));
+    for (const TWAVRegion& region : loop.Regions()) EXPECT_LT(region.Start, loop.Length());
+
     for (const int frames : {0, 5 * 44100}) {
         TTestSample silence{TSignal(size_t(frames))};
         silence.AddRegion("keep", 100);
