@@ -15,6 +15,10 @@ constexpr int OnsetBlock = 64;
 /// How far past an attack a locked frame's window must have moved before the vocoder takes over again.
 constexpr int AttackLength = 2 * OnsetBlock;
 constexpr double MinimumTime = 0.05, MaximumTime = 200;
+/// The slopes that a new attack must stand above go back this far: two periods of a low voice.
+constexpr double RecentSeconds = 0.025;
+/// How much steeper than the loudest of those an attack is.
+constexpr double PeriodicRatio = 2.5;
 
 float PrincipalArgument(float phase) {
     return phase - TwoPi * std::nearbyint(phase * (1 / TwoPi));
@@ -45,6 +49,7 @@ TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
 
     FOutput.resize(FChannels);
     FLastInput.resize(size_t(FChannels));
+    FRecentCount = std::clamp(int(std::ceil(RecentSeconds * rate / OnsetBlock)), 1, int(FRecentSlopes.size()));
     FAlignment.resize(size_t(FChannels));
     for (TFloats& signs : FAlignment) signs.Resize(FBins + 1);
     FSpectra.resize(FChannels);
@@ -70,6 +75,8 @@ void TStretcher::Reset() {
     FOnsetScan = 0;
     FLastOnset = INT64_MIN / 2;
     FSlopeAverage = 0;
+    std::fill(FRecentSlopes.begin(), FRecentSlopes.end(), 0.0);
+    FRecentHead = 0;
     std::fill(FLastInput.begin(), FLastInput.end(), 0.0f);
     FOutputPos = 0;
     // The frame before frame 0 reaches into the output's first frames; those before it do not.
@@ -136,8 +143,13 @@ void TStretcher::DetectOnsets() {
                 FLastInput[size_t(c)] = value;
                 energy += double(slope) * slope;
             }
-        const bool attack = energy > FProfile.OnsetRatio * (FSlopeAverage + 1e-6) &&
+        // A voice's every period has a sharp slope of its own: an attack must also stand above the loudest
+        // block of the last periods.
+        const double recent = *std::max_element(FRecentSlopes.begin(), FRecentSlopes.begin() + FRecentCount);
+        const bool attack = energy > FProfile.OnsetRatio * (FSlopeAverage + 1e-6) && energy > PeriodicRatio * recent &&
                             FOnsetScan - FLastOnset >= FSize / 4 && FOnsetCount < int(FOnsets.size());
+        FRecentSlopes[size_t(FRecentHead)] = energy;
+        FRecentHead = (FRecentHead + 1) % FRecentCount;
         if (attack) {
             FOnsets[size_t((FOnsetHead + FOnsetCount++) % int(FOnsets.size()))] = FOnsetScan;
             FLastOnset = FOnsetScan;

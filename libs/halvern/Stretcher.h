@@ -103,6 +103,9 @@ private:
     int FOnsetHead = 0, FOnsetCount = 0;
     int64_t FOnsetScan = 0, FLastOnset = INT64_MIN / 2;
     double FSlopeAverage = 0;
+    /// The last blocks' slope energies, a ring of `FRecentCount`.
+    std::array<double, 512> FRecentSlopes{};
+    int FRecentCount = 1, FRecentHead = 0;
     std::vector<float> FLastInput;
 
     // Output being summed, from `FOutputPos` on.

@@ -317,4 +317,17 @@ TEST(TimeStretcher, AttacksTakeTheNewPitchAtOnce) {
         }
 }
 
+TEST(TimeStretcher, AVoiceIsNoTrainOfAttacks) {
+    // Every glottal pulse of a vowel is a sharp slope; none of them may keep the old pitch.
+    constexpr double Formants[] = {700, 1200, 2600};
+    const TSignal vowel = Vowel(2 * 44100, 123.9, Formants);
+    for (const int method : {smV3Generic, smGeneric, smTransient})
+        for (const double pitch : {0.8, 1.25}) {
+            const TSignal out = Stretched(vowel, 1, method, 1, pitch);
+            for (const size_t at : {10000, 30000, 50000, 70000})
+                EXPECT_NEAR(CentsBetween(FundamentalOf(std::span(out).subspan(at, 4000), 44100), 123.9 * pitch), 0, 5)
+                    << method << " " << pitch << " " << at;
+        }
+}
+
 } // namespace kestrin
