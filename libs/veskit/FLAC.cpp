@@ -14,6 +14,10 @@ namespace {
 template <class T>
 using TOwnedByLibrary = std::unique_ptr<T, void (*)(T*)>;
 
+/// No file holds more frames a byte: the smallest frame, a constant block of the largest size in one channel, takes
+/// a dozen bytes. A stream's own length is believed up to this, so that an hour of silence is stored at once.
+constexpr double MostFramesPerByte = 65536.0 / 12;
+
 class TFLACDecoder {
 public:
     TFLACDecoder(std::FILE* file, TDecoded& decoded) : FFile(file), FDecoded(decoded) {}
@@ -47,7 +51,7 @@ private:
         TFLACDecoder& me = Of(self);
         if (block->type == FLAC__METADATA_TYPE_STREAMINFO && !me.FBegun) {
             const auto& info = block->data.stream_info;
-            me.FBegun = me.FDecoded.Begin(info.channels, info.sample_rate, info.total_samples);
+            me.FBegun = me.FDecoded.Begin(info.channels, info.sample_rate, info.total_samples, MostFramesPerByte);
             me.FPromisesFrames = info.total_samples > 0;
         } else if (block->type == FLAC__METADATA_TYPE_VORBIS_COMMENT && block->data.vorbis_comment.comments) {
             for (const auto& tag :
