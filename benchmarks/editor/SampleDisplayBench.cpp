@@ -28,8 +28,13 @@ TEST(SampleDisplay, AWholeHourCostsAboutWhatAMinuteDoes) {
     TTestEditor hourEditor, minuteEditor;
     hourEditor.Core.AttachSample(hour.get());
     minuteEditor.Core.AttachSample(minute.get());
-    const TTimings timings{RepaintSeconds(hourEditor), RepaintSeconds(minuteEditor)};
-    PrintRatio("repainting all of a 60-minute stereo sample / of a 1-minute one", 2, timings);
+    // Once each first, which builds the overview levels.
+    hourEditor.Core.Display.Paint(hourEditor.Screen);
+    minuteEditor.Core.Display.Paint(minuteEditor.Screen);
+    PrintRatio(
+        "repainting all of a 60-minute stereo sample / of a 1-minute one", 2,
+        [&] { hourEditor.Core.Display.Paint(hourEditor.Screen); },
+        [&] { minuteEditor.Core.Display.Paint(minuteEditor.Screen); });
 }
 
 TEST(SampleDisplay, ASpectrumWindowCostsAboutOneTransform) {
