@@ -66,7 +66,7 @@ TEST(SampleDisplay, ASpectrumWindowCostsAboutOneTransform) {
                                  16;
         PrintRatio(reassigned ? "a reassigned spectrum window, on one thread / one transform of its size"
                               : "a spectrum window, on one thread / one transform of its size",
-                   2, TTimings{perWindow, transform}, reassigned ? "(two transforms a window)" : "");
+                   reassigned ? 3 : 2, TTimings{perWindow, transform}, reassigned ? "(two transforms a window)" : "");
     }
 }
 
