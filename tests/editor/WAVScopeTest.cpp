@@ -112,4 +112,39 @@ TEST(WAVScope, OverviewLevelsDrawWhatTheFramesDo) {
     }
 }
 
+// The reassigned spectrum moves each bin's power to the frequency that sounds in it: a tone between two bins lights
+// the row of its own frequency most, wherever on the scale it lies, and a stretch of NaN frames lights nothing.
+TEST(WAVScope, AReassignedToneLightsItsOwnRow) {
+    constexpr int Rows = 120, Columns = 40, Frames = 44100;
+    constexpr double FramesPerPixel = double(Frames) / Columns;
+    for (const double hz : {517.3, 3333.3, 12345.6, 21000.0}) {
+        SCOPED_TRACE(hz);
+        TSignal values = Sine(Frames, hz);
+        std::fill(values.begin() + 30000, values.begin() + 34000, NAN);
+        TTestSample sample(values);
+        const TOwned<THQWAVScope> scope = Make<THQWAVScope>(nullptr);
+        scope->FSample = &sample;
+        scope->FReassigned = true;
+        scope->FRangeDB = 120;
+        scope->SetFFTSize(256, 0);
+        std::vector<TARGB> greys(256);
+        for (int i = 0; i < 256; ++i) greys[i] = TARGB(0xFF000000 | 0x010101 * i);
+        scope->SetGradient(greys);
+        scope->SetBandMap(Rows, {});
+        TDIB picture(Columns, Rows);
+        scope->PaintSpectrum(picture, 0, FramesPerPixel, 0, Rows);
+
+        // Rows run evenly from half the rate at the top to 0 Hz at the bottom.
+        const double expected = (Rows - 1) * (1 - hz / 22050);
+        const auto brightest = [&](int x) {
+            int row = 0;
+            for (int y = 1; y < Rows; ++y)
+                if (picture.GetPixel(x, y).R() > picture.GetPixel(x, row).R()) row = y;
+            return row;
+        };
+        for (const int x : {5, 20, 38}) EXPECT_NEAR(brightest(x), expected, 1.5) << x;
+        for (int y = 0; y < Rows; ++y) EXPECT_EQ(picture.GetPixel(29, y).R(), 0) << y;
+    }
+}
+
 } // namespace kestrin
