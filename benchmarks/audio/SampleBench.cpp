@@ -36,21 +36,46 @@ using TWords4 = uint64_t __attribute__((vector_size(32)));
     KeepAlive(sum);
 }
 
-/// A dot product in four sums of eight lanes, each step one fused multiply-add, as a vectorising library does it.
-[[gnu::target("avx2,fma")]] static float VectorDotProduct(const float* a, const float* b, int count) {
-    __m256 sum0 = _mm256_setzero_ps(), sum1 = sum0, sum2 = sum0, sum3 = sum0;
-    for (int i = 0; i + 32 <= count; i += 32) {
-        sum0 = _mm256_fmadd_ps(_mm256_loadu_ps(a + i), _mm256_loadu_ps(b + i), sum0);
-        sum1 = _mm256_fmadd_ps(_mm256_loadu_ps(a + i + 8), _mm256_loadu_ps(b + i + 8), sum1);
-        sum2 = _mm256_fmadd_ps(_mm256_loadu_ps(a + i + 16), _mm256_loadu_ps(b + i + 16), sum2);
-        sum3 = _mm256_fmadd_ps(_mm256_loadu_ps(a + i + 24), _mm256_loadu_ps(b + i + 24), sum3);
-    }
-    const __m256 all = _mm256_add_ps(_mm256_add_ps(sum0, sum1), _mm256_add_ps(sum2, sum3));
+/// The sum of the lanes, in their order.
+[[gnu::target("avx2")]] static float SumOfLanes(__m256 sum0, __m256 sum1, __m256 sum2, __m256 sum3) {
     float lanes[8];
-    _mm256_storeu_ps(lanes, all);
+    _mm256_storeu_ps(lanes, _mm256_add_ps(_mm256_add_ps(sum0, sum1), _mm256_add_ps(sum2, sum3)));
     float sum = 0;
     for (const float lane : lanes) sum += lane;
     return sum;
+}
+
+/// Dot products of the weights with the signal from each of `count` frames on, each in four sums of eight lanes as a
+/// vectorising library does it: one fused multiply-add a step, as the reader could use them on this processor.
+[[gnu::target("avx2,fma")]] static void FusedDotProducts(const float* weights, const float* signal, int taps,
+                                                         float* output, int count) {
+    for (int frame = 0; frame < count; ++frame) {
+        const float* const b = signal + frame;
+        __m256 sum0 = _mm256_setzero_ps(), sum1 = sum0, sum2 = sum0, sum3 = sum0;
+        for (int i = 0; i + 32 <= taps; i += 32) {
+            sum0 = _mm256_fmadd_ps(_mm256_loadu_ps(weights + i), _mm256_loadu_ps(b + i), sum0);
+            sum1 = _mm256_fmadd_ps(_mm256_loadu_ps(weights + i + 8), _mm256_loadu_ps(b + i + 8), sum1);
+            sum2 = _mm256_fmadd_ps(_mm256_loadu_ps(weights + i + 16), _mm256_loadu_ps(b + i + 16), sum2);
+            sum3 = _mm256_fmadd_ps(_mm256_loadu_ps(weights + i + 24), _mm256_loadu_ps(b + i + 24), sum3);
+        }
+        output[frame] = SumOfLanes(sum0, sum1, sum2, sum3);
+    }
+}
+
+/// The same where the processor has no fused multiply-add: a multiplication and an addition a step.
+[[gnu::target("avx2")]] static void DotProducts(const float* weights, const float* signal, int taps, float* output,
+                                                int count) {
+    for (int frame = 0; frame < count; ++frame) {
+        const float* const b = signal + frame;
+        __m256 sum0 = _mm256_setzero_ps(), sum1 = sum0, sum2 = sum0, sum3 = sum0;
+        for (int i = 0; i + 32 <= taps; i += 32) {
+            sum0 = _mm256_add_ps(sum0, _mm256_mul_ps(_mm256_loadu_ps(weights + i), _mm256_loadu_ps(b + i)));
+            sum1 = _mm256_add_ps(sum1, _mm256_mul_ps(_mm256_loadu_ps(weights + i + 8), _mm256_loadu_ps(b + i + 8)));
+            sum2 = _mm256_add_ps(sum2, _mm256_mul_ps(_mm256_loadu_ps(weights + i + 16), _mm256_loadu_ps(b + i + 16)));
+            sum3 = _mm256_add_ps(sum3, _mm256_mul_ps(_mm256_loadu_ps(weights + i + 24), _mm256_loadu_ps(b + i + 24)));
+        }
+        output[frame] = SumOfLanes(sum0, sum1, sum2, sum3);
+    }
 }
 
 TEST(Overview, Building) {
@@ -86,7 +111,9 @@ TEST(Overview, DrawingCostsTheSameAtAnyLength) {
 
 TEST(Resampler, SincTaps) {
     constexpr int Frames = 2048, Taps = 512;
-    const char* const title = "Sinc of 512 taps / a vectorised dot product of its taps, fused";
+    const bool fused = ProcessorFeatures().FMA;
+    const char* const title = fused ? "Sinc of 512 taps / a vectorised dot product of its taps, fused"
+                                    : "Sinc of 512 taps / a vectorised dot product of its taps";
     const TSignal signal = Noise(2 * Frames), weights = Noise(Taps);
     const TTestSample sample(signal);
     TSignal output(Frames);
@@ -98,12 +125,12 @@ TEST(Resampler, SincTaps) {
         resampler.SetRate(0.91875);
         resampler.Render(output.data(), Frames);
     };
-    if (!ProcessorFeatures().AVX2 || !ProcessorFeatures().FMA) {
+    if (!ProcessorFeatures().AVX2) {
         render();
-        return PrintNotMeasured(title, "the processor has no fused multiply-add in eight lanes");
+        return PrintNotMeasured(title, "the yardstick works in eight lanes, which the processor lacks");
     }
     PrintRatio(title, 2, render, [&] {
-        for (int i = 0; i < Frames; ++i) output[i] = VectorDotProduct(weights.data(), &signal[i], Taps);
+        (fused ? FusedDotProducts : DotProducts)(weights.data(), signal.data(), Taps, output.data(), Frames);
         KeepAlive(output);
     });
 }
