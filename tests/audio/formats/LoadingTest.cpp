@@ -205,6 +205,38 @@ TEST(WAVReader, DamageGivesItsCodeOrWhatIsLeft) {
     }
 }
 
+// Frames are read as far as they are whole, whether the file or its data chunk ends inside one; a file of no frames is
+// an empty sound.
+TEST(WAVReader, ReadsWholeFramesOnly) {
+    const TBytes good = FixtureBytes(u"WAV/annotated.wav");
+    uint32_t size = 0;
+    std::memcpy(&size, &good.at(AsText(good).find("data") + 4), sizeof size);
+    // A plain 16-bit stereo file with an empty data chunk, as a recorder leaves it when stopped at once.
+    TBytes empty;
+    const auto put = [&](auto value) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+        empty.insert(empty.end(), bytes, bytes + sizeof value);
+    };
+    empty = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0};
+    put(uint16_t{1}), put(uint16_t{2}), put(uint32_t{48000}), put(uint32_t{192000}), put(uint16_t{4});
+    put(uint16_t{16});
+    empty.insert(empty.end(), {'d', 'a', 't', 'a', 0, 0, 0, 0});
+
+    const std::tuple<const char*, TBytes, int> cases[] = {
+        {"data a byte short of its frames", Patched(good, "data", 4, size - 1), 799},
+        {"data three bytes short", Patched(good, "data", 4, size - 3), 798},
+        {"no frames", empty, 0},
+    };
+    for (const auto& [name, bytes, length] : cases) {
+        TWAVSample sample;
+        EXPECT_EQ(TParseWAV(sample).LoadFromMemory(bytes), FileOK) << name;
+        EXPECT_EQ(sample.Length(), length) << name;
+    }
+    TWAVSample sample;
+    ASSERT_EQ(TParseWAV(sample).LoadFromMemory(empty), FileOK);
+    EXPECT_EQ(std::tuple(sample.SampleRate(), sample.Channels()), std::tuple(48000.0, 2));
+}
+
 TEST(WAVReader, RefusesACompressedFormatThatDoesNotAddUp) {
     // After the chunk's header: channels at 2, block align at 12, bits at 14, then the extra size, the samples per
     // block and, for MS ADPCM, the number of coefficients.

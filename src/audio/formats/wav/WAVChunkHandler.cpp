@@ -83,12 +83,25 @@ struct TFrontPair {
     }
 };
 
+bool IsUncompressed(const TWaveFormat& format) {
+    const uint16_t encoding = format.Encoding();
+    return (encoding == TWaveFormat::PCM || encoding == TWaveFormat::IEEEFloat) && format.BlockAlign > 0;
+}
+
+/// Uncompressed frames as far as they are whole: a writer that was cut off, or that miscounted, leaves part of a frame
+/// at the end, which is read as a file cut off inside its chunk is.
+TByteView WholeFrames(TByteView data, const TWaveFormat& format) {
+    if (!IsUncompressed(format)) return data;
+    return data.first(data.size() - data.size() % format.BlockAlign);
+}
+
 int ReadData(TParseWAV& parser, TByteView data) {
     const TWaveFormat* format = parser.ClaimData();
     if (!format) return FileOK;
     TWAVSample& sample = parser.Sample();
     sample.FreeData();
     if (format->Channels == 0 || !InRange64(format->SampleRate, 1, MaxInt)) return FileBadAudio;
+    data = WholeFrames(data, *format);
 
     // Codecs would be asked to drop the channels, and some of them only pretend to.
     std::optional<TFrontPair> pair;
@@ -102,6 +115,8 @@ int ReadData(TParseWAV& parser, TByteView data) {
     sample.SetFormat(allowed ? layout.Channels : 2,
                      allowed && NeedsFloats(layout) ? TSampleFormat::Float32 : TSampleFormat::Int16);
     sample.SetSampleRate(format->SampleRate);
+    // A file of no frames is a valid empty sound in its format.
+    if (data.empty() && IsUncompressed(*format)) return FileOK;
     if (IsDirectlyUsable(*format)) {
         sample.IncludeFlags(TSampleFlag::DirectlyUsable);
         if (KeepMapped(parser, FirstFrames(data, *format, DecodeLimit(sample)))) return FileOK;
