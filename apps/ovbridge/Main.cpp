@@ -15,6 +15,7 @@
 #include "hosting/StartUp.h"
 #include "hosting/bridge/BridgeWindow.h"
 #include "hosting/bridge/LoaderEnd.h"
+#include "hosting/hooks/DllHooks.h"
 
 #include <shellapi.h>
 
@@ -99,7 +100,11 @@ int Main(int count, wchar_t** words) {
     StartUpForms();
     StartUpGraphics();
     StartUpControls();
-    // With the hosting layer comes the guard that turns a crash of the plug-in into a failed call.
+    // This process exists to run one plug-in: a fault of the plug-in that no guarded call catches ends it quietly,
+    // and the host sees a loader that has gone. Installed before the hosting layer's guard, which turns a crash
+    // inside a call of ours into a failed call and so must see the fault first.
+    SetLoaderProcess(true);
+    SetCrashGuard(true);
     StartUpHosting();
     const int result = Run(*arguments);
     ShutDownHosting();

@@ -200,16 +200,20 @@ TEST(Bridge, AMessageThatComesBeforeTheConnectionIsDeliveredOnceItStands) {
 TEST(Bridge, ADataShareGrowsAtBothEndsAndKeepsItsBytes) {
     constexpr int32_t Data = TTestBridge::Data;
     TBridgePair<> pair;
-    const std::span<std::byte> before = pair.Host.ShareMemory(Data);
-    ASSERT_EQ(before.size(), 65536u);
-    before[65535] = std::byte{42};
+    {
+        const TShareView before = pair.Host.ShareMemory(Data);
+        ASSERT_EQ(before.size(), 65536u);
+        before[65535] = std::byte{42};
+    }
     ASSERT_TRUE(pair.Host.EnsureShareSize(Data, 100000, true));
-    const std::span<std::byte> after = pair.Host.ShareMemory(Data);
-    ASSERT_EQ(after.size(), 100000u);
-    EXPECT_EQ(after[65535], std::byte{42});
+    {
+        const TShareView after = pair.Host.ShareMemory(Data);
+        ASSERT_EQ(after.size(), 100000u);
+        EXPECT_EQ(after[65535], std::byte{42});
+        after[99999] = std::byte{7};
+    }
     EXPECT_EQ(pair.HostProbe.Changed, Data);
     EXPECT_TRUE(PumpUntil(pair.Host, [&] { return pair.Client->Bridge->ShareSize(Data) == 100000; }));
-    after[99999] = std::byte{7};
     EXPECT_EQ(pair.Client->Bridge->ShareMemory(Data)[99999], std::byte{7});
     EXPECT_TRUE(pair.Host.EnsureShareSize(Data, 100, false)); // Never shrinks.
     EXPECT_EQ(pair.Host.ShareSize(Data), 100000);
@@ -253,13 +257,20 @@ TEST(Bridge, TheOtherEndGoingAwayEndsTheConnection) {
 
 namespace {
 
-float FloatAt(std::span<std::byte> bytes, int64_t at) {
+float FloatAt(const TShareView& bytes, int64_t at) {
     float value;
     std::memcpy(&value, bytes.data() + at, sizeof value);
     return value;
 }
 
-int32_t Int32At(std::span<std::byte> bytes, int64_t at) {
+int32_t Int32At(std::span<const std::byte> bytes, int64_t at) {
+    int32_t value;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+int32_t Int32At(const TShareView& view, int64_t at) {
+    const std::span<const std::byte> bytes = view;
     int32_t value;
     std::memcpy(&value, bytes.data() + at, sizeof value);
     return value;
@@ -291,9 +302,10 @@ TEST(WrapperBridge, ABlockIsProcessedByTheLoaderAndAFailureTurnsProcessingOff) {
     pair.Client->Probe.Handle = [&](TBridge&, TBridgeMessage& message) {
         if (message.Header().Id != miProcess) return;
         if (++calls == 2) throw EError(u"plug-in crashed");
-        const std::span<std::byte> block = loader.Block();
+        const TShareView block = loader.Block();
         const float doubled = FloatAt(block, BlockHeaderSize) * 2;
         std::memcpy(block.data() + BlockHeaderSize + 4 * 16, &doubled, sizeof doubled);
+        message.Header().Arg1 = 1;
     };
     pair.HostProbe.Handle = [&](TBridge&, TBridgeMessage& message) {
         if (message.Header().Id == miProcessFailed) ++failures;
@@ -303,7 +315,9 @@ TEST(WrapperBridge, ABlockIsProcessedByTheLoaderAndAFailureTurnsProcessingOff) {
     std::memcpy(pair.Host.Block().data() + BlockHeaderSize, &input, sizeof input);
     ASSERT_TRUE(pair.Host.SendProcess());
     EXPECT_EQ(FloatAt(pair.Host.Block(), BlockHeaderSize + 4 * 16), 0.5f);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pair.Host.SendProcess()); // Acknowledged, also after the failure.
+    // Answered at once, also after the failure, and each answer says that the block was not processed.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pair.Host.SendBlock(), TWrapperBridge::TBlockOutcome::NotProcessed);
+    EXPECT_TRUE(pair.Host.Connected());
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(PumpUntil(pair.Host, [&] { return failures == 1; }));
     EXPECT_TRUE(pair.Client->Probe.Reported(u"EXCEPTION (TBridgeWrapperProcessThread): plug-in crashed"));
@@ -315,7 +329,7 @@ TEST(WrapperBridge, DispatcherCallsCarryBlocksOfValuesThroughShareSeven) {
     pair.Client->Probe.Handle = [&](TBridge&, TBridgeMessage& message) {
         if (message.Header().Id != miDispatcherCall) return;
         const int64_t count = message.Header().Arg2;
-        const std::span<std::byte> values = loader.Values();
+        const TShareView values = loader.Values();
         auto* floats = reinterpret_cast<float*>(values.data());
         if (message.Header().Arg1 == TWrapperBridge::OpcodeValuesToLoader) {
             double sum = 0;

@@ -1,4 +1,5 @@
 #include "hosting/bridge/BridgedPlugin.h"
+#include "base/Errors.h"
 #include "base/Files.h"
 #include "base/Stream.h"
 #include "hosting/bridge/BridgedEditor.h"
@@ -11,8 +12,12 @@
 #include "support/Test.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace kestrin {
 namespace {
@@ -38,7 +43,7 @@ public:
 /// parameter back to the host, keeps its parameter as its state and can be made to hang.
 class TScalePlugin final : public TBaseAudioPlugin {
 public:
-    static inline std::atomic<bool> Hang = false, HangOnClose = false;
+    static inline std::atomic<bool> Hang = false, HangOnClose = false, Throw = false;
     static inline TBytes LastLoaded;
 
     TScalePlugin(TAudioPluginHostIf* host, const TAudioPluginInfo* info, const TAudioPluginSetup& setup)
@@ -56,12 +61,14 @@ public:
         AddEditor(Make<TScaleEditor>(*this));
     }
 
+    void SetLoadedForTest(bool loaded) { FLoaded = loaded; }
     ~TScalePlugin() override {
         while (HangOnClose) std::this_thread::sleep_for(1ms);
     }
 
     void Process(const float* const* inputs, float* const* outputs, int32_t frames) override {
         while (Hang) std::this_thread::sleep_for(1ms);
+        if (Throw) throw EError(u"the plug-in failed in its block");
         for (int c = 0; c < 2; ++c)
             for (int32_t i = 0; i < frames; ++i) outputs[c][i] = inputs[c][i] * FScale;
         for (uint32_t note : FNotes) SendMidiOut(note, false);
@@ -97,18 +104,72 @@ class TNoteHost final : public TBaseAudioPluginHost {
 public:
     std::vector<std::pair<int32_t, float>> Changes;
     std::vector<uint32_t> Midi;
+    std::vector<TString> Lines;
+    std::mutex LinesLock;
     void ParamChangedByPlugin(int32_t index, float value) override { Changes.emplace_back(index, value); }
+    void Log(TStringView text, uint8_t, int32_t, bool) override {
+        std::lock_guard guard(LinesLock);
+        Lines.emplace_back(text);
+    }
+    bool Logged(TStringView start) {
+        std::lock_guard guard(LinesLock);
+        return std::ranges::any_of(Lines, [&](const TString& line) { return line.starts_with(start); });
+    }
     void MidiOutFromPlugin(uint32_t message, bool) override { Midi.push_back(message); }
 };
+
+/// Takes a value set by the host only in its next block, as a plug-in with a separate processor does, and reports the
+/// block's peak through an output parameter.
+class TLatchPlugin final : public TBaseAudioPlugin {
+public:
+    TLatchPlugin(TAudioPluginHostIf* host, const TAudioPluginInfo* info, const TAudioPluginSetup& setup)
+        : TBaseAudioPlugin(host, info, setup) {
+        FLoaded = true;
+        FName = u"Latch";
+        FParamCount = 2;
+        TAudioBusInfo bus;
+        bus.ChannelCount = 1;
+        FAudioInputBuses = {bus};
+        FAudioOutputBuses = {bus};
+        FAudioInputBusStates.resize(1);
+        FAudioOutputBusStates.resize(1);
+    }
+    void Process(const float* const* inputs, float* const* outputs, int32_t frames) override {
+        FGain = FPending;
+        float peak = 0;
+        for (int32_t i = 0; i < frames; ++i) {
+            outputs[0][i] = inputs[0][i] * FGain;
+            peak = std::max(peak, std::abs(outputs[0][i]));
+        }
+        FPeak = peak;
+        FHost->ParamChangedByPlugin(1, peak);
+    }
+    void SetParamValue(int32_t index, float value, bool, bool) override {
+        if (index == 0) FPending = value;
+    }
+    float GetParamValue(int32_t index) override { return index == 0 ? FGain : FPeak; }
+    /// The editor side takes the value at once, as a program change does.
+    void FlushParamChanges() override { FGain = FPending; }
+    TString GetParamName(int32_t index) override { return index == 0 ? u"Gain" : u"Peak"; }
+
+private:
+    float FGain = 1, FPending = 1, FPeak = 0;
+};
+
+using TPluginMaker =
+    std::function<TOwned<TBaseAudioPlugin>(TAudioPluginHostIf*, const TAudioPluginInfo&, const TAudioPluginSetup&)>;
+
+TOwned<TBaseAudioPlugin> MakeScale(TAudioPluginHostIf* host, const TAudioPluginInfo& info,
+                                   const TAudioPluginSetup& setup) {
+    return Make<TScalePlugin>(host, &info, setup);
+}
 
 /// A loader on a thread of this process.
 class TInProcessLoader {
 public:
-    void Start(TStringView name) {
-        FThread = std::jthread([this, name = TString(name)](std::stop_token stop) {
-            TLoaderEnd loader(name,
-                              [](TAudioPluginHostIf* host, const TAudioPluginInfo& info, const TAudioPluginSetup& setup)
-                                  -> TOwned<TBaseAudioPlugin> { return Make<TScalePlugin>(host, &info, setup); });
+    void Start(TStringView name, TPluginMaker maker = MakeScale) {
+        FThread = std::jthread([this, maker, name = TString(name)](std::stop_token stop) {
+            TLoaderEnd loader(name, maker);
             loader.Connect();
             while (!stop.stop_requested() && !FEnd) {
                 loader.Bridge().PumpPosted();
@@ -133,13 +194,13 @@ struct TBridgedScale {
     TOwned<TBridgedPlugin> Plugin;
     TInProcessLoader Loader;
 
-    TBridgedScale() {
+    explicit TBridgedScale(TPluginMaker maker = MakeScale) {
         TAudioPluginInfo info;
         info.Kind = pkVST3;
         Plugin = Make<TBridgedPlugin>(Host.get(), &info, TAudioPluginSetup{}, TBridgedPlugin::TNotify{},
                                       TBridgedPlugin::TNotify{}, true);
-        Plugin->LoadPluginWith([this] {
-            Loader.Start(Plugin->Bridge().Name());
+        Plugin->LoadPluginWith([this, maker] {
+            Loader.Start(Plugin->Bridge().Name(), maker);
             return true;
         });
     }
@@ -220,6 +281,69 @@ TEST(BridgedProxy, AHungLoaderFailsTheBlockAndLeavesTheOutputAlone) {
     EXPECT_FALSE(bridged.Plugin->TryProcess(inputs, outputs, 64));
 }
 
+TEST(BridgedProxy, APluginThatFailsInItsBlockFailsTheBridgedBlock) {
+    TBridgedScale bridged;
+    ASSERT_TRUE(bridged.Plugin->Loaded());
+    std::vector<float> in(64, 1.0f), out(64, 9.0f);
+    const float* inputs[] = {in.data(), in.data()};
+    float* outputs[] = {out.data(), out.data()};
+    TScalePlugin::Throw = true;
+    EXPECT_FALSE(bridged.Plugin->TryProcess(inputs, outputs, 64));
+    TScalePlugin::Throw = false;
+    EXPECT_TRUE(bridged.Plugin->BlockFailed());
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float value) { return value == 9.0f; }));
+    // The loader stays, and from then on says of every block that it did not process it.
+    EXPECT_TRUE(bridged.Plugin->Bridge().Connected());
+    EXPECT_FALSE(bridged.Plugin->TryProcess(inputs, outputs, 64));
+    EXPECT_EQ(out[0], 9.0f);
+}
+
+TEST(BridgedProxy, ValuesReadBackAfterABlockAsThePluginHasThem) {
+    // As in process: a set value reads back once a block has taken it, and an output parameter holds the block's.
+    TBridgedScale bridged([](TAudioPluginHostIf* host, const TAudioPluginInfo& info,
+                             const TAudioPluginSetup& setup) -> TOwned<TBaseAudioPlugin> {
+        return Make<TLatchPlugin>(host, &info, setup);
+    });
+    TBridgedPlugin& plugin = *bridged.Plugin;
+    ASSERT_TRUE(plugin.Loaded());
+    ASSERT_EQ(plugin.ParamCount(), 2);
+    std::vector<float> in(32, 0.5f), out(32);
+    const float* inputs[] = {in.data()};
+    float* outputs[] = {out.data()};
+    for (const float gain : {0.75f, 0.25f, 1.5f}) {
+        plugin.SetParamValue(0, gain, false, false);
+        bridged.Host->Changes.clear();
+        ASSERT_TRUE(plugin.TryProcess(inputs, outputs, 32));
+        EXPECT_EQ(out[31], 0.5f * gain);
+        EXPECT_EQ(plugin.GetParamValue(0), gain);
+        EXPECT_EQ(plugin.GetParamValue(1), 0.5f * gain);
+        ASSERT_EQ(bridged.Host->Changes.size(), 1u);
+        EXPECT_EQ(bridged.Host->Changes[0], std::make_pair(1, 0.5f * gain));
+    }
+    // A change that the plug-in takes on its editor side reaches it through the bridge too.
+    plugin.SetParamValue(0, 0.125f, false, false);
+    plugin.FlushParamChanges();
+    EXPECT_EQ(plugin.GetParamValue(0), 0.125f);
+}
+
+TEST(BridgedProxy, AFailedLoadTellsTheHostWhyInTheLoadersWords) {
+    TBridgedScale bridged([](TAudioPluginHostIf* host, const TAudioPluginInfo& info,
+                             const TAudioPluginSetup& setup) -> TOwned<TBaseAudioPlugin> {
+        auto plugin = Make<TScalePlugin>(host, &info, setup);
+        host->Log(u"The module has no factory", lcProblem, 0, false);
+        plugin->SetLoadedForTest(false);
+        return plugin;
+    });
+    EXPECT_FALSE(bridged.Plugin->Loaded());
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!bridged.Host->Logged(u"The loader could not load") && std::chrono::steady_clock::now() < end) {
+        bridged.Plugin->Bridge().PumpPosted();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(bridged.Host->Logged(u"The module has no factory"));
+    EXPECT_TRUE(bridged.Host->Logged(u"The loader could not load the plug-in"));
+}
+
 TEST(BridgedProxy, OpensTheEditorEmbeddedOrDetached) {
     TBridgedScale bridged;
     ASSERT_TRUE(bridged.Plugin->HasEditor());
@@ -261,8 +385,12 @@ TEST(BridgedProxy, ALoaderThatHangsWhileClosingIsNotWaitedFor) {
     TBridgedScale bridged;
     ASSERT_TRUE(bridged.Plugin->Loaded());
     TScalePlugin::HangOnClose = true;
-    bridged.Plugin = nullptr; // Returns, though the loader never answers.
+    // Returns, though the loader never answers: the close waits its own time-out and no more.
+    const auto start = std::chrono::steady_clock::now();
+    bridged.Plugin = nullptr;
+    const auto took = std::chrono::steady_clock::now() - start;
     TScalePlugin::HangOnClose = false;
+    EXPECT_LT(took, std::chrono::milliseconds(TWrapperBridge::CloseTimeoutMs) + 10s);
 }
 
 TEST(BridgedProxy, CarriesAShellListAfterTheLoadRequestAndDistrustsItsCount) {
@@ -316,6 +444,20 @@ TEST(BridgedProxy, DecidesTheLoaderByTheBitnessOfAPluginFile) {
         info.Kind = pkVST3;
         SetInfoText(info.FileName, path);
         EXPECT_EQ(TBridgedPlugin::StartDecision(info), file.Kind) << ToUTF8(file.Name);
+    }
+    // A bundle folder is decided by the module inside it, as loading it in process finds it.
+    for (const auto& [architecture, machine, kind] : {std::tuple{u"x86_64-win", uint16_t(0x8664), lkLoader64},
+                                                      std::tuple{u"x86-win", uint16_t(0x14C), lkLoader32}}) {
+        const TString bundle = folder + u"Bundle" + TString(architecture) + u".vst3";
+        const TString inside = bundle + u"\\Contents\\" + TString(architecture);
+        ASSERT_TRUE(ForceFolder(inside));
+        const TBytes image = ImageHeaders(machine, true);
+        SaveFileSafely(inside + u"\\Bundle" + TString(architecture) + u".vst3",
+                       [&](TStream& stream) { stream.WriteBytes(image); });
+        TAudioPluginInfo info;
+        info.Kind = pkVST3;
+        SetInfoText(info.FileName, bundle + u"\\");
+        EXPECT_EQ(TBridgedPlugin::StartDecision(info), kind) << ToUTF8(architecture);
     }
     if (!registered) PluginFormats().Remove(TPluginFormatVST3::FormatId);
 }

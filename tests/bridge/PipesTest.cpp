@@ -108,7 +108,7 @@ TEST(Pipes, PositionsAndSizesFromTheOtherSideAreCheckedBeforeUse) {
         EXPECT_TRUE(memory.Ring.Aborted()) << field;
         EXPECT_EQ(memory.Ring.AcquireWrite(-1), nullptr) << field;
     }
-    // A size beyond the slot drops that message and leaves the next one readable.
+    // A size beyond the slot breaks the pipe: neither that message nor any after it is believed.
     TMultiPair pipe(8);
     int64_t value = 7;
     ASSERT_EQ(pipe.Writer.Write(&value, sizeof value, 0), 8);
@@ -118,8 +118,10 @@ TEST(Pipes, PositionsAndSizesFromTheOtherSideAreCheckedBeforeUse) {
     const int64_t lie = int64_t(1) << 40;
     std::memcpy(view.Memory() + 16 + 16, &lie, sizeof lie);
     std::array<std::byte, 64> read{};
+    EXPECT_FALSE(pipe.Reader.Broken());
     EXPECT_EQ(pipe.Reader.Read(read.data(), read.size(), 0), 0);
-    EXPECT_EQ(pipe.Reader.Read(read.data(), read.size(), 0), 8);
+    EXPECT_TRUE(pipe.Reader.Broken());
+    EXPECT_EQ(pipe.Reader.Read(read.data(), read.size(), 0), 0);
     // A block that is smaller than its name promises is not mapped at all.
     TSharedMemory small;
     EXPECT_FALSE(small.Open(pipe.Writer.Name() + u"_memory", 1 << 20));

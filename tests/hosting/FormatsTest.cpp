@@ -3,9 +3,57 @@
 #include "hosting/formats/VST3Format.h"
 #include "support/Folders.h"
 #include "support/Test.h"
+#include "tembrel/VST3Interfaces.h"
+
+#include <climits>
+#include <cstring>
 
 namespace kestrin {
 namespace {
+
+/// A factory with one processor class, which claims a count of its choosing.
+class TBoastingFactory final : public vst3::IPluginFactory {
+public:
+    int32_t Claimed = 0;
+    int32_t Asked = 0;
+    vst3::tresult queryInterface(const uint8_t*, void** obj) override {
+        *obj = nullptr;
+        return vst3::kNoInterface;
+    }
+    uint32_t addRef() override { return 1; }
+    uint32_t release() override { return 1; }
+    vst3::tresult getFactoryInfo(vst3::PFactoryInfo* info) override {
+        *info = {};
+        return vst3::kResultOk;
+    }
+    int32_t countClasses() override { return Claimed; }
+    vst3::tresult getClassInfo(int32_t index, vst3::PClassInfo* info) override {
+        ++Asked;
+        *info = {};
+        if (index != 0) return vst3::kInvalidArgument;
+        std::memcpy(info->category, "Audio Module Class", 19);
+        std::memcpy(info->name, "Only", 5);
+        info->cid[0] = 1;
+        return vst3::kResultOk;
+    }
+    vst3::tresult createInstance(const uint8_t*, const uint8_t*, void**) override { return vst3::kNoInterface; }
+};
+
+TEST(PluginFormats, AFactorysClassCountIsNotBelieved) {
+    // The table ends at the first index that the factory refuses, and the count is bounded and logged beyond that.
+    for (const int32_t claimed : {1, 3, INT32_MAX}) {
+        TBoastingFactory factory;
+        factory.Claimed = claimed;
+        std::vector<TPluginFileInfo> list;
+        std::vector<TString> lines;
+        EXPECT_TRUE(EnumerateFactoryClasses(factory, u"x.vst3", list, true,
+                                            [&](TStringView line) { lines.emplace_back(line); }));
+        ASSERT_EQ(list.size(), 1u) << claimed;
+        EXPECT_EQ(list[0].Name, u"Only");
+        EXPECT_LE(factory.Asked, 2) << claimed;
+        EXPECT_EQ(lines.size(), claimed > MaxFactoryClasses ? 1u : 0u) << claimed;
+    }
+}
 
 TEST(PluginFormats, StripBitnessTagsOnlyAtTheEnd) {
     const std::pair<TStringView, TStringView> names[] = {

@@ -55,8 +55,12 @@ TEST(FUID, ReadsAndWritesTheFourWords) {
     const TUID before = id.Id;
     EXPECT_FALSE(id.FromString("445046206173636C6E6167500000000"));
     EXPECT_EQ(id.Id, before);
-    ASSERT_TRUE(id.FromString("ZZZZZZZZ6173636C6E61675000000000"));
-    EXPECT_EQ(id.Id, TUID::FromWords(0, 0x6173636C, 0x6E616750, 0));
+    // A text with other characters than hex digits is no class id, and leaves the one held as it was.
+    for (const char* text :
+         {"ZZZZZZZZ6173636C6E61675000000000", "445046206173636C6E6167500000000 ", "-45046206173636C6E61675000000000"}) {
+        EXPECT_FALSE(id.FromString(text)) << text;
+        EXPECT_EQ(id.Id, before) << text;
+    }
 }
 
 TEST(BStream, KeepsAWindowInsideItself) {

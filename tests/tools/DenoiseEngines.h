@@ -51,6 +51,8 @@ public:
     int FailAfter = -1;
     /// Goes away after the last block, before the profile is read back.
     bool GoneAfterBlocks = false;
+    /// The number of blocks after which it answers every block as not processed, while it stays; -1 never.
+    int RefuseAfter = -1;
     std::vector<TEngineParameter> Parameters;
     std::vector<int> Blocks;
     std::vector<float> Profile = std::vector<float>(4, -50.0f);
@@ -58,7 +60,7 @@ public:
     int Resets = 0, Dispatches = 0;
 
     bool Loaded() const override { return true; }
-    bool Answering() const override { return !GoneAfterBlocks; }
+    bool Answering() const override { return !GoneAfterBlocks && !FStopped; }
     int32_t Latency() const override { return LatencyFrames; }
     void SetParameter(int32_t index, float value) override { Parameters.push_back({index, value}); }
     void Reset() override {
@@ -68,6 +70,12 @@ public:
     bool Process(const float* const* inputs, float* const* outputs, int32_t frames) override {
         if (FailAfter >= 0 && int(Blocks.size()) >= FailAfter) {
             // A lost loader's answer: zeros.
+            for (int c = 0; c < 2; ++c) std::fill_n(outputs[c], frames, 0.0f);
+            FStopped = true;
+            return false;
+        }
+        if (RefuseAfter >= 0 && int(Blocks.size()) >= RefuseAfter) {
+            // A plug-in that failed inside its block: the loader says so, and its outputs are zeros.
             for (int c = 0; c < 2; ++c) std::fill_n(outputs[c], frames, 0.0f);
             return false;
         }
@@ -95,6 +103,7 @@ public:
 
 private:
     std::deque<float> FLines[2];
+    bool FStopped = false;
 };
 
 } // namespace kestrin

@@ -178,20 +178,23 @@ TEST(DenoiseRun, AnAnalysisLearnsTheProfileAndWidensTheSampleButWritesNoAudio) {
 }
 
 TEST(DenoiseRun, AnEngineThatStopsAnsweringLeavesTheSampleAsItWas) {
-    for (const bool analyze : {false, true}) {
-        TTestSample sample(Ramp(50000), 1, TSampleFormat::Int16);
-        const TSignal before = ValuesOf(sample);
-        TDelayEngine engine;
-        engine.LatencyFrames = 2560;
-        engine.FailAfter = 2;
-        std::vector<float> learnt = {1, 2};
-        EXPECT_EQ(RunDenoiseRange(engine, sample, 0, 49999, {}, analyze, false, {}, learnt),
-                  TDenoiseResult::EngineLost);
-        EXPECT_EQ(sample.Format(), TSampleFormat::Int16);
-        EXPECT_EQ(ValuesOf(sample), before);
-        EXPECT_EQ(learnt, (std::vector<float>{1, 2})) << "a lost analysis keeps the profile before it";
-        EXPECT_FALSE(DenoiseFailureText(TDenoiseResult::EngineLost).empty());
-    }
+    // Gone on the way, or still there but failing a block: either way the run stops, says why, and writes nothing.
+    for (const bool refuses : {false, true})
+        for (const bool analyze : {false, true}) {
+            TTestSample sample(Ramp(50000), 1, TSampleFormat::Int16);
+            const TSignal before = ValuesOf(sample);
+            TDelayEngine engine;
+            engine.LatencyFrames = 2560;
+            (refuses ? engine.RefuseAfter : engine.FailAfter) = 2;
+            std::vector<float> learnt = {1, 2};
+            const TDenoiseResult expected = refuses ? TDenoiseResult::BlockFailed : TDenoiseResult::EngineLost;
+            EXPECT_EQ(RunDenoiseRange(engine, sample, 0, 49999, {}, analyze, false, {}, learnt), expected);
+            EXPECT_EQ(engine.Blocks.size(), 2u) << "no block after the failed one";
+            EXPECT_EQ(sample.Format(), TSampleFormat::Int16);
+            EXPECT_EQ(ValuesOf(sample), before);
+            EXPECT_EQ(learnt, (std::vector<float>{1, 2})) << "a lost analysis keeps the profile before it";
+            EXPECT_FALSE(DenoiseFailureText(expected).empty());
+        }
 
     // Gone once the blocks are through: its answers about the profile are not taken.
     TTestSample sample(Ramp(1000), 1, TSampleFormat::Int16);

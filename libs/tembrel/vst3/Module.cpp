@@ -1,6 +1,6 @@
 #include "tembrel/vst3/Module.h"
 
-#include "hosting/vst3/VST3Interfaces.h"
+#include "tembrel/VST3Interfaces.h"
 
 #include <new>
 

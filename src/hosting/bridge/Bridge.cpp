@@ -14,6 +14,9 @@ namespace {
 
 constexpr auto WaitStep = std::chrono::milliseconds(300), MainWaitStep = std::chrono::milliseconds(10);
 
+// How long a resize waits for the readers of a share's old mapping to finish with it.
+constexpr auto ShareChangeWait = std::chrono::milliseconds(2000);
+
 template <class T>
 bool Contains(const std::vector<T>& items, const T& item) {
     return std::find(items.begin(), items.end(), item) != items.end();
@@ -92,7 +95,8 @@ TWaitingThreadInfo& TBridge::WaitingInfoOf(std::thread::id thread) {
 void TBridge::Connect() {
     for (auto& share : FShares)
         if (share && !share->Open()) Report(u"A share of the bridge could not be opened.", true, false, false);
-    const std::span<std::byte> counter = ShareMemory(shCallIds);
+    // Share 1 never resizes: its address stays good for the connection's life.
+    const std::span<std::byte> counter = Share(shCallIds).Memory();
     if (counter.size() >= sizeof(int32_t)) {
         auto* address = reinterpret_cast<int32_t*>(counter.data());
         std::atomic_ref<int32_t>(*address).store(0);
@@ -101,11 +105,22 @@ void TBridge::Connect() {
     if (FIsClient) SendControl(miConnectRequest);
 }
 
-void TBridge::SendControl(int32_t id) {
+void TBridge::WriteDisconnect() {
+    auto* messages = dynamic_cast<TBridgeMessageShare*>(&Share(shMessages));
+    TBridgeMessage* message = AcquireMessage();
+    if (!messages || !message) return;
+    message->Header().Id = miDisconnect;
+    message->Header().Flags = MessageFlags(miDisconnect);
+    const std::span<std::byte> bytes = message->Bytes();
+    if (messages->Active()) messages->Writer().Write(bytes.data(), int64_t(bytes.size()), 0);
+    message->Release();
+}
+
+void TBridge::SendControl(int32_t id, int timeout) {
     if (TBridgeMessage* message = AcquireMessage()) {
         message->Header().Id = id;
         message->Header().Flags = MessageFlags(id);
-        Send(shMessages, *message, true);
+        Send(shMessages, *message, true, timeout);
     }
 }
 
@@ -124,6 +139,8 @@ bool TBridge::Send(int32_t share, TBridgeMessage& message, bool releaseAfter, in
     bool result = false;
     auto* messages = dynamic_cast<TBridgeMessageShare*>(share >= 0 && share < ShareCount() ? &Share(share) : nullptr);
     if (messages && messages->Active() && (FConnected || header.Id == miConnectRequest)) {
+        // One deadline for the write and the reply together, which nothing that arrives meanwhile moves.
+        const TDeadline deadline(timeout);
         const bool synchronous = header.Flags & mfSynchronous;
         if (header.Id != miReply) header.WaitId = synchronous ? NextCallId() : 0;
         TWaitingThreadInfo* record = nullptr;
@@ -136,21 +153,24 @@ bool TBridge::Send(int32_t share, TBridgeMessage& message, bool releaseAfter, in
             record->HasWaiting = true;
         }
         const std::span<std::byte> bytes = message.Bytes();
-        const bool written =
-            messages->Writer().Write(bytes.data(), int64_t(bytes.size()), header.Id == miPing ? 0 : timeout) > 0;
+        const bool written = messages->Writer().Write(bytes.data(), int64_t(bytes.size()),
+                                                      header.Id == miPing ? 0 : deadline.Left()) > 0;
+        if (!written && messages->Writer().Broken()) RingBroken(share);
         if (record && !written) {
             std::lock_guard guard(FLock);
             std::erase(record->Outstanding, &message);
             record->HasWaiting = !record->Outstanding.empty();
         }
         // A message that was not taken is not delivered, whatever the other end does later.
-        result = written && (record ? WaitReply(share, *record, message, timeout) : true);
+        result = written && (record ? WaitReply(share, *record, message, deadline) : true);
+        const bool hung = synchronous && !result && FConnected && deadline.Passed();
+        if (hung) PeerHung();
     }
     if (releaseAfter) message.Release();
     return result;
 }
 
-bool TBridge::WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessage& message, int timeout) {
+bool TBridge::WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessage& message, const TDeadline& deadline) {
     const int32_t waitId = message.Header().WaitId;
     const auto forget = [&] {
         std::lock_guard guard(FLock);
@@ -160,23 +180,37 @@ bool TBridge::WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessag
     };
     // The main thread wakes often, to run what the other end's windows send to ours meanwhile.
     const bool onMain = OnMainThread();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeout, 0));
     for (;;) {
-        const bool signalled = record.Signal.WaitFor(onMain ? MainWaitStep : WaitStep);
+        record.Signal.WaitFor(std::min<std::chrono::milliseconds>(onMain ? MainWaitStep : WaitStep, deadline.Rest()));
         if (onMain) DeliverSentMessages();
-        const bool late = timeout >= 0 && std::chrono::steady_clock::now() > deadline;
-        if (!FConnected || (!signalled && (PeerDead() || late))) {
+        ProcessMessagesInThread(record, share);
+        {
+            std::lock_guard guard(FLock);
+            if (Contains(record.Answered, waitId)) {
+                std::erase(record.Answered, waitId);
+                record.HasWaiting = !record.Outstanding.empty();
+                return true;
+            }
+        }
+        // Checked after every wake, signalled or not: a stream of other messages does not push the deadline back.
+        if (!FConnected || PeerDead() || deadline.Passed()) {
             forget();
             return false;
         }
-        ProcessMessagesInThread(record, share);
-        std::lock_guard guard(FLock);
-        if (Contains(record.Answered, waitId)) {
-            std::erase(record.Answered, waitId);
-            record.HasWaiting = !record.Outstanding.empty();
-            return true;
-        }
     }
+}
+
+void TBridge::PeerHung() {
+    Report(u"The other end did not answer in time.", true, false, false);
+    if (Events.OnHung) Events.OnHung(*this);
+    Disconnect(drPeerEnded);
+}
+
+void TBridge::RingBroken(int32_t share) {
+    // Positions or sizes that no ring can hold: the other end wrote over the ring, and nothing it sends is believed.
+    Report(u"A message ring of the bridge is broken (share " + IntToStr(share) + u").", true, false, false);
+    AbortAll();
+    Disconnect(drPeerEnded);
 }
 
 void TBridge::WaitForConnection(int timeout) {
@@ -209,20 +243,36 @@ void TBridge::Dispatch(int32_t share, TBridgeMessage& message) {
 
 void TBridge::AnswerResize(int32_t share, TBridgeMessage& message) {
     // A request that fails its checks is answered too, with a failure, so that its sender does not wait for ever.
+    bool lost = false;
     const TMessageHeader reply =
         AnswerResizeRequest(message.Header(), ShareEntries(), [&](const TResizeRequest& request) {
             TBridgeShare& target = Share(request.Share);
             if (!target.CanResize()) return false;
+            // Not while a thread of ours reads the old mapping: that reader finishes first, or the resize is refused.
+            if (!target.Gate().BeginChange(std::chrono::steady_clock::now() + ShareChangeWait)) {
+                Report(u"A share stayed in use; its resize was refused.", true, false, false);
+                return false;
+            }
             target.Close();
             target.Resize(request.Size);
             const bool opened = target.Open();
+            if (!opened) target.Close();
+            target.Gate().EndChange();
             DoShareChanged(request.Share);
+            lost = !opened;
             return opened;
         });
     if (TBridgeMessage* answer = AcquireMessage(share)) {
         answer->Header() = reply;
         Send(share, *answer, true);
     }
+    if (lost) ShareLost(static_cast<int32_t>(message.Header().Arg1));
+}
+
+void TBridge::ShareLost(int32_t share) {
+    // A share that cannot be mapped again leaves nothing to speak through: the connection is dead.
+    Report(u"A share of the bridge could not be mapped again (share " + IntToStr(share) + u").", true, false, false);
+    Disconnect(drPeerEnded);
 }
 
 std::vector<TShareEntry> TBridge::ShareEntries() const {
@@ -341,10 +391,13 @@ bool TBridge::PeerDead() const {
 
 void TBridge::Disconnect(int32_t reason) {
     Report(u"Disconnect - reason=" + IntToStr(reason), true, false, false);
-    const bool tell = FConnected || FIsClient;
-    if (FConnected) {
-        if (reason == drDestroyed || reason == drHandlerFailed) SendControl(miDisconnect);
-        FConnected = false;
+    // Only the first of several at once, also of nested ones, does the work.
+    const bool wasConnected = FConnected.exchange(false);
+    const bool tell = wasConnected || FIsClient;
+    if (wasConnected) {
+        // The other end hears of it unless it told us, also when we gave it up: one that only seemed dead stops
+        // waiting for us. Never waited for, since a hung end does not read.
+        if (reason != drPeerClosed) WriteDisconnect();
         FDisconnected = true;
         std::lock_guard guard(FLock);
         // Every wait ends with False; the requests still belong to their senders.
@@ -366,12 +419,18 @@ void TBridge::Disconnect(int32_t reason) {
 bool TBridge::ResizeShare(int32_t share, int64_t size, bool keepData) {
     if (share < 0 || share >= ShareCount() || share == shCallIds || !Share(share).CanResize()) return false;
     TBridgeShare& target = Share(share);
+    // One resize of a share at a time from this end; the other end's are answered on the reader thread.
+    std::unique_lock resizing(target.ResizeLock(), std::defer_lock);
+    if (!resizing.try_lock_for(ShareChangeWait)) return false;
     std::vector<std::byte> kept;
+    if (!target.Gate().BeginChange(std::chrono::steady_clock::now() + ShareChangeWait)) return false;
     if (keepData) {
         const std::span<std::byte> memory = target.Memory();
         kept.assign(memory.begin(), memory.end());
     }
+    // Closed while the other end maps the new size, so that the name is free for it.
     target.Close();
+    target.Gate().EndChange();
     bool resized = false;
     if (TBridgeMessage* request = AcquireMessage()) {
         request->Header().Id = miResizeShare;
@@ -379,16 +438,26 @@ bool TBridge::ResizeShare(int32_t share, int64_t size, bool keepData) {
         request->Header().Arg1 = share;
         request->Header().Arg2 = size;
         // The other end answers a refused request with a failure rather than not at all.
-        resized = Send(shMessages, *request, false) && request->Header().Arg1 == ResizeDone;
+        resized = Send(shMessages, *request, false, FCallTimeout) && request->Header().Arg1 == ResizeDone;
         request->Release();
     }
-    if (resized) target.Resize(size);
-    target.Open();
-    if (keepData) {
-        const std::span<std::byte> memory = target.Memory();
-        std::memcpy(memory.data(), kept.data(), std::min(kept.size(), memory.size()));
+    // Views taken meanwhile saw a closed share, and are short.
+    bool opened = false;
+    if (target.Gate().BeginChange(std::chrono::steady_clock::now() + ShareChangeWait)) {
+        if (resized) target.Resize(size);
+        opened = target.Open();
+        if (!opened) target.Close();
+        if (opened && keepData) {
+            const std::span<std::byte> memory = target.Memory();
+            std::memcpy(memory.data(), kept.data(), std::min(kept.size(), memory.size()));
+        }
+        target.Gate().EndChange();
     }
     DoShareChanged(share);
+    if (!opened) {
+        ShareLost(share);
+        return false;
+    }
     return resized;
 }
 
@@ -396,12 +465,12 @@ bool TBridge::EnsureShareSize(int32_t share, int64_t size, bool keepData) {
     return ShareSize(share) >= size || ResizeShare(share, size, keepData);
 }
 
-int64_t TBridge::ShareSize(int32_t share) const {
-    return share >= 0 && share < ShareCount() ? static_cast<int64_t>(Share(share).Memory().size()) : 0;
+int64_t TBridge::ShareSize(int32_t share) {
+    return static_cast<int64_t>(ShareMemory(share).size());
 }
 
-std::span<std::byte> TBridge::ShareMemory(int32_t share) const {
-    return share >= 0 && share < ShareCount() ? Share(share).Memory() : std::span<std::byte>{};
+TShareView TBridge::ShareMemory(int32_t share) {
+    return share >= 0 && share < ShareCount() ? Share(share).View() : TShareView{};
 }
 
 void TBridge::DoMessage(int32_t share, TBridgeMessage& message) {

@@ -18,7 +18,10 @@
 #include "hosting/bridge/BridgeShares.h"
 #include "hosting/bridge/BridgeWindow.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,6 +31,29 @@
 namespace kestrin {
 
 class TBridge;
+
+/// A point in time after a number of milliseconds; -1 never comes.
+class TDeadline {
+public:
+    explicit TDeadline(int timeout)
+        : FEndless(timeout < 0),
+          FAt(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeout, 0))) {}
+    bool Passed() const { return !FEndless && std::chrono::steady_clock::now() >= FAt; }
+    /// What is left, for a wait; -1 without a limit.
+    int Left() const {
+        if (FEndless) return -1;
+        // Rounded up, so that a wait of what is left ends at the deadline, not just before it.
+        const auto rest = std::chrono::ceil<std::chrono::milliseconds>(FAt - std::chrono::steady_clock::now());
+        return static_cast<int>(std::clamp<int64_t>(rest.count(), 0, INT32_MAX));
+    }
+    std::chrono::milliseconds Rest() const {
+        return FEndless ? std::chrono::milliseconds::max() : std::chrono::milliseconds(Left());
+    }
+
+private:
+    bool FEndless;
+    std::chrono::steady_clock::time_point FAt;
+};
 
 /// Why a bridge disconnected.
 enum TDisconnectReason : int32_t {
@@ -70,6 +96,8 @@ public:
         TDelegate<void(TBridge& sender, int32_t reason)> OnDisconnected;
         TDelegate<void(TBridge& sender, uintptr_t wParam, intptr_t lParam)> OnPostedMessage;
         TDelegate<void(TBridge& sender, int32_t share)> OnShareChanged;
+        /// A call got no answer within its time-out though the other process lives; the bridge disconnects next.
+        TDelegate<void(TBridge& sender)> OnHung;
     };
 
     /// On the thread that is the bridge's main thread unless `mainThread` names another. An empty name makes the host
@@ -103,11 +131,19 @@ public:
     bool Send(int32_t share, TBridgeMessage& message, bool releaseAfter, int timeout = -1);
 
     /// Resizes a data share at both ends, keeping its first bytes when asked. Any thread but the reader's.
+    /// A view of the share is replaced only once no thread of this end holds one: a thread that holds a view must not
+    /// resize that share. A share that cannot be mapped again ends the connection.
     bool ResizeShare(int32_t share, int64_t size, bool keepData);
     bool EnsureShareSize(int32_t share, int64_t size, bool keepData);
-    int64_t ShareSize(int32_t share) const;
-    /// The memory of a data share, and its real size; empty while closed.
-    std::span<std::byte> ShareMemory(int32_t share) const;
+    int64_t ShareSize(int32_t share);
+    /// The memory of a data share with its real size, kept mapped while the view lives; empty while closed.
+    TShareView ShareMemory(int32_t share);
+    /// How long a synchronous call of this end waits for the other end, in milliseconds (-1: no limit). A call that
+    /// takes longer fails, and `OnHung` tells the owner.
+    void SetCallTimeout(int milliseconds) { FCallTimeout = milliseconds; }
+    int CallTimeout() const { return FCallTimeout; }
+    /// How long the host end waits for a ping before the other end counts as ended, in milliseconds (-1: for ever).
+    void SetPingLimit(int milliseconds) { FPingLimit = milliseconds; }
     int32_t ShareCount() const { return static_cast<int32_t>(FShares.size()); }
 
     /// Posts to the owner, who receives it on the main thread.
@@ -118,6 +154,8 @@ public:
     void Disconnect(int32_t reason);
 
 protected:
+    /// A call got no answer in time though the other end lives: the owner hears of it, and the bridge disconnects.
+    void PeerHung();
     virtual void DoMessage(int32_t share, TBridgeMessage& message);
     virtual void DoConnected();
     virtual void DoDisconnected(int32_t reason);
@@ -146,17 +184,21 @@ private:
 
     void Dispatch(int32_t share, TBridgeMessage& message);
     void AnswerResize(int32_t share, TBridgeMessage& message);
+    void ShareLost(int32_t share);
     std::vector<bridge::TShareEntry> ShareEntries() const;
     TWaitingThreadInfo& FindWaitingInfo(const TBridgeMessage& message, std::thread::id key);
     TWaitingThreadInfo& WaitingInfoOf(std::thread::id thread); // Under the lock.
     void ProcessMessagesInThread(TWaitingThreadInfo& record, int32_t share);
-    bool WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessage& message, int timeout);
+    bool WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessage& message, const TDeadline& deadline);
+    void RingBroken(int32_t share);
     void RunInOwnerThread();
     void HandleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
     void Delivered(TWaitingThreadInfo& record, int32_t share);
     int32_t NextCallId();
     bool PeerDead() const;
-    void SendControl(int32_t id);
+    void SendControl(int32_t id, int timeout = -1);
+    /// Tells the other end that we disconnect, without waiting and whatever our state.
+    void WriteDisconnect();
     bool OnMainThread() const { return std::this_thread::get_id() == FMainThreadId; }
 
     TString FName;
@@ -171,6 +213,7 @@ private:
     TEvent FMainDone{true};
     std::atomic<void*> FPeerProcess = nullptr;
     std::vector<std::unique_ptr<TBridgeShare>> FShares;
+    std::atomic<int> FCallTimeout = -1, FPingLimit = 10000;
 };
 
 } // namespace kestrin

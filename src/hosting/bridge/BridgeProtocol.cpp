@@ -44,6 +44,7 @@ constexpr TMessageRule MessageRules[] = {
     {miProgramName, MainSync, TEnd::Host},
     {miParamValue, Sync, TEnd::Host},
     {miMouseWheel, MainSync, TEnd::Host},
+    {miFlushParamChanges, MainSync, TEnd::Host},
     {miDispatcherCall, MainSync, TEnd::Host},
     {miHostHook9, Sync, TEnd::Client},
     {miHostHook5, Sync, TEnd::Client},
@@ -58,6 +59,7 @@ constexpr TMessageRule MessageRules[] = {
     {miEditorSizeChanged, Async, TEnd::Client},
     {miProcessFailed, Async, TEnd::Client},
     {miHostHook30, Sync, TEnd::Client},
+    {miLogLine, Async, TEnd::Client},
 };
 
 const TMessageRule* RuleOf(int32_t id) {

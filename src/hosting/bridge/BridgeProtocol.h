@@ -145,6 +145,7 @@ enum TMessageId : int32_t {
     miProgramName = 0x1206,
     miParamValue = 0x1208,
     miMouseWheel = 0x1209,
+    miFlushParamChanges = 0x120A, ///< Pushes the parameter changes to the plug-in's editor side.
     miDispatcherCall = 0x1400,
     // From the loader to the host end.
     miHostHook9 = 0x1300,
@@ -160,6 +161,7 @@ enum TMessageId : int32_t {
     miEditorSizeChanged = 0x130A,
     miProcessFailed = 0x130B,
     miHostHook30 = 0x130C,
+    miLogLine = 0x130D, ///< A line of the loader's log: payload text, Arg1 category, Arg2 nesting change, Arg3 detail.
 };
 
 /// The flags with which each message is sent; -1 for an id that no end sends. The loader's messages are synchronous

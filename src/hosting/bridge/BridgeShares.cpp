@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace kestrin {
 
@@ -17,7 +18,51 @@ int32_t NowInMilliseconds() {
     return static_cast<int32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+/// Milliseconds since a time of `NowInMilliseconds`, across the counter's wrap.
+int64_t Since(int32_t then) {
+    return static_cast<int32_t>(static_cast<uint32_t>(NowInMilliseconds()) - static_cast<uint32_t>(then));
+}
+
 } // namespace
+
+void TShareGate::Enter() {
+    std::unique_lock guard(FLock);
+    FIdle.wait(guard, [&] { return !FChanging; });
+    ++FViews;
+}
+
+void TShareGate::Leave() {
+    std::lock_guard guard(FLock);
+    if (--FViews == 0) FIdle.notify_all();
+}
+
+bool TShareGate::BeginChange(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock guard(FLock);
+    if (!FIdle.wait_until(guard, deadline, [&] { return FViews == 0 && !FChanging; })) return false;
+    FChanging = true;
+    return true;
+}
+
+void TShareGate::EndChange() {
+    std::lock_guard guard(FLock);
+    FChanging = false;
+    FIdle.notify_all();
+}
+
+TShareView& TShareView::operator=(TShareView&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        FGate = std::exchange(other.FGate, nullptr);
+        FBytes = std::exchange(other.FBytes, {});
+    }
+    return *this;
+}
+
+void TShareView::Reset() {
+    if (FGate) FGate->Leave();
+    FGate = nullptr;
+    FBytes = {};
+}
 
 void TBridgeMessage::Release() {
     if (--FReferences == 0) FShare.ReleaseMessage(*this);
@@ -59,6 +104,10 @@ protected:
                 const int64_t count = FShare.Reader().Read(bytes.data(), int64_t(bytes.size()), -1);
                 if (!stop.stop_requested()) Deliver(*message, count, held);
                 message->Release();
+                if (count <= 0 && FShare.Reader().Broken()) {
+                    bridge.RingBroken(FShare.Id());
+                    break;
+                }
             }
         } catch (...) {
             bridge.Report(u"EXCEPTION (TBridgeReaderThread.Execute): " + CurrentExceptionMessage(), true, true, true);
@@ -159,10 +208,13 @@ protected:
     void Run(std::stop_token stop) override {
         TBridge& bridge = FShare.Bridge();
         try {
-            bool armed = !bridge.IsClient();
+            bool armed = !bridge.IsClient(), wasConnected = false;
             FShare.Preallocate(0);
             bridge.FLastPing = NowInMilliseconds();
             while (!stop.stop_requested()) {
+                // The silence is counted from the connection, however long that took.
+                if (bridge.Connected() && !wasConnected) bridge.FLastPing = NowInMilliseconds();
+                wasConnected = bridge.Connected();
                 if (bridge.Connected()) armed = true;
                 TBridgeMessage* message = FShare.AcquireMessage();
                 if (!message) break;
@@ -171,7 +223,15 @@ protected:
                 message->Release();
                 if (stop.stop_requested() || (armed && !bridge.Connected())) continue;
                 if (count > 0) bridge.FLastPing = NowInMilliseconds();
-                if (bridge.PeerDead()) {
+                // A process that lives but has not pinged for that long is stuck as a whole: it counts as ended.
+                const int limit = bridge.FPingLimit;
+                const bool silent =
+                    limit >= 0 && bridge.Connected() && !bridge.IsClient() && Since(bridge.FLastPing) > limit;
+                if (silent) {
+                    bridge.Report(u"The other end stopped pinging.", true, false, false);
+                    if (bridge.Events.OnHung) bridge.Events.OnHung(bridge);
+                }
+                if (silent || bridge.PeerDead()) {
                     bridge.AbortAll();
                     bridge.FWindow->Post(PM_PeerEnded);
                     break; // Every pipe is aborted now; the disconnection follows on the main thread.
@@ -184,7 +244,8 @@ protected:
     }
 };
 
-/// Runs each processing request of share 4 and acknowledges it, also after a failure, so that the sender never blocks.
+/// Runs each processing request of share 4 and answers it, also after a failure, so that the sender never blocks. The
+/// answer says whether the block was processed, and which block it answers: the sender's sequence number comes back.
 class TBridgeWrapperProcessThread : public TBridgeReaderThread {
 public:
     using TBridgeReaderThread::TBridgeReaderThread;
@@ -197,16 +258,23 @@ protected:
         bool failed = false;
         while (!stop.stop_requested()) {
             const std::span<std::byte> bytes = message->Bytes();
-            if (FShare.Reader().Read(bytes.data(), int64_t(bytes.size()), -1) <= 0) continue;
+            if (FShare.Reader().Read(bytes.data(), int64_t(bytes.size()), -1) < HeaderSize) continue;
+            TMessageHeader& header = message->Header();
+            const int32_t sequence = header.WaitId;
+            // The handler sets Arg1 to 1 once the block is processed; anything else is a failed block.
+            header.Arg1 = 0;
+            bool processed = false;
             if (!failed) try {
                     bridge.DoMessage(FShare.Id(), *message);
+                    processed = header.Arg1 == 1;
                 } catch (...) {
                     bridge.Report(u"EXCEPTION (TBridgeWrapperProcessThread): " + CurrentExceptionMessage(), true, false,
                                   false);
                     failed = true;
                     Guarded([&] { bridge.ProcessFailed(); });
                 }
-            FShare.Reader().Acknowledge();
+            const TMessageHeader answer{.Id = miReply, .WaitId = sequence, .Arg1 = processed ? 1 : 0};
+            FShare.Reader().Answer(&answer, sizeof answer);
         }
         message->Release();
         FShare.FreePool();

@@ -9,6 +9,8 @@
 #include "hosting/bridge/Pipes.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -46,6 +48,61 @@ private:
     TBridgeMessageShare& FShare;
 };
 
+/// Who is using a data share's mapping. A view enters and leaves; the mapping is replaced (closed and opened again)
+/// only between a `BeginChange` that found no view left and its `EndChange`. A thread may hold several views at once,
+/// also of one share, since a view never waits for a change that waits for views.
+class TShareGate {
+public:
+    void Enter();
+    void Leave();
+    /// Waits until no view is held, at most until `deadline`; false, and nothing changed, when views outlived it.
+    bool BeginChange(std::chrono::steady_clock::time_point deadline);
+    void EndChange();
+
+private:
+    std::mutex FLock;
+    std::condition_variable FIdle;
+    int32_t FViews = 0;
+    bool FChanging = false;
+};
+
+/// The bytes of a data share, kept mapped for as long as the view lives. Keep it in a named variable for the whole
+/// use: a span taken from a temporary view is not guarded once the view is gone, so none converts from one.
+class TShareView {
+public:
+    TShareView() = default;
+    ~TShareView() { Reset(); }
+    TShareView(TShareView&& other) noexcept : FGate(other.FGate), FBytes(other.FBytes) {
+        other.FGate = nullptr;
+        other.FBytes = {};
+    }
+    TShareView& operator=(TShareView&& other) noexcept;
+    TShareView(const TShareView&) = delete;
+    TShareView& operator=(const TShareView&) = delete;
+
+    /// Lets the mapping go before the view's end.
+    void Reset();
+
+    std::byte* data() const { return FBytes.data(); }
+    size_t size() const { return FBytes.size(); }
+    bool empty() const { return FBytes.empty(); }
+    std::byte& operator[](size_t index) const { return FBytes[index]; }
+    std::span<std::byte> Bytes() const& { return FBytes; }
+    std::span<std::byte> Bytes() const&& = delete;
+    operator std::span<std::byte>() const& { return FBytes; }
+    operator std::span<const std::byte>() const& { return FBytes; }
+    operator std::span<std::byte>() const&& = delete;
+    operator std::span<const std::byte>() const&& = delete;
+
+private:
+    friend class TBridgeShare;
+    /// Takes over a gate that the caller has entered.
+    TShareView(TShareGate& gate, std::span<std::byte> bytes) : FGate(&gate), FBytes(bytes) {}
+
+    TShareGate* FGate = nullptr;
+    std::span<std::byte> FBytes;
+};
+
 class TBridgeShare {
 public:
     TBridgeShare(TBridge& bridge, bool isClient, const bridge::TShareEntry& entry)
@@ -66,8 +123,15 @@ public:
     virtual void Resize(int64_t size) {
         if (CanResize()) FEntry.Size = size;
     }
-    /// A data share's memory as mapped; empty for others and while closed.
+    /// A data share's memory as mapped; empty for others and while closed. Only under the gate: see `View`.
     virtual std::span<std::byte> Memory() const { return {}; }
+    /// The memory, kept mapped while the view lives.
+    TShareView View() {
+        FGate.Enter();
+        return TShareView(FGate, Memory());
+    }
+    TShareGate& Gate() { return FGate; }
+    std::timed_mutex& ResizeLock() { return FResizeLock; }
 
     int32_t Id() const { return FId; }
     int64_t Size() const { return FEntry.Size; }
@@ -80,6 +144,8 @@ protected:
     TBridge& FBridge;
     const int32_t FId;
     bridge::TShareEntry FEntry;
+    TShareGate FGate;
+    std::timed_mutex FResizeLock;
 };
 
 /// A thread of a message share: `Run` until asked to stop.

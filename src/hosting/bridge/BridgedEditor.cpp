@@ -62,8 +62,9 @@ void TBridgedEditor::ShowDetachedEditor() {
 void TBridgedEditor::Close() {
     TWrapperBridge& bridge = Bridged().Bridge();
     if (FDetached) {
-        FLeft = ReadLive<int32_t>(bridge.Info(), InfoEditorLeftAt);
-        FTop = ReadLive<int32_t>(bridge.Info(), InfoEditorTopAt);
+        const TShareView info = bridge.Info();
+        FLeft = ReadLive<int32_t>(info, InfoEditorLeftAt);
+        FTop = ReadLive<int32_t>(info, InfoEditorTopAt);
     }
     // The bridge clears the editor's fields of the information block, the parent window among them.
     bridge.SendCloseEditor();
@@ -83,7 +84,7 @@ void TBridgedEditor::SetVisible(bool visible) {
 }
 
 void TBridgedEditor::UpdateSize() {
-    const std::span<std::byte> info = Bridged().Bridge().Info();
+    const TShareView info = Bridged().Bridge().Info();
     if (FDetached && FDetachedPanel) {
         const TPoint size = FDetachedPanel->Size();
         FWidth = size.X;
@@ -97,8 +98,8 @@ void TBridgedEditor::UpdateSize() {
 }
 
 void* TBridgedEditor::GetWindowHandle() {
-    return reinterpret_cast<void*>(
-        static_cast<intptr_t>(ReadLive<int64_t>(Bridged().Bridge().Info(), InfoEditorWindowAt)));
+    const TShareView info = Bridged().Bridge().Info();
+    return reinterpret_cast<void*>(static_cast<intptr_t>(ReadLive<int64_t>(info, InfoEditorWindowAt)));
 }
 
 void TBridgedEditor::UpdateDisplay() {

@@ -13,6 +13,7 @@
 #include "hosting/model/ShellPlugins.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace kestrin {
@@ -29,6 +30,20 @@ constexpr uintptr_t PostedEditorResized = 0x1002;
 
 std::optional<TLoaderKind> ForcedKind;
 
+/// The module file of a plug-in named by its bundle folder, for either bitness; any other path as it is.
+TString BundleModuleFile(TStringView path) {
+    TString folder(path);
+    while (folder.size() > 3 && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
+    if (!FolderExists(folder)) return folder;
+    const size_t slash = folder.find_last_of(u"\\/");
+    const TString name = slash == TString::npos ? folder : folder.substr(slash + 1);
+    for (const TStringView architecture : {u"x86_64-win", u"x86-win"}) {
+        const TString file = folder + u"\\Contents\\" + TString(architecture) + u"\\" + name;
+        if (FileExistsQuiet(file)) return file;
+    }
+    return folder;
+}
+
 TString FileNameOnly(TStringView path) {
     const size_t slash = path.find_last_of(u"\\/");
     return LowerCase(slash == TStringView::npos ? path : path.substr(slash + 1));
@@ -44,6 +59,7 @@ TBridgedPlugin::TBridgedPlugin(TAudioPluginHostIf* host, const TAudioPluginInfo*
     FBridge->Events.OnReport = Method<&TBridgedPlugin::HandleBridgeReport>(this);
     FBridge->Events.OnDisconnected = Method<&TBridgedPlugin::HandleBridgeLost>(this);
     FBridge->Events.OnPostedMessage = Method<&TBridgedPlugin::HandlePostedMessage>(this);
+    FBridge->Events.OnHung = Method<&TBridgedPlugin::LoaderHung>(this);
     FBridge->Connect();
     FCreating = true;
     FBridgeMode = StartDecision(FInfo);
@@ -72,7 +88,7 @@ TLoaderKind TBridgedPlugin::StartDecision(const TAudioPluginInfo& info) {
     if (info.Kind == 1 || info.Kind == 5) return lkLoader32;
     const TPluginFormat* format = PluginFormats().FindFormatByKind(info.Kind);
     if (!format || !(format->Flags() & ffOnDisk)) return lkNone;
-    switch (GetFileImageKind(InfoText(info.FileName))) {
+    switch (GetFileImageKind(BundleModuleFile(InfoText(info.FileName)))) {
     case ikLibrary64: return lkLoader64;
     case ikLibrary32: return lkLoader32;
     default: return lkNone;
@@ -134,9 +150,9 @@ void TBridgedPlugin::BuildLoadRequest() {
     const TShellPluginInfoList* shells = FInfo.ShellList;
     const int64_t size = LoadRequestSize(shells ? shells->Count() : 0);
     if (!FBridge->EnsureShareSize(shRequest, size, false)) return;
-    const std::span<std::byte> share = FBridge->Request();
+    const TShareView share = FBridge->Request();
     if (int64_t(share.size()) < size) return;
-    std::fill_n(share.begin(), size, std::byte{0});
+    std::fill_n(share.data(), size, std::byte{0});
 
     TLoadRequest request;
     request.Kind = FInfo.Kind;
@@ -157,9 +173,12 @@ void TBridgedPlugin::BuildLoadRequest() {
 
 void TBridgedPlugin::InitLoadedPlugin() {
     FLoaded = false;
-    const std::span<std::byte> info = FBridge->Info();
-    std::fill_n(info.begin(), std::min<size_t>(info.size(), InfoArraysAt), std::byte{0});
-    WriteValue<int32_t>(info, InfoHostFlagsAt, FHost->QueryHostFlag(0) ? 1 : 0);
+    const bool hostFlag = FHost->QueryHostFlag(0);
+    {
+        const TShareView info = FBridge->Info();
+        std::fill_n(info.data(), std::min<size_t>(info.size(), InfoArraysAt), std::byte{0});
+        WriteValue<int32_t>(info, InfoHostFlagsAt, hostFlag ? 1 : 0);
+    }
     BuildLoadRequest();
     if (FBridge->SendLoadPlugin()) {
         FBridge->RefreshAll();
@@ -176,7 +195,7 @@ void TBridgedPlugin::InitLoadedPlugin() {
 }
 
 void TBridgedPlugin::ReadInfoShare() {
-    const std::span<const std::byte> info = FBridge->Info();
+    const TShareView info = FBridge->Info();
     FName = ReadTextAt(info, InfoNameAt, InfoNameChars);
     FVendor = ReadTextAt(info, InfoVendorAt, InfoVendorChars);
     FVendorUrl = ReadTextAt(info, InfoVendorUrlAt, InfoUrlChars);
@@ -200,7 +219,8 @@ void TBridgedPlugin::ReadInfoShare() {
 
 void TBridgedPlugin::ReadShellList() {
     FShellPlugins->Clear();
-    ReadShellEntries(FBridge->Request(), *FShellPlugins);
+    const TShareView share = FBridge->Request();
+    ReadShellEntries(share, *FShellPlugins);
 }
 
 // ---- The loader's requests
@@ -242,6 +262,13 @@ void TBridgedPlugin::HandleLoaderMessage(TBridge&, int32_t share, TBridgeMessage
         if (FLoaded) HandlePluginChanged(header.Arg1, header.Arg2);
         break;
     case miHostText: FHost->HostText(message.Text(), header.Arg1 != 0); break;
+    case miLogLine: {
+        // The loader's own account, above all of why a load failed, which only it can give.
+        const int64_t category = header.Arg1, nesting = header.Arg2;
+        Log(message.Text(), static_cast<uint8_t>(std::clamp<int64_t>(category, 0, 255)),
+            Int32Arg(std::clamp<int64_t>(nesting, -64, 64)), header.Arg3 != 0);
+        break;
+    }
     case miParamChanged: {
         if (!FLoaded) break;
         const int32_t index = Int32Arg(header.Arg1);
@@ -271,7 +298,7 @@ void TBridgedPlugin::HandlePluginChanged(int64_t what, int64_t value) {
         static_cast<uint8_t>(((what & cbParameters) ? dcParameters : 0) | ((what & cbPrograms) ? dcPrograms : 0)),
         true);
     if (what & cbLatency) {
-        FLatency = ReadValue<int32_t>(FBridge->Info(), InfoLatencyAt);
+        FLatency = ReadInfoValue<int32_t>(InfoLatencyAt);
         NotifyLatencyChanged();
     }
 }
@@ -307,7 +334,11 @@ void TBridgedPlugin::SetActive(bool active) {
     TBaseAudioPlugin::SetActive(active);
     TProcessSetup setup{};
     if (active) FillProcessSetup(setup);
-    if (FActive) WriteValue<int32_t>(FBridge->Info(), InfoHostFlagsAt, FHost->QueryHostFlag(0) ? 1 : 0);
+    if (FActive) {
+        const bool hostFlag = FHost->QueryHostFlag(0);
+        const TShareView info = FBridge->Info();
+        WriteValue<int32_t>(info, InfoHostFlagsAt, hostFlag ? 1 : 0);
+    }
     FBridge->SendSetActive(active, setup);
 }
 
@@ -324,19 +355,27 @@ bool TBridgedPlugin::MouseWheel(int32_t delta) {
 int64_t TBridgedPlugin::SaveState(TStream& stream, int32_t kind) {
     const int64_t count = FBridge->SendSaveState(kind);
     if (count <= 0) return 0;
-    const std::span<const std::byte> share = FBridge->Request();
-    const size_t bytes = std::min<size_t>(static_cast<size_t>(count), share.size());
-    stream.WriteBuffer(share.data(), bytes);
-    return static_cast<int64_t>(bytes);
+    // Held for the copy: a resize by the loader meanwhile waits for it.
+    const TShareView share = FBridge->Request();
+    if (count > int64_t(share.size())) {
+        // A state cut to what is there would be stored as if whole: nothing is saved instead.
+        Log(u"The bridged plug-in's state is larger than the share that holds it; it was not saved.", lcProblem, 0,
+            false);
+        return 0;
+    }
+    stream.WriteBuffer(share.data(), static_cast<size_t>(count));
+    return count;
 }
 
 void TBridgedPlugin::LoadState(TStream& stream, int32_t kind) {
     // What remains of the stream from its position, not its whole size: the state may follow other data.
     const int64_t count = stream.Remaining();
     if (!FBridge->EnsureShareSize(shRequest, std::max<int64_t>(count, 1), false)) return;
-    const std::span<std::byte> share = FBridge->Request();
-    if (int64_t(share.size()) < count) return;
-    stream.ReadBuffer(share.data(), static_cast<size_t>(count));
+    {
+        const TShareView share = FBridge->Request();
+        if (int64_t(share.size()) < count) return;
+        stream.ReadBuffer(share.data(), static_cast<size_t>(count));
+    }
     FBridge->SendLoadState(kind, count);
 }
 
@@ -378,24 +417,37 @@ void TBridgedPlugin::FlushEditorResize() {
     if (FProgramsPending.exchange(false)) RefreshProgramCount(true);
 }
 
+void TBridgedPlugin::FlushParamChanges() {
+    if (FLoaded) FBridge->SendFlushParamChanges();
+}
+
+TString TBridgedPlugin::ReadElementText(int32_t array, int32_t index, int64_t at, int64_t chars) {
+    const std::array<TInfoArray, 6> arrays = FBridge->InfoArrays();
+    const TShareView info = FBridge->Info();
+    return ReadTextAt(InfoElement(info, arrays[size_t(array)], index, InfoElementSizes[size_t(array)]), at, chars);
+}
+
+TString TBridgedPlugin::ReadInfoText(int64_t at, int64_t chars) {
+    const TShareView info = FBridge->Info();
+    return ReadTextAt(info, at, chars);
+}
+
 TString TBridgedPlugin::GetParamName(int32_t index) {
-    return ReadTextAt(InfoElement(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]), ParamNameAt,
-                      32);
+    return ReadElementText(0, index, ParamNameAt, 32);
 }
 
 TString TBridgedPlugin::GetParamDisplay(int32_t index) {
-    return ReadTextAt(InfoElement(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]),
-                      ParamDisplayAt, 32);
+    return ReadElementText(0, index, ParamDisplayAt, 32);
 }
 
 TString TBridgedPlugin::GetParamUnits(int32_t index) {
-    return ReadTextAt(InfoElement(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]), ParamUnitsAt,
-                      32);
+    return ReadElementText(0, index, ParamUnitsAt, 32);
 }
 
 float TBridgedPlugin::GetParamValue(int32_t index) {
-    return ReadValue<float>(InfoElement(FBridge->Info(), FBridge->InfoArrays()[0], index, InfoElementSizes[0]),
-                            ParamValueAt);
+    const std::array<TInfoArray, 6> arrays = FBridge->InfoArrays();
+    const TShareView info = FBridge->Info();
+    return ReadValue<float>(InfoElement(info, arrays[0], index, InfoElementSizes[0]), ParamValueAt);
 }
 
 void TBridgedPlugin::SetParamValue(int32_t index, float value, bool flag, bool notify) {
@@ -444,7 +496,7 @@ void ReadBuses(std::span<const std::byte> info, const TInfoArray& array, std::ve
 void TBridgedPlugin::RefreshAudioBuses(bool requery) {
     if (requery && FRefreshFromLoader) FBridge->SendRefreshInfo(rpAudioBuses);
     const std::array<TInfoArray, 6> arrays = FBridge->InfoArrays();
-    const std::span<const std::byte> info = FBridge->Info();
+    const TShareView info = FBridge->Info();
     ReadBuses(info, arrays[2], FAudioInputBuses);
     ReadBuses(info, arrays[3], FAudioOutputBuses);
     ResizeBusArrays();
@@ -463,7 +515,7 @@ void TBridgedPlugin::ResizeBusArrays() {
 void TBridgedPlugin::RefreshEventBuses(bool requery) {
     if (requery && FRefreshFromLoader) FBridge->SendRefreshInfo(rpEventBuses);
     const std::array<TInfoArray, 6> arrays = FBridge->InfoArrays();
-    const std::span<const std::byte> info = FBridge->Info();
+    const TShareView info = FBridge->Info();
     ReadBuses(info, arrays[4], FEventInputBuses);
     ReadBuses(info, arrays[5], FEventOutputBuses);
 }
@@ -484,11 +536,11 @@ void TBridgedPlugin::ReloadInfo() {
 }
 
 int32_t TBridgedPlugin::GetCurrentProgram() {
-    return ReadValue<int32_t>(FBridge->Info(), InfoProgramAt);
+    return ReadInfoValue<int32_t>(InfoProgramAt);
 }
 
 TString TBridgedPlugin::GetProgramName(int32_t index) {
-    return ReadTextAt(InfoElement(FBridge->Info(), FBridge->InfoArrays()[1], index, InfoElementSizes[1]), 0, 64);
+    return ReadElementText(1, index, 0, 64);
 }
 
 void TBridgedPlugin::SetProgram(int32_t index) {
@@ -504,7 +556,7 @@ void TBridgedPlugin::EditProgramName(int32_t index, TString& name, bool) {
 
 TString TBridgedPlugin::GetIndexedText(int32_t index) {
     if (index < 0 || index >= IndexedTextCount) return {};
-    return ReadTextAt(FBridge->Info(), InfoIndexedTextsAt + 64 * int64_t(index), 32);
+    return ReadInfoText(InfoIndexedTextsAt + 64 * int64_t(index), 32);
 }
 
 bool TBridgedPlugin::MatchesInfo(const TAudioPluginInfo& info) {
@@ -521,15 +573,15 @@ bool TBridgedPlugin::MatchesInfo(const TAudioPluginInfo& info) {
 }
 
 TString TBridgedPlugin::GetVersionText() {
-    return ReadTextAt(FBridge->Info(), InfoVersionAt, 32);
+    return ReadInfoText(InfoVersionAt, 32);
 }
 
 TString TBridgedPlugin::GetCategoryText() {
-    return ReadTextAt(FBridge->Info(), InfoCategoryAt, 32);
+    return ReadInfoText(InfoCategoryAt, 32);
 }
 
 int32_t TBridgedPlugin::PluginHook76() {
-    return ReadValue<int32_t>(FBridge->Info(), InfoHook76At);
+    return ReadInfoValue<int32_t>(InfoHook76At);
 }
 
 TBridgedEditor* TBridgedPlugin::BridgedEditor() const {
@@ -593,72 +645,133 @@ bool TBridgedPlugin::TryProcessAdding(const float* const* inputs, float* const* 
 }
 
 bool TBridgedPlugin::RunBlock(const float* const* inputs, float* const* outputs, int32_t frames, bool adding) {
+    FBlockFailed = !RunBlockThrough(inputs, outputs, frames, adding);
+    return !FBlockFailed;
+}
+
+bool TBridgedPlugin::RunBlockThrough(const float* const* inputs, float* const* outputs, int32_t frames, bool adding) {
     if (FProcessGate.load() == 0 || !FLoaded || !FBridge->Connected() || frames < 0) return false;
     const int32_t channels = FInputChannels + FOutputChannels;
     // The events counted here are the ones drained below; what arrives meanwhile waits for the next block.
     const int32_t events = FEventBuffer.Count();
     if (FBridge->PrepareProcessBlock(frames, channels, events) == 0) return false;
-    const int64_t stride = ChannelStride(frames);
-    {
-        const std::span<std::byte> block = FBridge->Block();
-        const int64_t eventsAt = FBridge->EventsAt();
-        const int32_t drained = FEventBuffer.Drain(block.subspan(static_cast<size_t>(eventsAt)), events);
-        WriteValue<int32_t>(block, BlockEventCountAt, drained);
-        TProcessSetup setup{};
-        FillProcessSetup(setup);
-        std::memcpy(block.data(), &setup, sizeof setup);
-        TAudioTimeInfo time{};
-        FHost->GetTimeInfo(-1, time);
-        std::memcpy(block.data() + sizeof setup, &time, sizeof time);
-        WriteValue<int32_t>(block, BlockAddingAt, adding ? 1 : 0);
-        WriteValue<int32_t>(block, BlockFramesAt, frames);
-        auto* audio = reinterpret_cast<float*>(block.data() + BlockHeaderSize);
-        if (adding) {
-            float* area = audio;
-            for (size_t bus = 0; bus < FAudioInputBuses.size(); ++bus) {
-                const auto count = static_cast<size_t>(stride * FAudioInputBuses[bus].ChannelCount);
-                std::memcpy(area, inputs[bus], count * sizeof(float));
-                area += count;
-            }
-        } else {
-            for (int32_t i = 0; i < FInputChannels; ++i)
-                std::memcpy(audio + stride * i, inputs[i], static_cast<size_t>(frames) * sizeof(float));
-        }
-        std::fill_n(audio + stride * FInputChannels, static_cast<size_t>(stride * FOutputChannels), 0.0f);
-    }
-    if (!FBridge->SendProcess(FProcessTimeout)) {
-        if (FBridge->Connected()) LoaderHung();
+    TProcessSetup setup{};
+    FillProcessSetup(setup);
+    TAudioTimeInfo time{};
+    FHost->GetTimeInfo(-1, time);
+    if (!WriteBlock(inputs, frames, adding, events, setup, time)) return false;
+    const TWrapperBridge::TBlockOutcome outcome = FBridge->SendBlock(FProcessTimeout);
+    if (outcome != TWrapperBridge::TBlockOutcome::Processed) {
+        // A hung loader has been ended by now; one that answered but did not process the block says so once.
+        if (outcome == TWrapperBridge::TBlockOutcome::NotProcessed && !FFailureLogged.exchange(true))
+            Log(u"The bridged plug-in did not process a block.", lcProblem, 0, false);
         return false;
     }
-    // The loader may have resized the block: it is looked at again, and checked, before anything is read from it.
-    const std::span<const std::byte> block = FBridge->Block();
-    const std::optional<TBlockView> view = CheckBlock(block, channels);
-    if (!view || view->Frames != frames) return false;
-    const auto* audio = reinterpret_cast<const float*>(block.data() + BlockHeaderSize) + stride * FInputChannels;
-    if (adding) {
-        const float* area = audio;
-        for (size_t bus = 0; bus < FAudioOutputBuses.size(); ++bus) {
-            const auto count = static_cast<size_t>(stride * FAudioOutputBuses[bus].ChannelCount);
-            std::memcpy(outputs[bus], area, count * sizeof(float));
-            area += count;
-        }
-    } else {
-        for (int32_t k = 0; k < FOutputChannels; ++k)
-            std::memcpy(outputs[k], audio + stride * k, static_cast<size_t>(frames) * sizeof(float));
-    }
-    ReadOutputEvents(
-        block, *view,
-        {.SendMidiOut = [this](uint32_t message, bool flag) { SendMidiOut(message, flag); },
-         .ParamChanged = [this](int32_t index, float value) { FHost->ParamChangedByPlugin(index, value); }});
+    FFailureLogged = false;
+    if (!ReadBlock(outputs, frames, adding)) return false;
     if (FParamMark.exchange(false)) FProgramsPending = true;
     return true;
 }
 
-void TBridgedPlugin::LoaderHung() {
-    // A loader that does not finish a block is as good as gone: it is ended, and the bridge goes down with it.
+bool TBridgedPlugin::WriteBlock(const float* const* inputs, int32_t frames, bool adding, int32_t events,
+                                const TProcessSetup& setup, const TAudioTimeInfo& time) {
+    const int64_t stride = ChannelStride(frames);
+    const int32_t channels = FInputChannels + FOutputChannels;
+    // Held while it is written; released before the request, so that the loader may resize the block meanwhile.
+    const TShareView block = FBridge->Block();
+    if (!CheckBlockRoom(block, frames, channels)) return false;
+    const int64_t eventsAt = FBridge->EventsAt();
+    const int32_t drained = FEventBuffer.Drain(block.Bytes().subspan(static_cast<size_t>(eventsAt)), events);
+    WriteValue<int32_t>(block, BlockEventCountAt, drained);
+    std::memcpy(block.data(), &setup, sizeof setup);
+    std::memcpy(block.data() + sizeof setup, &time, sizeof time);
+    WriteValue<int32_t>(block, BlockAddingAt, adding ? 1 : 0);
+    WriteValue<int32_t>(block, BlockFramesAt, frames);
+    auto* audio = reinterpret_cast<float*>(block.data() + BlockHeaderSize);
+    if (adding) {
+        float* area = audio;
+        for (size_t bus = 0; bus < FAudioInputBuses.size(); ++bus) {
+            const auto count = static_cast<size_t>(stride * FAudioInputBuses[bus].ChannelCount);
+            std::memcpy(area, inputs[bus], count * sizeof(float));
+            area += count;
+        }
+    } else {
+        for (int32_t i = 0; i < FInputChannels; ++i)
+            std::memcpy(audio + stride * i, inputs[i], static_cast<size_t>(frames) * sizeof(float));
+    }
+    std::fill_n(audio + stride * FInputChannels, static_cast<size_t>(stride * FOutputChannels), 0.0f);
+    return true;
+}
+
+bool TBridgedPlugin::CheckBlockRoom(std::span<const std::byte> block, int32_t frames, int32_t channels) {
+    // Another resize may have come between the layout and this view: the audio must fit what is mapped now.
+    return BlockHeaderSize + ChannelStride(frames) * 4 * channels <= int64_t(block.size());
+}
+
+bool TBridgedPlugin::ReadBlock(float* const* outputs, int32_t frames, bool adding) {
+    const int64_t stride = ChannelStride(frames);
+    const int32_t channels = FInputChannels + FOutputChannels;
+    std::vector<TEventRecord>& changes = FBlockChanges;
+    changes.clear();
+    {
+        // The loader may have resized the block: it is looked at again, and checked, before anything is read from it,
+        // and kept mapped until the outputs and events are copied out.
+        const TShareView block = FBridge->Block();
+        const std::optional<TBlockView> view = CheckBlock(block, channels);
+        if (!view || view->Frames != frames) return false;
+        const auto* audio = reinterpret_cast<const float*>(block.data() + BlockHeaderSize) + stride * FInputChannels;
+        if (adding) {
+            const float* area = audio;
+            for (size_t bus = 0; bus < FAudioOutputBuses.size(); ++bus) {
+                const auto count = static_cast<size_t>(stride * FAudioOutputBuses[bus].ChannelCount);
+                std::memcpy(outputs[bus], area, count * sizeof(float));
+                area += count;
+            }
+        } else {
+            for (int32_t k = 0; k < FOutputChannels; ++k)
+                std::memcpy(outputs[k], audio + stride * k, static_cast<size_t>(frames) * sizeof(float));
+        }
+        const auto keep = [&](const TEventRecord& event) {
+            if (changes.size() < changes.capacity()) changes.push_back(event);
+        };
+        ReadOutputEvents(
+            block, *view,
+            {.SendMidiOut =
+                 [&](uint32_t message, bool flag) {
+                     keep({.Kind = ekMidi, .Value = static_cast<int32_t>(message), .Word16 = flag ? 1 : 0});
+                 },
+             .ParamChanged =
+                 [&](int32_t index, float value) {
+                     keep({.Kind = ekParamChange, .Value = index, .Word16 = std::bit_cast<int32_t>(value)});
+                 }});
+    }
+    // The host hears of the block's events once the block is let go, and of the plug-in's own changes with the values
+    // that the mirror now holds.
+    for (const TEventRecord& event : changes) {
+        if (event.Kind == ekMidi) {
+            SendMidiOut(static_cast<uint32_t>(event.Value), event.Word16 != 0);
+            continue;
+        }
+        const float value = std::bit_cast<float>(event.Word16);
+        MirrorParamValue(event.Value, value);
+        FHost->ParamChangedByPlugin(event.Value, value);
+    }
+    return true;
+}
+
+void TBridgedPlugin::MirrorParamValue(int32_t index, float value) {
+    const std::array<TInfoArray, 6> arrays = FBridge->InfoArrays();
+    const TShareView info = FBridge->Info();
+    const std::span<const std::byte> element = InfoElement(info, arrays[0], index, InfoElementSizes[0]);
+    if (element.size() < size_t(ParamValueAt + 4)) return;
+    const auto at = static_cast<int64_t>(element.data() - info.data()) + ParamValueAt;
+    WriteValue<float>(info, at, value);
+}
+
+void TBridgedPlugin::LoaderHung(TBridge&) {
+    // A loader that does not answer is as good as gone: it is ended, and the bridge goes down with it.
     Log(u"The bridge's loader did not answer in time and was ended.", lcProblem, 0, false);
     EndProcess(FLoaderProcess);
-    FBridge->Disconnect(drPeerEnded);
 }
 
 } // namespace kestrin

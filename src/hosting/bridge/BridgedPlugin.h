@@ -93,6 +93,9 @@ public:
 
     // ---- Parameters and programs ----
     void FlushEditorResize() override;
+    /// The loader's plug-in pushes its parameter changes to its editor side, where some take effect (a program
+    /// change, say), and the mirror reads them back.
+    void FlushParamChanges() override;
     TString GetParamName(int32_t index) override;
     TString GetParamDisplay(int32_t index) override;
     TString GetParamUnits(int32_t index) override;
@@ -138,11 +141,26 @@ private:
     int64_t SaveState(TStream& stream, int32_t kind);
     void LoadState(TStream& stream, int32_t kind);
     bool RunBlock(const float* const* inputs, float* const* outputs, int32_t frames, bool adding);
+    bool RunBlockThrough(const float* const* inputs, float* const* outputs, int32_t frames, bool adding);
+    bool WriteBlock(const float* const* inputs, int32_t frames, bool adding, int32_t events,
+                    const bridge::TProcessSetup& setup, const TAudioTimeInfo& time);
+    static bool CheckBlockRoom(std::span<const std::byte> block, int32_t frames, int32_t channels);
+    bool ReadBlock(float* const* outputs, int32_t frames, bool adding);
+    /// Keeps a value that the plug-in reported in the mirror, so that it reads back as the plug-in has it.
+    void MirrorParamValue(int32_t index, float value);
     void FillProcessSetup(bridge::TProcessSetup& setup);
     /// The rate, block size, tempo and time grid, which the load request and the processing set-up both carry.
     template <class TRecord>
     void CopyTiming(TRecord& record) const;
-    void LoaderHung();
+    void LoaderHung(TBridge& sender);
+    /// A text of an element of an information array, or of the information block; empty where the loader lied.
+    TString ReadElementText(int32_t array, int32_t index, int64_t at, int64_t chars);
+    TString ReadInfoText(int64_t at, int64_t chars);
+    template <class T>
+    T ReadInfoValue(int64_t at) {
+        const TShareView info = FBridge->Info();
+        return bridge::ReadValue<T>(info, at);
+    }
 
     TNotify FReserved, FOnBridgeLost;
     std::unique_ptr<TWrapperBridge> FBridge;
@@ -156,7 +174,9 @@ private:
     std::atomic<int32_t> FParamSetDepth = 0;
     std::vector<std::atomic<bool>> FParamEcho;
     void* FLoaderProcess = nullptr;
-    int FProcessTimeout = 10000;
+    int FProcessTimeout = TWrapperBridge::CallTimeoutMs;
+    std::atomic<bool> FFailureLogged = false;
+    std::vector<bridge::TEventRecord> FBlockChanges = std::vector<bridge::TEventRecord>(1024);
 };
 
 } // namespace kestrin

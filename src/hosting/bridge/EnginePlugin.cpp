@@ -99,9 +99,10 @@ bool TEnginePlugin::Load() {
 }
 
 void TEnginePlugin::Process(const float* const* inputs, float* const* outputs, int32_t frames) {
+    FBlockFailed = !FEngine;
     if (!FEngine || frames <= 0) return;
-    if (!CallGuarded([&] { FEntries.Process(FEngine, inputs, outputs, frames); }))
-        Log(u"The engine crashed while processing.", lcProblem, 0, false);
+    FBlockFailed = !CallGuarded([&] { FEntries.Process(FEngine, inputs, outputs, frames); });
+    if (FBlockFailed) Log(u"The engine crashed while processing.", lcProblem, 0, false);
 }
 
 void TEnginePlugin::ProcessAdding(const float* const* inputs, float* const* outputs, int32_t frames) {

@@ -13,6 +13,7 @@ namespace kestrin {
 
 class TEnginePlugin : public TBaseAudioPlugin {
 public:
+    void* CodeModule() const override { return FLibrary.Handle(); }
     /// Loads the engine named by the info record: an absolute path, or a library name that is looked for among our
     /// own libraries, never in the current folder.
     TEnginePlugin(TAudioPluginHostIf* host, const TAudioPluginInfo* info, const TAudioPluginSetup& setup);

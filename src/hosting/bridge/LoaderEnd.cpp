@@ -15,6 +15,7 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace kestrin {
 
@@ -86,9 +87,13 @@ public:
         FEnd->SendToHost(miExecuteMenuItem, tag, itemId);
     }
     bool QueryHostFlag(int32_t) override {
-        return (ReadValue<int32_t>(FEnd->FBridge->Info(), InfoHostFlagsAt) & 1) != 0;
+        const TShareView info = FEnd->FBridge->Info();
+        return (ReadValue<int32_t>(info, InfoHostFlagsAt) & 1) != 0;
     }
     bool IsChannelConnected(int32_t, bool) override { return true; }
+    void Log(TStringView text, uint8_t category, int32_t nestingChange, bool detail) override {
+        FEnd->LogToHost(text, category, nestingChange, detail);
+    }
 
 private:
     bool InBlock() const { return FEnd->FProcessThread.load() == std::this_thread::get_id(); }
@@ -179,12 +184,26 @@ int64_t TLoaderEnd::AskHost(int32_t id, int64_t arg1, int64_t arg2, TStringView 
     return result;
 }
 
+void TLoaderEnd::LogToHost(TStringView text, uint8_t category, int32_t nestingChange, bool detail) {
+    // Never waited for: a line that finds the ring full is dropped rather than holding up the plug-in's thread.
+    TBridgeMessage* message = FBridge->Connected() ? FBridge->AcquireMessage() : nullptr;
+    if (!message) return;
+    message->Header().Id = miLogLine;
+    message->Header().Flags = MessageFlags(miLogLine);
+    message->Header().Arg1 = category;
+    message->Header().Arg2 = nestingChange;
+    message->Header().Arg3 = detail ? 1 : 0;
+    message->SetText(text);
+    FBridge->Send(shMessages, *message, true, 0);
+}
+
 // ---- Requests of the host
 
 void TLoaderEnd::HandleMessage(TBridge&, int32_t share, TBridgeMessage& message) {
     TMessageHeader& header = message.Header();
     if (share == shProcess) {
-        if (header.Id == miProcess) ProcessBlock();
+        // Arg1 becomes the answer: 1 only for a block that the plug-in processed.
+        if (header.Id == miProcess) header.Arg1 = ProcessBlock() ? 1 : 0;
         return;
     }
     switch (header.Id) {
@@ -221,6 +240,10 @@ void TLoaderEnd::HandleMessage(TBridge&, int32_t share, TBridgeMessage& message)
         }
         break;
     case miParamValue: SetParameter(Int32Arg(header.Arg1), ArgToSingle(header.Arg2), Int32Arg(header.Arg3)); break;
+    case miFlushParamChanges:
+        if (FPlugin) FPlugin->FlushParamChanges();
+        WriteInfo();
+        break;
     case miMouseWheel: header.Arg1 = FPlugin && FPlugin->MouseWheel(Int32Arg(header.Arg1)) ? 1 : 0; break;
     case miDispatcherCall: header.Arg1 = Dispatch(Int32Arg(header.Arg1), Int32Arg(header.Arg2), header.Arg3); break;
     default: break;
@@ -230,10 +253,14 @@ void TLoaderEnd::HandleMessage(TBridge&, int32_t share, TBridgeMessage& message)
 bool TLoaderEnd::LoadPlugin() {
     ClosePlugin();
     // The request is copied out of the share before anything of it is believed.
-    const std::span<const std::byte> share = FBridge->Request();
-    if (int64_t(share.size()) < LoadRequestMinimumSize) return false;
     TLoadRequest request;
-    std::memcpy(&request, share.data(), sizeof request);
+    TShellPluginInfoList shells;
+    {
+        const TShareView share = FBridge->Request();
+        if (int64_t(share.size()) < LoadRequestMinimumSize) return false;
+        std::memcpy(&request, share.data(), sizeof request);
+        ReadShellEntries(share, shells);
+    }
     TAudioPluginInfo info;
     info.Kind = request.Kind;
     SetInfoText(info.Name, FieldText(request.Name));
@@ -241,8 +268,6 @@ bool TLoaderEnd::LoadPlugin() {
     std::memcpy(&info.ClassId, request.ClassId, sizeof info.ClassId);
     info.Flags = request.Flags;
     info.Extra = request.Extra;
-    TShellPluginInfoList shells;
-    ReadShellEntries(share, shells);
     if (shells.Count() > 0) info.ShellList = &shells;
     TAudioPluginSetup setup;
     setup.SampleRate = request.SampleRate > 0 ? request.SampleRate : setup.SampleRate;
@@ -251,7 +276,13 @@ bool TLoaderEnd::LoadPlugin() {
     setup.TimeBase = {request.StepsPerBar, request.StepsPerBeat, request.TicksPerBeat};
 
     TOwned<TBaseAudioPlugin> plugin = FFactory ? FFactory(FHost.get(), info, setup) : nullptr;
-    if (!plugin || !plugin->Loaded()) return false;
+    if (!plugin || !plugin->Loaded()) {
+        // The plug-in's own lines, which said why, have gone to the host already.
+        LogToHost(u"The loader could not load the plug-in \"" + InfoText(info.FileName) + u"\".", lcProblem, 0, false);
+        return false;
+    }
+    // Where the plug-in's description asks for it, its own calls that would disturb this process are redirected.
+    plugin->InstallApiHooks(plugin->CodeModule());
     {
         const std::lock_guard guard(FPluginLock);
         FPlugin = std::move(plugin);
@@ -260,8 +291,10 @@ bool TLoaderEnd::LoadPlugin() {
     WriteInfo();
     // The module's own shell list goes back where the request had its list.
     const TShellPluginInfoList& found = FPlugin->ShellPlugins();
-    if (FBridge->EnsureShareSize(shRequest, LoadRequestSize(found.Count()), true))
-        WriteShellEntries(FBridge->Request(), &found);
+    if (FBridge->EnsureShareSize(shRequest, LoadRequestSize(found.Count()), true)) {
+        const TShareView share = FBridge->Request();
+        WriteShellEntries(share, &found);
+    }
     return true;
 }
 
@@ -275,68 +308,130 @@ void TLoaderEnd::ClosePlugin() {
     }
 }
 
+namespace {
+
+/// What the host mirrors of a plug-in, asked of the plug-in before any of it is written, so that no view of the
+/// information block is held while the plug-in's code runs (it may report a change, which writes the block again).
+struct TInfoSnapshot {
+    TString Name, Vendor, VendorUrl, VendorEmail, Version, Category;
+    TGUID ClassId{};
+    uint32_t Capabilities = 0, State = 0;
+    int32_t Latency = 0, Program = 0;
+    std::array<TString, IndexedTextCount> IndexedTexts;
+    struct TParam {
+        TString Name, Units, Display;
+        float Value = 0;
+    };
+    std::vector<TParam> Params;
+    std::vector<TString> Programs;
+    std::array<const std::vector<TAudioBusInfo>*, 4> Buses{};
+
+    explicit TInfoSnapshot(TBaseAudioPlugin& plugin) {
+        Name = plugin.Name(), Vendor = plugin.Vendor(), VendorUrl = plugin.VendorUrl();
+        VendorEmail = plugin.VendorEmail(), Version = plugin.GetVersionText(), Category = plugin.GetCategoryText();
+        ClassId = plugin.Info().ClassId;
+        Capabilities = plugin.Capabilities();
+        Latency = plugin.Latency();
+        if (plugin.HasEditor()) State |= isHasEditor;
+        if (plugin.IsInstrument()) State |= isInstrument;
+        if (plugin.AcceptsNotes()) State |= isAcceptsNotes;
+        if (plugin.IsShell()) State |= isShell;
+        Program = plugin.GetCurrentProgram();
+        for (int32_t i = 0; i < IndexedTextCount; ++i) IndexedTexts[size_t(i)] = plugin.GetIndexedText(i);
+        Params.resize(static_cast<size_t>(std::max(plugin.ParamCount(), 0)));
+        for (size_t i = 0; i < Params.size(); ++i) {
+            const auto index = static_cast<int32_t>(i);
+            Params[i] = {plugin.GetParamName(index), plugin.GetParamUnits(index), plugin.GetParamDisplay(index),
+                         plugin.GetParamValue(index)};
+        }
+        Programs.resize(static_cast<size_t>(std::max(plugin.ProgramCount(), 0)));
+        for (size_t i = 0; i < Programs.size(); ++i) Programs[i] = plugin.GetProgramName(static_cast<int32_t>(i));
+        Buses = {&plugin.AudioInputBuses(), &plugin.AudioOutputBuses(), &plugin.EventInputBuses(),
+                 &plugin.EventOutputBuses()};
+    }
+
+    std::array<int64_t, 6> Counts() const {
+        return {int64_t(Params.size()),    int64_t(Programs.size()),  int64_t(Buses[0]->size()),
+                int64_t(Buses[1]->size()), int64_t(Buses[2]->size()), int64_t(Buses[3]->size())};
+    }
+};
+
+} // namespace
+
 void TLoaderEnd::WriteInfo() {
     const std::lock_guard guard(FInfoLock);
     TBaseAudioPlugin* plugin = FPlugin.get();
     if (!plugin) return;
-    const int32_t params = std::max(plugin->ParamCount(), 0), programs = std::max(plugin->ProgramCount(), 0);
-    const std::array<int64_t, 6> counts{params,
-                                        programs,
-                                        int64_t(plugin->AudioInputBuses().size()),
-                                        int64_t(plugin->AudioOutputBuses().size()),
-                                        int64_t(plugin->EventInputBuses().size()),
-                                        int64_t(plugin->EventOutputBuses().size())};
+    const TInfoSnapshot snapshot(*plugin);
+    const std::array<int64_t, 6> counts = snapshot.Counts();
     int64_t size = InfoArraysAt;
     for (size_t k = 0; k < counts.size(); ++k) size += counts[k] * InfoElementSizes[k];
     if (!FBridge->EnsureShareSize(shInfo, size, true)) return;
-    const std::span<std::byte> info = FBridge->Info();
-    if (int64_t(info.size()) < size) return;
+    {
+        const TShareView info = FBridge->Info();
+        if (int64_t(info.size()) < size) return;
+        WriteTextAt(info, InfoNameAt, InfoNameChars, snapshot.Name);
+        WriteValue(info, InfoClassIdAt, snapshot.ClassId);
+        WriteTextAt(info, InfoVendorAt, InfoVendorChars, snapshot.Vendor);
+        WriteTextAt(info, InfoVendorUrlAt, InfoUrlChars, snapshot.VendorUrl);
+        WriteTextAt(info, InfoVendorEmailAt, InfoUrlChars, snapshot.VendorEmail);
+        WriteTextAt(info, InfoVersionAt, InfoShortChars, snapshot.Version);
+        WriteTextAt(info, InfoCategoryAt, InfoShortChars, snapshot.Category);
+        WriteValue<uint32_t>(info, InfoCapabilitiesAt, snapshot.Capabilities);
+        WriteValue<int32_t>(info, InfoLatencyAt, snapshot.Latency);
+        WriteValue<uint32_t>(info, InfoStateBitsAt, snapshot.State);
+        WriteValue<int32_t>(info, InfoProgramAt, snapshot.Program);
+        for (int32_t i = 0; i < IndexedTextCount; ++i)
+            WriteTextAt(info, InfoIndexedTextsAt + 64 * int64_t(i), InfoShortChars, snapshot.IndexedTexts[size_t(i)]);
+        for (size_t k = 0; k < counts.size(); ++k)
+            WriteValue<uint32_t>(info, InfoCountsAt + 4 * int64_t(k), static_cast<uint32_t>(counts[k]));
 
-    WriteTextAt(info, InfoNameAt, InfoNameChars, plugin->Name());
-    WriteValue(info, InfoClassIdAt, plugin->Info().ClassId);
-    WriteTextAt(info, InfoVendorAt, InfoVendorChars, plugin->Vendor());
-    WriteTextAt(info, InfoVendorUrlAt, InfoUrlChars, plugin->VendorUrl());
-    WriteTextAt(info, InfoVendorEmailAt, InfoUrlChars, plugin->VendorEmail());
-    WriteTextAt(info, InfoVersionAt, InfoShortChars, plugin->GetVersionText());
-    WriteTextAt(info, InfoCategoryAt, InfoShortChars, plugin->GetCategoryText());
-    WriteValue<uint32_t>(info, InfoCapabilitiesAt, plugin->Capabilities());
-    WriteValue<int32_t>(info, InfoLatencyAt, plugin->Latency());
-    uint32_t state = 0;
-    if (plugin->HasEditor()) state |= isHasEditor;
-    if (plugin->IsInstrument()) state |= isInstrument;
-    if (plugin->AcceptsNotes()) state |= isAcceptsNotes;
-    if (plugin->IsShell()) state |= isShell;
-    WriteValue<uint32_t>(info, InfoStateBitsAt, state);
-    WriteValue<int32_t>(info, InfoProgramAt, plugin->GetCurrentProgram());
-    for (int32_t i = 0; i < IndexedTextCount; ++i)
-        WriteTextAt(info, InfoIndexedTextsAt + 64 * int64_t(i), InfoShortChars, plugin->GetIndexedText(i));
-    for (size_t k = 0; k < counts.size(); ++k)
-        WriteValue<uint32_t>(info, InfoCountsAt + 4 * int64_t(k), static_cast<uint32_t>(counts[k]));
-
-    int64_t at = InfoArraysAt;
-    for (int32_t i = 0; i < params; ++i, at += InfoElementSizes[0]) {
-        WriteTextAt(info, at + ParamNameAt, InfoShortChars, plugin->GetParamName(i));
-        WriteTextAt(info, at + ParamUnitsAt, InfoShortChars, plugin->GetParamUnits(i));
-        WriteTextAt(info, at + ParamDisplayAt, InfoShortChars, plugin->GetParamDisplay(i));
-        WriteValue<float>(info, at + ParamValueAt, plugin->GetParamValue(i));
-    }
-    for (int32_t i = 0; i < programs; ++i, at += InfoElementSizes[1])
-        WriteTextAt(info, at, InfoNameChars, plugin->GetProgramName(i));
-    for (const auto* buses : {&plugin->AudioInputBuses(), &plugin->AudioOutputBuses(), &plugin->EventInputBuses(),
-                              &plugin->EventOutputBuses()})
-        for (const TAudioBusInfo& bus : *buses) {
-            std::memcpy(info.data() + at, bus.Name, BusNameBytes);
-            WriteValue<int32_t>(info, at + BusChannelsAt, bus.ChannelCount);
-            WriteValue<uint8_t>(info, at + BusActiveAt, bus.DefaultActive);
-            at += InfoElementSizes[2];
+        int64_t at = InfoArraysAt;
+        for (const TInfoSnapshot::TParam& param : snapshot.Params) {
+            WriteTextAt(info, at + ParamNameAt, InfoShortChars, param.Name);
+            WriteTextAt(info, at + ParamUnitsAt, InfoShortChars, param.Units);
+            WriteTextAt(info, at + ParamDisplayAt, InfoShortChars, param.Display);
+            WriteValue<float>(info, at + ParamValueAt, param.Value);
+            at += InfoElementSizes[0];
         }
+        for (const TString& program : snapshot.Programs) {
+            WriteTextAt(info, at, InfoNameChars, program);
+            at += InfoElementSizes[1];
+        }
+        for (const auto* buses : snapshot.Buses)
+            for (const TAudioBusInfo& bus : *buses) {
+                std::memcpy(info.data() + at, bus.Name, BusNameBytes);
+                WriteValue<int32_t>(info, at + BusChannelsAt, bus.ChannelCount);
+                WriteValue<uint8_t>(info, at + BusActiveAt, bus.DefaultActive);
+                at += InfoElementSizes[2];
+            }
+    }
     FBridge->RefreshAll();
+}
+
+void TLoaderEnd::WriteParamValues() {
+    // After a block only the values move, in place: the block's thread neither resizes nor waits for the host.
+    TBaseAudioPlugin* plugin = FPlugin.get();
+    if (!plugin) return;
+    const std::array<TInfoArray, 6> arrays = FBridge->InfoArrays();
+    const auto count =
+        static_cast<int32_t>(std::min<uint32_t>(arrays[0].Count, uint32_t(std::max(plugin->ParamCount(), 0))));
+    FValues.resize(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) FValues[size_t(i)] = plugin->GetParamValue(i);
+    const TShareView info = FBridge->Info();
+    for (int32_t i = 0; i < count; ++i) {
+        const std::span<const std::byte> element = InfoElement(info, arrays[0], i, InfoElementSizes[0]);
+        if (element.size() < size_t(ParamValueAt + 4)) break;
+        auto* value = reinterpret_cast<int32_t*>(info.data() + (element.data() - info.data()) + ParamValueAt);
+        std::atomic_ref<int32_t>(*value).store(std::bit_cast<int32_t>(FValues[size_t(i)]));
+    }
 }
 
 void TLoaderEnd::SetParameter(int32_t index, float value, int32_t flags) {
     if (!FPlugin || index < 0 || index >= FPlugin->ParamCount()) return;
     FPlugin->SetParamValue(index, value, (flags & 1) != 0, (flags & 2) != 0);
     WriteInfo();
+    FValuesPending = true;
 }
 
 int64_t TLoaderEnd::Dispatch(int32_t opcode, int32_t index, int64_t value) {
@@ -346,12 +441,19 @@ int64_t TLoaderEnd::Dispatch(int32_t opcode, int32_t index, int64_t value) {
                toLoader = opcode == TWrapperBridge::OpcodeValuesToLoader;
     if (!fromLoader && !toLoader) return engine->Dispatch(opcode, index, value, nullptr);
     // The values travel through share 7; the host's address in the request is never followed.
-    const std::span<std::byte> share = FBridge->Values();
-    if (index < 0 || 4 * int64_t(index) > int64_t(share.size())) return 0;
-    std::vector<float> values(static_cast<size_t>(index));
-    if (toLoader) std::memcpy(values.data(), share.data(), values.size() * sizeof(float));
+    std::vector<float> values;
+    {
+        const TShareView share = FBridge->Values();
+        if (index < 0 || 4 * int64_t(index) > int64_t(share.size())) return 0;
+        values.resize(static_cast<size_t>(index));
+        if (toLoader) std::memcpy(values.data(), share.data(), values.size() * sizeof(float));
+    }
     const int64_t result = engine->Dispatch(opcode, index, value, values.data());
-    if (fromLoader) std::memcpy(share.data(), values.data(), values.size() * sizeof(float));
+    if (fromLoader) {
+        const TShareView share = FBridge->Values();
+        if (values.size() * sizeof(float) > share.size()) return 0;
+        std::memcpy(share.data(), values.data(), values.size() * sizeof(float));
+    }
     return result;
 }
 
@@ -363,18 +465,22 @@ int64_t TLoaderEnd::SaveState(int32_t kind) {
     FPlugin->SaveLoadState(stream, true, nullptr);
     const TBytes& bytes = stream.Bytes();
     if (bytes.empty() || !FBridge->EnsureShareSize(shRequest, int64_t(bytes.size()), false)) return 0;
-    const std::span<std::byte> share = FBridge->Request();
+    const TShareView share = FBridge->Request();
     if (share.size() < bytes.size()) return 0;
     std::memcpy(share.data(), bytes.data(), bytes.size());
     return int64_t(bytes.size());
 }
 
 void TLoaderEnd::LoadState(int32_t kind, int64_t size) {
-    const std::span<const std::byte> share = FBridge->Request();
-    if (!FPlugin || !IsStateKind(kind) || size <= 0 || size > int64_t(share.size())) return;
-    // Copied out first: the host's memory may change while the plug-in reads.
-    TMemoryStream stream(
-        TBytes(reinterpret_cast<const uint8_t*>(share.data()), reinterpret_cast<const uint8_t*>(share.data()) + size));
+    TBytes bytes;
+    {
+        // Copied out first: the host's memory may change while the plug-in reads.
+        const TShareView share = FBridge->Request();
+        if (!FPlugin || !IsStateKind(kind) || size <= 0 || size > int64_t(share.size())) return;
+        const auto* from = reinterpret_cast<const uint8_t*>(share.data());
+        bytes.assign(from, from + size);
+    }
+    TMemoryStream stream(std::move(bytes));
     if (kind == skPresetFile)
         FPlugin->LoadPresetFile(stream);
     else
@@ -395,19 +501,19 @@ void TLoaderEnd::SetActive(bool active, std::span<const std::byte> payload) {
     FActivated = active;
 }
 
-void TLoaderEnd::ProcessBlock() {
+bool TLoaderEnd::ProcessBlock() {
     const std::lock_guard guard(FPluginLock);
     TBaseAudioPlugin* plugin = FPlugin.get();
-    if (!plugin) return;
+    if (!plugin) return false;
     const auto channels = [](const std::vector<TAudioBusInfo>& buses) {
         int32_t sum = 0;
         for (const TAudioBusInfo& bus : buses) sum += bus.ChannelCount;
         return sum;
     };
     const int32_t inputs = channels(plugin->AudioInputBuses()), outputs = channels(plugin->AudioOutputBuses());
-    const std::span<std::byte> block = FBridge->Block();
+    const TShareView block = FBridge->Block();
     const std::optional<TBlockView> view = CheckBlock(block, inputs + outputs);
-    if (!view) return;
+    if (!view) return false;
     const auto setup = ReadValue<TProcessSetup>(block, 0);
     FTimeInfo = ReadValue<TAudioTimeInfo>(block, sizeof(TProcessSetup));
     // A host that never said so is taken to want the plug-in running: the block's own set-up serves.
@@ -424,18 +530,26 @@ void TLoaderEnd::ProcessBlock() {
     const int64_t stride = ChannelStride(view->Frames);
     auto* audio = reinterpret_cast<float*>(block.data() + BlockHeaderSize);
     std::array<float*, 128> pointers{};
-    if (inputs + outputs > int32_t(pointers.size())) return;
+    if (inputs + outputs > int32_t(pointers.size())) return false;
     for (int32_t c = 0; c < inputs + outputs; ++c) pointers[size_t(c)] = audio + stride * c;
     FOutputEvents.clear();
     FProcessThread = std::this_thread::get_id();
+    struct TBlockEnd {
+        std::atomic<std::thread::id>& Thread;
+        ~TBlockEnd() { Thread = std::thread::id{}; }
+    } blockEnd{FProcessThread};
     if (view->Frames > 0) {
         if (view->Adding)
             plugin->ProcessAdding(pointers.data(), pointers.data() + inputs, view->Frames);
         else
             plugin->Process(pointers.data(), pointers.data() + inputs, view->Frames);
+        // A block that failed inside the plug-in is no result, whatever its outputs hold.
+        if (plugin->BlockFailed()) return false;
     }
-    FProcessThread = std::thread::id{};
     WriteOutputEvents(block, view->EventsAt);
+    // What the host set takes effect in the block: from now on the mirror reads as the plug-in has it.
+    if (FValuesPending.exchange(false)) WriteParamValues();
+    return true;
 }
 
 void TLoaderEnd::FeedEvents(std::span<const std::byte> block, int64_t at, int32_t count) {
@@ -471,30 +585,38 @@ void TLoaderEnd::WriteOutputEvents(std::span<std::byte> block, int64_t at) {
 // ---- The editor
 
 void TLoaderEnd::WriteEditorSize() {
-    const std::span<std::byte> info = FBridge->Info();
     TBaseAudioPluginEditor* editor = FPlugin && FPlugin->EditorCount() > 0 ? FPlugin->GetEditor(0) : nullptr;
-    if (!editor || info.size() < size_t(InfoArraysAt)) return;
+    if (!editor) return;
+    // Asked of the editor first: no view of the block is held while the plug-in's code runs.
     editor->UpdateSize();
+    int32_t left = 0, top = 0;
     if (FEditorDetached) {
         SizeDetachedEditorWindow(FEditorWindow, editor->Width(), editor->Height());
-        int32_t left = 0, top = 0;
         DetachedEditorWindowPlace(FEditorWindow, left, top);
-        std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(info.data() + InfoEditorLeftAt)).store(left);
-        std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(info.data() + InfoEditorTopAt)).store(top);
     }
     const auto window = FEditorDetached ? reinterpret_cast<intptr_t>(FEditorWindow)
                                         : reinterpret_cast<intptr_t>(editor->GetWindowHandle());
+    const int32_t width = editor->Width(), height = editor->Height();
+    const TShareView info = FBridge->Info();
+    if (info.size() < size_t(InfoArraysAt)) return;
+    if (FEditorDetached) {
+        std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(info.data() + InfoEditorLeftAt)).store(left);
+        std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(info.data() + InfoEditorTopAt)).store(top);
+    }
     std::atomic_ref<int64_t>(*reinterpret_cast<int64_t*>(info.data() + InfoEditorWindowAt)).store(window);
-    std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(info.data() + InfoEditorWidthAt)).store(editor->Width());
-    std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(info.data() + InfoEditorHeightAt)).store(editor->Height());
+    std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(info.data() + InfoEditorWidthAt)).store(width);
+    std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(info.data() + InfoEditorHeightAt)).store(height);
 }
 
 void TLoaderEnd::OpenEditor(int64_t parentWindow, int64_t mode) {
     TBaseAudioPluginEditor* editor = FPlugin && FPlugin->EditorCount() > 0 ? FPlugin->GetEditor(0) : nullptr;
     if (!editor) return;
     CloseEditor();
-    const std::span<const std::byte> info = FBridge->Info();
-    const auto left = ReadValue<int32_t>(info, InfoEditorLeftAt), top = ReadValue<int32_t>(info, InfoEditorTopAt);
+    int32_t left = 0, top = 0;
+    {
+        const TShareView info = FBridge->Info();
+        left = ReadValue<int32_t>(info, InfoEditorLeftAt), top = ReadValue<int32_t>(info, InfoEditorTopAt);
+    }
     FEditorDetached = mode == emDetached;
     if (FEditorDetached) {
         FEditorWindow = CreateDetachedEditorWindow(left, top);
@@ -515,7 +637,7 @@ void TLoaderEnd::CloseEditor() {
     FEditorWindow = nullptr;
     FEditorDetached = false;
     // The window is gone: the host must find neither its handle nor its size (width and height, one word).
-    const std::span<std::byte> info = FBridge->Info();
+    const TShareView info = FBridge->Info();
     if (info.size() >= size_t(InfoArraysAt)) {
         std::atomic_ref<int64_t>(*reinterpret_cast<int64_t*>(info.data() + InfoEditorWindowAt)).store(0);
         std::atomic_ref<int64_t>(*reinterpret_cast<int64_t*>(info.data() + InfoEditorWidthAt)).store(0);

@@ -58,7 +58,8 @@ private:
     void ShowEditor();
     int64_t SaveState(int32_t kind);
     void LoadState(int32_t kind, int64_t size);
-    void ProcessBlock();
+    /// Whether the plug-in processed the block.
+    bool ProcessBlock();
     void FeedEvents(std::span<const std::byte> block, int64_t at, int32_t count);
     void WriteOutputEvents(std::span<std::byte> block, int64_t at);
     void SetActive(bool active, std::span<const std::byte> payload);
@@ -66,7 +67,11 @@ private:
     int64_t Dispatch(int32_t opcode, int32_t index, int64_t value);
     /// Writes what the host mirrors of the plug-in into the information block, growing it when it must.
     void WriteInfo();
+    /// Writes the parameters' values as the plug-in reports them now into the arrays in place.
+    void WriteParamValues();
     void WriteEditorSize();
+    /// A line of the plug-in's log, for the host's log.
+    void LogToHost(TStringView text, uint8_t category, int32_t nestingChange, bool detail);
     void SendToHost(int32_t id, int64_t arg1 = 0, int64_t arg2 = 0, TStringView text = {});
     int64_t AskHost(int32_t id, int64_t arg1 = 0, int64_t arg2 = 0, TStringView text = {});
     void PingLoop(std::stop_token stop);
@@ -85,6 +90,8 @@ private:
     TAudioTimeInfo FTimeInfo{};
     std::vector<bridge::TEventRecord> FOutputEvents;
     bool FActivated = false;
+    std::atomic<bool> FValuesPending = false;
+    std::vector<float> FValues;
     std::jthread FPings;
 };
 

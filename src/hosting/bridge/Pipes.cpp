@@ -56,9 +56,13 @@ int64_t TMultiMessageReader::Read(void* buffer, int64_t count, int timeout) {
     if (!buffer || !FRing) return 0;
     std::byte* slot = FRing->AcquireRead(timeout);
     if (!slot) return 0;
-    // A size that does not fit its slot is not ours to believe: the message is dropped.
+    // A size that does not fit its slot is not ours to believe: the ring is broken, and nothing in it is read.
     const int64_t size = FRing->DataSize(slot);
-    const int64_t copied = size < 0 ? 0 : std::min(std::max<int64_t>(count, 0), size);
+    if (size < 0) {
+        FRing->MarkBroken();
+        return 0;
+    }
+    const int64_t copied = std::min(std::max<int64_t>(count, 0), size);
     if (copied > 0) std::memcpy(buffer, FRing->Data(slot), static_cast<size_t>(copied));
     FRing->ReleaseRead(slot);
     return copied;
@@ -120,6 +124,24 @@ int64_t TSingleMessageReader::Read(void* buffer, int64_t count, int timeout) {
 
 void TSingleMessageReader::Acknowledge() {
     if (!FAutoAcknowledge && FPeer.IsOpen()) FPeer.Set();
+}
+
+void TSingleMessageReader::Answer(const void* answer, int64_t count) {
+    const int64_t copied = std::clamp<int64_t>(count, 0, FMemory.Size());
+    if (answer && copied > 0) std::memcpy(FMemory.Memory(), answer, static_cast<size_t>(copied));
+    Acknowledge();
+}
+
+int64_t TSingleMessageWriter::ReadAnswer(void* buffer, int64_t count) {
+    const int64_t copied = std::clamp<int64_t>(count, 0, FMemory.Size());
+    if (!buffer || copied <= 0) return 0;
+    std::memcpy(buffer, FMemory.Memory(), static_cast<size_t>(copied));
+    return copied;
+}
+
+bool TSingleMessageWriter::AwaitAnswer(int timeout) {
+    FAnswerPending = WaitForOwn(timeout) != 0;
+    return !FAnswerPending;
 }
 
 int64_t TSingleMessageWriter::Write(const void* buffer, int64_t count, int timeout) {

@@ -34,10 +34,19 @@ public:
     /// Ends one wait of each side of a multi-message pipe.
     virtual void Wake() {}
     virtual bool IsValid() { return true; }
+    /// Whether the other process broke the pipe with positions or sizes that it cannot hold: nothing more is read or
+    /// written through it.
+    virtual bool Broken() const { return false; }
     /// The reader's: the bytes of the next message copied to `buffer`, at most `count`; the rest of it is lost.
     virtual int64_t Read(void* buffer, int64_t count, int timeout);
     /// A single reader that does not acknowledge by itself tells the writer that it has finished with the message.
     virtual void Acknowledge() {}
+    /// The same with an answer, which takes the message's place in the pipe's memory for the writer to read.
+    virtual void Answer(const void*, int64_t) { Acknowledge(); }
+    /// A single writer after a write: what stands in the pipe's memory now, at most `count` bytes.
+    virtual int64_t ReadAnswer(void*, int64_t) { return 0; }
+    /// A single writer whose answer was not the one it waited for: waits for the reader's next acknowledgement.
+    virtual bool AwaitAnswer(int) { return false; }
     /// The writer's: sends at most the message size of `count` bytes, and answers how many went.
     virtual int64_t Write(const void* buffer, int64_t count, int timeout);
 
@@ -62,6 +71,7 @@ public:
     void Close() override;
     void Abort() override;
     void Wake() override;
+    bool Broken() const override { return FRing && FRing->Broken(); }
 
 protected:
     using TInterProcessPipe::TInterProcessPipe;
@@ -109,6 +119,7 @@ public:
     explicit TSingleMessageReader(bool autoAcknowledge) : TSingleMessagePipe(true), FAutoAcknowledge(autoAcknowledge) {}
     int64_t Read(void* buffer, int64_t count, int timeout) override;
     void Acknowledge() override;
+    void Answer(const void* answer, int64_t count) override;
 
 private:
     const bool FAutoAcknowledge;
@@ -118,6 +129,8 @@ class TSingleMessageWriter : public TSingleMessagePipe {
 public:
     TSingleMessageWriter() : TSingleMessagePipe(false) {}
     int64_t Write(const void* buffer, int64_t count, int timeout) override;
+    int64_t ReadAnswer(void* buffer, int64_t count) override;
+    bool AwaitAnswer(int timeout) override;
 
 private:
     bool FAnswerPending = false; // The last write ended before the reader answered it.

@@ -67,7 +67,7 @@ bool TLFSharedRingBuffer::IsValid() const {
 
 bool TLFSharedRingBuffer::InRange(int32_t index) {
     if (index >= 0 && index < FCount) return true;
-    Abort();
+    MarkBroken();
     return false;
 }
 

@@ -59,6 +59,12 @@ public:
     /// Ends every wait, now and later.
     void Abort();
     bool Aborted() const { return FAborted; }
+    /// Whether the other process left a position or a size in the ring that no ring can hold; such a ring is aborted.
+    bool Broken() const { return FBroken; }
+    void MarkBroken() {
+        FBroken = true;
+        Abort();
+    }
 
 private:
     struct TSide {
@@ -83,7 +89,7 @@ private:
     int32_t FCount;
     TSyncEvent FData, FSpace;
     TSide FRead, FWrite;
-    std::atomic<bool> FAborted = false;
+    std::atomic<bool> FAborted = false, FBroken = false;
 };
 
 } // namespace kestrin

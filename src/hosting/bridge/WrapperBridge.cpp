@@ -1,6 +1,7 @@
 #include "hosting/bridge/WrapperBridge.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace kestrin {
@@ -20,6 +21,8 @@ void PutAt(std::span<std::byte> bytes, int64_t at, T value) {
 TWrapperBridge::TWrapperBridge(TStringView name, std::thread::id mainThread)
     : TBridge(name, WrapperPayloadSize, mainThread) {
     AddShares(std::span(WrapperShares).subspan(shInfo));
+    // The host's calls into the loader are bounded; the loader's calls into the host wait as long as the host takes.
+    if (!IsClient()) SetCallTimeout(CallTimeoutMs);
 }
 
 void TWrapperBridge::Connect() {
@@ -39,31 +42,13 @@ void TWrapperBridge::DoShareChanged(int32_t share) {
         std::lock_guard guard(FShareLock);
         if (share == shInfo || share == shRequest) {
             FInfoArrays = {};
-            if (Connected())
-                if (const auto arrays = LocateInfoArrays(ShareMemory(shInfo))) FInfoArrays = *arrays;
+            if (Connected()) {
+                const TShareView info = ShareMemory(shInfo);
+                if (const auto arrays = LocateInfoArrays(info)) FInfoArrays = *arrays;
+            }
         }
     }
     TBridge::DoShareChanged(share);
-}
-
-std::span<std::byte> TWrapperBridge::Info() {
-    std::lock_guard guard(FShareLock);
-    return ShareMemory(shInfo);
-}
-
-std::span<std::byte> TWrapperBridge::Block() {
-    std::lock_guard guard(FShareLock);
-    return ShareMemory(shBlock);
-}
-
-std::span<std::byte> TWrapperBridge::Request() {
-    std::lock_guard guard(FShareLock);
-    return ShareMemory(shRequest);
-}
-
-std::span<std::byte> TWrapperBridge::Values() {
-    std::lock_guard guard(FShareLock);
-    return ShareMemory(shValues);
 }
 
 std::array<TInfoArray, 6> TWrapperBridge::InfoArrays() {
@@ -74,15 +59,17 @@ std::array<TInfoArray, 6> TWrapperBridge::InfoArrays() {
 int64_t TWrapperBridge::PrepareProcessBlock(int64_t frames, int64_t channels, int64_t events) {
     const std::optional<TBlockLayout> layout = BlockLayout(frames, channels, events);
     if (!layout) return 0;
-    std::array<std::byte, BlockKeptSize> header{};
-    const std::span<std::byte> before = Block();
-    std::copy_n(before.begin(), std::min<size_t>(before.size(), header.size()), header.begin());
     if (ShareSize(shBlock) < layout->Size) {
+        std::array<std::byte, BlockKeptSize> header{};
+        {
+            const TShareView before = Block();
+            std::copy_n(before.data(), std::min<size_t>(before.size(), header.size()), header.begin());
+        }
         if (!EnsureShareSize(shBlock, layout->Size, false)) return 0;
-        const std::span<std::byte> after = Block();
-        std::copy_n(header.begin(), std::min(header.size(), after.size()), after.begin());
+        const TShareView after = Block();
+        std::copy_n(header.begin(), std::min(header.size(), after.size()), after.data());
     }
-    const std::span<std::byte> block = Block();
+    const TShareView block = Block();
     PutAt<int32_t>(block, BlockEventCountAt, static_cast<int32_t>(events));
     PutAt<int32_t>(block, BlockEventsOffsetAt, static_cast<int32_t>(layout->EventsAt));
     FEventsAt = layout->EventsAt;
@@ -90,14 +77,14 @@ int64_t TWrapperBridge::PrepareProcessBlock(int64_t frames, int64_t channels, in
 }
 
 template <class TFill>
-TWrapperBridge::TCall TWrapperBridge::CallWith(int32_t id, TFill&& fill, int32_t share, int timeout) {
+TWrapperBridge::TCall TWrapperBridge::CallWith(int32_t id, TFill&& fill, int32_t share, std::optional<int> timeout) {
     TCall call;
     TBridgeMessage* message = AcquireMessage(share);
     if (!message) return call;
     message->Header().Id = id;
     message->Header().Flags = MessageFlags(id);
     fill(*message);
-    call.Answered = Send(share, *message, false, timeout);
+    call.Answered = Send(share, *message, false, timeout.value_or(CallTimeout()));
     call.Result = message->Header().Arg1;
     message->Release();
     return call;
@@ -112,7 +99,8 @@ TWrapperBridge::TCall TWrapperBridge::Call(int32_t id, int64_t arg1, int64_t arg
 }
 
 bool TWrapperBridge::SendLoadPlugin() {
-    const TCall call = Call(miLoadPlugin);
+    const TCall call = CallWith(
+        miLoadPlugin, [](TBridgeMessage&) {}, shMessages, FLoadTimeout.load());
     return call.Answered && call.Result == 1;
 }
 
@@ -124,19 +112,21 @@ bool TWrapperBridge::SendClosePlugin(int timeout) {
 }
 
 void TWrapperBridge::SendOpenEditor(int64_t parentWindow, int64_t mode, int32_t left, int32_t top) {
-    const std::span<std::byte> info = Info();
-    if (info.size() >= 16) {
-        std::atomic_ref<int64_t>(*reinterpret_cast<int64_t*>(info.data())).store(parentWindow);
-        std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(info.data() + 8)).store(left);
-        std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(info.data() + 12)).store(top);
+    {
+        const TShareView info = Info();
+        if (info.size() >= 16) {
+            std::atomic_ref<int64_t>(*reinterpret_cast<int64_t*>(info.data())).store(parentWindow);
+            std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(info.data() + 8)).store(left);
+            std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(info.data() + 12)).store(top);
+        }
     }
     Call(miOpenEditor, parentWindow, mode);
 }
 
 void TWrapperBridge::SendCloseEditor() {
     Call(miCloseEditor);
-    const std::span<std::byte> info = Info();
-    std::fill_n(info.begin(), std::min<size_t>(16, info.size()), std::byte{0});
+    const TShareView info = Info();
+    std::fill_n(info.data(), std::min<size_t>(16, info.size()), std::byte{0});
 }
 
 void TWrapperBridge::SendShowEditor(int64_t value) {
@@ -145,18 +135,32 @@ void TWrapperBridge::SendShowEditor(int64_t value) {
 
 int64_t TWrapperBridge::SendSaveState(int32_t kind) {
     const TCall call = Call(miSaveState, kind);
-    // The loader's count is checked against what share 6 really holds.
-    return call.Answered ? std::clamp<int64_t>(call.Result, 0, ShareSize(shRequest)) : 0;
+    // The loader's count, which the reader checks against what share 6 holds when it reads.
+    return call.Answered ? std::max<int64_t>(call.Result, 0) : 0;
 }
 
 void TWrapperBridge::SendLoadState(int32_t kind, int64_t size) {
     Call(miLoadState, kind, size);
 }
 
-bool TWrapperBridge::SendProcess(int timeout) {
-    return CallWith(
-               miProcess, [](TBridgeMessage&) {}, shProcess, timeout)
-        .Answered;
+TWrapperBridge::TBlockOutcome TWrapperBridge::SendBlock(int timeout) {
+    auto* share = dynamic_cast<TBridgeMessageShare*>(&Share(shProcess));
+    if (!share || !share->Active() || !Connected()) return TBlockOutcome::NoAnswer;
+    const TDeadline deadline(timeout);
+    FBlockSequence = FBlockSequence == INT32_MAX ? 1 : FBlockSequence + 1;
+    const TMessageHeader request{.Id = miProcess, .WaitId = FBlockSequence, .Flags = MessageFlags(miProcess)};
+    TInterProcessPipe& writer = share->Writer();
+    bool acknowledged = writer.Write(&request, sizeof request, deadline.Left()) > 0;
+    while (acknowledged) {
+        TMessageHeader answer{};
+        writer.ReadAnswer(&answer, sizeof answer);
+        if (answer.Id == miReply && answer.WaitId == FBlockSequence)
+            return answer.Arg1 == 1 ? TBlockOutcome::Processed : TBlockOutcome::NotProcessed;
+        // A late or repeated answer to an earlier block: this block's own is still to come.
+        acknowledged = Connected() && writer.AwaitAnswer(deadline.Left());
+    }
+    if (Connected() && deadline.Passed()) PeerHung();
+    return TBlockOutcome::NoAnswer;
 }
 
 void TWrapperBridge::SendSetActive(bool active, const TProcessSetup& setup) {
@@ -203,6 +207,10 @@ bool TWrapperBridge::SendMouseWheel(int32_t delta) {
     return call.Answered && call.Result == 1;
 }
 
+void TWrapperBridge::SendFlushParamChanges() {
+    Call(miFlushParamChanges);
+}
+
 void TWrapperBridge::SendProcessFailed(int64_t value) {
     Call(miProcessFailed, value);
 }
@@ -212,7 +220,11 @@ int64_t TWrapperBridge::SendDispatcherCall(int32_t opcode, int32_t index, int64_
     if (block && (index < 0 || !data)) return 0;
     const int64_t bytes = block ? 4 * int64_t(index) : 0;
     if (block && !EnsureShareSize(shValues, bytes, false)) return 0;
-    if (opcode == OpcodeValuesToLoader) std::memcpy(Values().data(), data, static_cast<size_t>(bytes));
+    if (opcode == OpcodeValuesToLoader) {
+        const TShareView values = Values();
+        if (int64_t(values.size()) < bytes) return 0;
+        std::memcpy(values.data(), data, static_cast<size_t>(bytes));
+    }
     const TCall call = CallWith(miDispatcherCall, [&](TBridgeMessage& message) {
         message.Header().Arg1 = opcode;
         message.Header().Arg2 = index;
@@ -221,7 +233,7 @@ int64_t TWrapperBridge::SendDispatcherCall(int32_t opcode, int32_t index, int64_
         message.Header().Arg4 = reinterpret_cast<intptr_t>(data);
     });
     if (opcode == OpcodeValuesFromLoader && call.Answered) {
-        const std::span<std::byte> values = Values();
+        const TShareView values = Values();
         std::memcpy(data, values.data(), static_cast<size_t>(std::min<int64_t>(bytes, int64_t(values.size()))));
     }
     return call.Answered ? call.Result : 0;

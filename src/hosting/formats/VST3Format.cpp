@@ -9,6 +9,7 @@
 #include "hosting/vst3/Texts.h"
 #include "hosting/vst3/VST3Plugin.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrin {
@@ -100,20 +101,29 @@ bool IsInstrumentCategory(TStringView subCategories) {
     return instrument;
 }
 
+int32_t FactoryClassCount(IPluginFactory& factory, const std::function<void(TStringView)>& log) {
+    const int32_t count = PluginCall("IPluginFactory::countClasses", [&] { return factory.countClasses(); });
+    if (count > MaxFactoryClasses && log)
+        log(u"The module claims " + IntToStr(count) + u" classes; only the first " + IntToStr(MaxFactoryClasses) +
+            u" are looked at.");
+    return std::clamp(count, 0, MaxFactoryClasses);
+}
+
 bool EnumerateFactoryClasses(IPluginFactory& factory, TStringView fileName, std::vector<TPluginFileInfo>& list,
-                             bool is64Bit) {
+                             bool is64Bit, const std::function<void(TStringView)>& log) {
     TRef<IPluginFactory2> second;
     PluginCall("IPluginFactory::queryInterface",
                [&] { return factory.queryInterface(IPluginFactory2_iid.Bytes, second.Out()); });
     PFactoryInfo factoryInfo{};
     const bool haveFactoryInfo =
         PluginCall("IPluginFactory::getFactoryInfo", [&] { return factory.getFactoryInfo(&factoryInfo); }) == kResultOk;
-    const int32_t count = PluginCall("IPluginFactory::countClasses", [&] { return factory.countClasses(); });
+    const int32_t count = FactoryClassCount(factory, log);
     bool added = false;
     for (int32_t index = 0; index < count; ++index) {
         PClassInfo info{};
+        // The first index that the factory refuses ends its table, whatever its count said.
         if (PluginCall("IPluginFactory::getClassInfo", [&] { return factory.getClassInfo(index, &info); }) != kResultOk)
-            continue;
+            break;
         if (BoundedText(info.category, sizeof info.category) != kAudioModuleClass) continue;
         TPluginFileInfo entry;
         entry.Name = ByteFieldText(info.name);

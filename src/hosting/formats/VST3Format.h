@@ -1,7 +1,9 @@
 #pragma once
 
 #include "hosting/formats/PluginFormats.h"
-#include "hosting/vst3/VST3Interfaces.h"
+#include "tembrel/VST3Interfaces.h"
+
+#include <functional>
 
 namespace kestrin {
 
@@ -32,10 +34,17 @@ private:
 /// effect that may also be played as an instrument ("Fx|Instrument") stays an effect, so that it keeps its audio.
 bool IsInstrumentCategory(TStringView subCategories);
 
+/// The most classes that one factory is asked about: a module's count is not believed beyond it.
+constexpr int32_t MaxFactoryClasses = 1024;
+
 /// Adds one description for each processor class of a factory. True when it added one. A crash of the module's code
-/// throws an EPluginCrash.
+/// throws an EPluginCrash. The classes are asked for up to the first index that the factory refuses, and no further
+/// than `MaxFactoryClasses`; where its count said more, `log` hears of it.
 bool EnumerateFactoryClasses(vst3::IPluginFactory& factory, TStringView fileName, std::vector<TPluginFileInfo>& list,
-                             bool is64Bit);
+                             bool is64Bit, const std::function<void(TStringView)>& log = {});
+
+/// How many of a factory's classes to ask about: its count, bounded.
+int32_t FactoryClassCount(vst3::IPluginFactory& factory, const std::function<void(TStringView)>& log);
 
 /// The folders where VST3 plug-ins are installed, those that exist.
 std::vector<TString> DefaultVST3Folders();

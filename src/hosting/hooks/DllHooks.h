@@ -12,8 +12,13 @@ void InstallDllHooks(void* module, bool hookMessageBoxes);
 void RemoveDllHooks();
 
 /// Silences the system's fault boxes and, with `installHandler`, ends the process with exit code 0 on an access to
-/// address 0. Never taken back, so only a process that exists to run plug-ins may use it.
+/// address 0, and with the fault's code on any other fault that nothing handles. Never taken back, so only a process
+/// that exists to run plug-ins may use it; it installs it before the guard of plug-in calls (`InstallCrashGuard`), so
+/// that a fault inside a guarded call still fails only that call.
 void SetCrashGuard(bool installHandler);
+
+/// The loaded module that holds an address, such as a plug-in object's table of functions; null when none does.
+void* ModuleOfAddress(const void* address);
 
 /// Whether this process exists to run plug-ins and may end itself for them. False unless its start-up says so.
 bool IsLoaderProcess();

@@ -6,7 +6,8 @@
 #include "base/Object.h"
 #include "base/Stream.h"
 #include "base/Text.h"
-#include "hosting/vst3/VST3Interfaces.h"
+#include "tembrel/VST3Interfaces.h"
+#include <atomic>
 
 #include <array>
 #include <cstdint>
@@ -209,6 +210,8 @@ public:
     /// Re-reads buses, parameters, programs and capabilities.
     virtual void ReloadInfo() {}
     virtual void InstallApiHooks(void* module);
+    /// The loaded library that holds the plug-in's code, whose imports `InstallApiHooks` redirects; null when unknown.
+    virtual void* CodeModule() const { return nullptr; }
     virtual void RemoveApiHooks();
 
     // ---- Processing ----
@@ -296,6 +299,9 @@ public:
 
     // ---- What the model knows ----
     bool Loaded() const { return FLoaded; }
+    /// Whether the last block failed inside the plug-in (it faulted, or refused to run), so that its outputs are not
+    /// its result. The audio thread's, after `Process` or `ProcessAdding`.
+    bool BlockFailed() const { return FBlockFailed; }
     bool Active() const { return FActive; }
     bool IsShell() const { return FIsShell; }
     bool IsEffect() const { return FIsEffect; }
@@ -356,6 +362,7 @@ protected:
     TOwned<TDummyHost> FOwnHost;
     TString FName, FCreationName;
     bool FLoaded = false;
+    std::atomic<bool> FBlockFailed = false;
     bool FActive = false;
     bool FCreating = false;
     alignas(8) TAudioPluginInfo FInfo;

@@ -1,6 +1,7 @@
 #include "hosting/vst3/PresetFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace kestrin::vst3 {
@@ -40,7 +41,10 @@ const char* PresetChunkId(TPresetChunk chunk) {
 }
 
 bool FUID::FromString(std::string_view text) {
-    if (text.size() != 32) return false;
+    // Every character a hex digit: a text with others is no class id, rather than one with zeros in their places.
+    if (text.size() != 32 ||
+        !std::ranges::all_of(text, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return false;
     const uint32_t w1 = ReadHex(text.substr(0, 8));
     const uint32_t high = ReadHex(text.substr(8, 4)), low = ReadHex(text.substr(12, 4));
     Id = TUID::FromWords(w1, high << 16 | low, 0, 0);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hosting/CrashGuard.h"
-#include "hosting/vst3/VST3Interfaces.h"
+#include "tembrel/VST3Interfaces.h"
 
 #include <atomic>
 #include <utility>

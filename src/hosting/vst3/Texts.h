@@ -3,7 +3,7 @@
 // The texts of the binary interface: fixed UTF-16 fields and 8-bit fields of the modules.
 
 #include "base/Text.h"
-#include "hosting/vst3/VST3Interfaces.h"
+#include "tembrel/VST3Interfaces.h"
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 #include "base/ServicesLibrary.h"
 #include "hosting/CrashGuard.h"
 #include "hosting/formats/VST3Format.h"
+#include "hosting/hooks/DllHooks.h"
 #include "hosting/model/ShellPlugins.h"
 #include "hosting/vst3/ContextMenus.h"
 #include "hosting/vst3/Texts.h"
@@ -67,6 +68,12 @@ TVST3Plugin::~TVST3Plugin() {
     Log(u"Finished (TVST3Plugin.Destroy)", lcTrace, -1, false);
 }
 
+void* TVST3Plugin::CodeModule() const {
+    // The factory's table of functions lies in the plug-in's own library.
+    if (!FModule || !FModule->Factory) return nullptr;
+    return ModuleOfAddress(*reinterpret_cast<void* const*>(FModule->Factory));
+}
+
 bool TVST3Plugin::LoadPlugin(const TAudioPluginInfo* info, const TAudioPluginSetup& setup) {
     if (info == nullptr) return false;
     Log(u"TVST3Plugin.LoadPlugin", lcTrace, +1, false);
@@ -120,7 +127,8 @@ void TVST3Plugin::ReadClasses() {
     FShellPlugins->Clear();
     FIsShell = false;
     std::vector<TPluginFileInfo> classes;
-    EnumerateFactoryClasses(*FModule->Factory, InfoText(FInfo.FileName), classes, true);
+    EnumerateFactoryClasses(*FModule->Factory, InfoText(FInfo.FileName), classes, true,
+                            [this](TStringView text) { Log(text, lcProblem, 0, false); });
     if (FInfo.ClassId.IsZero()) {
         if (classes.size() == 1) {
             FInfo.ClassId = classes[0].ClassId;
@@ -163,14 +171,14 @@ bool TVST3Plugin::LoadSteps() {
     FSubCategories.clear();
     FSdkVersion.clear();
     if (IPluginFactory2* second = FModule->Factory2) {
-        const int32_t count = PluginCall("IPluginFactory::countClasses", [&] { return factory.countClasses(); });
+        const int32_t count = FactoryClassCount(factory, {});
         for (int32_t index = 0; index < count; ++index) {
             PClassInfo info{};
             PClassInfo2 info2{};
             if (PluginCall("IPluginFactory::getClassInfo", [&] { return factory.getClassInfo(index, &info); }) !=
-                    kResultOk ||
-                TUID::From(info.cid) != FInfo.ClassId)
-                continue;
+                kResultOk)
+                break;
+            if (TUID::From(info.cid) != FInfo.ClassId) continue;
             if (PluginCall("IPluginFactory2::getClassInfo2", [&] { return second->getClassInfo2(index, &info2); }) ==
                 kResultOk) {
                 FSubCategories = ByteFieldText(info2.subCategories);

@@ -107,6 +107,7 @@ public:
 
     // ---- What the editor and the tests read ----
     IVST3Module* Module() const { return FModule; }
+    void* CodeModule() const override;
     vst3::IComponent* Component() const { return FComponent.Get(); }
     vst3::IEditController* Controller() const { return FController.Get(); }
     vst3::IAudioProcessor* Processor() const { return FProcessor.Get(); }
@@ -167,6 +168,8 @@ private:
     void LoadState(TStream& stream);
     void ShowStateError(TStringView text);
     bool TakeState(TMemoryStream& memory, bool component);
+    /// Logs a state operation that the plug-in answered with a refusal.
+    void CheckStateAnswer(const char* what, vst3::tresult answer);
     uint32_t Milliseconds() const;
     void ResolveParam(int32_t& paramId, int32_t& paramIndex);
 

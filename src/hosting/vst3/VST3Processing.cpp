@@ -96,7 +96,8 @@ void TVST3Plugin::Process(const float* const* inputs, float* const* outputs, int
 
     FInProcess.store(true, std::memory_order_relaxed);
     IAudioProcessor* processor = FProcessor.Get();
-    if (!CallGuarded([&] { processor->process(&data); })) {
+    FBlockFailed = !CallGuarded([&] { processor->process(&data); });
+    if (FBlockFailed) {
         for (int32_t c = 0; outputs != nullptr && c < data.numOutputs; ++c) {
             const AudioBusBuffers& bus = FOutputBuffers[static_cast<size_t>(c)];
             for (int32_t k = 0; k < bus.numChannels; ++k)

@@ -52,6 +52,13 @@ tresult StateCall(const char* what, TVST3BStream& stream, const std::function<tr
 
 // ---- The host's state stream ----
 
+void TVST3Plugin::CheckStateAnswer(const char* what, tresult answer) {
+    // A state that the plug-in turned down leaves it as it was: the user hears of it in the log, not by surprise.
+    if (answer != kResultOk)
+        Log(u"The plug-in refused its state (" + FromUTF8(what) + u" answered " + IntToStr(answer) + u")", lcProblem, 0,
+            false);
+}
+
 void TVST3Plugin::SaveLoadState(TStream& stream, bool save, void*) {
     if (FIsShell) return;
     if (save)
@@ -128,10 +135,12 @@ void TVST3Plugin::LoadState(TStream& stream) {
         TRef<TVST3BStream> state = TVST3BStream::Make();
         state->Memory().Bytes() = std::move(*component);
         try {
-            StateCall("IComponent::setState", *state.Get(), [&](IBStream* s) { return FComponent->setState(s); });
+            CheckStateAnswer("IComponent::setState", StateCall("IComponent::setState", *state.Get(),
+                                                               [&](IBStream* s) { return FComponent->setState(s); }));
             if (FController && !FSingleComponent)
-                StateCall("IEditController::setComponentState", *state.Get(),
-                          [&](IBStream* s) { return FController->setComponentState(s); });
+                CheckStateAnswer("IEditController::setComponentState",
+                                 StateCall("IEditController::setComponentState", *state.Get(),
+                                           [&](IBStream* s) { return FController->setComponentState(s); }));
         } catch (const std::exception& error) {
             failed(SetComponentStateError, error);
         }
@@ -140,7 +149,9 @@ void TVST3Plugin::LoadState(TStream& stream) {
         TRef<TVST3BStream> state = TVST3BStream::Make();
         state->Memory().Bytes() = std::move(*controller);
         try {
-            StateCall("IEditController::setState", *state.Get(), [&](IBStream* s) { return FController->setState(s); });
+            CheckStateAnswer("IEditController::setState",
+                             StateCall("IEditController::setState", *state.Get(),
+                                       [&](IBStream* s) { return FController->setState(s); }));
         } catch (const std::exception& error) {
             failed(SetControllerStateError, error);
         }
@@ -180,19 +191,21 @@ void TVST3Plugin::RestoreSnapshot() {
     if (!FComponent) return;
     if (FComponentSnapshot) {
         try {
-            StateCall("IComponent::setState", *FComponentSnapshot.Get(),
-                      [&](IBStream* s) { return FComponent->setState(s); });
+            CheckStateAnswer("IComponent::setState", StateCall("IComponent::setState", *FComponentSnapshot.Get(),
+                                                               [&](IBStream* s) { return FComponent->setState(s); }));
             if (FController && !FSingleComponent && !FComponentSnapshot->Memory().Bytes().empty())
-                StateCall("IEditController::setComponentState", *FComponentSnapshot.Get(),
-                          [&](IBStream* s) { return FController->setComponentState(s); });
+                CheckStateAnswer("IEditController::setComponentState",
+                                 StateCall("IEditController::setComponentState", *FComponentSnapshot.Get(),
+                                           [&](IBStream* s) { return FController->setComponentState(s); }));
         } catch (const std::exception&) {
             ShowStateError(SetComponentStateError);
         }
     }
     if (FControllerSnapshot && FController && !FControllerSnapshot->Memory().Bytes().empty()) {
         try {
-            StateCall("IEditController::setState", *FControllerSnapshot.Get(),
-                      [&](IBStream* s) { return FController->setState(s); });
+            CheckStateAnswer("IEditController::setState",
+                             StateCall("IEditController::setState", *FControllerSnapshot.Get(),
+                                       [&](IBStream* s) { return FController->setState(s); }));
         } catch (const std::exception&) {
             ShowStateError(SetControllerStateError);
         }

@@ -171,11 +171,13 @@ TDenoiseResult RunDenoiseRange(IDenoiseEngine& engine, TWAVSample& sample, int s
         profileRead.resize(size_t(EngineProfileSize(engine)));
         if (!profileRead.empty()) ReadEngineProfile(engine, profileRead);
     }
-    // A profile or a block from an engine that went away on the way is no answer.
-    fed = fed && engine.Answering();
+    // A profile or a block from an engine that went away on the way is no answer; a block that the engine could not
+    // process ends the run as well, since its output is no result.
+    const bool answering = engine.Answering();
     ResetFPU();
     ResetSSE();
-    if (!fed) return TDenoiseResult::EngineLost;
+    if (!answering) return TDenoiseResult::EngineLost;
+    if (!fed) return TDenoiseResult::BlockFailed;
     if (analyze) learnt = std::move(profileRead);
 
     sample.ConvertFormat(sample.Channels(), TSampleFormat::Float32);
@@ -189,6 +191,8 @@ TDenoiseResult RunDenoiseRange(IDenoiseEngine& engine, TWAVSample& sample, int s
 TStringView DenoiseFailureText(TDenoiseResult result) {
     switch (result) {
     case TDenoiseResult::EngineLost: return u"The denoiser stopped answering: the sample is left as it was.";
+    case TDenoiseResult::BlockFailed:
+        return u"The denoiser failed while processing the selection: the sample is left as it was.";
     case TDenoiseResult::NoMemory: return u"Not enough memory to denoise the selection.";
     default: return {};
     }

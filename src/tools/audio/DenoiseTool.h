@@ -97,9 +97,10 @@ std::vector<float> CorrectedProfile(std::span<const float> profile, const TMEQMa
 /// How one run of the engine over a range went.
 enum class TDenoiseResult {
     Done,
-    Empty,      ///< The sample has no frames: the engine was not touched.
-    EngineLost, ///< The engine stopped answering: the sample is as it was.
-    NoMemory,   ///< The range's output could not be held aside: the sample is as it was.
+    Empty,       ///< The sample has no frames: the engine was not touched.
+    EngineLost,  ///< The engine stopped answering: the sample is as it was.
+    BlockFailed, ///< The engine answered that it could not process a block: the sample is as it was.
+    NoMemory,    ///< The range's output could not be held aside: the sample is as it was.
 };
 
 /// Runs frames `start`..`end` through the engine in blocks of `DenoiseBlockFrames`, with the engine's latency fed

@@ -5,6 +5,9 @@
 #include "audio/formats/wavpack/WavPackLibrary.h"
 #include "base/Progress.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace kestrin {
 
 using enum TSampleFormat;
@@ -91,6 +94,68 @@ TEST(Loading, FLACIsFoundBehindATagAndItsDamageIsReported) {
     file.back() ^= 1;
     WriteFile(fileName, file);
     EXPECT_EQ(LoadSampleFile(sample, fileName), FileBadAudio);
+}
+
+namespace {
+
+/// Where a chunk's payload starts in a RIFF file.
+size_t PayloadOf(const TBytes& file, std::string_view id) {
+    for (size_t at = 12; at + 8 <= file.size();) {
+        uint32_t size;
+        std::memcpy(&size, &file[at + 4], 4);
+        if (std::string_view(reinterpret_cast<const char*>(&file[at]), 4) == id) return at + 8;
+        at += 8 + size + (size & 1);
+    }
+    ADD_FAILURE() << "no " << id << " chunk";
+    return 0;
+}
+
+template <class T>
+void Poke(TBytes& file, size_t at, T value) {
+    std::memcpy(&file[at], &value, sizeof value);
+}
+
+} // namespace
+
+TEST(WAVReader, TakesOnlyTempiThatMusicHas) {
+    // The tempo itself, and a beat count that would make one.
+    const TBytes original = FixtureBytes(u"WAV/annotated.wav");
+    const size_t tempo = PayloadOf(original, "acid");
+    const TString fileName = FreshFolder() + u"fast.wav";
+    struct TCase {
+        uint32_t Flags, Beats;
+        float Tempo;
+        double Expected;
+    };
+    for (const TCase c : {TCase{4, 4, 1e12f, 0}, TCase{4, 4, INFINITY, 0}, TCase{4, 4, -120, 0}, TCase{4, 4, 960, 960},
+                          TCase{0, 0xFFFFFFFF, 120, 0}}) {
+        TBytes file = original;
+        Poke(file, tempo, c.Flags);
+        Poke(file, tempo + 12, c.Beats);
+        Poke(file, tempo + 20, c.Tempo);
+        WriteFile(fileName, file);
+        TWAVSample sample;
+        ASSERT_EQ(LoadSampleFile(sample, fileName), FileOK);
+        EXPECT_EQ(sample.Tempo(), c.Expected) << c.Tempo << " " << c.Beats;
+    }
+}
+
+TEST(WAVReader, MakesNonFiniteFloatsSilent) {
+    TBytes file = FixtureBytes(u"WAV/float.wav");
+    const size_t data = PayloadOf(file, "data");
+    Poke(file, data, NAN);
+    Poke(file, data + 12, INFINITY);
+    Poke(file, data + 40, -INFINITY);
+    const TString fileName = FreshFolder() + u"broken.wav";
+    WriteFile(fileName, file);
+    for (const bool mapped : {false, true}) {
+        TWAVSample sample;
+        sample.SetMapFile(mapped);
+        ASSERT_EQ(LoadSampleFile(sample, fileName), FileOK);
+        const TSignal values = ValuesOf(sample);
+        EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) << mapped;
+        EXPECT_EQ(std::tuple(values[0], values[3], values[10]), std::tuple(0.0f, 0.0f, 0.0f));
+    }
 }
 
 TEST(WAVReader, UnderstandsEveryChunk) {

@@ -74,14 +74,15 @@ int Client(const TString& name) {
 /// A loader whose plug-in passes its two input channels through, until the host goes.
 int Wrapper(const TString& name) {
     TWrapperBridge loader(name);
-    loader.Events.OnMessage = [&loader](TBridge&, int32_t share, TBridgeMessage&) {
+    loader.Events.OnMessage = [&loader](TBridge&, int32_t share, TBridgeMessage& message) {
         if (share != bridge::shProcess) return;
-        const std::span<std::byte> block = loader.Block();
+        const TShareView block = loader.Block();
         const auto view = bridge::CheckBlock(block, 4);
         if (!view) return;
         const size_t channel = static_cast<size_t>(bridge::ChannelStride(view->Frames)) * sizeof(float);
         std::memcpy(block.data() + bridge::BlockHeaderSize + 2 * channel, block.data() + bridge::BlockHeaderSize,
                     2 * channel);
+        message.Header().Arg1 = 1; // Processed.
     };
     loader.Connect();
     for (int i = 0; i < 60000 && !loader.Disconnected(); ++i) {

@@ -146,6 +146,26 @@ TEST_F(BridgedPlugin, AKilledLoaderFailsTheRunAndLeavesTheBuffersAsTheyWere) {
     EXPECT_EQ(bridged->GetParamName(0), bridged->GetParamName(0));
 }
 
+TEST_F(BridgedPlugin, APluginThatFaultsOnAThreadOfItsOwnEndsTheLoaderAtOnce) {
+    // No call of ours is on that thread to fail: the loader's guard ends it quietly, with no box waiting for anyone,
+    // and the host sees a loader that has gone.
+    TAudioPluginInfo info;
+    info.Kind = pkVST3;
+    SetInfoText(info.Name, u"TestThreadCrash");
+    SetInfoText(info.FileName, BuildFolder() + u"vst3\\TestThreadCrash.vst3");
+    auto bridged = Make<TBridgedPlugin>(nullptr, &info, GainSetup());
+    ASSERT_TRUE(bridged->Loaded());
+    ASSERT_NE(bridged->LoaderProcess(), nullptr);
+    bridged->SetActive(true);
+    EXPECT_TRUE(WaitForProcessEnd(bridged->LoaderProcess(), 20000));
+    EXPECT_TRUE(PumpUntil([&] { return !bridged->Loaded(); }));
+    std::vector<float> buffer(64, 3.0f);
+    const float* inputs[] = {buffer.data(), buffer.data()};
+    float* outputs[] = {buffer.data(), buffer.data()};
+    EXPECT_FALSE(bridged->TryProcess(inputs, outputs, 64));
+    EXPECT_EQ(buffer[0], 3.0f);
+}
+
 TEST_F(BridgedPlugin, WithoutAStagedLoaderNothingStarts) {
     SetLoaderFolder(FreshFolder());
     const TAudioPluginInfo info = GainInfo();

@@ -2,7 +2,7 @@
 
 // What the test plug-in saw of its host, read by the tests through the module's exported KestrinTestProbe.
 
-#include "hosting/vst3/VST3Interfaces.h"
+#include "tembrel/VST3Interfaces.h"
 
 #include <cstdint>
 

@@ -3,7 +3,9 @@
 // scale, and modules that crash, lie or lack parts. TEST_VARIANT chooses which.
 
 #include "Probe.h"
-#include "hosting/vst3/VST3Interfaces.h"
+#include "tembrel/VST3Interfaces.h"
+
+#include <thread>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +22,7 @@
 #define VARIANT_LIAR 2
 #define VARIANT_SHELL 3
 #define VARIANT_NO_CONTROLLER 4
+#define VARIANT_THREAD_CRASH 5
 
 using namespace kestrin::vst3;
 
@@ -371,8 +374,14 @@ public:
     tresult activateBus(int32_t, int32_t, int32_t, TBool) override {
         return kResultOk;
     }
-    tresult setActive(TBool) override {
+    tresult setActive(TBool state) override {
         ++Probe.ActiveChanges;
+#if TEST_VARIANT == VARIANT_THREAD_CRASH
+        // A fault on a thread of its own, where no call of the host's can catch it.
+        if (state) std::thread([] { *static_cast<volatile int*>(nullptr) = 1; }).detach();
+#else
+        (void)state;
+#endif
         return kResultOk;
     }
     tresult setState(IBStream* stream) override {

@@ -6,6 +6,7 @@
 #include "audio/formats/wav/WAVChunks.h"
 #include "audio/formats/wav/WAVReader.h"
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -33,9 +34,21 @@ bool IsDirectlyUsable(const TWaveFormat& format) {
                                                       (format.Tag == TWaveFormat::IEEEFloat && NeedsFloats(format)));
 }
 
-/// Leaves the frames in the file, where the sample asks for that and they lie well.
+/// Whether float frames hold a NaN or an infinity, which every sum and filter downstream would spread.
+bool HasNonFinite(TByteView data) {
+    for (size_t at = 0; at + sizeof(float) <= data.size(); at += sizeof(float)) {
+        float value;
+        std::memcpy(&value, &data[at], sizeof value);
+        if (!std::isfinite(value)) return true;
+    }
+    return false;
+}
+
+/// Leaves the frames in the file, where the sample asks for that and they lie well. Floats that are not all
+/// finite are decoded instead, so that they can be made silent.
 bool KeepMapped(TParseWAV& parser, TByteView data) {
     TWAVSample& sample = parser.Sample();
+    if (sample.Format() == TSampleFormat::Float32 && HasNonFinite(data)) return false;
     const auto frames = int(data.size() >> sample.FrameShift());
     if (MapLongFiles && sample.FramesToMs(frames) >= LongFileMs) sample.SetMapFile(true);
     const bool aligned = parser.OffsetOf(data) % sample.BytesPerSample() == 0;
@@ -109,7 +122,11 @@ int ReadData(TParseWAV& parser, TByteView data) {
         if (KeepMapped(parser, FirstFrames(data, *format, DecodeLimit(sample)))) return FileOK;
     }
     const TByteView frames = pair ? TByteView(pair->Frames.Bytes()) : data;
-    return DecodeToSample(frames, sample, layout) == TConversionResult::OK ? FileOK : FileBadAudio;
+    const bool decoded = DecodeToSample(frames, sample, layout) == TConversionResult::OK;
+    if (sample.Format() == TSampleFormat::Float32)
+        for (float& value : sample.Values<float>())
+            if (!std::isfinite(value)) value = 0;
+    return decoded ? FileOK : FileBadAudio;
 }
 
 void ReadSampler(TWAVSample& sample, TByteReader chunk) {
@@ -147,7 +164,7 @@ void ReadTempo(TWAVSample& sample, TByteReader chunk) {
     const auto tempo = chunk.Skip(4).Little<float>();
     if (chunk.Overran() || sample.Tempo() != 0) return;
     if (flags & (OneShotFlag | StretchFlag | HighOctaveFlag))
-        sample.SetTempo(std::isfinite(tempo) ? tempo : 0);
+        sample.SetTempo(TWAVSample::IsFileTempo(tempo) ? tempo : 0);
     else
         sample.SetBeatCount(beats);
     sample.SetLooped(DefaultLooped && !(flags & OneShotFlag));

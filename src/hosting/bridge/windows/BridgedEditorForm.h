@@ -4,14 +4,14 @@
 
 #include "controls/buttons/SysBtn.h"
 #include "controls/forms/CustomWPForm.h"
-#include "controls/forms/WPControl.h"
 #include "controls/simple/QuickLabel.h"
+#include "hosting/bridge/windows/WrapperSynthPanel.h"
 
 namespace kestrin {
 
 class TBridgedEditorForm : public TCustomWPForm {
 public:
-    TWPControlForm* SynthPanel = nullptr;
+    TWrapperSynthPanel* SynthPanel = nullptr;
     TQuickLabel* lblMessage1 = nullptr;
     TQuickLabel* lblMessage3 = nullptr;
     TSysBtn* ShowEditorBtn = nullptr;

@@ -16,7 +16,7 @@ void TBridgedEditorForm::Build() {
     TCustomWPForm::Build();
     SetBorderIcons({});
     SetClientSize(353, 186);
-    SynthPanel = Add<TWPControlForm>(this, u"SynthPanel", {0, 0, 353, 186});
+    SynthPanel = Add<TWrapperSynthPanel>(this, u"SynthPanel", {0, 0, 353, 186});
     SynthPanel->SetAlign(alClient);
     SynthPanel->SetColor(PanelColor);
     SynthPanel->SetShowHint(true);

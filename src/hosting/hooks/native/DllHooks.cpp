@@ -7,5 +7,8 @@ namespace kestrin {
 void InstallDllHooks(void*, bool) {}
 void RemoveDllHooks() {}
 void SetCrashGuard(bool) {}
+void* ModuleOfAddress(const void*) {
+    return nullptr;
+}
 
 } // namespace kestrin

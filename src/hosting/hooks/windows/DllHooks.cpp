@@ -2,6 +2,7 @@
 
 #include "hosting/hooks/windows/ApiHook.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,11 @@ LONG CALLBACK EndOnNullAccess(EXCEPTION_POINTERS* pointers) {
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
+LONG WINAPI EndOnUnhandledFault(EXCEPTION_POINTERS* pointers) {
+    TerminateProcess(GetCurrentProcess(), pointers ? pointers->ExceptionRecord->ExceptionCode : 1);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 } // namespace
 
 void InstallDllHooks(void* module, bool hookMessageBoxes) {
@@ -59,7 +65,19 @@ void RemoveDllHooks() {
 
 void SetCrashGuard(bool installHandler) {
     SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    if (installHandler) AddVectoredExceptionHandler(1, EndOnNullAccess);
+    // Added once: a second handler would come before the guard of plug-in calls, which must see their faults first.
+    static std::atomic<bool> installed = false;
+    if (installHandler && !installed.exchange(true)) {
+        AddVectoredExceptionHandler(1, EndOnNullAccess);
+        // Whatever else a plug-in's own thread faults on ends the process at once, with no box and no debugger.
+        SetUnhandledExceptionFilter(EndOnUnhandledFault);
+    }
+}
+
+void* ModuleOfAddress(const void* address) {
+    HMODULE module = nullptr;
+    const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    return address && GetModuleHandleExW(flags, static_cast<LPCWSTR>(address), &module) ? module : nullptr;
 }
 
 } // namespace kestrin
