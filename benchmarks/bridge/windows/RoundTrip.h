@@ -191,13 +191,19 @@ private:
     std::unique_ptr<TPeer> FPeer;
 };
 
+/// Both yardsticks, started together before the work's own peer, whose patience for a slow start they would try.
+struct TRoundTrips {
+    TEventPingPong Events;
+    TSpinPingPong Spin;
+};
+
 /// Prints the work against both yardsticks, or says which could not be measured. `work` and the yardsticks answer
-/// false for a wait that ran out, which makes a round unmeasured rather than a failure.
+/// false for a wait that ran out, which makes the figures unmeasured rather than a failure.
 inline void PrintAgainstRoundTrips(std::string_view what, double aim, const std::function<bool()>& work,
                                    const std::function<void()>& copyIn, const std::function<void()>& copyOut,
-                                   int rounds) {
-    TEventPingPong events;
-    TSpinPingPong spin;
+                                   int rounds, TRoundTrips& yardsticks) {
+    TEventPingPong& events = yardsticks.Events;
+    TSpinPingPong& spin = yardsticks.Spin;
     bool outOfTime = false;
     const auto ours = [&] { outOfTime |= !work(); };
     const auto through = [&](auto& pingPong) {
