@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -225,9 +226,16 @@ inline void PrintAgainstRoundTrips(std::string_view what, double aim, const std:
     if (outOfTime) {
         PrintNotMeasured(what, "a wait on the other process ran out");
     } else if (!seconds.empty()) {
-        const std::string note = std::to_string(int(FromRounds(seconds[0], seconds[1]).Ours * 1e6)) + " us";
-        if (events.Ready()) PrintRatio(eventTitle, aim, FromRounds(seconds[0], seconds[1]), note);
-        if (spin.Ready()) PrintRatio(spinTitle, 0, FromRounds(seconds[0], seconds[2]));
+        const auto microseconds = [](double seconds) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f us", seconds * 1e6);
+            return std::string(text);
+        };
+        const TTimings byEvents = FromRounds(seconds[0], seconds[1]), bySpinning = FromRounds(seconds[0], seconds[2]);
+        if (events.Ready())
+            PrintRatio(eventTitle, aim, byEvents,
+                       microseconds(byEvents.Ours) + ", the yardstick " + microseconds(byEvents.Yardstick));
+        if (spin.Ready()) PrintRatio(spinTitle, 0, bySpinning, "the limit " + microseconds(bySpinning.Yardstick));
     }
     // A peer that was given up on may still be busy; the others end cleanly.
     if (!outOfTime) {
