@@ -70,6 +70,19 @@ TEST_F(SampleFileCommands, AFailedLoadLeavesTheUnsavedSampleAsItWas) {
     EXPECT_EQ(Core.Undo.UndoCount(), steps);
 }
 
+// A command whose undo step cannot be written aside does nothing, and says why.
+TEST_F(SampleFileCommands, AnUndoStepThatCannotBeKeptStopsItsCommandAndSaysWhy) {
+    TTestSample(Sine(600, 300), 1, TSampleFormat::Int16).SaveToFile(Folder + u"good.wav");
+    Core.Undo.SetTempPath(Folder + u"gone\\");
+    const TSignal before = ValuesOf(Sample);
+    const int steps = Core.Undo.UndoCount();
+    EXPECT_FALSE(LoadFile(Core, Folder + u"good.wav"));
+    EXPECT_TRUE(Hint.starts_with(u"Could not save undo, so load good was not done: ")) << ToUTF8(Hint);
+    EXPECT_EQ(ValuesOf(Sample), before);
+    EXPECT_EQ(Core.Undo.UndoCount(), steps);
+    EXPECT_EQ(Core.Document.EditDepth(), 0);
+}
+
 TEST_F(SampleFileCommands, SavesReportWhatHappened) {
     // The plain WAV becomes the sample's file; an export or a compressed format leaves it alone.
     EXPECT_TRUE(SaveSampleAs(Core, Folder + u"a.wav", 1));

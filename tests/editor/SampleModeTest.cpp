@@ -1010,6 +1010,22 @@ struct TSampleMenuFixture {
     }
 };
 
+// The Tools menu runs in two columns from its synthesis group on, and in one where the desktop is low.
+TEST_F(SampleMode, TheToolsMenuBreaksItsColumnBeforeSynthesis) {
+    TTestSample sample(Noise(1000));
+    Attach(sample);
+    TSampleMenuFixture menu(Editor.Core);
+    const auto breaks = [&] {
+        std::vector<TString> captions;
+        for (const TMenuItem* item : menu.Item(u"ToolsMenu").Items())
+            if (item->Break() != mbNone) captions.push_back(item->Caption());
+        return captions;
+    };
+    EXPECT_EQ(breaks(), std::vector<TString>{u"-Synthesis"});
+    menu.Menus.SetToolsColumnBreak(false);
+    EXPECT_TRUE(breaks().empty());
+}
+
 // The edit items' keys, each asking its item's rule as the menu does: on an empty sample with nothing on the
 // clipboard, and on one with a loop short of its end and audio on the clipboard.
 TEST_F(SampleMode, TheEditShortcutsRunTheirItemsWhereTheirRulesAllow) {
@@ -1164,6 +1180,16 @@ TEST_F(SampleMode, ZoomingOnASelectionEdgeShowsAFrameAPixel) {
         EXPECT_NEAR(scroller.Target().Start, Mode().FramesToTime(edge - width / 2), 1e-9);
         EXPECT_NEAR(scroller.Target().Length, Mode().FramesToTime(width), 1e-9);
     }
+    // "Zoom on selection" centres it, and shows a selection of two frames no closer than the closest zoom on each
+    // side of its middle.
+    menu.Press(TKey(0x23)); // End
+    EXPECT_NEAR(scroller.Target().Start, Mode().FramesToTime(20000), 1e-9);
+    EXPECT_NEAR(scroller.Target().Length, Mode().FramesToTime(40000), 1e-9);
+    Mode().SelectFrames(30000, 30001);
+    menu.Press(TKey(0x23));
+    const double shortest = Mode().FramesToTime(width / 16);
+    EXPECT_NEAR(scroller.Target().Start, Mode().FramesToTime(30001) - shortest, 1e-9);
+    EXPECT_NEAR(scroller.Target().Length, 2 * shortest, 1e-9);
     Editor.Core.View.SetSelection(-1, -1);
     EXPECT_FALSE(menu.Item(u"ZoomLSelMenu").Enabled());
 

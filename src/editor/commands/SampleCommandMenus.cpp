@@ -3,6 +3,7 @@
 #include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Text.h"
+#include "controls/menus/QuickMenuItem.h"
 #include "editor/SampleEditor.h"
 #include "editor/commands/SampleFileCommands.h"
 #include "editor/core/Settings.h"
@@ -175,7 +176,12 @@ void TSampleCommandMenus::BuildToolsMenu(TMenuItem& submenu) {
     }
     Build(submenu, ToolsEntries());
     Build(submenu, AudioToolEntries());
-    for (const TStringView hidden : {u"DenoisePrintMenu", u"DenoiseMenu"}) Item(hidden)->SetVisible(false);
+    // The denoise items are reached by their shortcuts alone.
+    for (const TStringView hidden : {u"DenoisePrintMenu", u"DenoiseMenu"}) {
+        TMenuItem* item = Item(hidden);
+        item->SetVisible(false);
+        if (auto* quick = dynamic_cast<TQuickMenuItem*>(item)) quick->Flags.Include(qmfClickIfInvisible);
+    }
 }
 
 bool TSampleCommandMenus::Allows(TRule rule) const {
@@ -196,6 +202,9 @@ bool TSampleCommandMenus::Allows(TRule rule) const {
 
 void TSampleCommandMenus::Update() {
     for (const auto& [item, rule] : FItems) item->SetEnabled(Allows(rule));
+    // The item names the script that it opens.
+    if (TMenuItem* edit = Item(u"EditScriptMenu"); edit && !LastScript.empty())
+        edit->SetCaption(u"Edit last script: " + LowerCaseInitial(ExtractFileNameNoExt(LastScript)));
     UpdateRecentFilesMenu();
 }
 

@@ -75,6 +75,8 @@ constexpr TStringView ToolsLayout[] = {
     u"PerfectRegionsMenu",
     u"LoopToolMenu",
 };
+/// The Tools menu starts a second column here, where the desktop is tall enough for two.
+constexpr TStringView ToolsColumnBreak = u"-Synthesis";
 constexpr TStringView RegionsLayout[] = {
     u"AddRgnMenu",
     u"AddMarkerMenu",
@@ -279,6 +281,12 @@ void TSampleMenus::BuildSampleMenu(TMenuItem& root) {
     ListScripts(*Item(u"ToolsMenu"));
     Item(u"SnapPeriodMenu")->SetHint(u"|Set pitch in sample properties");
     for (const TLayout& layout : Layouts) Arrange(*Item(layout.Submenu), layout.Items);
+    SetToolsColumnBreak(true);
+}
+
+void TSampleMenus::SetToolsColumnBreak(bool on) {
+    for (TMenuItem* item : Item(u"ToolsMenu")->Items())
+        if (item->Caption() == ToolsColumnBreak) item->SetBreak(on ? mbBreak : mbNone);
 }
 
 void TSampleMenus::ListScripts(TMenuItem& tools) {
@@ -641,8 +649,12 @@ void TSampleMenus::ZoomOutFullMenuClick(TMenuItem& item) {
     }
     case ztOutFull: FEditor.View.ZoomTo(-1, -1); break;
     case ztSelection:
-        if (const TSelection selection = FEditor.Document.Selection(); selection.Exists())
-            FEditor.View.ZoomTo(selection.Start, selection.End);
+        // Around the selection's middle, at least as wide as the closest zoom on each side.
+        if (const TSelection selection = FEditor.Document.Selection(); selection.Exists()) {
+            const double centre = (selection.Start + selection.End) / 2;
+            const double half = std::max((selection.End - selection.Start) / 2, FEditor.View.ShortestTime());
+            FEditor.View.ZoomTo(centre - half, centre + half);
+        }
         break;
     case ztSelectionStart:
     case ztSelectionEnd:

@@ -26,6 +26,8 @@ public:
 
     /// Adds the items to a menu's root, which should be empty. The items belong to the root.
     void BuildSampleMenu(TMenuItem& root);
+    /// The Tools menu of `BuildSampleMenu` runs in two columns, or in one on a low desktop.
+    void SetToolsColumnBreak(bool on);
     void BuildRegionMenu(TMenuItem& root);
 
     /// For the menus' `OnPopup`: enables, checks and names the items for the editor's present state. The shortcuts

@@ -157,14 +157,16 @@ void TEditorView::UpdateTimeLimits(const TCustomMEnvelope& envelope) {
         limits.Length = EndlessAxis;
         track.Length = std::min(std::max({used * 1.25, used + 1, 2.0}), EndlessAxis);
     }
-    FSurface.Scroller(axTime).SetLimits(limits, track, std::min(FGrids[axTime].BaseStep, limits.Length));
+    FShortestTime = std::min(FGrids[axTime].BaseStep, limits.Length);
+    FSurface.Scroller(axTime).SetLimits(limits, track, FShortestTime);
 }
 
 /// A sample zooms in to 16 pixels a frame; its amp envelopes run from 0 to 1.
 void TEditorView::UpdateSampleLimits(const ISampleMode& sample) {
     const TSpan time{0, FDocument.Length()};
     const double shortest = FViewport.Size.Width * sample.FramesToTime(1) / 16;
-    FSurface.Scroller(axTime).SetLimits(time, time, std::min(shortest, time.Length));
+    FShortestTime = std::min(shortest, time.Length);
+    FSurface.Scroller(axTime).SetLimits(time, time, FShortestTime);
     FSurface.Scroller(axLevel).SetLimits({-1, 1}, {-1, 1}, std::min(FGrids[axLevel].BaseStep, 1.0));
 }
 

@@ -24,6 +24,8 @@ public:
     void ZoomTo(double start, double end);
     void ZoomLevels(double low, double high);
     void ZoomOutFull(TAxis axis);
+    /// The shortest span that the time scroller shows.
+    double ShortestTime() const { return FShortestTime; }
     /// Zooms while what lies at that place of the display stays there.
     void ZoomAround(TAxis axis, double factor, TPoint position);
     /// An envelope without a time scroller is always shown whole.
@@ -67,6 +69,7 @@ private:
     TEditorGrids& FGrids;
     bool FViewMoving = false;
     bool FUpdatingRanges = false;
+    double FShortestTime = 0;
 };
 
 } // namespace kestrin

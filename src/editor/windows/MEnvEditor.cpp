@@ -5,9 +5,12 @@
 
 #include "controls/core/PaintRoots.h"
 #include "controls/core/QuickCanvas.h"
+#include "controls/menus/MenuDefaults.h"
 #include "controls/menus/QuickPopupMenu.h"
+#include "controls/menus/QuickPopupMenuWindow.h"
 #include "editor/commands/windows/EnvelopePopupMenus.h"
 #include "editor/windows/SettingsSaver.h"
+#include "forms/application/Screen.h"
 #include "forms/controls/ControlTools.h"
 #include "forms/controls/Mouse.h"
 #include "forms/menus/ShortCut.h"
@@ -82,8 +85,18 @@ void TMEnvEditor::RegionMenuOpenWindow(TObject*, TQuickPopupMenuWindow& window) 
 void TMEnvEditor::ConnectMenus() {
     FSampleMenus = std::make_unique<TSampleMenus>(FCore, FPrompts);
     FSampleMenus->BuildSampleMenu(WAVOptionsMenu->Items());
+    // A desktop too low for the long first column takes the Tools menu in one.
+    const int tallEnough = Round(700.0 * Metrics().ScaleFactor() - 0.49999997);
+    if (Screen().DesktopRect().Height() < tallEnough) FSampleMenus->SetToolsColumnBreak(false);
     FSampleMenus->BuildRegionMenu(RegionMenu->Items());
     WAVOptionsMenu->OnPopup = [this](TObject*) { FSampleMenus->UpdateSampleMenu(); };
+    // Opened over the waveform the menu takes the display's text colour; from a button it keeps the common look.
+    // Deeper levels start from the one above.
+    WAVOptionsMenu->OnOpenWindow = [this](TObject*, TQuickPopupMenuWindow& window) {
+        constexpr TColor DisplayMenuText{0x3A2361};
+        if (window.Level() == 0 && WAVOptionsMenu->PopupComponent() == EnvVisual)
+            window.Props.SetBaseColors(DefaultMenuProps().BackColor, DisplayMenuText);
+    };
     RegionMenu->OnPopup = [this](TObject*) { FSampleMenus->UpdateRegionMenu(); };
     // The region menu takes the colour of the region's kind.
     RegionMenu->OnOpenWindow = Method<&TMEnvEditor::RegionMenuOpenWindow>(this);

@@ -81,6 +81,7 @@ void TMEDrumStretchToolForm::Build() {
     LoopBox =
         AddCheckBox(FillingPanel, u"LoopBox", u"Loop", RowPlace(1, SliderLeft + ControlWidth / 2, ControlWidth / 2));
     RandBox = AddCheckBox(FillingPanel, u"RandBox", u"Random presence", RowPlace(2, SliderLeft, ControlWidth));
+    BlurBox->OnClick = [this](TObject*) { BlurBoxClick(); };
 
     const int tailTop = fillingTop + BoxHeight(FillingRows) + Margin;
     TailPanel = AddBox(u"TailPanel", u"Tail envelope", {Margin, tailTop, BoxWidth, BoxHeight(TailRows)});
@@ -164,7 +165,13 @@ void TMEDrumStretchToolForm::ToolCreated() {
     AutoSliceBox->SetChecked(TDrumStretchSettings::AutoSlicesByDefault(material, ms));
 }
 
+void TMEDrumStretchToolForm::BlurBoxClick() {
+    // The random presence varies the blur, so it shows disabled without one.
+    RandBox->SetEnabled(BlurBox->Checked());
+}
+
 void TMEDrumStretchToolForm::SettingsChanged(const TDrumStretchSettings& settings) {
+    BlurBoxClick();
     // A new envelope method sets the filling that goes with it.
     if (FEnvMode == settings.EnvModeSelect) return;
     const bool first = FEnvMode < 0;

@@ -51,6 +51,8 @@ protected:
     }
     void ToolCreated() override;
     void ToolReset() override { AutoSliceBox->SetChecked(false); }
+    /// Loaded settings and Reset come through `SettingsChanged`, a click through this.
+    void BlurBoxClick();
     void SettingsChanged(const TDrumStretchSettings& settings) override;
     void Process(TWAVSample& sample, int start, int end, const TDrumStretchSettings& settings,
                  bool editorSample) override;

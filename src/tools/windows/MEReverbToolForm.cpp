@@ -115,12 +115,16 @@ void TMEReverbToolForm::ImpulseEndUpdate(TObject*, TMEUpdate flags) {
 
 void TMEReverbToolForm::ShowImpulseTitle() {
     const TString title = FImpulse->GetTitle();
-    ImpulsePanel->SetCaption(title.empty() ? TString(u"Impulse") : u"Impulse - " + title);
+    // The caption font draws U+E409 as the sample's sign.
+    ImpulsePanel->SetCaption(title.empty() ? TString(u"Impulse") : u"Impulse - \uE409" + title);
 }
 
 void TMEReverbToolForm::Process(TWAVSample& sample, int start, int end, const TReverbSettings& settings,
                                 bool editorSample) {
     TSampleEditor& mode = *Editor()->SampleEditor();
+    // What the impulse's amp envelopes draw is what the reverb uses: they go into its frames first.
+    if (TSampleEditor* impulse = WAVEditor->Core().SampleEditor(); impulse && impulse->FEditVol.HasMaps())
+        impulse->MixdownAmpEnvelopes();
     if (editorSample) mode.ClickFreeEdit(settings.UseOutsideBox ? 0xE41 : 0xF41);
     ApplyReverb(sample, start, end, *FImpulse, settings, ClickFreeOn());
     if (editorSample) mode.ClickFreeEdit(settings.UseOutsideBox ? 0x740 : 0x640);

@@ -166,7 +166,12 @@ void TMEStretchToolForm::Process(TWAVSample& sample, int start, int end, const T
                                settings.Request(sample.SampleRate(), int64_t{selEnd} - selStart + 1, 0, fade));
     }
     ShowFailure(StretchResultText(outcome.Result));
-    if (editorSample && outcome.Result == TStretchResult::Done) SelectNewRange(outcome.Start, outcome.End);
+    if (!editorSample || outcome.Result != TStretchResult::Done) return;
+    // The new block is selected where there was a selection, and always after a paste, which brings audio of its own.
+    if (FPasteMode && outcome.End >= outcome.Start)
+        mode.SelectFrames(outcome.Start, outcome.End);
+    else
+        SelectNewRange(outcome.Start, outcome.End);
 }
 
 TString TMEStretchToolForm::HintOf(const TStretchSettings& settings, int tag) const {

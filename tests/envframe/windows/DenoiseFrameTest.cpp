@@ -49,7 +49,6 @@ double PowerDb(const TSignal& values, const TSignal& minus, size_t from, size_t 
 // The tool as the frame opens it, with its engine in a loader process of its own.
 TEST(SampleFrame, TheDenoiseToolCleansUpThroughTheEngineInTheLoader) {
     SetEnvEditorDataPath(StageFolder() + u"Data");
-    StartUpTools();
     SetLoaderFolder(StageFolder());
     TBridgedPlugin::ForceLoaderKind(lkLoader64);
     // Without its loader the tool would stop at its message box.
@@ -58,7 +57,6 @@ TEST(SampleFrame, TheDenoiseToolCleansUpThroughTheEngineInTheLoader) {
         TBridgedPlugin::ForceLoaderKind(std::nullopt);
         SetLoaderFolder({});
         NoiseProfile().clear();
-        ShutDownTools();
     });
     const auto [take, tone] = ToneInNoise();
     TTestSample sample(take, 2);
@@ -98,14 +96,12 @@ namespace kestrin {
 
 // A loader that dies under the tool fails the run: the sample stays as it was, and the hint line says why.
 TEST(SampleFrame, ALoaderThatDiesUnderTheDenoiseToolLeavesTheSampleAlone) {
-    StartUpTools();
     SetLoaderFolder(StageFolder());
     TBridgedPlugin::ForceLoaderKind(lkLoader64);
     const TFinally restore([] {
         TBridgedPlugin::ForceLoaderKind(std::nullopt);
         SetLoaderFolder({});
         NoiseProfile().clear();
-        ShutDownTools();
     });
     ASSERT_NE(GetFileAttributesW(Wide(TBridgedPlugin::LoaderPath(lkLoader64))), INVALID_FILE_ATTRIBUTES);
     TTestSample sample(ToneInNoise().first, 2, TSampleFormat::Int16);

@@ -160,11 +160,13 @@ TEST_F(FileDrop, ASampleKeepsTheDragsEffectAndRecyclesOnlyWhatItTookIn) {
     EXPECT_EQ(sample.Length(), 1000);
     EXPECT_TRUE(FileExistsQuiet(Folder + u"kick.wav"));
 
-    // A file that fails to load stays where it is, even when moved.
+    // A file that fails to load stays where it is, even when moved, and so does the sample with its modified flag.
+    frame.Editor->Core().Document.SetModified(true);
     const auto [broken, brokenSeen] = DragOntoDisplay(frame, Folder + u"broken.wav", {dtMove});
     EXPECT_EQ(brokenSeen, DWORD{DROPEFFECT_MOVE});
     EXPECT_TRUE(FileExistsQuiet(Folder + u"broken.wav"));
-    EXPECT_TRUE(sample.IsEmpty());
+    EXPECT_EQ(sample.Length(), 1000);
+    EXPECT_TRUE(frame.Editor->Core().Document.Modified());
 
     const auto [moved, movedSeen] = DragOntoDisplay(frame, Folder + u"kick.wav", {dtMove});
     EXPECT_EQ(movedSeen, DWORD{DROPEFFECT_MOVE});

@@ -3,8 +3,10 @@
 //     envframe_harness [lfo] [200] [sample.wav]
 //
 // The plug-in never shows either kind, so this is where their side panels and dropped files can be seen at work. Given
-// an audio file, it shows that in sample mode instead.
+// an audio file, it shows that in sample mode instead, with every tool that the plug-in's menus reach.
 
+#include "analysis/StartUp.h"
+#include "audio/Hooks.h"
 #include "audio/StartUp.h"
 #include "audio/formats/FileResults.h"
 #include "audio/formats/SampleLoader.h"
@@ -13,8 +15,13 @@
 #include "editor/StartUp.h"
 #include "forms/StartUp.h"
 #include "graphics/StartUp.h"
+#include "graphics/cursors/windows/WaitCursor.h"
+#include "hosting/StartUp.h"
 #include "support/Base.h"
 #include "support/windows/FrameHarness.h"
+#include "tools/StartUp.h"
+
+#include <iterator>
 
 #include <optional>
 #include <string_view>
@@ -81,18 +88,24 @@ int main(int argc, char** argv) {
         else
             sampleFile = FromUTF8(argument);
     }
-    StartUpStagedBase();
-    StartUpGraphics();
-    StartUpForms();
-    StartUpControls();
-    StartUpAudio();
-    StartUpEditor();
+    // The plug-in's layers in the plug-in's order, so that every menu item of the frame works here as it does there.
+    struct TLayer {
+        void (*StartUp)();
+        void (*ShutDown)();
+    };
+    const TLayer layers[] = {
+        {StartUpStagedBase, ShutDownBase}, {StartUpAudio, ShutDownAudio},       {StartUpAnalysis, ShutDownAnalysis},
+        {StartUpForms, ShutDownForms},     {StartUpGraphics, ShutDownGraphics}, {StartUpControls, ShutDownControls},
+        {StartUpEditor, ShutDownEditor},   {StartUpHosting, ShutDownHosting},   {StartUpTools, ShutDownTools},
+    };
+    for (const TLayer& layer : layers) layer.StartUp();
+    // The host's hooks belong to the plug-in; here the wait cursor is the toolkit's own.
+    AudioHooks.BeginWaitCursor = [] { BeginWaitCursor(); };
+    AudioHooks.EndWaitCursor = [] { EndWaitCursor(); };
+    AudioHooks.WaitCursorDepth = [] { return WaitCursorDepth(); };
     Run(lfo, ppi, sampleFile);
-    ShutDownEditor();
-    ShutDownAudio();
-    ShutDownControls();
-    ShutDownForms();
-    ShutDownGraphics();
-    ShutDownBase();
+    AudioHooks.BeginWaitCursor = AudioHooks.EndWaitCursor = nullptr;
+    AudioHooks.WaitCursorDepth = nullptr;
+    for (auto layer = std::rbegin(layers); layer != std::rend(layers); ++layer) layer->ShutDown();
     return 0;
 }
