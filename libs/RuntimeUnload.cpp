@@ -1,6 +1,8 @@
 // Part of every DLL of ours. Each has its own copy of the POSIX thread runtime, which was written to last as long as
 // the process: it never gives back its thread-local slot, its record of the host's thread or the lock on its keys. A
-// host that loads and unloads us all day would run out of slots, so all three are taken from it at unload.
+// host that loads and unloads us all day would run out of slots, so all three are taken from it at unload. The C++
+// runtime likewise keeps some 70 KB aside for exceptions thrown when memory runs out, and gives it back only when
+// asked.
 
 #include <array>
 #include <pthread.h>
@@ -8,6 +10,10 @@
 
 extern "C" const PIMAGE_TLS_CALLBACK __xl_f; // The runtime's hook for threads that come and go.
 extern "C" int __real_pthread_rwlock_wrlock(pthread_rwlock_t* lock);
+
+namespace __gnu_cxx {
+void __freeres() noexcept; // The C++ runtime's own, for leak checkers; it frees what the runtime holds for good.
+}
 
 namespace {
 
@@ -37,6 +43,7 @@ void ReleaseThreadRecord() {
     pthread_rwlock_t* keyLock = FindKeyLock();
     ReleaseThreadRecord();
     if (keyLock) pthread_rwlock_destroy(keyLock);
+    __gnu_cxx::__freeres();
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 #include "support/Folders.h"
 #include "support/Samples.h"
 
+#include "base/Processor.h"
+
+#include <immintrin.h>
+
 #include <cstring>
 
 namespace kestrin {
@@ -32,36 +36,60 @@ using TWords4 = uint64_t __attribute__((vector_size(32)));
     KeepAlive(sum);
 }
 
-using TFloats8 = float __attribute__((vector_size(32)));
-
-[[gnu::target("avx2")]] static TFloats8 Load(const float* from) {
-    TFloats8 lanes;
-    std::memcpy(&lanes, from, sizeof lanes);
-    return lanes;
+/// The sum of the lanes, in their order.
+[[gnu::target("avx2")]] static float SumOfLanes(__m256 sum0, __m256 sum1, __m256 sum2, __m256 sum3) {
+    float lanes[8];
+    _mm256_storeu_ps(lanes, _mm256_add_ps(_mm256_add_ps(sum0, sum1), _mm256_add_ps(sum2, sum3)));
+    float sum = 0;
+    for (const float lane : lanes) sum += lane;
+    return sum;
 }
 
-/// A dot product in four sums of eight lanes, as a vectorising library does it.
-[[gnu::target("avx2")]] static float VectorDotProduct(const float* a, const float* b, int count) {
-    TFloats8 sum0{}, sum1{}, sum2{}, sum3{};
-    for (int i = 0; i + 32 <= count; i += 32) {
-        sum0 += Load(a + i) * Load(b + i);
-        sum1 += Load(a + i + 8) * Load(b + i + 8);
-        sum2 += Load(a + i + 16) * Load(b + i + 16);
-        sum3 += Load(a + i + 24) * Load(b + i + 24);
+/// Dot products of the weights with the signal from each of `count` frames on, each in four sums of eight lanes as a
+/// vectorising library does it: one fused multiply-add a step, as the reader could use them on this processor.
+[[gnu::target("avx2,fma")]] static void FusedDotProducts(const float* weights, const float* signal, int taps,
+                                                         float* output, int count) {
+    for (int frame = 0; frame < count; ++frame) {
+        const float* const b = signal + frame;
+        __m256 sum0 = _mm256_setzero_ps(), sum1 = sum0, sum2 = sum0, sum3 = sum0;
+        for (int i = 0; i + 32 <= taps; i += 32) {
+            sum0 = _mm256_fmadd_ps(_mm256_loadu_ps(weights + i), _mm256_loadu_ps(b + i), sum0);
+            sum1 = _mm256_fmadd_ps(_mm256_loadu_ps(weights + i + 8), _mm256_loadu_ps(b + i + 8), sum1);
+            sum2 = _mm256_fmadd_ps(_mm256_loadu_ps(weights + i + 16), _mm256_loadu_ps(b + i + 16), sum2);
+            sum3 = _mm256_fmadd_ps(_mm256_loadu_ps(weights + i + 24), _mm256_loadu_ps(b + i + 24), sum3);
+        }
+        output[frame] = SumOfLanes(sum0, sum1, sum2, sum3);
     }
-    const TFloats8 all = (sum0 + sum1) + (sum2 + sum3);
-    float sum = 0;
-    for (int lane = 0; lane < 8; ++lane) sum += all[lane];
-    return sum;
+}
+
+/// The same where the processor has no fused multiply-add: a multiplication and an addition a step.
+[[gnu::target("avx2")]] static void DotProducts(const float* weights, const float* signal, int taps, float* output,
+                                                int count) {
+    for (int frame = 0; frame < count; ++frame) {
+        const float* const b = signal + frame;
+        __m256 sum0 = _mm256_setzero_ps(), sum1 = sum0, sum2 = sum0, sum3 = sum0;
+        for (int i = 0; i + 32 <= taps; i += 32) {
+            sum0 = _mm256_add_ps(sum0, _mm256_mul_ps(_mm256_loadu_ps(weights + i), _mm256_loadu_ps(b + i)));
+            sum1 = _mm256_add_ps(sum1, _mm256_mul_ps(_mm256_loadu_ps(weights + i + 8), _mm256_loadu_ps(b + i + 8)));
+            sum2 = _mm256_add_ps(sum2, _mm256_mul_ps(_mm256_loadu_ps(weights + i + 16), _mm256_loadu_ps(b + i + 16)));
+            sum3 = _mm256_add_ps(sum3, _mm256_mul_ps(_mm256_loadu_ps(weights + i + 24), _mm256_loadu_ps(b + i + 24)));
+        }
+        output[frame] = SumOfLanes(sum0, sum1, sum2, sum3);
+    }
 }
 
 TEST(Overview, Building) {
     for (const TSampleFormat format : {TSampleFormat::Int16, TSampleFormat::Float32}) {
         TTestSample sample(Noise(2 * Minute), 2, format);
+        const char* const title = format == TSampleFormat::Int16 ? "Overview of 16 bits / a read-only pass"
+                                                                 : "Overview of floats / a read-only pass";
+        if (!ProcessorFeatures().AVX2) {
+            sample.GetMipMap(256, MergedChannels);
+            PrintNotMeasured(title, "the yardstick reads in eight lanes, which the processor lacks");
+            continue;
+        }
         PrintRatio(
-            format == TSampleFormat::Int16 ? "Overview of 16 bits / a read-only pass"
-                                           : "Overview of floats / a read-only pass",
-            3, [&] { sample.ClearMipMaps(), sample.GetMipMap(256, MergedChannels); },
+            title, 3, [&] { sample.ClearMipMaps(), sample.GetMipMap(256, MergedChannels); },
             [&] { ReadOnce(sample.GetFramePtr(0), sample.DataSize()); });
     }
 }
@@ -83,6 +111,9 @@ TEST(Overview, DrawingCostsTheSameAtAnyLength) {
 
 TEST(Resampler, SincTaps) {
     constexpr int Frames = 2048, Taps = 512;
+    const bool fused = ProcessorFeatures().FMA;
+    const char* const title = fused ? "Sinc of 512 taps / a vectorised dot product of its taps, fused"
+                                    : "Sinc of 512 taps / a vectorised dot product of its taps";
     const TSignal signal = Noise(2 * Frames), weights = Noise(Taps);
     const TTestSample sample(signal);
     TSignal output(Frames);
@@ -94,25 +125,42 @@ TEST(Resampler, SincTaps) {
         resampler.SetRate(0.91875);
         resampler.Render(output.data(), Frames);
     };
-    PrintRatio("Sinc of 512 taps / a vectorised dot product of its taps", 2, render, [&] {
-        for (int i = 0; i < Frames; ++i) output[i] = VectorDotProduct(weights.data(), &signal[i], Taps);
+    if (!ProcessorFeatures().AVX2) {
+        render();
+        return PrintNotMeasured(title, "the yardstick works in eight lanes, which the processor lacks");
+    }
+    PrintRatio(title, 2, render, [&] {
+        (fused ? FusedDotProducts : DotProducts)(weights.data(), signal.data(), Taps, output.data(), Frames);
         KeepAlive(output);
     });
 }
 
 TEST(Loading, WAV) {
     const TString fileName = FreshFolder() + u"long.wav";
-    TTestSample(Noise(8 * Minute), 2, TSampleFormat::Int16).SaveToFile(fileName);
-    const auto read = [&] {
-        TFileStream file(fileName, fmOpenRead);
-        const TSampleBuffer bytes(file.Size());
-        file.ReadBuffer(bytes.Data(), bytes.Size());
+    const TSignal noise = Noise(8 * Minute);
+    struct TCase {
+        const char* Title;
+        double Aim;
+        TSampleFormat Format;
+        bool Format24;
     };
-    const auto load = [&] {
-        TWAVSample sample;
-        LoadSampleFile(sample, fileName);
-    };
-    PrintRatio("Loading a WAV file / reading its bytes", 1.5, load, read);
+    for (const auto& [title, aim, format, format24] :
+         {TCase{"Loading a 16-bit WAV file / reading its bytes", 1.5, TSampleFormat::Int16, false},
+          TCase{"Loading a 24-bit WAV file / reading its bytes", 1.3, TSampleFormat::Float32, true},
+          TCase{"Loading a float WAV file / reading its bytes", 1.3, TSampleFormat::Float32, false}}) {
+        TTestSample(noise, 2, format).SaveToFileEx(fileName, format24);
+        const auto read = [&] {
+            TFileStream file(fileName, fmOpenRead);
+            const TSampleBuffer bytes(file.Size());
+            file.ReadBuffer(bytes.Data(), bytes.Size());
+        };
+        const auto load = [&] {
+            TWAVSample sample;
+            LoadSampleFile(sample, fileName);
+            EXPECT_EQ(sample.Length(), 4 * Minute);
+        };
+        PrintRatio(title, aim, load, read);
+    }
     RemoveFile(fileName);
 }
 

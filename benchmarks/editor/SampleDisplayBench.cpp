@@ -14,12 +14,6 @@ std::unique_ptr<TWAVSample> Minutes(double minutes) {
     return sample;
 }
 
-/// The seconds of a full repaint, once the overview levels are there.
-double RepaintSeconds(TTestEditor& editor) {
-    editor.Core.Display.Paint(editor.Screen);
-    return SecondsPerCall([&] { editor.Core.Display.Paint(editor.Screen); });
-}
-
 } // namespace
 
 TEST(SampleDisplay, AWholeHourCostsAboutWhatAMinuteDoes) {
@@ -28,8 +22,13 @@ TEST(SampleDisplay, AWholeHourCostsAboutWhatAMinuteDoes) {
     TTestEditor hourEditor, minuteEditor;
     hourEditor.Core.AttachSample(hour.get());
     minuteEditor.Core.AttachSample(minute.get());
-    const TTimings timings{RepaintSeconds(hourEditor), RepaintSeconds(minuteEditor)};
-    PrintRatio("repainting all of a 60-minute stereo sample / of a 1-minute one", 2, timings);
+    // Once each first, which builds the overview levels.
+    hourEditor.Core.Display.Paint(hourEditor.Screen);
+    minuteEditor.Core.Display.Paint(minuteEditor.Screen);
+    PrintRatio(
+        "repainting all of a 60-minute stereo sample / of a 1-minute one", 2,
+        [&] { hourEditor.Core.Display.Paint(hourEditor.Screen); },
+        [&] { minuteEditor.Core.Display.Paint(minuteEditor.Screen); });
 }
 
 TEST(SampleDisplay, ASpectrumWindowCostsAboutOneTransform) {
@@ -43,25 +42,26 @@ TEST(SampleDisplay, ASpectrumWindowCostsAboutOneTransform) {
         THQWAVScope& scope = mode.Scope();
         scope.SetOptions(0);
         mode.UpdateSpectrumSettings(false);
-        const double paint = RepaintSeconds(editor);
-        const double perWindow = paint / std::max(scope.LastColumns() * scope.LastWindows(), 1);
+        editor.Core.Display.Paint(editor.Screen);
+        const int windows = std::max(scope.LastColumns() * scope.LastWindows(), 1);
 
-        // The bank's transform, warm, on the sample's own frames.
+        // As many of the bank's transforms, warm, on the sample's own frames, as the paint analyses windows.
         const int size = scope.FFTSize();
         TFFT fft;
         fft.Setup(Log2Ceil(size));
         std::vector<float> frames(size), values(size), work(fft.GetBufferSize() / sizeof(float) + 1);
         sample->ExtractRange(frames.data(), sample->Length() / 2, sample->Length() / 2 + size - 1, 1,
                              TSampleFormat::Float32);
-        const double transform = SecondsPerCall([&] {
-                                     for (int i = 0; i < 16; ++i)
-                                         fft.Forward(frames.data(), values.data(), work.data());
-                                     KeepAlive(values);
-                                 }) /
-                                 16;
         PrintRatio(reassigned ? "a reassigned spectrum window, on one thread / one transform of its size"
                               : "a spectrum window, on one thread / one transform of its size",
-                   2, TTimings{perWindow, transform}, reassigned ? "(two transforms a window)" : "");
+                   reassigned ? 3 : 2,
+                   TimeBoth([&] { editor.Core.Display.Paint(editor.Screen); },
+                            [&] {
+                                for (int i = 0; i < windows; ++i)
+                                    fft.Forward(frames.data(), values.data(), work.data());
+                                KeepAlive(values);
+                            }),
+                   reassigned ? "(two transforms a window)" : "");
     }
 }
 

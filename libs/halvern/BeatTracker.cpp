@@ -3,10 +3,12 @@
 // moderate tempi; the beats come from dynamic programming over the curve (which follows a drifting tempo), each then
 // moved to the attack in the slope energy. Each beat's tempo is that of a line through its neighbours.
 
+#include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
 #include "halvern/Halvern.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -23,6 +25,13 @@ constexpr double MaximumTempo = 240;
 /// How strongly the grid keeps to the period against the onsets.
 constexpr double Tightness = 100;
 constexpr int TempoNeighbours = 4;
+constexpr float WholeSpectrumShare = 0.25f;
+/// How much the comb holds against the lags between its teeth.
+constexpr double BetweenTeeth = 0.25;
+/// The spread, in octaves about 120 BPM, of the preference for moderate tempi.
+constexpr double PreferenceOctaves = 2;
+/// Beats with less than this share of the others' bass are between the beats.
+constexpr double SilentBassShare = 0.2;
 
 class TBeatTracker final : public IBeatTracker {
 public:
@@ -54,7 +63,7 @@ public:
         try {
             for (int i = 0; i < frames; ++i) {
                 float mono = 0;
-                for (int c = 0; c < FChannels; ++c) mono += channels[c][i];
+                for (int c = 0; c < FChannels; ++c) mono += SafeInput(channels[c][i]);
                 mono /= float(FChannels);
                 Take(mono);
             }
@@ -89,6 +98,7 @@ public:
             const double tempo = EstimateTempo(std::clamp<double>(minimumTempo, 20, 200));
             if (tempo <= 0) return;
             TrackBeats(tempo);
+            KeepBeatsWithBass();
             FTempo = LocalTempi();
         } catch (...) {
             FBeats.clear();
@@ -174,6 +184,16 @@ private:
         return curve;
     }
 
+    /// What the tempo is heard in: mostly the bass, whose kicks and snares make the beat, and a little of the whole
+    /// spectrum, where hats between the beats would otherwise count as beats of their own.
+    std::vector<float> TempoCurve() const {
+        std::vector<float> curve = Normalised(FBassFlux);
+        const std::vector<float> whole = Normalised(FFlux);
+        if (curve.empty() || whole.empty()) return curve.empty() ? whole : curve;
+        for (size_t i = 0; i < curve.size(); ++i) curve[i] += WholeSpectrumShare * whole[i];
+        return curve;
+    }
+
     /// A curve less its local mean, without its negative part, and scaled to a unit deviation.
     std::vector<float> Normalised(const std::vector<float>& flux) const {
         const int count = int(flux.size());
@@ -197,7 +217,7 @@ private:
 
     /// The tempo with the strongest comb of autocorrelation, from `minimumTempo` up; 0 for silence.
     double EstimateTempo(double minimumTempo) const {
-        const std::vector<float> curve = Normalised();
+        const std::vector<float> curve = TempoCurve();
         if (curve.size() < 16) return 0;
         const double fps = FramesPerSecond();
         const int maxLag = std::min(int(4 * 60 * fps / minimumTempo) + 2, int(curve.size()) - 1);
@@ -216,8 +236,10 @@ private:
         const auto score = [&](double bpm) {
             const double period = 60 * fps / bpm;
             double comb = 0;
-            for (int m = 1; m <= 4; ++m) comb += at(m * period) / m;
-            const double octaves = std::log2(bpm / 120);
+            // Each tooth less a share of the lag halfway before it: a tempo half the true one finds the beats
+            // between its own, and is marked down for them.
+            for (int m = 1; m <= 4; ++m) comb += (at(m * period) - BetweenTeeth * at((m - 0.5) * period)) / m;
+            const double octaves = std::log2(bpm / 120) / PreferenceOctaves;
             return comb * std::exp(-0.5 * octaves * octaves);
         };
         double best = 0, bestScore = -1;
@@ -285,6 +307,19 @@ private:
         return best >= 0 ? best * SlopeBlock : frame * FHop;
     }
 
+    /// A grid at twice the tempo puts every other beat on the hats between kicks and snares, where the bass is
+    /// silent: those beats go, and the grid keeps the ones that the bass plays.
+    void KeepBeatsWithBass() {
+        if (FBeats.size() < 8) return;
+        std::array<double, 2> sums{};
+        for (size_t i = 0; i < FBeats.size(); ++i) sums[i % 2] += FluxNear(FBassFlux, FBeats[i].Frame);
+        const size_t strong = sums[1] > sums[0] ? 1 : 0;
+        if (!(sums[1 - strong] < SilentBassShare * sums[strong])) return;
+        std::vector<THalvernBeat> kept;
+        for (size_t i = strong; i < FBeats.size(); i += 2) kept.push_back(FBeats[i]);
+        FBeats = std::move(kept);
+    }
+
     /// Gives each beat the tempo of a line through its neighbours, and answers their mean.
     double LocalTempi() {
         const int count = int(FBeats.size());
@@ -308,11 +343,13 @@ private:
         return sum / count;
     }
 
-    double LowFluxNear(int32_t frame) const {
+    double LowFluxNear(int32_t frame) const { return FluxNear(FLowFlux, frame); }
+
+    double FluxNear(const std::vector<float>& flux, int32_t frame) const {
         const int centre = frame / FHop;
         double best = 0;
-        for (int i = std::max(0, centre - 3); i <= centre + 6 && i < int(FLowFlux.size()); ++i)
-            best = std::max<double>(best, FLowFlux[size_t(i)]);
+        for (int i = std::max(0, centre - 3); i <= centre + 6 && i < int(flux.size()); ++i)
+            best = std::max<double>(best, flux[size_t(i)]);
         return best;
     }
 

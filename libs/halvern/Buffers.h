@@ -12,6 +12,19 @@
 
 namespace halvern {
 
+/// What the library takes of an input value: silence for NaN and infinities, and nothing louder than `LoudestInput`,
+/// so that no sum, square or phase of the state behind it can overflow.
+inline constexpr float LoudestInput = 65536.0f;
+inline float SafeInput(float value) {
+    return std::isfinite(value) ? std::clamp(value, -LoudestInput, LoudestInput) : 0.0f;
+}
+
+/// The last guard on what leaves the library: a frame that is not finite is silence.
+inline void SilenceNonFinite(float* values, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(values[i])) values[i] = 0.0f;
+}
+
 /// The newest input of each channel, from `Base` up to `End`, in room for `Capacity` frames.
 class TInputWindow {
 public:
@@ -33,11 +46,11 @@ public:
         return frame < FBase || frame >= FEnd ? 0.0f : FChannels[size_t(channel)][size_t(frame - FBase)];
     }
 
-    /// Takes as many frames as there is room for.
+    /// Takes as many frames as there is room for, each made safe.
     void Append(float* const* inputs, int frames) {
         const int taken = int(std::min<int64_t>(frames, FCapacity - (FEnd - FBase)));
         for (size_t c = 0; c < FChannels.size(); ++c)
-            std::copy_n(inputs[c], taken, FChannels[c].Data() + (FEnd - FBase));
+            std::transform(inputs[c], inputs[c] + taken, FChannels[c].Data() + (FEnd - FBase), SafeInput);
         FEnd += taken;
     }
 

@@ -36,6 +36,7 @@ TGrainStretcher::TGrainStretcher(int maxFrames, int channels, float rate, bool s
     FFrameSize = FFourier.Size() / 2;
     FFrame.Resize(size_t(FFourier.Size()));
     FSpectrum.Resize(size_t(FFourier.Size()));
+    FPower.Resize(size_t(FFourier.Size()));
     FWindow.Resize(size_t(FFrameSize));
     for (int n = 0; n < FFrameSize; ++n) FWindow[size_t(n)] = float(0.5 - 0.5 * std::cos(2 * Pi * n / FFrameSize));
     // The window's own autocorrelation, by which the signal's is divided so that its peaks stay in place.
@@ -122,24 +123,23 @@ void TGrainStretcher::Append(float* const* inputs, int frames) {
 double TGrainStretcher::PeriodAt(double position) {
     if (std::abs(position - FCachedAt) < EstimateSpacing) return FCachedPeriod;
     FCachedAt = position;
+    // The sum of the channels' autocorrelations, through their power spectra: a voice only in the stereo
+    // difference has its period too.
     const int64_t first = int64_t(std::floor(position)) - FFrameSize / 2;
-    std::fill_n(FFrame.Data(), FFourier.Size(), 0.0f);
-    for (int n = 0; n < FFrameSize; ++n) {
-        float sum = 0;
-        for (int c = 0; c < FChannels; ++c) sum += InputAt(c, double(first + n));
-        FFrame[size_t(n)] = sum * FWindow[size_t(n)];
-    }
-    // The autocorrelation, through the power spectrum.
-    FFourier.Forward(FFrame.Data(), FSpectrum.Data());
     const int size = FFourier.Size();
-    FSpectrum[0] *= FSpectrum[0];
-    FSpectrum[size_t(size - 1)] *= FSpectrum[size_t(size - 1)];
-    for (int k = 1; k < size / 2; ++k) {
-        const float re = FSpectrum[size_t(2 * k - 1)], im = FSpectrum[size_t(2 * k)];
-        FSpectrum[size_t(2 * k - 1)] = re * re + im * im;
-        FSpectrum[size_t(2 * k)] = 0;
+    FPower.Zero();
+    for (int c = 0; c < FChannels; ++c) {
+        std::fill_n(FFrame.Data(), size, 0.0f);
+        for (int n = 0; n < FFrameSize; ++n) FFrame[size_t(n)] = InputAt(c, double(first + n)) * FWindow[size_t(n)];
+        FFourier.Forward(FFrame.Data(), FSpectrum.Data());
+        FPower[0] += FSpectrum[0] * FSpectrum[0];
+        FPower[size_t(size - 1)] += FSpectrum[size_t(size - 1)] * FSpectrum[size_t(size - 1)];
+        for (int k = 1; k < size / 2; ++k) {
+            const float re = FSpectrum[size_t(2 * k - 1)], im = FSpectrum[size_t(2 * k)];
+            FPower[size_t(2 * k - 1)] += re * re + im * im;
+        }
     }
-    FFourier.Inverse(FSpectrum.Data(), FFrame.Data(), 1.0f / float(size));
+    FFourier.Inverse(FPower.Data(), FFrame.Data(), 1.0f / float(size));
     const float energy = FFrame[0];
     FCachedPeriod = 0;
     if (!(energy > 1e-8f)) return 0;
@@ -215,6 +215,7 @@ void TGrainStretcher::Emit(float* const* outputs, int frames) {
         }
         FReadPos += FPitch;
     }
+    for (int c = 0; c < FChannels; ++c) SilenceNonFinite(outputs[c], frames);
     FOutputPos += frames;
 
     // What the reader has passed is no longer needed.

@@ -51,7 +51,7 @@ private:
 
     // The period estimate of one stretch of input.
     TFourier FFourier;
-    TFloats FFrame, FSpectrum, FWindow;
+    TFloats FFrame, FSpectrum, FPower, FWindow;
     std::vector<double> FWindowCorrelation;
     int FFrameSize;
 

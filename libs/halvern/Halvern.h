@@ -19,8 +19,10 @@ enum THalvernMode : int32_t {
     hmTransient = 2, ///< Drums and plucks: attacks are played once and whole.
     hmMonoV3 = 3,    ///< A single pitched voice, for the newer engine.
     hmMono = 4,      ///< A single pitched voice: pitch-synchronous overlap-add in the time domain.
-    hmSpeech = 5,    ///< Speech: the time-domain path with short grains and formants kept.
+    hmSpeech = 5,    ///< Speech: the time-domain path with shorter grains for unvoiced sounds.
 };
+// The time-domain modes (hmMonoV3, hmMono, hmSpeech) keep the shape of every period, so their formants move with
+// the pitch, and they ignore the formant factor and the envelope order; only the vocoder modes honour them.
 
 /// The older engine. Cycle: `SetStretchPitch`, `FramesNeeded`, fill that many frames, `Process`, which leaves exactly
 /// one block in the same buffers. The first call asks for the look-ahead as well, so the output starts with the input.
@@ -37,7 +39,7 @@ public:
     virtual int32_t Flush(float** outputs) = 0; // 7
     virtual void Reserved8() {}                 // 8
     virtual void Reserved9() {}                 // 9
-    /// The spectral envelope moves by Pitch / Factor: 1 lets the formants follow the pitch.
+    /// The spectral envelope moves by Pitch / Factor: 1 lets the formants follow the pitch. Vocoder modes only.
     virtual void SetFormantFactor(float factor) = 0; // 10
     /// The envelope's resolution is 44100 / Order Hz.
     virtual void SetEnvelopeOrder(int32_t order) = 0; // 11

@@ -2,6 +2,7 @@
 // itself (its correlation taken by FFT), refined by a parabola; runs of voiced frames that keep within half a
 // semitone of their median become note segments.
 
+#include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
 #include "halvern/Halvern.h"
 
@@ -69,7 +70,7 @@ public:
                 const int count = std::min(frames - done, room);
                 for (int i = 0; i < count; ++i) {
                     float mono = 0;
-                    for (int c = 0; c < FChannels; ++c) mono += channels[c][done + i];
+                    for (int c = 0; c < FChannels; ++c) mono += SafeInput(channels[c][done + i]);
                     FBuffer[size_t(FFilled + i)] = mono / float(FChannels);
                 }
                 FFilled += count;

@@ -15,6 +15,10 @@ constexpr int OnsetBlock = 64;
 /// How far past an attack a locked frame's window must have moved before the vocoder takes over again.
 constexpr int AttackLength = 2 * OnsetBlock;
 constexpr double MinimumTime = 0.05, MaximumTime = 200;
+/// The slopes that a new attack must stand above go back this far: two periods of a low voice.
+constexpr double RecentSeconds = 0.025;
+/// How much steeper than the loudest of those an attack is.
+constexpr double PeriodicRatio = 2.5;
 
 float PrincipalArgument(float phase) {
     return phase - TwoPi * std::nearbyint(phase * (1 / TwoPi));
@@ -36,13 +40,18 @@ TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
     : FChannels(channels), FBlock(std::clamp(maxFrames, 1, 8192)),
       FOrder(ProfileOfMode(mode).Order + (rate > 64000 ? 1 : 0) - (rate < 30000 ? 1 : 0)), FSize(1 << FOrder),
       FHop(FSize / 4), FBins(FSize / 2), FRate(rate), FProfile(ProfileOfMode(mode)), FFourier(FOrder), FWindow(FSize),
-      // The largest first need: the look-ahead and a block at the smallest time ratio.
-      FInput(channels, int(8 * FSize + FBlock / MinimumTime + 4 * OnsetBlock)) {
+      // The largest need: what is kept behind the schedule, the look-ahead, and the input of every frame whose
+      // window reaches into the next block, at the smallest time ratio, twice over for a need not yet taken.
+      FInput(channels, int(8 * FSize + 2 * (FBlock + FSize) / MinimumTime + 4 * OnsetBlock)) {
     for (int n = 0; n < FSize; ++n) FWindow[n] = 0.5f - 0.5f * std::cos(TwoPi * float(n) / float(FSize));
     // A Hann window for analysis and synthesis sums to 3/2 at a quarter's hop; the inverse transform divides by N.
     FSynthesisScale = 1.0f / (float(FSize) * 1.5f);
 
     FOutput.resize(FChannels);
+    FLastInput.resize(size_t(FChannels));
+    FRecentCount = std::clamp(int(std::ceil(RecentSeconds * rate / OnsetBlock)), 1, int(FRecentSlopes.size()));
+    FAlignment.resize(size_t(FChannels));
+    for (TFloats& signs : FAlignment) signs.Resize(FBins + 1);
     FSpectra.resize(FChannels);
     FShifted.resize(FChannels);
     for (int c = 0; c < FChannels; ++c) {
@@ -66,14 +75,16 @@ void TStretcher::Reset() {
     FOnsetScan = 0;
     FLastOnset = INT64_MIN / 2;
     FSlopeAverage = 0;
-    FLastMono = 0;
+    std::fill(FRecentSlopes.begin(), FRecentSlopes.end(), 0.0);
+    FRecentHead = 0;
+    std::fill(FLastInput.begin(), FLastInput.end(), 0.0f);
     FOutputPos = 0;
     // The frame before frame 0 reaches into the output's first frames; those before it do not.
     FFrame = 1 - FSize / 2 / FHop;
     FNominal = double(FrameCentre(FFrame)) / FTime;
     FActual = -1e300;
     FLockFrames = 0;
-    FLocked = false;
+    FLocked = FAttackStart = false;
     FHasPrevious = false;
     FSynthPhase.Zero();
     FPreviousPhase.Zero();
@@ -123,16 +134,22 @@ void TStretcher::Append(float* const* inputs, int frames) {
 /// Finds blocks whose slope energy jumps well above the blocks before them.
 void TStretcher::DetectOnsets() {
     for (; FOnsetScan + OnsetBlock <= FInput.End(); FOnsetScan += OnsetBlock) {
+        // Each channel's own slope, so that an attack heard only in the stereo difference counts too.
         double energy = 0;
-        for (int64_t i = FOnsetScan; i < FOnsetScan + OnsetBlock; ++i) {
-            float mono = 0;
-            for (int c = 0; c < FChannels; ++c) mono += FInput.At(c, i);
-            const float slope = mono - FLastMono;
-            FLastMono = mono;
-            energy += double(slope) * slope;
-        }
-        const bool attack = energy > FProfile.OnsetRatio * (FSlopeAverage + 1e-6) &&
+        for (int c = 0; c < FChannels; ++c)
+            for (int64_t i = FOnsetScan; i < FOnsetScan + OnsetBlock; ++i) {
+                const float value = FInput.At(c, i);
+                const float slope = value - FLastInput[size_t(c)];
+                FLastInput[size_t(c)] = value;
+                energy += double(slope) * slope;
+            }
+        // A voice's every period has a sharp slope of its own: an attack must also stand above the loudest
+        // block of the last periods.
+        const double recent = *std::max_element(FRecentSlopes.begin(), FRecentSlopes.begin() + FRecentCount);
+        const bool attack = energy > FProfile.OnsetRatio * (FSlopeAverage + 1e-6) && energy > PeriodicRatio * recent &&
                             FOnsetScan - FLastOnset >= FSize / 4 && FOnsetCount < int(FOnsets.size());
+        FRecentSlopes[size_t(FRecentHead)] = energy;
+        FRecentHead = (FRecentHead + 1) % FRecentCount;
         if (attack) {
             FOnsets[size_t((FOnsetHead + FOnsetCount++) % int(FOnsets.size()))] = FOnsetScan;
             FLastOnset = FOnsetScan;
@@ -144,7 +161,7 @@ void TStretcher::DetectOnsets() {
 /// The analysis centre of the next frame.
 double TStretcher::PlanFrame(bool flushing) {
     const double step = FHop / FTime;
-    FLocked = false;
+    FLocked = FAttackStart = false;
     if (FLockFrames > 0) {
         --FLockFrames;
         FLocked = true;
@@ -163,7 +180,8 @@ double TStretcher::PlanFrame(bool flushing) {
             FOnsetHead = (FOnsetHead + 1) % int(FOnsets.size());
             --FOnsetCount;
             FLockFrames = int(std::ceil((double(onset) + AttackLength - (next - FSize / 2)) / FHop));
-            FLocked = true;
+            FLocked = FAttackStart = true;
+            FAttackAt = onset;
         } else if (onset < next + FSize / 2) {
             // Wait before the attack rather than smear it into frames that stretch.
             next = std::max(FActual, double(onset - FSize / 2));
@@ -188,30 +206,42 @@ void TStretcher::MakeFrames(bool flushing) {
         }
         FActual = centre;
         AnalyseFrame(start);
-        if (!FLocked) ShiftPeaks();
+        // An attack at the old pitch and formants is played with the input's own phases; otherwise it moves too.
+        if (!FLocked || FPitch != 1 || FFormantFactor != 1) ShiftPeaks();
         SynthesiseFrame();
         ++FFrame;
         FNominal += FHop / FTime;
     }
 }
 
-/// Windows and transforms every channel, and measures the phases of their sum.
+/// Windows and transforms every channel. A bin's magnitude is the root of the channels' powers, so that what lies
+/// only in their difference is heard; its phase is that of the channels summed each with the sign that agrees with
+/// the sum so far, which keeps opposite channels from cancelling and turns every channel alike.
 void TStretcher::AnalyseFrame(int64_t start) {
     for (int c = 0; c < FChannels; ++c) {
         for (int n = 0; n < FSize; ++n) FFrameBuffer[size_t(n)] = FInput.At(c, start + n) * FWindow[size_t(n)];
         FFourier.Forward(FFrameBuffer.Data(), FSpectra[c].Data());
     }
-    std::copy_n(FSpectra[0].Data(), FSize, FMid.Data());
-    for (int c = 1; c < FChannels; ++c)
-        for (int n = 0; n < FSize; ++n) FMid[size_t(n)] += FSpectra[c][size_t(n)];
-
-    FMagnitude[0] = std::abs(FMid[0]);
-    FPhase[0] = 0;
-    FMagnitude[size_t(FBins)] = std::abs(FMid[size_t(FSize - 1)]);
-    FPhase[size_t(FBins)] = 0;
+    const auto edge = [&](int bin, size_t at) {
+        float power = 0;
+        for (int c = 0; c < FChannels; ++c) power += FSpectra[c][at] * FSpectra[c][at];
+        FMagnitude[size_t(bin)] = std::sqrt(power);
+        FPhase[size_t(bin)] = 0;
+    };
+    edge(0, 0);
+    edge(FBins, size_t(FSize - 1));
     for (int k = 1; k < FBins; ++k) {
-        const float re = FMid[size_t(2 * k - 1)], im = FMid[size_t(2 * k)];
-        FMagnitude[size_t(k)] = std::sqrt(re * re + im * im);
+        float re = FSpectra[0][size_t(2 * k - 1)], im = FSpectra[0][size_t(2 * k)];
+        float power = re * re + im * im;
+        for (int c = 1; c < FChannels; ++c) {
+            const float cre = FSpectra[c][size_t(2 * k - 1)], cim = FSpectra[c][size_t(2 * k)];
+            const float sign = cre * re + cim * im >= 0 ? 1.0f : -1.0f;
+            FAlignment[size_t(c)][size_t(k)] = sign;
+            re += sign * cre;
+            im += sign * cim;
+            power += cre * cre + cim * cim;
+        }
+        FMagnitude[size_t(k)] = std::sqrt(power);
         FPhase[size_t(k)] = std::atan2(im, re);
     }
     EstimateFrequencies(start);
@@ -228,15 +258,21 @@ void TStretcher::EstimateFrequencies(int64_t start) {
     int lag = int(hop);
     const float* earlier = FPreviousPhase.Data();
     if (!FHasPrevious || hop < 0 || hop > FSize / 4) {
+        // The earlier frame's channels, summed with this frame's signs; the shifted spectra are free until later.
         lag = FSize / 8;
-        for (int n = 0; n < FSize; ++n) {
-            float sum = 0;
-            for (int c = 0; c < FChannels; ++c) sum += FInput.At(c, start - lag + n);
-            FFrameBuffer[size_t(n)] = sum * FWindow[size_t(n)];
+        for (int c = 0; c < FChannels; ++c) {
+            for (int n = 0; n < FSize; ++n)
+                FFrameBuffer[size_t(n)] = FInput.At(c, start - lag + n) * FWindow[size_t(n)];
+            FFourier.Forward(FFrameBuffer.Data(), FShifted[c].Data());
         }
-        FFourier.Forward(FFrameBuffer.Data(), FCepstrum.Data());
-        for (int k = 1; k < FBins; ++k)
-            FNewSynthPhase[size_t(k)] = std::atan2(FCepstrum[size_t(2 * k)], FCepstrum[size_t(2 * k - 1)]);
+        for (int k = 1; k < FBins; ++k) {
+            float re = FShifted[0][size_t(2 * k - 1)], im = FShifted[0][size_t(2 * k)];
+            for (int c = 1; c < FChannels; ++c) {
+                re += FAlignment[size_t(c)][size_t(k)] * FShifted[c][size_t(2 * k - 1)];
+                im += FAlignment[size_t(c)][size_t(k)] * FShifted[c][size_t(2 * k)];
+            }
+            FNewSynthPhase[size_t(k)] = std::atan2(im, re);
+        }
         earlier = FNewSynthPhase.Data();
     }
     for (int k = 1; k < FBins; ++k) {
@@ -246,7 +282,7 @@ void TStretcher::EstimateFrequencies(int64_t start) {
     }
 }
 
-/// The spectral envelope of the sum, from its cepstrum, at a resolution of 44100 / order Hz.
+/// The spectral envelope of the channels together, from its cepstrum, at a resolution of 44100 / order Hz.
 void TStretcher::ComputeEnvelope() {
     const int order = FEnvelopeOrder > 0 ? FEnvelopeOrder : 64;
     const int lifter = std::clamp(int(float(order) * FRate / 44100.0f), 2, FBins - 1);
@@ -265,7 +301,9 @@ void TStretcher::ComputeEnvelope() {
 }
 
 /// Moves each peak with its region of bins to its new frequency, and turns their phases so that the peak goes on
-/// from where it was heard last.
+/// from where it was heard last. An attack's first frame takes the input's phases about the frame's centre
+/// instead, so that the attack keeps its shape and its place while it takes the new pitch; the frames after it go on
+/// from there.
 void TStretcher::ShiftPeaks() {
     FPeaks.clear();
     for (int k = 2; k < FBins - 2; ++k) {
@@ -277,6 +315,11 @@ void TStretcher::ShiftPeaks() {
     const bool formants = FFormantFactor != 1;
     if (formants) ComputeEnvelope();
     const float advance = FPitch * float(FHop);
+    const int64_t attackOffset = std::clamp<int64_t>(FAttackAt - FPreviousStart, 0, FSize);
+    const auto attackTurn = [&](int shift) {
+        const int64_t cycles = (int64_t(shift) * attackOffset) % FSize;
+        return PrincipalArgument(-TwoPi * float(cycles) / float(FSize));
+    };
 
     for (int c = 0; c < FChannels; ++c) FShifted[c].Zero();
     for (int k = 0; k <= FBins; ++k)
@@ -297,15 +340,17 @@ void TStretcher::ShiftPeaks() {
         const int shift = int(std::lround(frequencyBin * (FPitch - 1)));
         const int target = peak + shift;
         if (target >= 1 && target < FBins) {
+            // An attack t frames into the frame turns bin k by -2 pi k t / N: moving its bins by `shift` turns them
+            // by -2 pi shift t / N more, which keeps the attack at t.
             const float phase = PrincipalArgument(FSynthPhase[size_t(target)] + FOmega[size_t(peak)] * advance);
-            const float turn = phase - FPhase[size_t(peak)];
+            const float turn = FAttackStart ? attackTurn(shift) : phase - FPhase[size_t(peak)];
             const float cosTurn = std::cos(turn), sinTurn = std::sin(turn);
             const float floor = FMagnitude[size_t(peak)] * 0.1f;
             for (int k = from; k <= to; ++k) {
                 const int bin = k + shift;
                 if (bin < 1 || bin >= FBins) continue;
                 float cosBin = cosTurn, sinBin = sinTurn, binTurn = turn;
-                if (FNoisePhases && FMagnitude[size_t(k)] < floor) {
+                if (FNoisePhases && !FLocked && FMagnitude[size_t(k)] < floor) {
                     FNoiseSeed = FNoiseSeed * 1664525u + 1013904223u;
                     binTurn = TwoPi * float(FNoiseSeed >> 8) * 0x1p-24f;
                     cosBin = std::cos(binTurn);
@@ -337,7 +382,8 @@ void TStretcher::ShiftPeaks() {
 }
 
 void TStretcher::SynthesiseFrame() {
-    if (FLocked) std::copy_n(FPhase.Data(), FBins + 1, FSynthPhase.Data());
+    // A shifted attack has left its phases already.
+    if (FLocked && FPitch == 1 && FFormantFactor == 1) std::copy_n(FPhase.Data(), FBins + 1, FSynthPhase.Data());
     const int64_t first = FrameCentre(FFrame) - FSize / 2;
     for (int c = 0; c < FChannels; ++c) {
         FFourier.Inverse(FSpectra[c].Data(), FFrameBuffer.Data(), FSynthesisScale);
@@ -354,6 +400,7 @@ void TStretcher::Emit(float* const* outputs, int frames) {
     for (int c = 0; c < FChannels; ++c) {
         float* const output = FOutput[c].Data();
         std::copy_n(output, frames, outputs[c]);
+        SilenceNonFinite(outputs[c], frames);
         std::copy(output + frames, output + length, output);
         std::fill(output + length - size_t(frames), output + length, 0.0f);
     }

@@ -103,7 +103,10 @@ private:
     int FOnsetHead = 0, FOnsetCount = 0;
     int64_t FOnsetScan = 0, FLastOnset = INT64_MIN / 2;
     double FSlopeAverage = 0;
-    float FLastMono = 0;
+    /// The last blocks' slope energies, a ring of `FRecentCount`.
+    std::array<double, 512> FRecentSlopes{};
+    int FRecentCount = 1, FRecentHead = 0;
+    std::vector<float> FLastInput;
 
     // Output being summed, from `FOutputPos` on.
     std::vector<TFloats> FOutput;
@@ -113,13 +116,16 @@ private:
     int64_t FFrame = 0;
     double FNominal = 0, FActual = -1e300;
     int FLockFrames = 0;
-    bool FLocked = false;
+    bool FLocked = false, FAttackStart = false;
+    int64_t FAttackAt = 0;
     int64_t FPreviousStart = 0;
     bool FHasPrevious = false;
     uint32_t FNoiseSeed = 1;
 
     // One frame's spectra and phases.
     std::vector<TFloats> FSpectra, FShifted;
+    /// The sign with which each channel's bin joins the phase reference; channel 0's is unused.
+    std::vector<TFloats> FAlignment;
     TFloats FFrameBuffer, FMid, FMagnitude, FPhase, FPreviousPhase, FOmega, FSynthPhase, FNewSynthPhase;
     TFloats FEnvelope, FCepstrum;
     std::vector<int> FPeaks;

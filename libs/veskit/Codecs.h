@@ -32,8 +32,10 @@ public:
     TDecoded(const TDecoded&) = delete;
     ~TDecoded();
 
-    /// `expectedFrames` is only a hint. False for a layout that makes no sense, or that the target refuses.
-    bool Begin(int channels, int64_t rate, int64_t expectedFrames);
+    /// `expectedFrames` is what the stream says that it holds: it is believed as far as a file of this size could hold
+    /// `mostFramesPerByte` frames a byte, and otherwise taken only as a hint. False for a layout that makes no sense,
+    /// or that the target refuses.
+    bool Begin(int channels, int64_t rate, int64_t expectedFrames, double mostFramesPerByte = 0);
     bool HasLayout(int channels, int64_t rate) const { return channels == int(FChannels.size()) && rate == FRate; }
     bool IsFull() const { return FFrames >= FFrameLimit; }
     /// The target did not take the file's layout.
@@ -52,6 +54,7 @@ public:
     /// Takes a comment of the form "NAME=text", if it is the title or the comment.
     void OfferTag(std::string_view tag);
     int64_t Frames() const { return FFrames; }
+    /// Gives back the room of its own buffers beyond the frames, then fills the record.
     void Describe(TVeskitInfo& info);
 
 private:
@@ -68,7 +71,7 @@ private:
     int64_t FStride = 1;
     bool FRefused = false;
     int FRate = 0;
-    int64_t FFrames = 0, FCapacity = 0, FExpected = 0, FFrameLimit = INT64_MAX;
+    int64_t FFrames = 0, FCapacity = 0, FExpected = 0, FLikely = 0, FFrameLimit = INT64_MAX;
     std::optional<std::string> FTitle, FComment;
 };
 

@@ -8,8 +8,14 @@ namespace {
 
 constexpr int64_t MaxValues = INT32_MAX / sizeof(float);
 
-/// A header is believed as far as its file could hold that many values, compressed this well.
+/// Without a bound of the format's own, a header is believed as far as its file could hold that many values,
+/// compressed this well.
 constexpr int64_t LikelyValuesPerByte = 32;
+
+/// Past what the stream said, the storage grows by a quarter of what it holds, so that it overshoots by at most that
+/// much before it is cut to the frames, and a copy of it, where the system has to make one, stays rare.
+constexpr int64_t FewestFramesAdded = 65536;
+constexpr int64_t MostFramesAdded = int64_t{1} << 24;
 
 constexpr int64_t FramesPerReport = 65536;
 
@@ -25,7 +31,7 @@ TDecoded::~TDecoded() {
     if (!FTarget) std::ranges::for_each(FChannels, std::free);
 }
 
-bool TDecoded::Begin(int channels, int64_t rate, int64_t expectedFrames) {
+bool TDecoded::Begin(int channels, int64_t rate, int64_t expectedFrames, double mostFramesPerByte) {
     if (!FChannels.empty() || channels < 1 || rate < 1 || rate > INT32_MAX) return false;
     if (FTarget) {
         const int64_t most = FTarget->Begin(FTarget->Context, channels, int32_t(rate));
@@ -41,6 +47,9 @@ bool TDecoded::Begin(int channels, int64_t rate, int64_t expectedFrames) {
     if (FMaxSeconds > 0)
         FFrameLimit = std::min(FFrameLimit, int64_t(std::min(double(FMaxSeconds) * FRate, double(INT32_MAX))));
     FExpected = std::clamp<int64_t>(expectedFrames, 0, std::min<int64_t>(FFrameLimit, INT32_MAX));
+    const double believable = mostFramesPerByte > 0 ? double(FFileSize) * mostFramesPerByte
+                                                    : double(FFileSize) * LikelyValuesPerByte / channels;
+    FLikely = int64_t(std::min(double(FExpected), believable));
     return true;
 }
 
@@ -48,8 +57,9 @@ bool TDecoded::Reserve(int64_t frames) {
     const int64_t channels = std::ssize(FChannels), most = MaxValues / channels;
     if (frames <= FCapacity) return true;
     if (frames > most) return false;
-    const int64_t likely = std::min(FExpected, FFileSize * LikelyValuesPerByte / channels);
-    const int64_t capacity = std::min({likely >= frames ? likely : frames + frames / 2, most, FFrameLimit});
+    // All at once where the stream says how long it is, so that there is no copy and nothing to spare.
+    const int64_t added = std::clamp(frames / 4, FewestFramesAdded, MostFramesAdded);
+    const int64_t capacity = std::min({FLikely >= frames ? FLikely : frames + added, most, FFrameLimit});
     if (FTarget) {
         float* const first = FTarget->Reserve(FTarget->Context, capacity);
         if (!first) return false;
@@ -79,6 +89,12 @@ void TDecoded::OfferTag(std::string_view tag) {
 }
 
 void TDecoded::Describe(TVeskitInfo& info) {
+    // A target cuts its storage itself, when it takes the frames.
+    if (!FTarget && FFrames > 0 && FFrames < FCapacity) {
+        for (float*& channel : FChannels)
+            if (void* shrunk = std::realloc(channel, FFrames * sizeof(float))) channel = static_cast<float*>(shrunk);
+        FCapacity = FFrames;
+    }
     info.SampleRate = FRate;
     info.Channels = int32_t(FChannels.size());
     info.Data = FTarget ? nullptr : FChannels.data();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kestrin::veskit {
 
@@ -13,6 +14,44 @@ namespace {
 
 template <class T>
 using TOwnedByLibrary = std::unique_ptr<T, void (*)(T*)>;
+
+/// No file holds more frames a byte: the smallest frame, a constant block of the largest size in one channel, takes
+/// a dozen bytes. A stream's own length is believed up to this, so that an hour of silence is stored at once.
+constexpr double MostFramesPerByte = 65536.0 / 12;
+
+using TInts4 = int32_t __attribute__((vector_size(16)));
+using TFloats4 = float __attribute__((vector_size(16)));
+
+/// One channel's decoded integers times `scale` into every `stride`-th float of `target`. Mono and stereo, which are
+/// nearly every file, go four values at a time; in stereo each step keeps the other channel's floats between them.
+void ToFloats(const FLAC__int32* values, float scale, float* target, int64_t count, int64_t stride) {
+    int64_t i = 0;
+    const auto load = [&](int64_t at) {
+        TInts4 four;
+        std::memcpy(&four, values + at, sizeof four);
+        return __builtin_convertvector(four, TFloats4) * scale;
+    };
+    if (stride == 1) {
+        for (; i + 4 <= count; i += 4) {
+            const TFloats4 floats = load(i);
+            std::memcpy(target + i, &floats, sizeof floats);
+        }
+    } else if (stride == 2) {
+        // Each step rewrites the other channel's floats as it found them. It stops a frame early, so that it never
+        // reaches past this block's last frame.
+        for (; i + 5 <= count; i += 4) {
+            const TFloats4 floats = load(i);
+            TFloats4 low, high;
+            std::memcpy(&low, target + 2 * i, sizeof low);
+            std::memcpy(&high, target + 2 * i + 4, sizeof high);
+            low = __builtin_shufflevector(floats, low, 0, 5, 1, 7);
+            high = __builtin_shufflevector(floats, high, 2, 5, 3, 7);
+            std::memcpy(target + 2 * i, &low, sizeof low);
+            std::memcpy(target + 2 * i + 4, &high, sizeof high);
+        }
+    }
+    for (; i < count; ++i) target[i * stride] = float(values[i]) * scale;
+}
 
 class TFLACDecoder {
 public:
@@ -47,7 +86,7 @@ private:
         TFLACDecoder& me = Of(self);
         if (block->type == FLAC__METADATA_TYPE_STREAMINFO && !me.FBegun) {
             const auto& info = block->data.stream_info;
-            me.FBegun = me.FDecoded.Begin(info.channels, info.sample_rate, info.total_samples);
+            me.FBegun = me.FDecoded.Begin(info.channels, info.sample_rate, info.total_samples, MostFramesPerByte);
             me.FPromisesFrames = info.total_samples > 0;
         } else if (block->type == FLAC__METADATA_TYPE_VORBIS_COMMENT && block->data.vorbis_comment.comments) {
             for (const auto& tag :
@@ -63,7 +102,7 @@ private:
         TFLACDecoder& me = Of(self);
         const float scale = std::ldexp(1.0f, 1 - int(frame->header.bits_per_sample));
         const auto convert = [&](size_t c, float* target, int64_t count, int64_t stride) {
-            for (int64_t i = 0; i < count; ++i) target[i * stride] = float(channels[c][i]) * scale;
+            ToFloats(channels[c], scale, target, count, stride);
         };
         if (!me.FDecoded.HasLayout(frame->header.channels, frame->header.sample_rate))
             me.FStatus = VeskitDamaged;

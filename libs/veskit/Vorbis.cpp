@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kestrin::veskit {
 
@@ -22,16 +24,146 @@ struct TOggSource {
     static TOggSource& Of(void* self) { return *static_cast<TOggSource*>(self); }
 };
 
+/// Without a way to seek, the library reads the file straight through, link after link, and does not go looking for
+/// the later links first: where it finds one of them damaged it forgets a list of its own.
 constexpr ov_callbacks SourceCallbacks{
     .read_func = [](void* data, size_t size, size_t count,
                     void* self) { return std::fread(data, size, count, TOggSource::Of(self).File); },
-    .seek_func =
-        [](void* self, ogg_int64_t offset, int origin) {
-            const TOggSource& source = TOggSource::Of(self);
-            return fseeko64(source.File, offset + (origin == SEEK_SET ? source.Origin : 0), origin);
-        },
+    .seek_func = nullptr,
     .close_func = nullptr,
-    .tell_func = [](void* self) { return long(ftello64(TOggSource::Of(self).File) - TOggSource::Of(self).Origin); },
+    .tell_func = nullptr,
+};
+
+/// The position after the last frame of the stream, from the last of its pages near the end of the file: only a
+/// hint, for the storage and the progress. 0 when there is none.
+int64_t LastGranule(const TOggSource& source, int serial) {
+    constexpr int64_t tail = 65536;
+    const int64_t start = ftello64(source.File);
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    int64_t granule = 0;
+    if (fseeko64(source.File, 0, SEEK_END) == 0) {
+        const int64_t end = ftello64(source.File);
+        const int64_t from = std::max(source.Origin, end - tail);
+        char* buffer = ogg_sync_buffer(&sync, long(end - from));
+        if (buffer && fseeko64(source.File, from, SEEK_SET) == 0) {
+            ogg_sync_wrote(&sync, long(std::fread(buffer, 1, size_t(end - from), source.File)));
+            for (ogg_page page; ogg_sync_pageseek(&sync, &page) != 0;)
+                if (ogg_page_serialno(&page) == serial && ogg_page_granulepos(&page) > 0)
+                    granule = ogg_page_granulepos(&page);
+        }
+    }
+    ogg_sync_clear(&sync);
+    fseeko64(source.File, start, SEEK_SET);
+    return granule;
+}
+
+/// libvorbisfile loses a list of its own when it finds the headers of a file's first link damaged: a few bytes each
+/// time, and nothing that it hands back could free them. So the headers are read here first, the way that it reads
+/// them, and it is given only a file whose headers it takes.
+class THeaderCheck {
+public:
+    explicit THeaderCheck(const TOggSource& source) : FFile(source.File) {
+        ogg_sync_init(&FSync);
+        ogg_stream_init(&FStream, -1);
+        vorbis_info_init(&FInfo);
+        vorbis_comment_init(&FComment);
+    }
+    ~THeaderCheck() {
+        vorbis_comment_clear(&FComment);
+        vorbis_info_clear(&FInfo);
+        ogg_stream_clear(&FStream);
+        ogg_sync_clear(&FSync);
+    }
+    THeaderCheck(const THeaderCheck&) = delete;
+
+    /// What the library would make of the headers. Leaves the file where it was.
+    TVeskitStatus Check() {
+        const int64_t start = ftello64(FFile);
+        const TVeskitStatus status = ReadHeaders();
+        fseeko64(FFile, start, SEEK_SET);
+        return status;
+    }
+
+private:
+    // As the library reads: in steps of this many bytes, and a page no further on than the other.
+    static constexpr long ReadSize = 2048;
+    static constexpr int64_t PageDistance = 65536;
+
+    bool NextPage(ogg_page& page) {
+        const int64_t boundary = FOffset + PageDistance;
+        while (FOffset < boundary) {
+            const long more = ogg_sync_pageseek(&FSync, &page);
+            if (more > 0) {
+                FOffset += more;
+                return true;
+            }
+            if (more < 0) {
+                FOffset -= more;
+                continue;
+            }
+            char* buffer = ogg_sync_buffer(&FSync, ReadSize);
+            const size_t read = buffer ? std::fread(buffer, 1, ReadSize, FFile) : 0;
+            if (read == 0 || ogg_sync_wrote(&FSync, long(read)) != 0) return false;
+        }
+        return false;
+    }
+
+    /// The first link's streams begin, one of them Vorbis, whose three headers then follow whole.
+    TVeskitStatus ReadHeaders() {
+        ogg_page page;
+        if (!NextPage(page)) return VeskitUnknownFormat;
+        std::vector<int> serials;
+        bool found = false;
+        while (ogg_page_bos(&page)) {
+            const int serial = ogg_page_serialno(&page);
+            if (std::ranges::find(serials, serial) != serials.end()) return VeskitDamaged;
+            serials.push_back(serial);
+            if (!found) {
+                ogg_stream_reset_serialno(&FStream, serial);
+                ogg_stream_pagein(&FStream, &page);
+                ogg_packet packet;
+                if (ogg_stream_packetout(&FStream, &packet) > 0 && vorbis_synthesis_idheader(&packet)) {
+                    found = true;
+                    if (vorbis_synthesis_headerin(&FInfo, &FComment, &packet) != 0) return VeskitDamaged;
+                }
+            }
+            if (!NextPage(page)) return VeskitUnknownFormat;
+            if (found && FStream.serialno == ogg_page_serialno(&page)) {
+                ogg_stream_pagein(&FStream, &page);
+                break;
+            }
+        }
+        if (!found) return VeskitUnknownFormat;
+
+        bool allBegun = false;
+        for (int headers = 0; headers < 2;) {
+            ogg_packet packet;
+            const int result = ogg_stream_packetout(&FStream, &packet);
+            if (result < 0) return VeskitDamaged;
+            if (result > 0) {
+                if (vorbis_synthesis_headerin(&FInfo, &FComment, &packet) != 0) return VeskitDamaged;
+                ++headers;
+                continue;
+            }
+            for (;;) {
+                if (!NextPage(page)) return VeskitDamaged;
+                if (FStream.serialno == ogg_page_serialno(&page)) {
+                    ogg_stream_pagein(&FStream, &page);
+                    break;
+                }
+                if (ogg_page_bos(&page) && std::exchange(allBegun, true)) return VeskitDamaged;
+            }
+        }
+        return VeskitOK;
+    }
+
+    std::FILE* FFile;
+    ogg_sync_state FSync{};
+    ogg_stream_state FStream{};
+    vorbis_info FInfo{};
+    vorbis_comment FComment{};
+    int64_t FOffset = 0;
 };
 
 class TVorbisEncoder final : public TFormatEncoder {
@@ -114,13 +246,15 @@ private:
 
 TVeskitStatus DecodeVorbis(std::FILE* file, TDecoded& decoded) {
     TOggSource source{file};
+    // The library also forgets its list where the first link's headers are damaged, so they are read here first.
+    if (const TVeskitStatus headers = THeaderCheck(source).Check(); headers != VeskitOK) return headers;
     OggVorbis_File ogg;
     if (const int error = ov_open_callbacks(&source, &ogg, nullptr, 0, SourceCallbacks); error != 0)
         return error == OV_ENOTVORBIS ? VeskitUnknownFormat : VeskitDamaged;
     const std::unique_ptr<OggVorbis_File, decltype(&ov_clear)> closer(&ogg, ov_clear);
 
     const vorbis_info* info = ov_info(&ogg, -1);
-    if (!info || !decoded.Begin(info->channels, info->rate, ov_pcm_total(&ogg, -1)))
+    if (!info || !decoded.Begin(info->channels, info->rate, LastGranule(source, ogg.os.serialno)))
         return decoded.Refused() ? VeskitBadArgument : VeskitDamaged;
     if (const vorbis_comment* tags = ov_comment(&ogg, -1))
         for (int i = 0; i < tags->comments; ++i)

@@ -297,8 +297,12 @@ void TDrumStretcher::ShapeGain(TWAVSample& out, TWAVSample& env, int peakPos, in
         out.ApplyGainCurve(0, workLen - 1, gains);
         FFilter.SetTarget(out);
         FFilter.ComputeImpulse(std::min(Round(out.MsToFrames(5000)), std::max(workLen, 1)), NoiseSeed);
+        // The gain shaping below sets the level, so the noise keeps its own (an impulse of energy 1).
+        FFilter.SetMode(TImpulseMode::Plain);
         FFilter.SetWetGain(1);
         FFilter.SetDryGain(0);
+        FFilter.SetPadStart(true);
+        FFilter.SetPadEnd(true);
         int first = 0, last = workLen - 1;
         FFilter.Filter(first, last);
         FFilter.Mix(0, workLen - 1);

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 namespace kestrin {
 
@@ -26,6 +27,10 @@ constexpr double MaximumFeedMs = 60000;
 constexpr float GridMinimumTempo = 40;
 constexpr int BeatsPerBar = 4;
 constexpr int ResampleQuality = 4;
+/// Onsets closer than this are one attack.
+constexpr double OnsetSpacingMs = 10;
+/// More markers than this would say nothing a musician could use.
+constexpr int MaximumOnsets = 1 << 20;
 
 std::string BarBeatName(int k) {
     char name[24];
@@ -87,8 +92,23 @@ void TTempoDetector::ApplyOnsets() {
     int count = 0;
     FTracker->GetOnsets(&onsets, &count);
     if (!onsets || count <= 0) return;
+    // A short loop was heard more than once: each repeat's onsets fold back onto the loop, and one that lands on an
+    // onset already marked (within the spacing of attacks that can be told apart) is the same attack again.
+    const int length = FSample.Length();
+    const int spacing = std::max(1, Round(FSample.MsToFrames(OnsetSpacingMs)));
+    std::set<int> frames;
+    // Near the loop's end is near its start too.
+    const auto marked = [&](int frame) {
+        const auto next = frames.lower_bound(frame - spacing + 1);
+        return next != frames.end() && *next - frame < spacing;
+    };
+    for (int i = 0; i < std::min(count, MaximumOnsets); ++i) {
+        if (onsets[i].Frame < 0 || length <= 0) continue;
+        const int frame = onsets[i].Frame % length;
+        if (!marked(frame) && !marked(frame - length) && !marked(frame + length)) frames.insert(frame);
+    }
     FSample.ClearAllRegions(AllKindsButLoop);
-    for (int i = 0; i < count; ++i) FSample.AddRegion("", onsets[i].Frame);
+    for (const int frame : frames) FSample.AddRegion("", frame);
 }
 
 void TTempoDetector::ApplyGrid(TTempoMarkers mode) {

@@ -141,8 +141,10 @@ void TTimeStretcher::Run(const void* source, float* dest, int sourceFrames, int 
                 if (RatioCurve && !RatioCurve->IsEmpty()) ApplyCurve(outputPos, pitch, modeFlag);
                 const int need = std::max(FramesNeeded(), 0);
                 Reserve(std::max(need, FBlockSize));
+                // Both buffers, whatever this call's channels: a stereo engine fed mono must not hear a stale
+                // second channel.
                 std::fill_n(FBuffers.data(), need, 0.0f);
-                if (channels > 1) std::fill_n(FBuffers.data() + FCapacity, need, 0.0f);
+                std::fill_n(FBuffers.data() + FCapacity, need, 0.0f);
                 const int n = std::min(need, sourceFrames - inputPos);
                 if (n > 0) {
                     float* const buffers[] = {FBuffers.data(), FBuffers.data() + FCapacity};

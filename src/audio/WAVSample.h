@@ -144,6 +144,9 @@ public:
     void SetVelocityRange(int low, int high) { FTuning.LowVelocity = low, FTuning.HighVelocity = high; }
 
     /// Beats a minute; 0 or less when unknown.
+    /// The fastest tempo that a file may give; a faster one is none, as is a slower one than 0.
+    static constexpr double MaximumTempo = 960;
+    static bool IsFileTempo(double tempo) { return tempo > 0 && tempo <= MaximumTempo; }
     double Tempo() const { return FTempo; }
     void SetTempo(double tempo) { FTempo = tempo; }
     /// The user has cleared the tempo, so files are written without one.

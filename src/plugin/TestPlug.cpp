@@ -58,32 +58,33 @@ void TTestPlug::SaveState(TStream& stream) const {
 bool TTestPlug::LoadState(TStream& stream) {
     std::optional<TZoneState> state = ReadZoneState(stream);
     if (!state) return false;
+    // The host keeps notes out of a load, so the zones that they play change here, on whichever thread it is.
+    PlayZoneState(*state, FZones);
     {
         const std::lock_guard lock(FLoadedLock);
         if (FEditor && !(FEditor->IsReadyForState() && FEditDepth == 0)) {
             // The editor draws the maps and reads the names whenever it likes, so they change on its thread only, and
-            // not under an edit that is open.
+            // not under an edit that is open. One message is enough however many loads come before it is read: the
+            // last state is the one that the editor takes.
             FLoaded = std::move(state);
-            FEditor->PostLoadedState();
+            if (!FLoadedPosted.exchange(true)) FEditor->PostLoadedState();
             return true;
         }
         FLoaded.reset(); // Older than this one.
+        CommitZoneState(*state, FZones);
     }
-    CommitZoneState(*state, FZones);
     ShowLoadedState();
     return true;
 }
 
+/// A load is no edit: the notes play the state already, so the editor's zones take it without the host's bracket,
+/// and the editor's thread never waits for a thread that loads.
 bool TTestPlug::TakeLoadedState() {
     {
         const std::lock_guard lock(FLoadedLock);
+        if (FLoaded && FEditDepth > 0) return false;
+        FLoadedPosted = false;
         if (!FLoaded) return true;
-        if (FEditDepth > 0) return false;
-    }
-    BeginEdit();
-    {
-        const TFinally endEdit([this] { EndEdit(); });
-        const std::lock_guard lock(FLoadedLock);
         CommitZoneState(*FLoaded, FZones);
         FLoaded.reset();
     }
@@ -103,7 +104,13 @@ void TTestPlug::ShowLoadedState() {
 void TTestPlug::QueryName(int32_t section, int32_t index, int64_t, char* buffer) noexcept {
     if (section != OutputNamesSection || index < 0 || index >= ZoneCount || !buffer) return;
     Guarded([&] {
-        const std::string name = ToUTF8(FZones.GetZoneName(index), HostTextSize - 1);
+        const std::lock_guard lock(FLoadedLock);
+        // The names of a state that waits for the editor are those of the zones that play.
+        const bool waiting = FLoaded && !FLoaded->Zones.empty();
+        const TString zoneName = !waiting                             ? FZones.GetZoneName(index)
+                                 : FLoaded->Zones[index].Name.empty() ? u"Zone " + IntToStr(index + 1)
+                                                                      : FLoaded->Zones[index].Name;
+        const std::string name = ToUTF8(zoneName, HostTextSize - 1);
         buffer[name.copy(buffer, name.size())] = '\0';
     });
 }
@@ -162,7 +169,11 @@ void TTestPlug::BeginEdit() {
 }
 
 void TTestPlug::EndEdit() {
-    FZones.RebuildActiveZones();
+    {
+        // A state that waits for the editor is what notes play already, and replaces this edit when it is taken.
+        const std::lock_guard lock(FLoadedLock);
+        if (!FLoaded) FZones.RebuildActiveZones();
+    }
     Host().HostNotifyZones();
     FEditDepth = std::max(FEditDepth - 1, 0);
     if (FEditor) FEditor->RepaintZones();
@@ -173,7 +184,10 @@ bool TTestPlug::RenameZone(int index, TPoint screenPosition) {
     const TWeak<TObject> alive(&FLifetime);
     std::optional<TString> name = PromptText(screenPosition, "Title", FZones.GetZoneName(index));
     if (!name || !alive) return false;
-    FZones.Zones[index].Name = std::move(*name);
+    {
+        const std::lock_guard lock(FLoadedLock); // The host may ask for the names meanwhile.
+        FZones.Zones[index].Name = std::move(*name);
+    }
     if (FEditor) FEditor->UpdateZoneNames();
     Dispatch(hmNamesChanged, 0, OutputNamesSection);
     return true;

@@ -22,9 +22,9 @@ public:
 
     /// Includes a load that still waits for the editor's thread.
     void SaveState(TStream& stream) const;
-    /// All or nothing. After a load that worked, the editor and the host are told. On a thread other than the
-    /// editor's, or while an edit or a dialog is open there, the state is read aside, and the zones take it on the
-    /// editor's thread, in an edit bracket, once it is ready: until then notes play the zones as they were.
+    /// All or nothing. After a load that worked, notes play the new zones at once, and the editor and the host are
+    /// told. On a thread other than the editor's, or while an edit or a dialog is open there, the editor's zones take
+    /// it later, on the editor's thread, once it is ready. A load is no edit: the host hears of no edit bracket.
     bool LoadState(TStream& stream);
 
     // For the host.
@@ -67,6 +67,10 @@ private:
     std::atomic<bool> FNewInput = false;
     /// A state loaded aside, for the editor's thread to commit.
     std::optional<TZoneState> FLoaded;
+    /// The editor has been asked to take `FLoaded`, and has not yet.
+    std::atomic<bool> FLoadedPosted = false;
+    /// Keeps `FLoaded`, and the editor's zones while they take it, from the host's threads. Held only briefly, by no
+    /// thread that waits on another.
     mutable std::mutex FLoadedLock;
     int FEditDepth = 0; ///< Of the editor's edits; on its thread only.
 };

@@ -26,6 +26,32 @@ inline double FrequencyOf(std::span<const float> signal, double rate) {
     return crossings > 1 ? (crossings - 1) * rate / (last - first) : 0;
 }
 
+/// The fundamental of a periodic sound from 50 to 400 Hz: the shortest lag whose normalised autocorrelation comes
+/// within a tenth of the best, placed by a parabola.
+inline double FundamentalOf(std::span<const float> signal, double rate) {
+    const int shortest = int(rate / 400), longest = int(rate / 50);
+    const int count = int(signal.size()) - longest - 1;
+    if (count <= 0) return 0;
+    std::vector<double> r(size_t(longest + 2));
+    for (int lag = shortest - 1; lag <= longest + 1; ++lag) {
+        double product = 0, a = 0, b = 0;
+        for (int i = 0; i < count; ++i) {
+            product += double(signal[size_t(i)]) * signal[size_t(i + lag)];
+            a += double(signal[size_t(i)]) * signal[size_t(i)];
+            b += double(signal[size_t(i + lag)]) * signal[size_t(i + lag)];
+        }
+        r[size_t(lag)] = product / std::sqrt(a * b + 1e-30);
+    }
+    const double best = *std::max_element(r.begin() + shortest, r.begin() + longest + 1);
+    for (int lag = shortest; lag <= longest; ++lag)
+        if (r[size_t(lag)] > 0.9 * best && r[size_t(lag)] >= r[size_t(lag - 1)] &&
+            r[size_t(lag)] >= r[size_t(lag + 1)]) {
+            const double a = r[size_t(lag - 1)], b = r[size_t(lag)], c = r[size_t(lag + 1)];
+            return rate / (lag + 0.5 * (a - c) / (a - 2 * b + c));
+        }
+    return 0;
+}
+
 inline double CentsBetween(double hz, double reference) {
     return hz > 0 ? 1200 * std::log2(hz / reference) : INFINITY;
 }

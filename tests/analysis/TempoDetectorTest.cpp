@@ -1,5 +1,6 @@
 #include "analysis/TempoDetector.h"
 #include "Drums.h"
+#include "analysis/StretchLibrary.h"
 
 namespace kestrin {
 
@@ -57,14 +58,55 @@ TEST(TempoDetector, RepeatsAShortLoopUntilItHasAnEstimate) {
     }
 }
 
+TEST(TempoDetector, FindsTheTempoOfWholeBarLoopsFromSlowToFast) {
+    // Kick and snare on the beats and hats between them: at a slow tempo the hats must not count as beats, at a
+    // fast one the kicks alone must not. Each loop is repeated until the tracker is sure.
+    for (const double bpm : {60.0, 75.0, 165.0, 175.0, 200.0})
+        for (const int bars : {1, 2, 8}) {
+            const double beatFrames = 60 / bpm * 44100;
+            std::vector<THit> hits;
+            TSignal loop = DrumLoop(bpm, 4 * bars * 60 / bpm + 1, &hits);
+            loop.resize(size_t(std::lround(4 * bars * beatFrames)));
+            TTestSample sample(loop);
+            TTempoDetector detector(sample);
+            ASSERT_TRUE(detector.Detect(TTempoMarkers::BarsBeats));
+            EXPECT_NEAR(sample.Tempo(), bpm, 0.2) << bpm << " " << bars;
+            const std::vector<int> beats = BeatFrames(hits);
+            for (const TWAVRegion& region : sample.Regions()) {
+                int distance = MaxInt;
+                for (const int beat : beats) distance = std::min(distance, std::abs(beat - region.Start));
+                EXPECT_LE(distance, 441) << bpm << " " << bars << " " << region.Name;
+            }
+        }
+}
+
 TEST(TempoDetector, FollowsADriftingTempo) {
-    // From 110 to 130 BPM over 20 s.
+    // From 100 to 120 BPM over 20 s, with hats between the beats.
     TSignal signal(20 * 44100 + 22050);
     std::vector<int> beats;
     for (double t = 0; t < 20;) {
+        const double step = 60 / (100 + t);
         beats.push_back(int(std::lround(t * 44100)));
         AddHit(signal, beats.size() % 2 ? TDrum::Kick : TDrum::Snare, beats.back());
-        t += 60 / (110 + t);
+        AddHit(signal, TDrum::HiHat, int(std::lround((t + step / 2) * 44100)));
+        t += step;
+    }
+
+    // Beat by beat, the tracker gives the tempo of the moment.
+    TLibraryObject<halvern::IBeatTracker> tracker(CreateBeatTracker(44100, 1));
+    ASSERT_TRUE(tracker);
+    TSignal block(signal);
+    float* channels[] = {block.data()};
+    tracker->Process(channels, int(block.size()));
+    tracker->EndOfInput(0);
+    tracker->ComputeGrid(40, 0, 0, 0);
+    ASSERT_EQ(tracker->BeatCount(), int(beats.size()));
+    for (int i = 0; i < tracker->BeatCount(); ++i) {
+        halvern::THalvernBeat beat;
+        tracker->GetBeat(i, &beat);
+        EXPECT_NEAR(beat.Frame, beats[size_t(i)], 441) << i;
+        const double seconds = beats[size_t(i)] / 44100.0;
+        EXPECT_NEAR(beat.Tempo, 100 + seconds, 3) << i;
     }
     TTestSample sample(signal);
     TTempoDetector detector(sample);
@@ -85,6 +127,17 @@ TEST(TempoDetector, MarksOnsetsAndLeavesSilenceAlone) {
     TTempoDetector onsets(drums);
     ASSERT_TRUE(onsets.Detect(TTempoMarkers::Onsets));
     EXPECT_EQ(drums.RegionCount(), int(hits.size()));
+
+    // A short loop is heard several times over: its onsets fold back onto it, each once.
+    std::vector<THit> loopHits;
+    TSignal two = DrumLoop(120, 3, &loopHits);
+    two.resize(2 * 44100);
+    std::erase_if(loopHits, [](const THit& hit) { return hit.Frame >= 2 * 44100; });
+    TTestSample loop(two);
+    TTempoDetector folding(loop);
+    ASSERT_TRUE(folding.Detect(TTempoMarkers::Onsets));
+    EXPECT_EQ(loop.RegionCount(), int(loopHits.size()));
+    for (const TWAVRegion& region : loop.Regions()) EXPECT_LT(region.Start, loop.Length());
 
     for (const int frames : {0, 5 * 44100}) {
         TTestSample silence{TSignal(size_t(frames))};

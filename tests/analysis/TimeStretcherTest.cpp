@@ -3,6 +3,7 @@
 #include "support/Samples.h"
 #include "support/Test.h"
 
+#include <functional>
 #include <random>
 
 namespace kestrin {
@@ -64,30 +65,32 @@ TEST(TimeStretcher, KeepsEqualChannelsEqual) {
 }
 
 TEST(TimeStretcher, TheEngineFlushesUntilTheOutputCoversTheInput) {
+    // Down to the smallest time ratio the engine takes, where a frame's input reaches twenty blocks ahead.
     const TSignal sine = Sine(30000, 440);
-    for (const float time : {0.5f, 1.0f, 3.0f}) {
-        TLibraryObject<halvern::IElProEngine> engine(CreateElProEngine(256, 1, 44100, 0));
-        ASSERT_TRUE(engine);
-        const float pitch = 1;
-        engine->SetStretchPitch(time, &pitch, 0);
-        std::vector<float> buffer(20000);
-        float* channels[] = {buffer.data()};
-        int fed = 0, produced = 0;
-        while (fed < int(sine.size())) {
-            const int need = engine->FramesNeeded();
-            std::fill(buffer.begin(), buffer.end(), 0.0f);
-            const int n = std::min(need, int(sine.size()) - fed);
-            std::copy_n(sine.begin() + fed, n, buffer.begin());
-            fed += n;
-            engine->Process(channels, need, channels);
-            produced += 256;
+    for (const int mode : {0, 2, 4})
+        for (const float time : {0.05f, 0.1f, 0.5f, 1.0f, 3.0f}) {
+            TLibraryObject<halvern::IElProEngine> engine(CreateElProEngine(256, 1, 44100, mode));
+            ASSERT_TRUE(engine);
+            const float pitch = 1;
+            engine->SetStretchPitch(time, &pitch, 0);
+            std::vector<float> buffer(80000);
+            float* channels[] = {buffer.data()};
+            int fed = 0, produced = 0;
+            while (fed < int(sine.size())) {
+                const int need = engine->FramesNeeded();
+                std::fill(buffer.begin(), buffer.end(), 0.0f);
+                const int n = std::min(need, int(sine.size()) - fed);
+                std::copy_n(sine.begin() + fed, n, buffer.begin());
+                fed += n;
+                engine->Process(channels, need, channels);
+                produced += 256;
+            }
+            for (int frames; (frames = engine->Flush(channels)) > 0;) {
+                EXPECT_LE(frames, 256);
+                produced += frames;
+            }
+            EXPECT_NEAR(produced, sine.size() * time, 256) << mode << " " << time;
         }
-        for (int frames; (frames = engine->Flush(channels)) > 0;) {
-            EXPECT_LE(frames, 256);
-            produced += frames;
-        }
-        EXPECT_NEAR(produced, sine.size() * time, 256) << time;
-    }
 }
 
 TEST(TimeStretcher, KeepsTheFormantsWhenAskedTo) {
@@ -228,6 +231,102 @@ TEST(TimeStretcher, KeepsASineInTuneAndLevelWithEveryMethod) {
                                       " pitch " + std::to_string(c.Pitch);
             EXPECT_NEAR(CentsBetween(FrequencyOf(middle, 44100), c.Hz), 0, 3) << label;
             EXPECT_NEAR(LevelDifference(middle, 0.5), 0, 1) << label;
+        }
+}
+
+namespace {
+
+/// Interleaves two channels.
+TSignal Stereo(const TSignal& left, const TSignal& right) {
+    TSignal stereo(2 * left.size());
+    for (size_t i = 0; i < left.size(); ++i) stereo[2 * i] = left[i], stereo[2 * i + 1] = right[i];
+    return stereo;
+}
+
+/// One channel of interleaved stereo, or a mix of both: `left` x L + `right` x R.
+TSignal Mix(const TSignal& stereo, float left, float right) {
+    TSignal mix(stereo.size() / 2);
+    for (size_t i = 0; i < mix.size(); ++i) mix[i] = left * stereo[2 * i] + right * stereo[2 * i + 1];
+    return mix;
+}
+
+/// The middle of a stretched signal, past the fades at its edges.
+std::span<const float> Middle(const TSignal& signal) {
+    return std::span(signal).subspan(signal.size() / 8, signal.size() * 3 / 4);
+}
+
+} // namespace
+
+TEST(TimeStretcher, NeverGivesOutANonFiniteFrame) {
+    // A NaN in one channel and an infinity in the other; what follows them is still the sine.
+    TSignal left = Sine(88200, 440), right = left;
+    left[44100] = NAN;
+    right[57330] = INFINITY;
+    left[70000] = -INFINITY;
+    const TSignal stereo = Stereo(left, right);
+    for (int method = smV3Generic; method < StretchMethodCount; ++method) {
+        const TSignal out = Stretched(stereo, 2, method, 1.5, 1.2);
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return std::isfinite(v); })) << method;
+        const TSignal late = Mix(out, 1, 0);
+        EXPECT_NEAR(LevelDifference(std::span(late).subspan(late.size() * 7 / 8 - 8000, 8000), 0.5), 0, 1) << method;
+    }
+}
+
+TEST(TimeStretcher, KeepsWhatOnlyTheStereoDifferenceHolds) {
+    // Opposite channels, and a side-only tone under a centred one.
+    const TSignal sine = Sine(66150, 440);
+    TSignal inverted(sine.size());
+    std::transform(sine.begin(), sine.end(), inverted.begin(), std::negate<>());
+    const TSignal centre = Sine(66150, 440, 44100, 0.4), side = Sine(66150, 1250, 44100, 0.2);
+    TSignal left(centre.size()), right(centre.size());
+    for (size_t i = 0; i < centre.size(); ++i) left[i] = centre[i] + side[i], right[i] = centre[i] - side[i];
+    const TSignal opposite = Stereo(sine, inverted), wide = Stereo(left, right);
+
+    for (int method = smV3Generic; method < StretchMethodCount; ++method) {
+        const TSignal out = Stretched(opposite, 2, method, 1.5, 1);
+        EXPECT_NEAR(LevelDifference(Middle(Mix(out, 1, 0)), 0.5), 0, 0.5) << method;
+        EXPECT_NEAR(LevelDifference(Middle(Mix(out, 0, 1)), 0.5), 0, 0.5) << method;
+        // Still opposite: their sum is far below either.
+        EXPECT_LT(LevelDifference(Middle(Mix(out, 0.5f, 0.5f)), 0.5), -40) << method;
+
+        const TSignal stretched = Stretched(wide, 2, method, 1.5, 1);
+        EXPECT_NEAR(LevelDifference(Middle(Mix(stretched, 0.5f, -0.5f)), 0.2), 0, 0.5) << method;
+        EXPECT_NEAR(LevelDifference(Middle(Mix(stretched, 0.5f, 0.5f)), 0.4), 0, 0.5) << method;
+    }
+}
+
+TEST(TimeStretcher, AttacksTakeTheNewPitchAtOnce) {
+    // 440 Hz bursts that start at full level, a quarter of a second apart.
+    TSignal bursts(88200);
+    std::vector<int> onsets;
+    for (int at = 4410; at + 4410 < int(bursts.size()); at += 11025) {
+        onsets.push_back(at);
+        for (int i = 0; i < 4410; ++i)
+            bursts[size_t(at + i)] = float(0.6 * std::exp(-i / 2000.0) * std::sin(2 * Pi * 440 * i / 44100));
+    }
+    for (const int method : {smV3Generic, smGeneric, smTransient})
+        for (const double pitch : {2.0, 0.5}) {
+            const TSignal out = Stretched(bursts, 1, method, 1, pitch);
+            for (const int onset : onsets) {
+                // From 1 to 11 ms after the attack, and then from 11 to 31 ms.
+                const auto first = std::span(out).subspan(size_t(onset + 44), 441);
+                const auto later = std::span(out).subspan(size_t(onset + 485), 882);
+                EXPECT_NEAR(CentsBetween(FrequencyOf(first, 44100), 440 * pitch), 0, 30) << method << " " << pitch;
+                EXPECT_NEAR(CentsBetween(FrequencyOf(later, 44100), 440 * pitch), 0, 10) << method << " " << pitch;
+            }
+        }
+}
+
+TEST(TimeStretcher, AVoiceIsNoTrainOfAttacks) {
+    // Every glottal pulse of a vowel is a sharp slope; none of them may keep the old pitch.
+    constexpr double Formants[] = {700, 1200, 2600};
+    const TSignal vowel = Vowel(2 * 44100, 123.9, Formants);
+    for (const int method : {smV3Generic, smGeneric, smTransient})
+        for (const double pitch : {0.8, 1.25}) {
+            const TSignal out = Stretched(vowel, 1, method, 1, pitch);
+            for (const size_t at : {10000, 30000, 50000, 70000})
+                EXPECT_NEAR(CentsBetween(FundamentalOf(std::span(out).subspan(at, 4000), 44100), 123.9 * pitch), 0, 5)
+                    << method << " " << pitch << " " << at;
         }
 }
 

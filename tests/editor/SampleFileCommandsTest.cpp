@@ -1,5 +1,7 @@
 #include "editor/commands/SampleFileCommands.h"
 #include "SampleEditorFixture.h"
+#include "audio/formats/FileResults.h"
+#include "audio/formats/SampleLoader.h"
 #include "base/Files.h"
 #include "base/Stream.h"
 #include "editor/SampleEditor.h"
@@ -23,26 +25,48 @@ protected:
     ~SampleFileCommands() override { SetSampleToolLaunchers({}); }
 };
 
-TEST_F(SampleFileCommands, AFailedLoadLeavesAnEmptySampleAndClosesItsBracket) {
+// A load reads the file aside: one that fails, with undo kept or off for a large sample, leaves the unsaved audio, its
+// history and its modified flag as they were.
+TEST_F(SampleFileCommands, AFailedLoadLeavesTheUnsavedSampleAsItWas) {
     SaveFileSafely(Folder + u"damaged.wav",
                    [](TStream& file) { file.WriteBuffer("RIFF\xFF\xFF\xFF\x7FWAVEfmt ", 16); });
-    for (const TString& name : {Folder + u"missing.wav", Folder + u"damaged.wav"}) {
+    TTestSample(Sine(600, 300), 1, TSampleFormat::Int16).SaveToFile(Folder + u"good.wav");
+    // 2,300,000 frames of stereo floats: more than undo writes aside when it is off for large samples.
+    TTestSample large(TSignal(2 * 2300000, 0.25f), 2);
+    for (const bool undoOff : {false, true}) {
+        SCOPED_TRACE(undoOff ? "large, undo off" : "undo on");
+        Core.Settings.NoAudioUndo = undoOff;
+        TWAVSample& edited = undoOff ? static_cast<TWAVSample&>(large) : Sample;
+        Core.AttachSample(&edited);
+        MRUFiles().clear();
+        Core.Document.SetModified(true);
+        const TSignal before = ValuesOf(edited);
         const int steps = Core.Undo.UndoCount();
-        LoadFile(Core, name);
-        EXPECT_EQ(Core.Document.EditDepth(), 0);
-        EXPECT_EQ(Hint, u"Error while loading the file.");
-        EXPECT_TRUE(Sample.IsEmpty());
-        EXPECT_EQ(Sample.Channels(), 2);
-        EXPECT_EQ(Sample.Format(), TSampleFormat::Float32);
-        EXPECT_EQ(Core.Undo.UndoCount(), steps + 1);
-        EXPECT_EQ(MRUFiles().front(), name); // Failed loads are remembered too.
+        for (const TString& name : {Folder + u"missing.wav", Folder + u"damaged.wav"}) {
+            EXPECT_FALSE(LoadFile(Core, name));
+            EXPECT_EQ(Core.Document.EditDepth(), 0);
+            EXPECT_EQ(Hint, u"Error while loading the file.");
+            EXPECT_EQ(ValuesOf(edited), before);
+            EXPECT_TRUE(Core.Document.Modified());
+            EXPECT_EQ(Core.Undo.UndoCount(), steps);
+            EXPECT_EQ(MRUFiles().front(), name); // Failed loads are remembered too.
+        }
+        EXPECT_EQ(MRUFiles().size(), 2u);
+        // A load that works is taken in whole, not modified, and as one step while undo keeps it.
+        ASSERT_TRUE(LoadFile(Core, Folder + u"good.wav"));
+        EXPECT_EQ(edited.Length(), 600);
+        EXPECT_EQ(edited.Channels(), 1);
+        EXPECT_FALSE(Core.Document.Modified());
+        EXPECT_EQ(Core.Undo.UndoCount(), undoOff ? steps : steps + 1);
+        if (!undoOff) {
+            Core.Undo.UndoToggle();
+            EXPECT_EQ(ValuesOf(edited), before);
+        }
     }
-    EXPECT_EQ(MRUFiles().size(), 2u);
-    Core.Undo.UndoTo(2);
-    EXPECT_EQ(Sample.Length(), 1000);
+    Core.AttachSample(&Sample);
     // No loader knows the extension: nothing at all happens.
     const int steps = Core.Undo.UndoCount();
-    LoadFile(Core, Folder + u"notes.txt");
+    EXPECT_FALSE(LoadFile(Core, Folder + u"notes.txt"));
     EXPECT_EQ(Core.Undo.UndoCount(), steps);
 }
 
@@ -53,15 +77,35 @@ TEST_F(SampleFileCommands, SavesReportWhatHappened) {
     EXPECT_FALSE(Core.Document.Modified());
     EXPECT_EQ(Hint, u"Saved.");
 
-    // Without an option dialog, as when it was cancelled, nothing is written.
+    // Without the tools' option dialog, each compressed format is written with what its dialog offers first.
+    for (const TStringView extension : {u".flac", u".wv", u".ogg"}) {
+        const TString name = Folder + u"default" + TString(extension);
+        EXPECT_TRUE(SaveSampleAs(Core, name, 1)) << ToUTF8(extension);
+        TWAVSample loaded;
+        ASSERT_EQ(LoadSampleFile(loaded, name), FileOK) << ToUTF8(extension);
+        EXPECT_NEAR(loaded.Length(), 1000, 100) << ToUTF8(extension);
+    }
+    // Only the user cancels; a dialog that fails says so, and why, and writes nothing.
+    SetSampleToolLaunchers(
+        {.AskExportOptions = [](TEditorCore&, TSaveKind) -> std::optional<TExportChoice> { return std::nullopt; }});
+    Hint.clear();
     EXPECT_FALSE(SaveSampleAs(Core, Folder + u"a.flac", 1));
     EXPECT_FALSE(FileExistsQuiet(Folder + u"a.flac"));
+    EXPECT_EQ(Hint, u"");
+    SetSampleToolLaunchers({.AskExportOptions = [](TEditorCore&, TSaveKind) -> std::optional<TExportChoice> {
+        throw std::runtime_error("no display");
+    }});
+    EXPECT_FALSE(SaveSampleAs(Core, Folder + u"a.flac", 1));
+    EXPECT_FALSE(FileExistsQuiet(Folder + u"a.flac"));
+    EXPECT_EQ(Hint, u"Failed saving. The export options could not be asked: no display");
     SetSampleToolLaunchers({.AskExportOptions = [](TEditorCore&, TSaveKind) {
         return std::optional<TExportChoice>(TExportChoice{.Quality = 0.5f, .BitDepth = 16});
     }});
     EXPECT_TRUE(SaveSampleAs(Core, Folder + u"a.flac", 1));
     EXPECT_TRUE(FileExistsQuiet(Folder + u"a.flac"));
     EXPECT_EQ(Sample.FileName(), Folder + u"a.wav");
+    EXPECT_FALSE(SaveSampleAs(Core, Folder + u"gone\\b.flac", 1));
+    EXPECT_TRUE(Hint.starts_with(u"Failed saving. ")) << ToUTF8(Hint);
 
     EXPECT_FALSE(SaveSampleAs(Core, Folder + u"gone\\b.wav", 1));
     EXPECT_EQ(Hint, u"Failed saving.");

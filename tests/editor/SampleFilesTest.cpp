@@ -5,6 +5,8 @@
 #include "support/Folders.h"
 #include "support/Samples.h"
 
+#include <set>
+
 namespace kestrin {
 namespace {
 
@@ -38,6 +40,36 @@ TEST(SampleFiles, RegionNamesStayInsideTheChosenFolder) {
     EXPECT_EQ(RegionFileName(folder + u"beat.wav", u"a/b"), folder + u"beat - a_b.wav");
 }
 
+// Names far longer than the file system takes are cut, to names that stay unique, and every region is written.
+TEST(SampleFiles, LongRegionNamesAreCutToFilesThatCanBeWritten) {
+    const TString folder = FreshFolder();
+    ForceFolder(folder);
+    TTestSample sample(Sine(4800, 500), 2, TSampleFormat::Int16);
+    const std::string longName(300, 'x');
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = i < 2 ? longName + char('a' + i) : i == 2 ? std::string(290, 'y') + ". . ." : "r";
+        sample.AddRegion(name, 200 * i, 200 * i + 199);
+    }
+    const TRegionExportResult result = ExportRegions(sample, folder + u"beat.wav", TRegionExport::Common);
+    EXPECT_TRUE(result.NotWritten.empty());
+    ASSERT_EQ(result.Written.size(), 12u);
+    std::set<TString> names(result.Written.begin(), result.Written.end());
+    EXPECT_EQ(names.size(), 12u);
+    for (const TString& file : result.Written) {
+        EXPECT_LE(ExtractFileName(file).size(), 255u);
+        EXPECT_EQ(ExtractFilePath(file), folder);
+        EXPECT_NE(ExtractFileNameNoExt(file).back(), u'.');
+        TWAVSample loaded;
+        EXPECT_EQ(LoadSampleFile(loaded, file), FileOK) << ToUTF8(file);
+        EXPECT_EQ(loaded.Length(), 200);
+    }
+    // In a folder that leaves little room a name keeps a few characters, never half of one, and its extension.
+    const TString deep = u"C:\\" + TString(230, u'd') + u"\\";
+    const TString cut = RegionFileName(deep + u"beat.wav", TString(8, u'k') + u"\U0001F941" + TString(100, u'k'));
+    EXPECT_EQ(ExtractFilePath(cut), deep);
+    EXPECT_EQ(ExtractFileName(cut), u"beat - kkkkkkkk.wav");
+}
+
 /// A stereo 16-bit sample of 300 frames with three regions, two of them named alike, keyed 36 and 38.
 struct TRegionSample : TTestSample {
     TRegionSample() : TTestSample(Sine(600, 500), 2, TSampleFormat::Int16) {
@@ -55,7 +87,7 @@ TEST(SampleFiles, ExportsEachRegionUnderAFreeName) {
     const TString folder = FreshFolder();
     TRegionSample sample;
     const TRegionExportResult result = ExportRegions(sample, folder + u"beat.wav", TRegionExport::Sampler);
-    EXPECT_EQ(result.Failed, 0);
+    EXPECT_TRUE(result.NotWritten.empty());
     ASSERT_EQ(result.Written, (std::vector<TString>{folder + u"beat - Kick.wav", folder + u"beat - Kick_2.wav",
                                                     folder + u"beat - a_b.wav"}));
     EXPECT_EQ(sample.RootNote(), 50);
@@ -77,7 +109,7 @@ TEST(SampleFiles, AFailedWriteIsNeverReportedAsSaved) {
         for (const TSaveKind kind : {TSaveKind::WAV, TSaveKind::FLAC, TSaveKind::WavPack}) {
             const TSaveOutcome outcome = WriteSampleFile(sample, target, kind, {.BitDepth = 16});
             EXPECT_FALSE(outcome.Saved);
-            EXPECT_EQ(SaveReport(target, outcome), u"Failed saving.");
+            EXPECT_TRUE(SaveReport(target, outcome).starts_with(u"Failed saving.")) << ToUTF8(outcome.Message);
         }
     EXPECT_TRUE(FolderExists(folder + u"taken.wav"));
     const TSaveOutcome exported = ExportSample24Bit(sample, folder + u"gone\\a.wav");
@@ -85,7 +117,7 @@ TEST(SampleFiles, AFailedWriteIsNeverReportedAsSaved) {
     const TSaveOutcome saved = WriteSampleFile(sample, folder + u"a.wav", TSaveKind::WAV, {});
     EXPECT_EQ(SaveReport(folder + u"a.wav", saved), u"a.wav saved.");
     TRegionExportResult regions = ExportRegions(sample, folder + u"gone\\beat.wav", TRegionExport::Common);
-    EXPECT_EQ(regions.Failed, 3);
+    EXPECT_EQ(regions.NotWritten.size(), 3u);
     EXPECT_TRUE(regions.Written.empty());
 }
 

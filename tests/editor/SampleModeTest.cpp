@@ -1265,18 +1265,48 @@ TEST_F(SampleMode, APressAndTapSelectsToTheRightAndZoomsToTheLeft) {
     EXPECT_NEAR(core.Surface.Scroller(axTime).Target().Length, whole / 3, whole / 100);
 }
 
-TEST_F(SampleMode, DisablingUndoForLargeSamplesStartsTheHistoryAnewInsteadOfWritingThem) {
-    TTestSample large(TSignal(4300000, 0.25f)), small(TSignal(1000, 0.25f));
+// With undo off for large samples a change of one gets no step, but the history stays: undoing the step before it
+// writes the current sample into that step's redo, so nothing the user did is lost.
+TEST_F(SampleMode, DisablingUndoForLargeSamplesKeepsTheHistoryWithoutAStep) {
+    TTestSample small(TSignal(1000, 0.25f)), large(TSignal(4300000, 0.25f));
     Editor.Core.Settings.NoAudioUndo = true;
-    for (TTestSample* sample : {&small, &large}) {
-        Attach(*sample);
-        Mode().SelectFrames(0, 99);
-        RunSampleEdit(Editor.Core, seClear);
-        EXPECT_EQ(sample->GetValue(50, 0), 0);
-        const bool kept = sample == &small;
-        EXPECT_EQ(Editor.Core.Undo.UndoCount(), kept ? 2 : 1);
-        EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, kept ? u"Undo clear" : u"");
-        EXPECT_EQ(UndoFiles(), kept ? 1 : 0);
+    Attach(small);
+    Mode().SelectFrames(0, 99);
+    RunSampleEdit(Editor.Core, seClear);
+    EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo clear");
+    EXPECT_EQ(UndoFiles(), 1);
+
+    Editor.Core.Settings.NoAudioUndo = false;
+    Attach(large);
+    Mode().SelectFrames(0, 99);
+    RunSampleEdit(Editor.Core, seClear);
+    ASSERT_EQ(Editor.Core.Undo.UndoCount(), 2);
+    Editor.Core.Settings.NoAudioUndo = true;
+    Mode().SelectFrames(1000, 1099);
+    RunSampleEdit(Editor.Core, seClear);
+    EXPECT_EQ(large.GetValue(1050, 0), 0);
+    EXPECT_EQ(Editor.Core.Undo.UndoCount(), 2);
+    EXPECT_EQ(Editor.Core.Undo.GetUndoRedoNames().first, u"Undo clear");
+    Editor.Core.Undo.UndoToggle();
+    EXPECT_EQ(large.GetValue(50, 0), 0.25f);
+    EXPECT_EQ(large.GetValue(1050, 0), 0.25f);
+    Editor.Core.Undo.UndoToggle();
+    EXPECT_EQ(large.GetValue(50, 0), 0);
+    EXPECT_EQ(large.GetValue(1050, 0), 0) << "the change without a step came back with the redo";
+}
+
+// A rate that is no whole number survives undo and redo, with the frames in files or in memory.
+TEST_F(SampleMode, UndoKeepsTheSampleRateExactly) {
+    for (const bool inMemory : {false, true}) {
+        TTestSample sample(Sine(2000, 300));
+        sample.SetSampleRate(22050.5);
+        Attach(sample);
+        if (inMemory) Editor.Core.Undo.SetTempPath(u"");
+        ReverseSample(Editor.Core);
+        Editor.Core.Undo.UndoToggle();
+        EXPECT_EQ(sample.SampleRate(), 22050.5) << inMemory;
+        Editor.Core.Undo.UndoToggle();
+        EXPECT_EQ(sample.SampleRate(), 22050.5) << inMemory;
     }
 }
 

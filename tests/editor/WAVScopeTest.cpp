@@ -77,4 +77,74 @@ TEST(WAVScope, MarksRegionEdgesAndTheLoopAcrossTheWholeSample) {
     for (const int x : {0, 10, 60}) EXPECT_EQ(dest.GetPixel(x, 0), Grey);
 }
 
+// Columns of a long sample read the overview levels, coarse in the middle and finer towards their ends: the picture
+// is the one that reading every frame gives, at any length of column and any offset.
+TEST(WAVScope, OverviewLevelsDrawWhatTheFramesDo) {
+    constexpr int Length = 1 << 21, Width = 160, Height = 64;
+    TSignal values(2 * Length);
+    // Quiet noise with lone peaks, so that each column's extremes lie at a different place within its blocks.
+    uint32_t seed = 1;
+    for (size_t i = 0; i < values.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        values[i] = float(int32_t(seed) >> 8) * 0x1p-26f;
+        if (seed % 4099 == 0) values[i] = float(int32_t(seed) >> 8) * 0x1p-23f;
+    }
+    const TTestSample sample(values, 2, TSampleFormat::Int16);
+    const auto draw = [&](int mipBlock, double framesPerPixel, int64_t x, int channel) {
+        const TOwned<THQWAVScope> scope = Make<THQWAVScope>(nullptr);
+        scope->FSample = &sample;
+        scope->FMipBlock = mipBlock;
+        auto dest = std::make_unique<TDIB>(Width, Height);
+        dest->FillRect(dest->GetBoundsRect(), TARGB(0xFF000000));
+        scope->DrawWaveMinMax(*dest, x, framesPerPixel, Height / 2.0, Height / 2.0, TARGB(0xFFFFFFFF), FullOpacity,
+                              channel);
+        return dest;
+    };
+    for (const auto& [framesPerPixel, x] : {std::pair{8000.0, int64_t{0}}, {12345.678, -37}, {Length / 100.0, 3}}) {
+        for (const int channel : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << framesPerPixel << " " << channel);
+            const auto expected = draw(0, framesPerPixel, x, channel), drawn = draw(96, framesPerPixel, x, channel);
+            int differing = 0;
+            for (int py = 0; py < Height; ++py)
+                for (int px = 0; px < Width; ++px) differing += drawn->GetPixel(px, py) != expected->GetPixel(px, py);
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
+// The reassigned spectrum moves each bin's power to the frequency that sounds in it: a tone between two bins lights
+// the row of its own frequency most, wherever on the scale it lies, and a stretch of NaN frames lights nothing.
+TEST(WAVScope, AReassignedToneLightsItsOwnRow) {
+    constexpr int Rows = 120, Columns = 40, Frames = 44100;
+    constexpr double FramesPerPixel = double(Frames) / Columns;
+    for (const double hz : {517.3, 3333.3, 12345.6, 21000.0}) {
+        SCOPED_TRACE(hz);
+        TSignal values = Sine(Frames, hz);
+        std::fill(values.begin() + 30000, values.begin() + 34000, NAN);
+        TTestSample sample(values);
+        const TOwned<THQWAVScope> scope = Make<THQWAVScope>(nullptr);
+        scope->FSample = &sample;
+        scope->FReassigned = true;
+        scope->FRangeDB = 120;
+        scope->SetFFTSize(256, 0);
+        std::vector<TARGB> greys(256);
+        for (int i = 0; i < 256; ++i) greys[i] = TARGB(0xFF000000 | 0x010101 * i);
+        scope->SetGradient(greys);
+        scope->SetBandMap(Rows, {});
+        TDIB picture(Columns, Rows);
+        scope->PaintSpectrum(picture, 0, FramesPerPixel, 0, Rows);
+
+        // Rows run evenly from half the rate at the top to 0 Hz at the bottom.
+        const double expected = (Rows - 1) * (1 - hz / 22050);
+        const auto brightest = [&](int x) {
+            int row = 0;
+            for (int y = 1; y < Rows; ++y)
+                if (picture.GetPixel(x, y).R() > picture.GetPixel(x, row).R()) row = y;
+            return row;
+        };
+        for (const int x : {5, 20, 38}) EXPECT_NEAR(brightest(x), expected, 1.5) << x;
+        for (int y = 0; y < Rows; ++y) EXPECT_EQ(picture.GetPixel(29, y).R(), 0) << y;
+    }
+}
+
 } // namespace kestrin

@@ -59,15 +59,24 @@ TEST_F(Notes, KeysAndVelocitiesBeyondTheMapsPlayAtTheirEnds) {
 }
 
 // Whole keys and velocity steps have tables of their own, which never outlive the shape that they were taken from.
-TEST_F(Notes, AMapChangedOutsideAnEditPlaysItsNewShapeOnWholeKeys) {
+// The notes play a copy of the zones, which an edit brings up to date when it ends: until then the editor's maps may
+// be half changed.
+TEST_F(Notes, AMapChangedInTheEditorPlaysItsNewShapeOnWholeKeysOnceTheEditEnds) {
     SetMap(*Zone(0).KeyMap, {{0, 0.5f}, {1, 0.5f}});
     SetMap(*Zone(0).VelocityMap, {{0, 0.5f}, {1, 0.5f}});
     const float before = LevelOf(6000, VelocityOfStep(100));
+    Instance->BeginEdit();
     SetPoints(*Zone(0).KeyMap, {{0, 0.8f}, {1, 0.8f}});
     SetPoints(*Zone(0).VelocityMap, {{0, 0.9f}, {1, 0.9f}});
+    Instance->EndEdit();
     const float after = LevelOf(6000, VelocityOfStep(100));
     EXPECT_NE(after, before);
     EXPECT_EQ(after, LevelOf(6001, 0.5f)) << "flat maps play every input alike";
+
+    SetPoints(*Zone(0).KeyMap, {{0, 0.2f}, {1, 0.2f}});
+    EXPECT_EQ(LevelOf(6000, VelocityOfStep(100)), after) << "a change outside an edit waits for one";
+    Edit([] {});
+    EXPECT_LT(LevelOf(6000, VelocityOfStep(100)), after);
 }
 
 TEST_F(Notes, EachSoundingOutputGetsEachCallOnceWhileTheHostEndsOthers) {

@@ -15,7 +15,7 @@ protected:
 
 TEST_F(Plug, MapsScaleOrReplaceTheLevel) {
     SetMap(*Zone(0).KeyMap, {{0, 0}, {1, 1}});
-    Zone(0).KeyOffset = 12;
+    Edit([&] { Zone(0).KeyOffset = 12; });
     const TPlayed played = Host.Play(6600, 0.8f).at(0);
     EXPECT_NEAR(played.Level, 0.185330, 1e-6);
     EXPECT_EQ(played.Pitch, 7800);
@@ -24,7 +24,7 @@ TEST_F(Plug, MapsScaleOrReplaceTheLevel) {
     SetMap(*Zone(0).VelocityMap, {{0, 0}, {1, 1}});
     EXPECT_NEAR(Host.Play(6600, 0.8f, 0.5f).at(0).Level, 0.042934, 1e-6);
     EXPECT_NEAR(Host.Play(6600, 0.8f, 3).at(0).Level, 0.185330, 1e-6);
-    Zone(0).AbsoluteVelocity = true;
+    Edit([&] { Zone(0).AbsoluteVelocity = true; });
     EXPECT_NEAR(Host.Play(6600, 0.8f, 0.5f).at(0).Level, 0.053668, 1e-6);
 }
 
@@ -32,7 +32,9 @@ TEST_F(Plug, RandomZonesShareNotesByWeight) {
     SetKeyWeight(1, 0.522443f);
     SetKeyWeight(2, 0.892477f);
     SetMap(*Zone(3).KeyMap, {{0, 0}, {0.9, 0}, {1, 1}});
-    for (const int zone : {1, 2, 3}) Zone(zone).RandomGroup = true;
+    Edit([&] {
+        for (const int zone : {1, 2, 3}) Zone(zone).RandomGroup = true;
+    });
 
     constexpr int notes = 20000;
     int chosen[ZoneCount] = {};
@@ -74,7 +76,7 @@ TEST_F(Plug, EndedAndRefusedVoicesAreNotHandedBack) {
 TEST_F(Plug, SoundingVoicesFollowTheHostAndPassMessages) {
     SetKeyWeight(0, 0.5f);
     SetKeyWeight(4, 1);
-    Zone(4).KeyOffset = -1;
+    Edit([&] { Zone(4).KeyOffset = -1; });
     TTestHost::TNote& note = Host.Start(6000);
     for (int i = 0; i < 300; ++i) Host.Start(100); // The pool grows, and the first voices must not move.
     const auto& quiet = Host.OutVoices.front();

@@ -29,8 +29,12 @@ protected:
     TKeyPart& Zone(int index) { return Instance->Model().Zones[index]; }
     /// Inside an edit bracket, as the editor changes a map.
     void SetMap(TMMap& map, std::initializer_list<TPlacedPoint> points) {
+        Edit([&] { SetPoints(map, points); });
+    }
+    /// Notes play a change once its edit bracket ends.
+    void Edit(const auto& change) {
         Instance->BeginEdit();
-        SetPoints(map, points);
+        change();
         Instance->EndEdit();
     }
 

@@ -1,4 +1,5 @@
 #include "tools/sample/ExportOptions.h"
+#include "editor/commands/SampleFiles.h"
 #include "support/Test.h"
 
 namespace kestrin {
@@ -28,6 +29,13 @@ TEST(ExportOptions, QualitiesAndTextsOfEachMode) {
     EXPECT_EQ(ExportBitDepth(emFlac, 0), 16);
     EXPECT_EQ(ExportBitDepth(emFlac, 1), 24);
     EXPECT_EQ(ExportBitDepth(emFlac, -1), 0);
+    // A save that cannot ask the dialog takes what the dialog offers at first.
+    for (const auto& [mode, kind] : {std::pair{emOgg, TSaveKind::Ogg}, std::pair{emWavPack, TSaveKind::WavPack},
+                                     std::pair{emFlac, TSaveKind::FLAC}}) {
+        EXPECT_FLOAT_EQ(DefaultExportChoice(kind).Quality, ExportQuality(mode, ExportModes[mode].Default)) << mode;
+        EXPECT_EQ(DefaultExportChoice(kind).BitDepth, ExportBitDepth(mode, 0)) << mode;
+    }
+    EXPECT_EQ(DefaultExportChoice(TSaveKind::MP3).Bitrate, MP3Export::DefaultBitrate);
     EXPECT_EQ(ExportBitDepth(emOgg, 1), 0);
     EXPECT_EQ(ExportBitDepth(emWavPack, 0), 0);
     EXPECT_TRUE(ExportIsLossless(emWavPack, 25));

@@ -1,6 +1,10 @@
 #include "tools/sample/SampleProperties.h"
 #include "analysis/PitchDetector.h"
+#include "base/Errors.h"
+#include "base/Files.h"
+#include "support/Folders.h"
 #include "support/Samples.h"
+#include "support/TestEditor.h"
 
 namespace kestrin {
 namespace {
@@ -63,6 +67,9 @@ TEST(SampleProperties, PitchButtons) {
     EXPECT_EQ(RoundPitchNote(60, u"-7000"), 0);
     EXPECT_EQ(RoundPitchNote(120, u"1000"), 127);
     EXPECT_EQ(RoundPitchNote(60, u"nan"), 60);
+    // Far beyond the keyboard: clamped before it becomes a whole number.
+    EXPECT_EQ(RoundPitchNote(60, u"1e12"), 127);
+    EXPECT_EQ(RoundPitchNote(60, u"-1e300"), 0);
     EXPECT_EQ(NoteItemCaption(0), u"C0");
     EXPECT_EQ(NoteItemCaption(60), u"C5");
     EXPECT_EQ(NoteItemCaption(127), u"G10");
@@ -107,6 +114,53 @@ TEST(SampleProperties, AcceptWritesTheFieldsWithinTheirLimits) {
     ApplySampleProperties(sample, properties);
     EXPECT_EQ(sample.SampleRate(), 2);
     EXPECT_NEAR(sample.Length(), 8820, 2);
+}
+
+// A rate whose resampling would make the sample too long is refused before anything is written, also by the dialog's
+// command, which then takes no undo step.
+TEST(SampleProperties, ValuesTheSampleCannotTakeChangeNothing) {
+    TTestEditor editor({300, 120});
+    const TString folder = FreshFolder();
+    ForceFolder(folder);
+    editor.Core.Undo.SetTempPath(folder);
+    TTestSample sample(Sine(400000, 441), 2, TSampleFormat::Int16);
+    sample.SetTitle(u"old");
+    editor.Core.AttachSample(&sample);
+    TString hint;
+    editor.OnShowHint = [&](TObject*, const TString& text) { hint = text; };
+    const TSignal before = ValuesOf(sample);
+    TSampleProperties properties = PropertiesOf(sample);
+    properties.Title = u"new";
+    properties.Comment = u"comment";
+    properties.TempoText = u"120";
+    properties.RateText = u"100000000";
+    properties.Resample = true;
+    EXPECT_EQ(CheckSampleProperties(sample, properties), u"The sample would be too long.");
+    EXPECT_THROW(ApplySampleProperties(sample, properties), ESampleError);
+    const int steps = editor.Core.Undo.UndoCount();
+    EXPECT_FALSE(ApplyPropertiesCommand(editor.Core, properties));
+    EXPECT_EQ(hint, u"The sample would be too long.");
+    EXPECT_EQ(editor.Core.Undo.UndoCount(), steps);
+    EXPECT_EQ(sample.Title(), u"old");
+    EXPECT_EQ(sample.Comment(), u"");
+    EXPECT_EQ(sample.Tempo(), 0);
+    EXPECT_EQ(sample.SampleRate(), 44100);
+    EXPECT_EQ(ValuesOf(sample), before);
+    EXPECT_EQ(sample.Format(), TSampleFormat::Int16);
+
+    // Relabelled only, the same rate is taken, exactly, as one step.
+    properties.Resample = false;
+    properties.RateText = u"22050.5";
+    EXPECT_TRUE(ApplyPropertiesCommand(editor.Core, properties));
+    EXPECT_EQ(sample.SampleRate(), 22050.5);
+    EXPECT_EQ(sample.Title(), u"new");
+    EXPECT_EQ(sample.Tempo(), 120);
+    EXPECT_EQ(editor.Core.Undo.UndoCount(), steps + 1);
+    editor.Core.Undo.UndoToggle();
+    EXPECT_EQ(sample.SampleRate(), 44100);
+    EXPECT_EQ(sample.Title(), u"old");
+    editor.Core.Undo.UndoToggle();
+    EXPECT_EQ(sample.SampleRate(), 22050.5);
 }
 
 TEST(SampleProperties, A440SineReadsA4) {

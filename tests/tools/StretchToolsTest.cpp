@@ -165,6 +165,20 @@ TEST(PeriodCutter, CutsTheLastQuarterOfEveryBeat) {
     EXPECT_NEAR(again.Tempo(), 120, 0.01);
 }
 
+TEST(PeriodCutter, ATempoBeyondMusicCutsNothingAndEnds) {
+    // At 1e12 BPM a block is a millionth of a frame; at 960 one of 16 beats is still cut.
+    for (const double tempo : {1e12, 1e300}) {
+        TTestSample sample(Noise(44100));
+        sample.SetTempo(tempo);
+        const TPeriodCut cut = CutPeriods(sample, 0, 44099, {.UnitSelect = 0}, {}, false);
+        EXPECT_EQ(std::pair(sample.Length(), cut.End), std::pair(44100, 44099)) << tempo;
+    }
+    TTestSample fast(Noise(44100));
+    fast.SetTempo(960);
+    CutPeriods(fast, 0, 44099, {.UnitSelect = 0}, {}, false);
+    EXPECT_NEAR(fast.Length(), 44100 * 3 / 4.0, 200);
+}
+
 TEST(PeriodCutter, BuildsInOnePassWhatCutsOneByOneWouldGive) {
     struct TCase {
         TPeriodCutterSettings Settings;

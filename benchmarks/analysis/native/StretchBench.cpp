@@ -4,15 +4,14 @@
 #include "../../../tests/analysis/Measures.h"
 #include "analysis/TempoDetector.h"
 #include "analysis/TimeStretcher.h"
-#include "base/FileNames.h"
 #include "support/Benchmark.h"
-#include "support/Folders.h"
-#include "support/native/Programs.h"
 
+#include <aubio/aubio.h>
 #include <rubberband/RubberBandStretcher.h>
 
+#include <algorithm>
+
 #include <cstdio>
-#include <sstream>
 #include <tuple>
 
 namespace kestrin {
@@ -60,12 +59,25 @@ TSignal Ours(const TSignal& interleaved, int channels, double time, double pitch
     return out;
 }
 
-/// The tool prints "120.00 bpm".
-double AubioTempo(const TString& fileName) {
-    std::istringstream answer(OutputOf("aubio tempo -i " + Quoted(fileName) + " 2>/dev/null"));
-    double tempo = 0;
-    answer >> tempo;
-    return tempo;
+/// The other library's tempo tracking, in this process, as its own tempo tool sets it up: windows of 1024 frames
+/// every 512. Answers the tempo that the tool would print, the median of the beats' intervals.
+double AubioTempo(const TSignal& mono, double rate = 44100) {
+    constexpr uint_t Window = 1024, Hop = 512;
+    aubio_tempo_t* const tempo = new_aubio_tempo("default", Window, Hop, uint_t(rate));
+    fvec_t *const block = new_fvec(Hop), *const beat = new_fvec(1);
+    std::vector<double> beats;
+    for (size_t start = 0; start + Hop <= mono.size(); start += Hop) {
+        std::copy_n(mono.data() + start, Hop, block->data);
+        aubio_tempo_do(tempo, block, beat);
+        if (beat->data[0] != 0) beats.push_back(aubio_tempo_get_last_s(tempo));
+    }
+    del_fvec(beat), del_fvec(block), del_aubio_tempo(tempo);
+    std::vector<double> tempi;
+    for (size_t i = 1; i < beats.size(); ++i)
+        if (beats[i] > beats[i - 1]) tempi.push_back(60 / (beats[i] - beats[i - 1]));
+    if (tempi.empty()) return 0;
+    std::ranges::nth_element(tempi, tempi.begin() + tempi.size() / 2);
+    return tempi[tempi.size() / 2];
 }
 
 } // namespace
@@ -132,24 +144,22 @@ TEST(TimeStretcher, AccuracyBesideRubberBand) {
 }
 
 TEST(TempoDetector, AgainstAubio) {
-    const TString folder = FreshFolder();
-    TTestSample loop(DrumLoop(120, Seconds));
-    loop.SaveToFile(folder + u"loop.wav");
+    const TSignal drums = DrumLoop(120, Seconds);
+    TTestSample loop(drums);
     PrintRatio(
-        "Detecting the tempo of 60 s / aubio's tempo tool", 2,
+        "Detecting the tempo of 60 s / the other library's tempo tracking, in process", 2,
         [&] {
             TTestSample sample(DrumLoop(120, 1));
             sample.Assign(loop);
             TTempoDetector(sample).Detect(TTempoMarkers::BarsBeats);
         },
-        [&] { AubioTempo(folder + u"loop.wav"); });
+        [&] { KeepAlive(AubioTempo(drums)); });
     if (IsUntimed()) return;
     for (const double bpm : {90.0, 120.0, 140.0}) {
-        TTestSample sample(DrumLoop(bpm, 16));
-        sample.SaveToFile(folder + u"beats.wav");
+        const TSignal beats = DrumLoop(bpm, 16);
+        TTestSample sample(beats);
         TTempoDetector(sample).Detect(TTempoMarkers::BarsBeats);
-        std::printf("Drums at %g BPM: ours %.3f, aubio's %.3f\n", bpm, sample.Tempo(),
-                    AubioTempo(folder + u"beats.wav"));
+        std::printf("Drums at %g BPM: ours %.3f, the other library's %.3f\n", bpm, sample.Tempo(), AubioTempo(beats));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "support/native/Afir.h"
 
 #include <FLAC/stream_decoder.h>
+#include <cstring>
 #include <fftw3.h>
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -50,12 +51,13 @@ TEST(Loading, CompressedFiles) {
     const TString folder = FreshFolder();
     TTestSample sample(Noise(2 * 30 * Second), 2);
     sample.Amplify(0, MaxInt, 0.05f);
+    ASSERT_EQ(sample.SaveToFlacFile(folder + u"a24.flac", 24, 0.625f), FileOK);
     sample.ConvertFormat(2, TSampleFormat::Int16);
     ASSERT_EQ(sample.SaveToFlacFile(folder + u"a.flac", 16, 0.625f) | sample.SaveToOggFile(folder + u"a.ogg", 0.5f) |
                   SaveWavPackFile(sample, folder + u"a.wv", 0),
               FileOK);
     const std::pair<TString, void (*)(const char*)> cases[] = {
-        {u"a.flac", BareFLAC}, {u"a.ogg", BareVorbis}, {u"a.wv", BareWavPack}};
+        {u"a.flac", BareFLAC}, {u"a24.flac", BareFLAC}, {u"a.ogg", BareVorbis}, {u"a.wv", BareWavPack}};
     for (const auto& [name, bare] : cases) {
         const TString fileName = folder + name;
         const std::string path = ToUTF8(ReplaceAll(fileName, u"\\", u"/"));
@@ -65,7 +67,43 @@ TEST(Loading, CompressedFiles) {
     }
 }
 
-/// The linear convolution of each channel with the impulse by overlap-save, in blocks of a quarter of the transform.
+/// Each bin of `spectrum` times the same bin of `filter`, in FFTW's interleaved complex numbers, `Lanes` floats at a
+/// time.
+using TFloats4 = float __attribute__((vector_size(16)));
+using TFloats8 = float __attribute__((vector_size(32)));
+
+template <class TLanes>
+[[gnu::always_inline]] inline void MultiplyBins(fftwf_complex* spectrum, const fftwf_complex* filter, int bins) {
+    constexpr int Lanes = sizeof(TLanes) / sizeof(float);
+    float* const values = &spectrum[0][0];
+    const float* const by = &filter[0][0];
+    int i = 0;
+    for (; i + Lanes <= 2 * bins; i += Lanes) {
+        TLanes v, h;
+        std::memcpy(&v, values + i, sizeof v);
+        std::memcpy(&h, by + i, sizeof h);
+        TLanes re, im, swapped, sign;
+        for (int k = 0; k < Lanes; k += 2) {
+            re[k] = re[k + 1] = h[k], im[k] = im[k + 1] = h[k + 1];
+            swapped[k] = v[k + 1], swapped[k + 1] = v[k], sign[k] = -1, sign[k + 1] = 1;
+        }
+        const TLanes product = v * re + swapped * im * sign;
+        std::memcpy(values + i, &product, sizeof product);
+    }
+    for (; i < 2 * bins; i += 2) {
+        const float re = values[i] * by[i] - values[i + 1] * by[i + 1];
+        const float im = values[i] * by[i + 1] + values[i + 1] * by[i];
+        values[i] = re, values[i + 1] = im;
+    }
+}
+
+[[gnu::target("avx2")]] void MultiplyBinsAvx2(fftwf_complex* spectrum, const fftwf_complex* filter, int bins) {
+    MultiplyBins<TFloats8>(spectrum, filter, bins);
+}
+
+/// The linear convolution of each channel with the impulse by overlap-save, in blocks of three quarters of the
+/// transform, as one would write it for speed: the channels apart in contiguous buffers, FFTW's real transforms, and
+/// the bins multiplied in vectors.
 class TOverlapSave {
 public:
     TOverlapSave(int impulseLength, int flags) : FImpulseLength(impulseLength) {
@@ -84,27 +122,30 @@ public:
     /// `output` has room for the input's length plus the impulse's, less one, frames.
     void Convolve(const float* input, int length, const float* impulse, int channels, float* output) {
         const int block = FSize - FImpulseLength + 1, outLength = length + FImpulseLength - 1;
+        const int blocks = (outLength + block - 1) / block;
         const float scale = 1.0f / float(FSize);
+        // The channel's input with the impulse's length, less one, of silence before it and room for the last block
+        // after it, so that every block is one contiguous copy.
+        FInput.assign(size_t(FImpulseLength - 1) + size_t(blocks) * block + FSize, 0.0f);
+        FOutput.resize(size_t(blocks) * block);
+        const bool avx2 = __builtin_cpu_supports("avx2");
         for (int c = 0; c < channels; ++c) {
             std::fill_n(FTime, FSize, 0.0f);
             for (int i = 0; i < FImpulseLength; ++i) FTime[i] = impulse[i * channels + c] * scale;
             fftwf_execute_dft_r2c(FForward, FTime, FImpulse);
-            for (int start = 0; start < outLength; start += block) {
-                // The block's input begins one impulse length before its output, to take the tail of what went before.
-                for (int i = 0; i < FSize; ++i) {
-                    const int frame = start - FImpulseLength + 1 + i;
-                    FTime[i] = frame >= 0 && frame < length ? input[ptrdiff_t{frame} * channels + c] : 0.0f;
-                }
+            float* const channel = FInput.data() + FImpulseLength - 1;
+            for (int i = 0; i < length; ++i) channel[i] = input[ptrdiff_t{i} * channels + c];
+            for (int b = 0; b < blocks; ++b) {
+                std::memcpy(FTime, FInput.data() + ptrdiff_t{b} * block, FSize * sizeof(float));
                 fftwf_execute_dft_r2c(FForward, FTime, FSpectrum);
-                for (int k = 0; k <= FSize / 2; ++k) {
-                    const float re = FSpectrum[k][0] * FImpulse[k][0] - FSpectrum[k][1] * FImpulse[k][1];
-                    const float im = FSpectrum[k][0] * FImpulse[k][1] + FSpectrum[k][1] * FImpulse[k][0];
-                    FSpectrum[k][0] = re, FSpectrum[k][1] = im;
-                }
+                if (avx2)
+                    MultiplyBinsAvx2(FSpectrum, FImpulse, FSize / 2 + 1);
+                else
+                    MultiplyBins<TFloats4>(FSpectrum, FImpulse, FSize / 2 + 1);
                 fftwf_execute_dft_c2r(FBackward, FSpectrum, FTime);
-                for (int i = 0; i < block && start + i < outLength; ++i)
-                    output[ptrdiff_t{start + i} * channels + c] = FTime[FImpulseLength - 1 + i];
+                std::memcpy(FOutput.data() + ptrdiff_t{b} * block, FTime + FImpulseLength - 1, block * sizeof(float));
             }
+            for (int i = 0; i < outLength; ++i) output[ptrdiff_t{i} * channels + c] = FOutput[size_t(i)];
         }
     }
 
@@ -113,6 +154,7 @@ private:
     float* FTime;
     fftwf_complex *FSpectrum, *FImpulse;
     fftwf_plan FForward, FBackward;
+    std::vector<float> FInput, FOutput;
 };
 
 TEST(FFTFilter, AgainstFFmpegAndFFTW) {
@@ -153,10 +195,16 @@ TEST(FFTFilter, AgainstFFmpegAndFFTW) {
         if (IsUntimed()) { // Checked once, where the sizes are small.
             const auto* in = reinterpret_cast<const float*>(sample.GetFramePtr(0));
             const auto* ir = reinterpret_cast<const float*>(echo.GetFramePtr(0));
-            const int frame = echo.Length() + 7;
-            double direct = 0;
-            for (int k = 0; k < echo.Length(); ++k) direct += double(in[(frame - k) * 2 + 1]) * ir[k * 2 + 1];
-            EXPECT_NEAR(output[frame * 2 + 1], direct, 1e-3);
+            // The first frames, one in the middle, and the last, which lie in the first and the last block.
+            const int last = sample.Length() + echo.Length() - 2;
+            for (const int frame : {0, echo.Length() + 7, last / 2, last}) {
+                for (int c = 0; c < 2; ++c) {
+                    double direct = 0;
+                    for (int k = std::max(0, frame - sample.Length() + 1); k < echo.Length() && k <= frame; ++k)
+                        direct += double(in[(frame - k) * 2 + c]) * ir[k * 2 + c];
+                    EXPECT_NEAR(output[size_t(frame) * 2 + c], direct, 1e-3) << frame << " " << c;
+                }
+            }
         }
     });
 }

@@ -1,9 +1,11 @@
 #include "hosting/HostingFixture.h"
 #include "support/Benchmark.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -38,24 +40,34 @@ void CompareProcessCalls(int32_t Frames) {
         changesOut.Get(), eventsIn.Get(), eventsOut.Get(), &context};
     IAudioProcessor* processor = plugin->Processor();
 
-    PrintRatio(
-        "Process of the framework's gain, " + std::to_string(Frames) + " frames / its own process call", 1.1,
-        [&] {
-            for (int b = 0; b < blocks; ++b) plugin->Process(inputs, outputs, Frames);
-            KeepAlive(channels[2]);
-        },
-        [&] {
-            for (int b = 0; b < blocks; ++b) {
-                changesOut->Clear();
-                eventsOut->Clear();
-                processor->process(&data);
-            }
-            KeepAlive(channels[2]);
-        });
-    if (!IsUntimed())
-        std::printf("  one block: %.0f ns by hand\n", 1e9 / blocks * SecondsPerCall([&] {
-                                                          for (int b = 0; b < blocks; ++b) processor->process(&data);
-                                                      }));
+    const auto seconds = TimeInTurns({[&] {
+                                          for (int b = 0; b < blocks; ++b) plugin->Process(inputs, outputs, Frames);
+                                          KeepAlive(channels[2]);
+                                      },
+                                      [&] {
+                                          for (int b = 0; b < blocks; ++b) {
+                                              changesOut->Clear();
+                                              eventsOut->Clear();
+                                              processor->process(&data);
+                                          }
+                                          KeepAlive(channels[2]);
+                                      }});
+    if (!seconds.empty()) {
+        // What the hosting adds to a block, against the block's own duration: what it costs the host's real time.
+        const double blockSeconds = double(Frames) / setup.SampleRate;
+        std::vector<double> shares;
+        for (size_t r = 0; r < seconds[0].size(); ++r)
+            shares.push_back((seconds[0][r] - seconds[1][r]) / blocks / blockSeconds);
+        const TTimings timings = FromRounds(seconds[0], seconds[1]);
+        std::ranges::sort(shares);
+        const double overhead = (timings.Ours - timings.Yardstick) / blocks, share = overhead / blockSeconds;
+        PrintRatio("Process of the framework's gain, " + std::to_string(Frames) + " frames / its own process call", 0,
+                   timings);
+        std::printf("  the hosting's overhead: %.0f ns a block, %.4f%% of the block at 48 kHz (spread %.4f-%.4f%%)  "
+                    "(aim at most 0.1%%%s)\n",
+                    overhead * 1e9, 100 * share, 100 * shares.front(), 100 * shares.back(),
+                    share > 0.001 ? ", missed" : "");
+    }
     plugin->SetActive(false);
 }
 

@@ -23,7 +23,10 @@ void TWAVSample::SolveTempo(double frames, double& beats, double& tempo) const {
 
 void TWAVSample::SetBeatCount(double beats) {
     FTempo = IsEmpty() ? -beats : 0;
-    if (!IsEmpty()) SolveTempo(FLength, beats, FTempo);
+    if (IsEmpty()) return;
+    SolveTempo(FLength, beats, FTempo);
+    // A count read from a file can say anything; a tempo beyond reason would make a beat shorter than a frame.
+    if (!IsFileTempo(FTempo)) FTempo = 0;
 }
 
 void TWAVSample::FixTempo() {

@@ -46,6 +46,37 @@ TSaveOutcome SaveCompressedWAV(const TWAVSample& sample, TStringView fileName) {
     return WriteSampleFile(copy, fileName, TSaveKind::WAV, {});
 }
 
+/// The options of a save, or why there are none.
+struct TAskedOptions {
+    std::optional<TExportChoice> Choice; ///< Empty when the user cancelled, or when asking failed.
+    TString Failure;
+};
+
+/// The options of a save in `kind`: the dialog's when the tools can ask it, and otherwise what the dialog would have
+/// offered. Only the user cancels; a dialog that fails says why.
+TAskedOptions AskOptions(TEditorCore& editor, TSaveKind kind) {
+    if (!SaveKindHasOptions(kind)) return {TExportChoice{}};
+    if (!Launchers.AskExportOptions) return {DefaultExportChoice(kind)};
+    try {
+        return {Launchers.AskExportOptions(editor, kind)};
+    } catch (...) {
+        return {std::nullopt, u"The export options could not be asked: " + CurrentExceptionMessage()};
+    }
+}
+
+/// "Saved.", or how many regions failed and the files they should have gone to.
+TString RegionExportHint(const TRegionExportResult& result) {
+    if (result.NotWritten.empty()) return u"Saved.";
+    const int failed = int(result.NotWritten.size());
+    TString hint =
+        u"Failed saving " + IntToStr(failed) + u" of " + IntToStr(failed + int(result.Written.size())) + u" regions: ";
+    // A hint is one line: the first few names say enough.
+    constexpr size_t NamesShown = 3;
+    for (size_t i = 0; i < std::min(result.NotWritten.size(), NamesShown); ++i)
+        hint += (i > 0 ? u", " : u"") + ExtractFileName(result.NotWritten[i]);
+    return result.NotWritten.size() > NamesShown ? hint + u", ..." : hint;
+}
+
 /// A write of the sample, under the wait cursor.
 template <class TWrite>
 auto WriteWaiting(TWrite write) {
@@ -89,25 +120,32 @@ void NewSample(TEditorCore& editor) {
 bool LoadFile(TEditorCore& editor, TStringView fileName) {
     if (TWAVSample* sample = EditedSample(editor)) {
         if (GetSampleFileKind(fileName) == TSampleFileKind::Unknown) return false;
+        // The file is read into a sample of its own, so that a load that fails leaves the user's audio, its
+        // history and its modified flag as they were.
+        TWAVSample loaded;
+        loaded.Assign(*sample, {TSamplePart::LoadOptions});
+        bool read = false;
+        {
+            const THookedWaitCursor busy;
+            // A loader that throws has failed like one that answers an error.
+            read = GuardedOr(false, [&] { return LoadSampleFile(loaded, fileName) == FileOK; });
+        }
+        AddRecentFile(MRUFiles(), fileName);
+        if (!read) {
+            editor.Document.ShowHint(u"Error while loading the file.");
+            return false;
+        }
         if (!editor.Undo.SaveSampleUndo(u"load " + ExtractFileNameNoExt(fileName), LoadUndoFlags)) return false;
-        bool loaded = false;
         {
             const TEditScope edit(editor.Document, MEUpdate_All);
-            const THookedWaitCursor busy;
             // The new audio starts with plain amp envelopes; the undo step keeps the old ones.
             editor.SampleEditor()->FEditVol.ResetMaps(editor.Document.Length(), AllAmpEnvelopes);
-            // A loader that throws has failed like one that answers an error; the bracket closes either way.
-            loaded = GuardedOr(false, [&] { return LoadSampleFile(*sample, fileName) == FileOK; });
-            if (!loaded) {
-                ResetSample(editor);
-                editor.Document.ShowHint(u"Error while loading the file.");
-            }
+            sample->Assign(loaded, AllSampleParts.Without(TSamplePart::CopyData).With(TSamplePart::MoveData));
             editor.SampleEditor()->SampleChanged();
         }
-        if (loaded) editor.Document.SetModified(false);
+        editor.Document.SetModified(false);
         editor.Document.DoEvent(erFileLoaded);
-        AddRecentFile(MRUFiles(), fileName);
-        return loaded;
+        return true;
     }
     if (!editor.Document.HasEnvelope() || !SameText(ExtractFileExt(fileName), StateFileExtension)) return false;
     const TEditScope edit(editor.Document, MEUpdate_All);
@@ -120,22 +158,22 @@ bool SaveSampleAs(TEditorCore& editor, TStringView fileName, int filterIndex) {
     TWAVSample* sample = EditedSample(editor);
     if (!sample) return false;
     const TSaveKind kind = ChooseSaveKind(fileName, filterIndex);
-    TExportChoice options;
-    if (SaveKindHasOptions(kind)) {
-        const std::optional<TExportChoice> asked =
-            Launchers.AskExportOptions ? Launchers.AskExportOptions(editor, kind) : std::nullopt;
-        if (!asked) {
-            // Cancelled: nothing is written, and nothing is said to be.
-            EnvEditorDataFolder(edSample) = ExtractFileDir(fileName);
-            return false;
-        }
-        options = *asked;
+    const TAskedOptions options = AskOptions(editor, kind);
+    if (!options.Failure.empty()) {
+        ReportSave(editor, fileName, {false, u"Failed saving. " + options.Failure});
+        return false;
+    }
+    if (!options.Choice) {
+        // Cancelled: nothing is written, and nothing is said to be.
+        EnvEditorDataFolder(edSample) = ExtractFileDir(fileName);
+        return false;
     }
     MixdownBeforeSaving(editor);
     // The codecs' own format dialog comes first, so the compressed kind waits only for its writing.
-    const TSaveOutcome outcome = kind == TSaveKind::CompressedWAV
-                                     ? SaveCompressedWAV(*sample, fileName)
-                                     : WriteWaiting([&] { return WriteSampleFile(*sample, fileName, kind, options); });
+    const TSaveOutcome outcome =
+        kind == TSaveKind::CompressedWAV
+            ? SaveCompressedWAV(*sample, fileName)
+            : WriteWaiting([&] { return WriteSampleFile(*sample, fileName, kind, *options.Choice); });
     if (outcome.Saved && (kind == TSaveKind::WAV || kind == TSaveKind::CompressedWAV)) {
         sample->SetFileName(fileName);
         editor.Document.SetModified(false);
@@ -159,10 +197,7 @@ TRegionExportResult ExportSampleRegions(TEditorCore& editor, TStringView chosenF
     MixdownBeforeSaving(editor);
     const TRegionExportResult result = WriteWaiting([&] { return ExportRegions(*sample, chosenFile, mode); });
     EnvEditorDataFolder(edSample) = ExtractFileDir(chosenFile);
-    editor.Document.ShowHint(result.Failed == 0
-                                 ? TString(u"Saved.")
-                                 : u"Failed saving " + IntToStr(result.Failed) + u" of " +
-                                       IntToStr(result.Failed + int(result.Written.size())) + u" regions.");
+    editor.Document.ShowHint(RegionExportHint(result));
     return result;
 }
 

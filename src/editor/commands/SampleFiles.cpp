@@ -47,6 +47,41 @@ TSaveOutcome Attempt(TWrite write, TStringView success, TStringView failure) {
     return {saved, TString(saved ? success : failure)};
 }
 
+/// Why an encoder gave up, by its answer.
+TStringView EncoderFailure(int result) {
+    switch (result) {
+    case FileCannotOpen: return u"The file cannot be made, or the encoder is missing.";
+    case FileBadAudio: return u"The encoder does not take this audio.";
+    case FileNoMemory: return u"Out of memory.";
+    case FileEmpty: return u"There is no audio to save.";
+    default: return u"The encoder failed.";
+    }
+}
+
+/// What the file system takes: a name of 255 characters, a path of 259.
+constexpr size_t MaxNameLength = 255, MaxPathLength = 259;
+/// Kept free behind a stem for ".wav" and for the "_12" that makes a name unique.
+constexpr size_t ExtensionRoom = 4, UniqueRoom = 8;
+/// A stem is never cut shorter than this, even in a folder that leaves no room: the write then fails and says so.
+constexpr size_t MinStemLength = 16;
+
+/// The stem cut to what fits behind `folderLength` characters, never inside a surrogate pair, and without the spaces
+/// and dots that the system drops from the end of a name.
+TString FitFileStem(TString stem, size_t folderLength) {
+    const size_t room = folderLength + MinStemLength + ExtensionRoom + UniqueRoom < MaxPathLength
+                            ? MaxPathLength - folderLength
+                            : MinStemLength + ExtensionRoom + UniqueRoom;
+    const size_t limit = std::min(room, MaxNameLength) - ExtensionRoom - UniqueRoom;
+    if (stem.size() > limit) {
+        size_t cut = limit;
+        if (cut > 0 && stem[cut - 1] >= 0xD800 && stem[cut - 1] < 0xDC00) --cut;
+        stem.resize(cut);
+        while (!stem.empty() && (stem.back() == u' ' || stem.back() == u'.')) stem.pop_back();
+        if (stem.empty()) stem = u"_";
+    }
+    return stem;
+}
+
 } // namespace
 
 TSaveKind ChooseSaveKind(TStringView fileName, int filterIndex) {
@@ -62,12 +97,29 @@ bool SaveKindHasOptions(TSaveKind kind) {
     return kind >= TSaveKind::WavPack;
 }
 
+TExportChoice DefaultExportChoice(TSaveKind kind) {
+    switch (kind) {
+    case TSaveKind::Ogg: return {.Quality = -0.5f};
+    case TSaveKind::FLAC: return {.Quality = 5.0f / 8, .BitDepth = 16};
+    case TSaveKind::MP3: return {.Bitrate = 160};
+    case TSaveKind::WavPack:
+    case TSaveKind::WAV:
+    case TSaveKind::CompressedWAV: break;
+    }
+    return {};
+}
+
 TSaveOutcome WriteSampleFile(TWAVSample& sample, TStringView fileName, TSaveKind kind, const TExportChoice& options) {
     ThreadProgress().SetStatusText(u"Saving: " + ExtractFileNameNoExt(fileName));
     // The codecs' writers answer a code, and throw only when the file cannot be made.
-    const auto coded = [&](auto write) {
-        const bool saved = GuardedOr(false, [&] { return write() == FileOK; });
-        return TSaveOutcome{saved, saved ? u"Saved." : u"Failed saving."};
+    const auto coded = [&](auto write) -> TSaveOutcome {
+        try {
+            const int result = write();
+            if (result == FileOK) return {true, u"Saved."};
+            return {false, u"Failed saving. " + TString(EncoderFailure(result))};
+        } catch (...) {
+            return {false, u"Failed saving. " + CurrentExceptionMessage()};
+        }
     };
     switch (kind) {
     case TSaveKind::WavPack: return coded([&] { return SaveWavPackFile(sample, fileName, Round(options.Quality)); });
@@ -102,7 +154,7 @@ TString RegionFileName(TStringView chosenFile, TStringView regionName) {
     const TString folder = ExtractFilePath(chosenFile);
     const TString base = ExtractFileNameNoExt(chosenFile);
     const TString separator = base.empty() ? TString() : TString(u" - ");
-    return folder + SafeFileName(base + separator + TString(regionName) + u".wav");
+    return folder + SafeFileName(FitFileStem(base + separator + TString(regionName), folder.size()) + u".wav");
 }
 
 TRegionExportResult ExportRegions(TWAVSample& sample, TStringView chosenFile, TRegionExport mode) {
@@ -120,7 +172,7 @@ TRegionExportResult ExportRegions(TWAVSample& sample, TStringView chosenFile, TR
         if (Attempt([&] { sample.SaveToWAVFile(name, start, end, flags); }, {}, {}).Saved)
             result.Written.push_back(name);
         else
-            ++result.Failed;
+            result.NotWritten.push_back(name);
     }
     sample.SetRootNote(rootNote);
     return result;

@@ -42,10 +42,15 @@ TSaveKind ChooseSaveKind(TStringView fileName, int filterIndex);
 /// Whether the kind asks an option dialog first.
 bool SaveKindHasOptions(TSaveKind kind);
 
+/// What the option dialog of `kind` offers before the user moves it: Ogg's quality 0.5, lossless WavPack, FLAC's
+/// level 5 of 8 at 16 bits, MP3 at 160 kbit/s. A save uses it when no dialog can be asked.
+TExportChoice DefaultExportChoice(TSaveKind kind);
+
 /// What a save did, for the user.
 struct TSaveOutcome {
     bool Saved = false;
-    /// "Saved.", "Exported.", "Failed saving.", "Failed exporting." or "Failed encoding.".
+    /// "Saved.", "Exported.", "Failed saving.", "Failed exporting." or "Failed encoding."; an encoder's failure adds
+    /// its reason after "Failed saving. ".
     TString Message;
 };
 
@@ -65,7 +70,8 @@ TString SaveReport(TStringView fileName, const TSaveOutcome& outcome);
 TString SafeFileName(TStringView name);
 
 /// The file that region `regionName` goes to when the user chose `chosenFile`: beside it, named after it, " - " and
-/// the region, as WAV. It never lies outside the chosen file's folder.
+/// the region, as WAV. It never lies outside the chosen file's folder, and a long name is cut to what the file system
+/// takes with room left to make it unique.
 TString RegionFileName(TStringView chosenFile, TStringView regionName);
 
 /// The two region exports: for common use, or for a sampler, with each region's key as the root note and without
@@ -74,11 +80,11 @@ enum class TRegionExport { Common, Sampler };
 
 struct TRegionExportResult {
     std::vector<TString> Written;
-    int Failed = 0;
+    std::vector<TString> NotWritten; ///< The files of the regions that failed.
 };
 
 /// Writes every region as a WAV file of its own beside `chosenFile`, each under a name that is not taken yet. A region
-/// that fails to write is counted and the rest go on. The sample's root note is as it was afterwards.
+/// that fails to write is listed and the rest go on. The sample's root note is as it was afterwards.
 TRegionExportResult ExportRegions(TWAVSample& sample, TStringView chosenFile, TRegionExport mode);
 
 /// The number of recent files that the editor keeps.

@@ -9,12 +9,12 @@ namespace {
 void ShowWaveform(TEditorCore& editor) {
     TSampleEditor* mode = editor.SampleEditor();
     if (!mode) return;
-    editor.Settings.VisMode = 0;
     THQWAVScope& scope = mode->Scope();
     scope.FVisMode = 0;
     scope.FFancy = editor.Settings.ScopeFancy;
     scope.FSplitStereo = editor.Settings.ScopeStereo == scMultichannel;
-    editor.Document.Redraw();
+    // Through the mode, so that the level axis, the scroller's smoothing and the button follow.
+    mode->SetVisMode(0);
 }
 
 } // namespace

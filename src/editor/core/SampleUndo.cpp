@@ -10,7 +10,7 @@ namespace {
 
 std::unique_ptr<TWAVSample> CopyOf(const TWAVSample& sample, bool withData) {
     auto copy = std::make_unique<TWAVSample>();
-    copy->Assign(sample, withData ? AllSampleParts : TSampleParts::FromBits(0x1FB));
+    copy->Assign(sample, withData ? AllSampleParts : AllPartsButData);
     return copy;
 }
 
@@ -40,6 +40,7 @@ void TSampleSnapshot::Store(const TWAVSample& sample, bool withData, bool withPr
         const TString base = TString(tempFolder) + NewGUIDString();
         const_cast<TWAVSample&>(sample).SaveToWAVFile(base + u"_U.wav", 0, MaxInt);
         FFileBase = base;
+        FFileRates[0] = sample.SampleRate();
         withData = false;
     }
     if (withData || withProperties) {
@@ -55,6 +56,8 @@ bool TSampleSnapshot::Swap(TWAVSample& sample, bool redo) {
         if (!Guarded([&] { sample.SaveToWAVFile(FileName(!redo), 0, MaxInt); })) return false;
         loaded = LoadAside(FileName(redo));
         if (!loaded) return false;
+        loaded->SetSampleRate(FFileRates[redo]);
+        FFileRates[!redo] = sample.SampleRate();
     }
     std::unique_ptr<TWAVSample> current = FSampleCopy ? CopyOf(sample, FCopyHasData) : nullptr;
     const TString name = std::exchange(FSampleFileName, sample.FileName());
@@ -75,6 +78,7 @@ bool TSampleSnapshot::RestoreTo(TWAVSample& target, bool redo) const {
     if (HasFiles()) {
         std::unique_ptr<TWAVSample> loaded = LoadAside(FileName(redo));
         if (!loaded) return false;
+        loaded->SetSampleRate(FFileRates[redo]);
         target.Assign(*loaded, LoadedParts);
     }
     if (FSampleCopy) target.Assign(*FSampleCopy, FCopyHasData ? AllSampleParts : PropertyParts);

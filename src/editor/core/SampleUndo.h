@@ -2,6 +2,7 @@
 
 #include "audio/WAVSample.h"
 
+#include <array>
 #include <memory>
 
 namespace kestrin {
@@ -32,9 +33,12 @@ public:
     bool HasFiles() const { return !FFileBase.empty(); }
 
 private:
-    static constexpr TSampleParts PropertyParts = TSampleParts::FromBits(0x1FB);
+    /// Everything but the frames, the rate among it.
+    static constexpr TSampleParts PropertyParts = AllPartsButData;
 
     TString FFileBase;
+    /// The rate of the state in each file, by `redo`: a WAV file keeps only whole hertz.
+    std::array<double, 2> FFileRates{};
     TString FSampleFileName;
     std::unique_ptr<TWAVSample> FSampleCopy;
     bool FCopyHasData = false;

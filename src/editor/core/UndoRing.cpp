@@ -1,6 +1,7 @@
 #include "editor/core/UndoRing.h"
 
 #include "audio/Hooks.h"
+#include "base/Errors.h"
 #include "base/Files.h"
 #include "base/Progress.h"
 
@@ -50,10 +51,12 @@ bool TUndoRing::SaveUndo(TStringView name, TUndoFlags flags) {
     };
     if (sampleStep && FSettings.NoAudioUndo &&
         int64_t{mode->Sample().Length()} * mode->Sample().BytesPerFrame() > LargeSampleBytes) {
-        // The user would rather lose the history than wait for a large sample to be written: this change cannot
-        // be undone, so nothing before it can be either.
-        ClearUndo();
+        // The user would rather not wait for a large sample to be written, so this change gets no step of its own.
+        // The steps before it stay: each keeps a whole sample, and restoring one writes the current sample into its
+        // redo first, so nothing that is undone is lost. The steps that were undone describe another branch and go.
+        FUndoItems.erase(FUndoItems.begin(), FUndoItems.begin() + std::exchange(FUndoBack, 0));
         settle();
+        FDocument.ShowHint(u"Undo is off for large samples: this change cannot be undone.");
         return true;
     }
     TUndoItem item{TString(name), flags};
@@ -69,12 +72,19 @@ bool TUndoRing::SaveUndo(TStringView name, TUndoFlags flags) {
         const bool withData = flags.Has(ufSampleData);
         if (withData) FDocument.ShowHint(u"Saving undo...");
         item.Sample = std::make_unique<TSampleSnapshot>();
-        const bool stored = Guarded([&] {
+        TString failure;
+        try {
             item.Sample->Store(mode->Sample(), withData, flags.Has(ufSampleProps), withData ? TempPath() : u"");
-        });
+        } catch (...) {
+            failure = CurrentExceptionMessage();
+            if (failure.empty()) failure = u"unknown error";
+        }
+        // A step that cannot be undone is not taken, and the command that asked for it does nothing: say why.
+        if (!failure.empty()) {
+            FDocument.ShowHint(u"Could not save undo, so " + TString(name) + u" was not done: " + failure);
+            return false;
+        }
         if (withData) FDocument.ShowHint(u"");
-        // A step that cannot be undone is not taken.
-        if (!stored) return false;
     }
     settle();
 

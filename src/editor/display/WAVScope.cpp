@@ -4,6 +4,9 @@
 #include "dsp/ResampleQuality.h"
 #include "graphics/drawing/ColumnSpans.h"
 
+#include <array>
+#include <span>
+
 namespace kestrin {
 
 namespace {
@@ -18,6 +21,28 @@ constexpr int CoarserLevel = 32;
 float FrameValue(const TWAVSample& sample, int frame, int channel) {
     if (channel >= 0 || sample.Channels() == 1) return sample.GetValue(frame, std::max(channel, 0));
     return (sample.GetValue(frame, 0) + sample.GetValue(frame, 1)) * 0.5f;
+}
+
+/// The exact extremes of the frames from `start` to `limit`, whatever their number: the whole blocks of the coarsest
+/// level in the middle, those of each finer level towards the ends, and single frames only within the finest blocks
+/// at the two ends. `levels` runs from the finest to the coarsest, each block a whole number of the one before.
+TMinMax ExactMinMax(const TWAVSample& sample, int start, int limit, int channel,
+                    std::span<const TWAVMipMap* const> levels) {
+    TMinMax extremes;
+    if (levels.empty()) {
+        if (start < limit) sample.GetMinMax(start, limit - start, channel, extremes);
+        return extremes;
+    }
+    const TWAVMipMap& level = *levels.back();
+    const int size = level.BlockSize;
+    const int first = int((int64_t{start} + size - 1) / size * size);
+    const int end = std::min(limit, level.BuiltLength) / size * size;
+    const auto finer = levels.first(levels.size() - 1);
+    if (first >= end) return ExactMinMax(sample, start, limit, channel, finer);
+    sample.GetMinMax(first, end - first, channel, extremes, &level, false);
+    extremes.Merge(ExactMinMax(sample, start, first, channel, finer));
+    extremes.Merge(ExactMinMax(sample, end, limit, channel, finer));
+    return extremes;
 }
 
 } // namespace
@@ -224,6 +249,9 @@ void THQWAVScope::DrawWaveMinMax(TDIB& dest, int64_t x, double framesPerPixel, d
 
     const TWAVMipMap* level = nullptr;
     bool wholeBlocks = false;
+    // The finer levels below the one chosen, finest first, through which an exact step reads its ends.
+    std::array<const TWAVMipMap*, 8> levels{};
+    size_t levelCount = 0;
     if (FMipBlock != 0) {
         int block = std::abs(FMipBlock);
         const double frames = std::nearbyint(framesPerStep);
@@ -234,6 +262,12 @@ void THQWAVScope::DrawWaveMinMax(TDIB& dest, int64_t x, double framesPerPixel, d
             level = &FSample->GetMipMap(block, channel);
         }
         wholeBlocks = FMipBlock < 0 && frames >= 3.0 * block;
+        if (level && !wholeBlocks) {
+            for (int finer = std::abs(FMipBlock); finer < block && levelCount + 1 < levels.size();
+                 finer *= CoarserLevel)
+                levels[levelCount++] = &FSample->GetMipMap(finer, channel);
+            levels[levelCount++] = level;
+        }
     }
 
     int64_t start = x, k = 0;
@@ -265,7 +299,10 @@ void THQWAVScope::DrawWaveMinMax(TDIB& dest, int64_t x, double framesPerPixel, d
         if (int64_t{prev} + count > length) count = std::max(1, length - prev), prev = length - count;
         const int column = int(pos >> 12);
         TMinMax extremes;
-        FSample->GetMinMax(prev, count, channel, extremes, level, wholeBlocks);
+        if (levelCount > 1)
+            extremes = ExactMinMax(*FSample, prev, prev + count, channel, std::span(levels).first(levelCount));
+        else
+            FSample->GetMinMax(prev, count, channel, extremes, level, wholeBlocks);
         if (extremes.Min > extremes.Max) extremes = {0, 0};
         advance(span, extremes, column, {});
         if (FFancy) span.PrevLow = span.High = float(centre);

@@ -1,12 +1,15 @@
 // The spectrogram of `THQWAVScope`: one column per time position, one row per band, each painted independently of the
 // others, so that the columns can be shared out among worker threads.
 
+#include "base/Processor.h"
 #include "base/VectorTable.h"
 #include "editor/display/WAVScope.h"
 #include "graphics/bitmap/DIBmp.h"
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace kestrin {
 
@@ -17,33 +20,74 @@ constexpr float SilentPower = 1e-14f;
 constexpr float PowerReference = 172.265625f;
 constexpr int LevelsWithoutGradient = 200;
 
+/// Where a bin at `position` rows from the bottom lands, `top` being two rows above the highest, and the shares of its
+/// power that bleed into the rows below and above it: the eighth powers of the distances to them, by squaring thrice.
+/// Outside the rows it lands at the nearest end, and a NaN at the bottom; its shares then carry the NaN, which no row
+/// keeps. `T` is a float or a vector of them, `TRow` the integers of the same shape.
+template <class T, class TRow>
+[[gnu::always_inline]] inline void RowsOfBins(T position, T power, float top, TRow& row, T& below, T& above) {
+    T fraction = top - position;
+    fraction = fraction < 0 ? T{} : fraction;
+    fraction = fraction > top + 2 ? T{} + (top + 2) : fraction;
+    const T number = fraction == fraction ? fraction : T{};
+    if constexpr (std::is_same_v<T, float>)
+        row = int32_t(number);
+    else
+        row = __builtin_convertvector(number, TRow);
+    if constexpr (std::is_same_v<T, float>)
+        fraction -= float(row);
+    else
+        fraction -= __builtin_convertvector(row, T);
+    below = 1 - fraction;
+    for (int i = 0; i < 3; ++i) below *= below, fraction *= fraction;
+    below *= power, above = fraction * power;
+}
+
+using TFloats8 = float __attribute__((vector_size(32)));
+using TInts8 = int32_t __attribute__((vector_size(32)));
+
 /// Lays the power of each bin on the row that its frequency falls on, keeping the strongest bin a row gets, and lets
 /// it bleed into the rows on either side the nearer it lies to them. Positions count rows upwards from 0 and are
-/// spent; `target` has four rows of room beyond each end, `scratch` room for two values a bin.
-void SpreadPeaks(const float* power, float* positions, int count, int rows, float* target, float* scratch,
-                 int32_t* row) {
-    const TVectorTable& v = IPPFunctions;
-    float* const fraction = scratch;
-    float* const whole = scratch + count;
+/// spent; `target` has four rows of room beyond each end, `above` room for a value a bin and `row` for an index.
+/// The rows and shares come in one pass, eight bins at a time where `Lanes` says so; the rows then take the strongest
+/// of their bins one bin at a time, since several bins may meet in one row.
+template <int Lanes>
+[[gnu::always_inline]] inline void SpreadPeaksIn(const float* power, float* positions, int count, int rows,
+                                                 float* target, float* above, int32_t* row) {
+    const float top = float(rows + 2);
     float* const below = positions;
-    v.ippsSubCRev_32f(positions, float(rows + 2), fraction, count);
-    v.ippsThreshold_LT_32f_I(fraction, count, 0);
-    v.ippsThreshold_GT_32f_I(fraction, count, float(rows + 4));
-    v.ippsConvert_32f32s_Sfs(fraction, row, count, vrTowardsZero, 0);
-    v.ippsConvert_32s32f_Sfs(row, whole, count, 0);
-    v.ippsSub_32f_I(whole, fraction, count);
-    // The eighth powers of the distances to the rows below and above, by squaring thrice.
-    v.ippsSubCRev_32f(fraction, 1, below, count);
-    for (float* share : {below, fraction}) {
-        for (int i = 0; i < 3; ++i) v.ippsSqr_32f_I(share, count);
-        v.ippsMul_32f_I(power, share, count);
+    int k = 0;
+    if constexpr (Lanes == 8) {
+        for (; k + 8 <= count; k += 8) {
+            TFloats8 position, powers, lower, upper;
+            TInts8 rowsOf;
+            std::memcpy(&position, positions + k, sizeof position);
+            std::memcpy(&powers, power + k, sizeof powers);
+            RowsOfBins(position, powers, top, rowsOf, lower, upper);
+            std::memcpy(row + k, &rowsOf, sizeof rowsOf);
+            std::memcpy(below + k, &lower, sizeof lower);
+            std::memcpy(above + k, &upper, sizeof upper);
+        }
     }
-    for (int k = 0; k < count; ++k) {
+    for (; k < count; ++k) RowsOfBins(positions[k], power[k], top, row[k], below[k], above[k]);
+    for (k = 0; k < count; ++k) {
         float* const at = target + row[k];
         at[0] = std::max(at[0], below[k]);
         at[1] = std::max(at[1], power[k]);
-        at[2] = std::max(at[2], fraction[k]);
+        at[2] = std::max(at[2], above[k]);
     }
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void SpreadPeaksWithAvx2(const float* power, float* positions, int count,
+                                                               int rows, float* target, float* above, int32_t* row) {
+    SpreadPeaksIn<8>(power, positions, count, rows, target, above, row);
+}
+
+void SpreadPeaks(const float* power, float* positions, int count, int rows, float* target, float* above, int32_t* row) {
+    if (ProcessorFeatures().AVX2)
+        SpreadPeaksWithAvx2(power, positions, count, rows, target, above, row);
+    else
+        SpreadPeaksIn<1>(power, positions, count, rows, target, above, row);
 }
 
 } // namespace

@@ -54,6 +54,15 @@ TSampleDropState SampleDropStateOf(TShiftState shift) {
     return {.Shift = shift.Has(ssShift), .Ctrl = shift.Has(ssCtrl)};
 }
 
+TDropEffect DropEffectOf(DWORD effect) {
+    switch (effect) {
+    case DROPEFFECT_COPY: return TDropEffect::Copy;
+    case DROPEFFECT_MOVE: return TDropEffect::Move;
+    case DROPEFFECT_LINK: return TDropEffect::Link;
+    default: return TDropEffect::None;
+    }
+}
+
 } // namespace
 
 std::optional<TPoint> TFrameDropTarget::DisplayPoint(TPoint point) const {
@@ -91,12 +100,9 @@ void TFrameDropTarget::Drop(TObject* sender, TShiftState shift, TPoint, DWORD& e
     FSampleDrop = {};
     const bool taken = FCore.Document.SampleMode() ? DropFileOnSample(FCore, fileName, state, &ReplaceSelectionByFile)
                                                    : DropFileOnEnvelope(FCore, fileName);
-    if (!taken) {
-        effect = DROPEFFECT_NONE;
-        return;
-    }
     // The source leaves a moved file to the target, and only a file taken in whole may go.
-    if (effect == DROPEFFECT_MOVE) SendToRecycleBin(fileName);
+    if (RecycleDroppedFile(DropEffectOf(effect), taken)) SendToRecycleBin(fileName);
+    if (!taken) effect = DROPEFFECT_NONE;
 }
 
 } // namespace kestrin

@@ -81,7 +81,7 @@ TSourceVoice* TVoiceRouter::Start(const TVoiceParams& params, int64_t hostTag, c
     voice.Starting = true;
     for (const int index : zones.ActiveZones()) {
         if (levels[index] == 0) continue;
-        const TKeyPart& zone = zones.Zones[index];
+        const TPlayedZone& zone = zones.Played(index);
         TOutVoice& outVoice = voice.ZoneVoices[index];
         outVoice.HostTag = NoVoice;
         outVoice.Source = &voice;

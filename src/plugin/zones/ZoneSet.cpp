@@ -78,19 +78,52 @@ TKeyPart MakeUnusedZone(int index) {
 }
 
 TZoneSet::TZoneSet() {
-    for (int i = 0; i < ZoneCount; ++i) Zones[i] = MakeUnusedZone(i);
+    for (int i = 0; i < ZoneCount; ++i) {
+        Zones[i] = MakeUnusedZone(i);
+        FPlayed[i] = {.KeyMap = MakeFlatMap(0), .VelocityMap = MakeFlatMap(1)};
+    }
     Zones[0].KeyMap->SetFlat(1);
     Zones[0].KeyMap->Changed();
     RebuildActiveZones();
 }
 
 void TZoneSet::RebuildActiveZones() {
+    for (int i = 0; i < ZoneCount; ++i) {
+        const TKeyPart& zone = Zones[i];
+        TPlayedZone& played = FPlayed[i];
+        if (std::exchange(FCopiedKeyStamps[i], zone.KeyMap->Stamp()) != zone.KeyMap->Stamp())
+            played.KeyMap->Assign(*zone.KeyMap);
+        if (std::exchange(FCopiedVelocityStamps[i], zone.VelocityMap->Stamp()) != zone.VelocityMap->Stamp())
+            played.VelocityMap->Assign(*zone.VelocityMap);
+        played.KeyOffset = zone.KeyOffset;
+        played.AbsoluteVelocity = zone.AbsoluteVelocity;
+        played.RandomGroup = zone.RandomGroup;
+    }
+    RebuildPlayed();
+}
+
+void TZoneSet::PlayZones(std::span<const TKeyPart> zones) {
+    for (size_t i = 0; i < std::min<size_t>(zones.size(), ZoneCount); ++i) {
+        TPlayedZone& played = FPlayed[i];
+        played.KeyMap->Assign(*zones[i].KeyMap);
+        played.VelocityMap->Assign(*zones[i].VelocityMap);
+        played.KeyOffset = zones[i].KeyOffset;
+        played.AbsoluteVelocity = zones[i].AbsoluteVelocity;
+        played.RandomGroup = zones[i].RandomGroup;
+        // The editor's maps are copied again at the next rebuild, whatever they hold.
+        FCopiedKeyStamps[i] = FCopiedVelocityStamps[i] = 0;
+    }
+    RebuildPlayed();
+}
+
+void TZoneSet::RebuildPlayed() {
     FActiveCount = 0;
     for (int i = 0; i < ZoneCount; ++i)
-        if (!ZoneIsUnused(Zones[i])) FActiveZones[FActiveCount++] = i;
+        if (!FPlayed[i].KeyMap->IsFlatAtDefault() || !FPlayed[i].VelocityMap->IsFlatAtDefault())
+            FActiveZones[FActiveCount++] = i;
     for (const int zone : ActiveZones()) {
-        WorkOut(*Zones[zone].KeyMap, KeyInputs, FKeyWeights[zone]);
-        WorkOut(*Zones[zone].VelocityMap, VelocityInputs, FVelocityWeights[zone]);
+        WorkOut(*FPlayed[zone].KeyMap, KeyInputs, FKeyWeights[zone]);
+        WorkOut(*FPlayed[zone].VelocityMap, VelocityInputs, FVelocityWeights[zone]);
     }
 }
 
@@ -102,11 +135,11 @@ TZoneSet::TLevels TZoneSet::Weigh(double keyPosition, float velocity, Tmt19937& 
     const int keyStep = StepOf(KeyInputs, keyPosition), velocityStep = StepOf(VelocityInputs, velocity);
     std::array<bool, ZoneCount> computed{}; // Not from a table, so still to be shaped.
     for (const int zone : ActiveZones()) {
-        const TMMap& map = *Zones[zone].KeyMap;
+        const TMMap& map = *FPlayed[zone].KeyMap;
         const float* tabled = TabledWeight(map, FKeyWeights[zone], keyStep);
         levels[zone] = tabled ? *tabled : map.GetValueAt(keyPosition);
         computed[zone] = !tabled;
-        anyRandom |= Zones[zone].RandomGroup;
+        anyRandom |= FPlayed[zone].RandomGroup;
     }
     for (const int zone : ActiveZones())
         if (computed[zone]) levels[zone] = Weight(levels[zone]);
@@ -116,7 +149,7 @@ TZoneSet::TLevels TZoneSet::Weigh(double keyPosition, float velocity, Tmt19937& 
     for (const int zone : ActiveZones()) {
         computed[zone] = false;
         if (!(levels[zone] > 0)) continue;
-        const TMMap& map = *Zones[zone].VelocityMap;
+        const TMMap& map = *FPlayed[zone].VelocityMap;
         const float* tabled = TabledWeight(map, FVelocityWeights[zone], velocityStep);
         velocityWeights[zone] = tabled ? *tabled : map.GetValueAt(velocity);
         computed[zone] = !tabled;
@@ -133,13 +166,13 @@ TZoneSet::TLevels TZoneSet::Weigh(double keyPosition, float velocity, Tmt19937& 
 void TZoneSet::DrawRandomZone(TLevels& weights, Tmt19937& random) const {
     float total = 0;
     for (const int zone : ActiveZones())
-        if (Zones[zone].RandomGroup) total += weights[zone];
+        if (FPlayed[zone].RandomGroup) total += weights[zone];
     const auto target = float(random.NextFraction() * total);
 
     float* winner = nullptr;
     float passed = 0;
     for (const int zone : ActiveZones()) {
-        if (!Zones[zone].RandomGroup || weights[zone] <= 0) continue;
+        if (!FPlayed[zone].RandomGroup || weights[zone] <= 0) continue;
         if (target >= passed) winner = &weights[zone];
         passed += std::exchange(weights[zone], 0.0f);
     }

@@ -76,16 +76,21 @@ std::optional<TZoneState> ReadZoneState(TStream& stream) {
     return state;
 }
 
+void PlayZoneState(const TZoneState& state, TZoneSet& zones) {
+    if (!state.Zones.empty()) zones.PlayZones(state.Zones);
+}
+
 void CommitZoneState(TZoneState& state, TZoneSet& zones) {
     for (size_t i = 0; i < state.Zones.size(); ++i) CommitZone(zones.Zones[i], state.Zones[i]);
     zones.CurrentMap = state.Map;
-    zones.RebuildActiveZones();
 }
 
 bool LoadZoneState(TStream& stream, TZoneSet& zones) {
     std::optional<TZoneState> state = ReadZoneState(stream);
-    if (state) CommitZoneState(*state, zones);
-    return state.has_value();
+    if (!state) return false;
+    PlayZoneState(*state, zones);
+    CommitZoneState(*state, zones);
+    return true;
 }
 
 } // namespace kestrin

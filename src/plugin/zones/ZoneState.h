@@ -25,10 +25,14 @@ void SaveZoneState(TStream& stream, const TZoneSet& zones, const TZoneState& pen
 
 /// Nothing for a newer format and for a cut or damaged state.
 std::optional<TZoneState> ReadZoneState(TStream& stream);
-/// Fills the zones' maps rather than replacing them, because the editor points at one. Leaves `state` spent.
+/// Has the notes play the state's zones; where the host keeps notes out, as in a load.
+void PlayZoneState(const TZoneState& state, TZoneSet& zones);
+/// Fills the editor's zones, and its maps rather than replacing them, because the editor points at one; on the
+/// editor's thread. What notes play stays as it is. Leaves `state` spent.
 void CommitZoneState(TZoneState& state, TZoneSet& zones);
 
-/// Loads all or nothing: false, with the zones as they were, for a newer format and for a cut or damaged state.
+/// Loads all or nothing, for the notes and the editor at once: false, with the zones as they were, for a newer format
+/// and for a cut or damaged state.
 bool LoadZoneState(TStream& stream, TZoneSet& zones);
 
 } // namespace kestrin

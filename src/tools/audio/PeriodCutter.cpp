@@ -103,6 +103,9 @@ TPeriodCut CutPeriods(TWAVSample& sample, int start, int end, const TPeriodCutte
     const double block = period / blocks;
     const auto frames = [&](double beats) { return sample.BeatsToFrames(beats, DefaultTempo); };
 
+    // A block under a frame cuts nothing a musician could hear, and would take forever to walk through.
+    if (!(frames(block) >= 1)) return {end};
+
     double l = grid.DownbeatOffset - following * block - grid.PreviewStart;
     l -= std::ceil(float(l / period)) * period;
     const double compensation = double(blocks) / (blocks - 1);
@@ -114,7 +117,10 @@ TPeriodCut CutPeriods(TWAVSample& sample, int start, int end, const TPeriodCutte
     TCutStream stream(sample);
     TWAVSample removedEnd(sample.Channels(), TSampleFormat::Float32, std::max(fade, 1), false);
     removedEnd.Assign(sample, {TSamplePart::Rates});
-    for (int counter = 0;; ++counter) {
+    // Each pass moves on by at least a period less a block, less what snapping takes back; twice that many passes
+    // and a few more cover the range.
+    const double passes = 8 + 2 * (double(end) - start + 1) / std::max(1.0, frames(period - block));
+    for (int counter = 0; counter < passes; ++counter) {
         int u = Round(frames(l - block)), d = Round(frames(l));
         if (radius > 0) {
             const int snapped = SnapToRegion(sample, d, radius);

@@ -1,5 +1,9 @@
 #include "tools/sample/SampleProperties.h"
 
+#include "editor/SampleEditor.h"
+
+#include "audio/Hooks.h"
+#include "base/Errors.h"
 #include "base/Progress.h"
 
 #include <cmath>
@@ -13,6 +17,7 @@ constexpr double MinRate = 1, MaxRate = 100000000;
 constexpr int ResampleQuality = 10;
 constexpr int QuickBars = 4, MaxQuickBeats = 256;
 constexpr double MinQuickTempo = 30, MaxQuickTempo = 240;
+constexpr TStringView TooLong = u"The sample would be too long.";
 
 } // namespace
 
@@ -74,7 +79,10 @@ std::optional<TPitchSplit> SplitPitch(double pitch) {
 }
 
 int RoundPitchNote(int middleNote, TStringView fineTuneText) {
-    return Clamp(middleNote + Round(FieldNumber(fineTuneText, 0) / 100), 0, 127);
+    // No fine tune moves a note further than the keyboard is wide; the clamp comes before the conversion.
+    constexpr double MaxSemitones = 256;
+    const double semitones = Clamp(FieldNumber(fineTuneText, 0) / 100, -MaxSemitones, MaxSemitones);
+    return Clamp(middleNote + Round(semitones), 0, 127);
 }
 
 TSampleProperties PropertiesOf(const TWAVSample& sample) {
@@ -91,17 +99,39 @@ TSampleProperties PropertiesOf(const TWAVSample& sample) {
             .HighNote = sample.HighNote()};
 }
 
+namespace {
+
+/// The rate that the field asks for, within 1 .. 100000000 Hz; the sample's own for an unreadable number.
+double RateOf(const TWAVSample& sample, const TSampleProperties& properties) {
+    return Clamp(FieldNumber(properties.RateText, sample.SampleRate()), MinRate, MaxRate);
+}
+
+} // namespace
+
+TString CheckSampleProperties(const TWAVSample& sample, const TSampleProperties& properties) {
+    const double rate = RateOf(sample, properties);
+    int64_t length = sample.Length();
+    if (properties.Resample && rate != sample.SampleRate() && !sample.IsEmpty()) {
+        // The resampler writes 32-bit floats in the sample's channels, which the conversion then takes.
+        length = Round64(double(length) * (rate / sample.SampleRate()));
+        if (length > MaxSampleLength(sample.Channels(), TSampleFormat::Float32)) return TString(TooLong);
+    }
+    if (length > MaxSampleLength(Clamp(properties.Channels, 1, 2), properties.Format)) return TString(TooLong);
+    return {};
+}
+
 void ApplySampleProperties(TWAVSample& sample, const TSampleProperties& properties) {
-    sample.SetTitle(properties.Title);
-    sample.SetComment(properties.Comment);
-
-    const double rate = Clamp(FieldNumber(properties.RateText, sample.SampleRate()), MinRate, MaxRate);
+    if (const TString problem = CheckSampleProperties(sample, properties); !problem.empty())
+        throw ESampleError(problem);
+    // What can still fail, for want of memory, goes first, and each step leaves the sample whole when it does.
+    const double rate = RateOf(sample, properties);
     ThreadProgress().SetStatusText(u"Resampling to " + IntToStr(Round(rate)) + u"Hz");
+    const TFinally noStatus([] { ThreadProgress().SetStatusText({}); });
     sample.SetSampleRate(rate, properties.Resample ? ResampleQuality : 0);
-    ThreadProgress().SetStatusText({});
-
     sample.ConvertFormat(properties.Channels, properties.Format, false, true);
 
+    sample.SetTitle(properties.Title);
+    sample.SetComment(properties.Comment);
     const double tempo = Clamp(FieldNumber(properties.TempoText, sample.Tempo()), 0.0, MaxTempo);
     sample.SetTempo(tempo);
     sample.SetNoTempo(tempo == 0);
@@ -112,6 +142,44 @@ void ApplySampleProperties(TWAVSample& sample, const TSampleProperties& properti
     sample.SetFineTune(noFineTune ? 0 : FieldNumber(properties.FineTuneText, sample.FineTune()));
     sample.SetRootNote(Clamp(properties.RootNote, 0, 127));
     sample.SetNoteRange(Clamp(properties.LowNote, 0, 127), Clamp(properties.HighNote, 0, 127));
+}
+
+bool ApplyPropertiesCommand(TEditorCore& editor, const TSampleProperties& properties) {
+    TSampleEditor* mode = editor.SampleEditor();
+    if (!mode || !editor.Document.SampleMode()) return false;
+    // Values that the sample cannot take change nothing at all, and take no undo step.
+    if (const TString problem = CheckSampleProperties(mode->Sample(), properties); !problem.empty()) {
+        editor.Document.ShowHint(problem);
+        return false;
+    }
+    if (!editor.Undo.SaveSampleUndo(u"edit properties")) return false;
+    TString failure;
+    {
+        const TEditScope edit(editor.Document, MEUpdate_All);
+        {
+            const THookedWaitCursor wait;
+            try {
+                ApplySampleProperties(mode->Sample(), properties);
+            } catch (...) {
+                failure = CurrentExceptionMessage();
+            }
+        }
+        mode->SampleChanged();
+        if (failure.empty()) {
+            editor.Grids.UpdateTimeGrid();
+            // The time axis follows the rate, so the old selection and view mean nothing any more.
+            {
+                const TEditScope selection(editor.Document, MEUpdate_Selection);
+                editor.View.SetSelection(-1, -1);
+            }
+            editor.View.ZoomTo(-1, -1);
+        }
+    }
+    if (failure.empty()) return true;
+    // Memory ran out between the resampling and the conversion: the step just taken brings the sample back whole.
+    editor.Undo.UndoTo(1);
+    editor.Document.ShowHint(u"The properties were not applied: " + failure);
+    return false;
 }
 
 } // namespace kestrin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "audio/WAVSample.h"
+#include "editor/EditorCore.h"
 
 #include <optional>
 
@@ -63,9 +64,19 @@ struct TSampleProperties {
 /// The fields as they show a sample.
 TSampleProperties PropertiesOf(const TWAVSample& sample);
 
-/// Writes the properties into the sample: the rate within 1 .. 100000000 Hz (resampled, or only relabelled), the
+/// Why the sample cannot take the properties, such as "The sample would be too long."; empty when it can.
+TString CheckSampleProperties(const TWAVSample& sample, const TSampleProperties& properties);
+
+/// Writes the properties into the sample, all or none: it throws, with the sample as it was, when the check above
+/// refuses them or memory runs out. The values: the rate within 1 .. 100000000 Hz (resampled, or only relabelled), the
 /// format and channels converted, the tempo within 0..960, the fine tune and the notes. An unreadable number keeps
 /// the sample's own value; an empty fine tune is none.
 void ApplySampleProperties(TWAVSample& sample, const TSampleProperties& properties);
+
+/// "Edit properties..." once the dialog is accepted: checks the values, takes the undo step "edit properties" and
+/// applies them, then shows the whole sample without a selection. Values that the sample cannot take, or an undo
+/// step that cannot be kept, leave everything as it was and say why in a hint. Answers whether they were applied.
+/// Main thread only.
+bool ApplyPropertiesCommand(TEditorCore& editor, const TSampleProperties& properties);
 
 } // namespace kestrin

@@ -528,23 +528,7 @@ void RunSampleProperties(TEditorCore& editor) {
     const TOwned<TMEWAVPropForm> form = Make<TMEWAVPropForm>(nullptr);
     form->InitForEditor(editor);
     if (form->ShowModal() != mrOk || !form->Editor()) return;
-    const TSampleProperties properties = form->ReadProperties();
-    if (!editor.Undo.SaveSampleUndo(u"edit properties")) return;
-    {
-        const TEditScope edit(editor.Document, MEUpdate_All);
-        {
-            const THookedWaitCursor wait;
-            ApplySampleProperties(mode->Sample(), properties);
-        }
-        mode->SampleChanged();
-        editor.Grids.UpdateTimeGrid();
-        // The time axis follows the rate, so the old selection and view mean nothing any more.
-        {
-            const TEditScope selection(editor.Document, MEUpdate_Selection);
-            editor.View.SetSelection(-1, -1);
-        }
-        editor.View.ZoomTo(-1, -1);
-    }
+    ApplyPropertiesCommand(editor, form->ReadProperties());
 }
 
 } // namespace kestrin

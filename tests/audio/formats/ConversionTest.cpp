@@ -67,6 +67,25 @@ TEST(AudioConversion, GuessesWhetherThirtyTwoBitsAreFloats) {
     EXPECT_EQ(converted(-256), -0x1p-23f) << "as a float, a small negative integer is no number";
 }
 
+// The values are converted in runs and the last few one at a time: every length meets both, and the extremes and the
+// smallest steps come through exactly.
+TEST(AudioConversion, TwentyFourBitsBecomeExactFloatsAtAnyLength) {
+    std::vector<int32_t> values{-0x800000, 0x7FFFFF, -1, 1, 0, 0x123456, -0x654321};
+    for (int i = 0; values.size() < 37; ++i) values.push_back((i * 2654435761u) % 0x1000000 - 0x800000);
+    TBytes bytes;
+    for (const int32_t value : values)
+        for (int b = 0; b < 3; ++b) bytes.push_back(uint8_t(uint32_t(value) >> (8 * b)));
+    for (size_t count = 1; count <= values.size(); ++count) {
+        TSampleBuffer target;
+        ASSERT_EQ(ConvertAudioFormat(TByteView(bytes).first(3 * count), target,
+                                     TWaveFormat::Linear(TWaveFormat::PCM, 1, 8000, 24),
+                                     TWaveFormat::Linear(TWaveFormat::IEEEFloat, 1, 8000, 32)),
+                  OK);
+        ASSERT_EQ(target.As<float>().size(), count);
+        for (size_t i = 0; i < count; ++i) EXPECT_EQ(target.As<float>()[i], float(values[i]) * 0x1p-23f) << count;
+    }
+}
+
 TEST(AudioConversion, LoopPointsAreCutAndMerged) {
     TTestSample sample(TSignal(10000));
     sample.Regions() = {{100}, {1000}, {5000, 5100}, {9900}};

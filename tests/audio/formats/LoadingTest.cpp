@@ -5,6 +5,9 @@
 #include "audio/formats/wavpack/WavPackLibrary.h"
 #include "base/Progress.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace kestrin {
 
 using enum TSampleFormat;
@@ -93,6 +96,68 @@ TEST(Loading, FLACIsFoundBehindATagAndItsDamageIsReported) {
     EXPECT_EQ(LoadSampleFile(sample, fileName), FileBadAudio);
 }
 
+namespace {
+
+/// Where a chunk's payload starts in a RIFF file.
+size_t PayloadOf(const TBytes& file, std::string_view id) {
+    for (size_t at = 12; at + 8 <= file.size();) {
+        uint32_t size;
+        std::memcpy(&size, &file[at + 4], 4);
+        if (std::string_view(reinterpret_cast<const char*>(&file[at]), 4) == id) return at + 8;
+        at += 8 + size + (size & 1);
+    }
+    ADD_FAILURE() << "no " << id << " chunk";
+    return 0;
+}
+
+template <class T>
+void Poke(TBytes& file, size_t at, T value) {
+    std::memcpy(&file[at], &value, sizeof value);
+}
+
+} // namespace
+
+TEST(WAVReader, TakesOnlyTempiThatMusicHas) {
+    // The tempo itself, and a beat count that would make one.
+    const TBytes original = FixtureBytes(u"WAV/annotated.wav");
+    const size_t tempo = PayloadOf(original, "acid");
+    const TString fileName = FreshFolder() + u"fast.wav";
+    struct TCase {
+        uint32_t Flags, Beats;
+        float Tempo;
+        double Expected;
+    };
+    for (const TCase c : {TCase{4, 4, 1e12f, 0}, TCase{4, 4, INFINITY, 0}, TCase{4, 4, -120, 0}, TCase{4, 4, 960, 960},
+                          TCase{0, 0xFFFFFFFF, 120, 0}}) {
+        TBytes file = original;
+        Poke(file, tempo, c.Flags);
+        Poke(file, tempo + 12, c.Beats);
+        Poke(file, tempo + 20, c.Tempo);
+        WriteFile(fileName, file);
+        TWAVSample sample;
+        ASSERT_EQ(LoadSampleFile(sample, fileName), FileOK);
+        EXPECT_EQ(sample.Tempo(), c.Expected) << c.Tempo << " " << c.Beats;
+    }
+}
+
+TEST(WAVReader, MakesNonFiniteFloatsSilent) {
+    TBytes file = FixtureBytes(u"WAV/float.wav");
+    const size_t data = PayloadOf(file, "data");
+    Poke(file, data, NAN);
+    Poke(file, data + 12, INFINITY);
+    Poke(file, data + 40, -INFINITY);
+    const TString fileName = FreshFolder() + u"broken.wav";
+    WriteFile(fileName, file);
+    for (const bool mapped : {false, true}) {
+        TWAVSample sample;
+        sample.SetMapFile(mapped);
+        ASSERT_EQ(LoadSampleFile(sample, fileName), FileOK);
+        const TSignal values = ValuesOf(sample);
+        EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) << mapped;
+        EXPECT_EQ(std::tuple(values[0], values[3], values[10]), std::tuple(0.0f, 0.0f, 0.0f));
+    }
+}
+
 TEST(WAVReader, UnderstandsEveryChunk) {
     TWAVSample sample;
     ASSERT_EQ(LoadSampleFile(sample, FixtureName(u"WAV/annotated.wav")), FileOK);
@@ -138,6 +203,38 @@ TEST(WAVReader, DamageGivesItsCodeOrWhatIsLeft) {
         EXPECT_EQ(TParseWAV(sample).LoadFromMemory(bytes), result) << name;
         EXPECT_EQ(sample.Length(), length) << name;
     }
+}
+
+// Frames are read as far as they are whole, whether the file or its data chunk ends inside one; a file of no frames is
+// an empty sound.
+TEST(WAVReader, ReadsWholeFramesOnly) {
+    const TBytes good = FixtureBytes(u"WAV/annotated.wav");
+    uint32_t size = 0;
+    std::memcpy(&size, &good.at(AsText(good).find("data") + 4), sizeof size);
+    // A plain 16-bit stereo file with an empty data chunk, as a recorder leaves it when stopped at once.
+    TBytes empty;
+    const auto put = [&](auto value) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+        empty.insert(empty.end(), bytes, bytes + sizeof value);
+    };
+    empty = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0};
+    put(uint16_t{1}), put(uint16_t{2}), put(uint32_t{48000}), put(uint32_t{192000}), put(uint16_t{4});
+    put(uint16_t{16});
+    empty.insert(empty.end(), {'d', 'a', 't', 'a', 0, 0, 0, 0});
+
+    const std::tuple<const char*, TBytes, int> cases[] = {
+        {"data a byte short of its frames", Patched(good, "data", 4, size - 1), 799},
+        {"data three bytes short", Patched(good, "data", 4, size - 3), 798},
+        {"no frames", empty, 0},
+    };
+    for (const auto& [name, bytes, length] : cases) {
+        TWAVSample sample;
+        EXPECT_EQ(TParseWAV(sample).LoadFromMemory(bytes), FileOK) << name;
+        EXPECT_EQ(sample.Length(), length) << name;
+    }
+    TWAVSample sample;
+    ASSERT_EQ(TParseWAV(sample).LoadFromMemory(empty), FileOK);
+    EXPECT_EQ(std::tuple(sample.SampleRate(), sample.Channels()), std::tuple(48000.0, 2));
 }
 
 TEST(WAVReader, RefusesACompressedFormatThatDoesNotAddUp) {

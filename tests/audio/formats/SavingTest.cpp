@@ -74,6 +74,61 @@ TEST(Saving, EverythingSurvivesTheClipboardAlsoWhenItIsTooSmall) {
     RemoveFile(GetTempFolder() + u"Audio clipboard.wav");
 }
 
+/// The ids of a RIFF file's top chunks, in order, with the size of each.
+std::vector<std::pair<std::string, uint32_t>> TopChunks(TByteView file) {
+    std::vector<std::pair<std::string, uint32_t>> chunks;
+    TByteReader reader(file);
+    reader.Skip(12);
+    while (reader.Remaining() >= 8) {
+        const std::string id(reader.Text(4));
+        const auto size = reader.Little<uint32_t>();
+        chunks.emplace_back(id, size);
+        reader.Skip(size + (size & 1));
+    }
+    return chunks;
+}
+
+// A sound that carries nothing but its frames, as sox writes a 24-bit file, comes back as its floats with a
+// well-formed header and no chunk that would hold only what a reader assumes anyway.
+TEST(WAVWriter, WritesAWellFormedFloatHeaderAndNoEmptyChunks) {
+    const TString folder = FreshFolder();
+    TWAVSample source;
+    ASSERT_EQ(LoadSampleFile(source, FixtureName(u"WAV/pcm24.wav")), FileOK);
+    ASSERT_EQ(source.Format(), Float32);
+    source.SaveToFile(folder + u"float.wav");
+    const TBytes bytes = ReadFileBytes(folder + u"float.wav").value();
+    using TChunks = std::vector<std::pair<std::string, uint32_t>>;
+    const TChunks chunks = TopChunks(bytes);
+    ASSERT_EQ(chunks.size(), 3u);
+    EXPECT_EQ(chunks[0], (std::pair<std::string, uint32_t>("fmt ", 18)));
+    EXPECT_EQ(chunks[1].first, "fact");
+    EXPECT_EQ(chunks[2].first, "data");
+    TByteReader format(TByteView(bytes).subspan(20));
+    EXPECT_EQ(format.Little<uint16_t>(), TWaveFormat::IEEEFloat);
+    EXPECT_EQ(format.Skip(14).Little<uint16_t>(), 0) << "the size of an empty extension";
+
+    // Each thing that a chunk holds brings its chunk back.
+    TWAVSample copy;
+    ASSERT_EQ(LoadSampleFile(copy, folder + u"float.wav"), FileOK);
+    EXPECT_EQ(ValuesOf(copy), ValuesOf(source));
+    const auto idsAfter = [&](auto change) {
+        TWAVSample changed(source, true);
+        change(changed);
+        changed.SaveToFile(folder + u"changed.wav");
+        std::vector<std::string> ids;
+        for (const auto& chunk : TopChunks(ReadFileBytes(folder + u"changed.wav").value())) ids.push_back(chunk.first);
+        return ids;
+    };
+    using TIds = std::vector<std::string>;
+    EXPECT_EQ(idsAfter([](TWAVSample& s) { s.SetRootNote(48); }), (TIds{"fmt ", "fact", "data", "smpl", "inst"}));
+    EXPECT_EQ(idsAfter([](TWAVSample& s) { s.SetLoop(10, 20); }), (TIds{"fmt ", "fact", "data", "smpl"}));
+    EXPECT_EQ(idsAfter([](TWAVSample& s) { s.SetNoteRange(36, 72); }), (TIds{"fmt ", "fact", "data", "inst"}));
+    EXPECT_EQ(idsAfter([](TWAVSample& s) { s.SetTempo(120); }), (TIds{"fmt ", "fact", "data", "acid"}));
+    EXPECT_EQ(idsAfter([](TWAVSample& s) { s.SetTitle(u"kick"); }), (TIds{"fmt ", "fact", "data", "LIST"}));
+    EXPECT_EQ(idsAfter([](TWAVSample& s) { s.AddRegion("a", 10, 20); }),
+              (TIds{"fmt ", "fact", "data", "strc", "cue ", "LIST"}));
+}
+
 TEST(WAVWriter, APartCarriesWhatLiesInsideIt) {
     using enum TWAVWriteFlag;
     TRichSample sample;

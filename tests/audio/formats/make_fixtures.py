@@ -160,6 +160,10 @@ run("sox -D -n -r 8000 -c 1 -b 16 -t wavpcm {out} trim 0 3600", out=silence)
 run("flac -s -f -o {out} {silence}", out=seed("Codec", "silence.flac"), silence=silence)
 run("wavpack -q -y {silence} -o {out}", out=seed("WavPack", "silence.wv"), silence=silence)
 silence.unlink()
+# Ten minutes of it through a pipe, so that the stream does not say how long it is.
+with open(seed("Codec", "unsized.flac"), "wb") as unsized:
+    subprocess.run("flac -s --force-raw-format --endian=little --sign=signed --channels=1 --bps=16 --sample-rate=8000 "
+                   "-c -".split(), input=bytes(8000 * 2 * 600), stdout=unsized, check=True)
 # Ten seconds of noise, which compresses about as well as music does.
 noise = references / "noise.wav"
 run("sox -D -n -r 44100 -c 2 -b 16 -t wavpcm {out} synth 10 pinknoise vol 0.5", out=noise)

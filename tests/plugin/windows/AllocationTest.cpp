@@ -8,7 +8,9 @@ TEST(NotePath, AllocatesNothingOnceWarm) {
     TIdleHost host;
     const TOwnedPlug plug(new TTestPlug(1, host));
     CurveEveryMap(*plug);
+    plug->BeginEdit();
     plug->Model().Zones[3].RandomGroup = true;
+    plug->EndEdit();
     ASSERT_EQ(host.Play(*plug, 6000), ZoneCount);
 
     const int64_t before = AllocationCount();

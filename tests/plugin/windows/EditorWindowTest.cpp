@@ -342,6 +342,80 @@ TEST_F(EditorWindow, LoadsStatesFromAnotherThreadWhileDragged) {
     SavePicture(*Staged.Picture(), u"PlugWindowLoadedElsewhere");
 }
 
+/// Handles what is waiting. False when more keeps coming for so long that the window's thread would never get back
+/// to its host.
+bool PumpWithin(DWORD patience) {
+    MSG message;
+    for (const DWORD start = GetTickCount(); PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+        if (GetTickCount() - start > patience) return false;
+    }
+    return true;
+}
+
+TEST_F(EditorWindow, StatesLoadedByTurnsElsewhereAreNoEditsAndNeverHoldUpTheWindow) {
+    const TBytes states[] = {SongState(2, u"Low", mcKey), SongState(5, u"High", mcVelocity)};
+    constexpr int loads = 300;
+    constexpr DWORD patience = 20000, longest = 120000;
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown, with the mouse over it" : "hidden");
+        if (!shown) Staged.Show(nullptr);
+        const int edits = Host().EditCount;
+        std::atomic<int> loaded = 0, torn = 0;
+        std::atomic<bool> stop = false;
+        // As a host loads a song: inside the lock that it takes for slots 7 and 8, a moment apart.
+        std::thread loader([&] {
+            for (int i = 0; i < loads && !stop; ++i) {
+                {
+                    const std::lock_guard lock(Host().VoiceLock);
+                    StreamState(*Staged.Plug(), states[i % 2]);
+                }
+                loaded = i + 1;
+                Sleep(1);
+            }
+        });
+        // Every note plays one whole state or the other, never a mixture.
+        std::thread player([&] {
+            while (!stop) {
+                const std::vector<TPlayed> played = Host().Play(6000);
+                torn += played.size() != 1 || (played[0].Output != 0 && played[0].Output != 2 && played[0].Output != 5);
+                std::this_thread::yield();
+            }
+        });
+        bool cameBack = true;
+        int moves = 0;
+        for (const DWORD start = GetTickCount(); loaded < loads && cameBack && GetTickCount() - start < longest;
+             ++moves) {
+            if (shown)
+                MoveMouse(OnScreen(moves % 2 ? ZoneCell(moves % ZoneCount) : MapPoint(0.01 * (moves % 90), 0.5)));
+            cameBack = PumpWithin(patience);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+        }
+        stop = true;
+        EXPECT_TRUE(cameBack);
+        EXPECT_EQ(loaded, loads);
+        if (!cameBack || loaded < loads) {
+            loader.detach(); // Hung: the process ends with it.
+            player.detach();
+            return;
+        }
+        loader.join();
+        player.join();
+        EXPECT_TRUE(PumpWithin(patience));
+        EXPECT_EQ(torn, 0);
+        EXPECT_EQ(Host().EditCount, edits) << "a load is no edit";
+
+        // The last state loaded is the one that the zones, the host and the editor keep.
+        EXPECT_EQ(StreamState(*Staged.Plug()), states[1]);
+        EXPECT_EQ(Host().OutputName(5), "High");
+        EXPECT_EQ(Host().OutputsOfKey(60), std::vector{5});
+        EXPECT_TRUE(PumpUntil([&] { return StreamState(*Staged.Plug()) == states[1]; }));
+    }
+    Panel = Staged.Show(Window.Handle());
+    SavePicture(*Staged.Picture(), u"PlugWindowLoadedByTurns");
+}
+
 TEST_F(EditorWindow, GoesAwayWhileShownOrInTheMiddleOfADrag) {
     TStagedPlug second;
     THostWindow secondWindow({120, 120, 1120, 620});

@@ -1,7 +1,10 @@
 #include "audio/formats/codecs/AudioConversion.h"
 
 #include "audio/formats/FileAccess.h"
+#include "base/Processor.h"
 #include "base/Progress.h"
+
+#include <immintrin.h>
 
 #include <cstring>
 
@@ -56,9 +59,32 @@ TSampleBuffer From32Bits(TByteView source, const TWaveFormat& format, bool toFlo
     });
 }
 
+float From24Bits(const uint8_t* v) {
+    return float(Unaligned<int16_t>(v + 1) * 256 + v[0]) * 0x1p-23f;
+}
+
+/// Four values at a time: their three bytes each shuffled to the top of a 32-bit lane, then shifted down with their
+/// sign. The last 16 bytes are left to the caller, since each step reads four bytes beyond its twelve.
+[[gnu::target("ssse3")]] size_t From24BitsInLanes(const uint8_t* source, size_t count, float* target) {
+    const __m128i order = _mm_setr_epi8(-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11);
+    const __m128 scale = _mm_set1_ps(0x1p-31f);
+    size_t i = 0;
+    for (; 3 * i + 16 <= 3 * count; i += 4) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * i));
+        const __m128i values = _mm_shuffle_epi8(bytes, order);
+        _mm_storeu_ps(target + i, _mm_mul_ps(_mm_cvtepi32_ps(values), scale));
+    }
+    return i;
+}
+
 TSampleBuffer From24Bits(TByteView source, bool toFloat) {
     if (!toFloat) return MapValues<3>(source, [](auto* v) { return Unaligned<int16_t>(v + 1); });
-    return MapValues<3>(source, [](auto* v) { return float(Unaligned<int16_t>(v + 1) * 256 + v[0]) * 0x1p-23f; });
+    TSampleBuffer target = NewAudio(source.size() / 3 * sizeof(float));
+    const std::span<float> values = target.As<float>();
+    // A value at the top of a 32-bit lane, times 2^-31, is the value itself times 2^-23, exactly.
+    size_t i = ProcessorFeatures().SSSE3 ? From24BitsInLanes(source.data(), values.size(), values.data()) : 0;
+    for (; i < values.size(); ++i) values[i] = From24Bits(source.data() + 3 * i);
+    return target;
 }
 
 /// The audio in floats or in 16 bits, when it has one of the layouts that codecs do not take.

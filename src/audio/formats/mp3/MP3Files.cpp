@@ -36,7 +36,8 @@ void TakeTags(TWAVSample& sample, TByteView file) {
     };
     if (TID3v2 tag; tag.ReadFromMemory(file) && tag.Exists()) {
         takeTexts(tag);
-        if (const double tempo = StrToFloatDef(FromLatin1(tag.Tempo()), -1); tempo > 0) sample.SetTempo(tempo);
+        if (const double tempo = StrToFloatDef(FromLatin1(tag.Tempo()), -1); TWAVSample::IsFileTempo(tempo))
+            sample.SetTempo(tempo);
     } else {
         TID3Tag oldTag;
         oldTag.ReadFromMemory(file);

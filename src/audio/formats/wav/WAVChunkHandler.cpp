@@ -6,6 +6,7 @@
 #include "audio/formats/wav/WAVChunks.h"
 #include "audio/formats/wav/WAVReader.h"
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -33,9 +34,21 @@ bool IsDirectlyUsable(const TWaveFormat& format) {
                                                       (format.Tag == TWaveFormat::IEEEFloat && NeedsFloats(format)));
 }
 
-/// Leaves the frames in the file, where the sample asks for that and they lie well.
+/// Whether float frames hold a NaN or an infinity, which every sum and filter downstream would spread.
+bool HasNonFinite(TByteView data) {
+    for (size_t at = 0; at + sizeof(float) <= data.size(); at += sizeof(float)) {
+        float value;
+        std::memcpy(&value, &data[at], sizeof value);
+        if (!std::isfinite(value)) return true;
+    }
+    return false;
+}
+
+/// Leaves the frames in the file, where the sample asks for that and they lie well. Floats that are not all
+/// finite are decoded instead, so that they can be made silent.
 bool KeepMapped(TParseWAV& parser, TByteView data) {
     TWAVSample& sample = parser.Sample();
+    if (sample.Format() == TSampleFormat::Float32 && HasNonFinite(data)) return false;
     const auto frames = int(data.size() >> sample.FrameShift());
     if (MapLongFiles && sample.FramesToMs(frames) >= LongFileMs) sample.SetMapFile(true);
     const bool aligned = parser.OffsetOf(data) % sample.BytesPerSample() == 0;
@@ -70,12 +83,25 @@ struct TFrontPair {
     }
 };
 
+bool IsUncompressed(const TWaveFormat& format) {
+    const uint16_t encoding = format.Encoding();
+    return (encoding == TWaveFormat::PCM || encoding == TWaveFormat::IEEEFloat) && format.BlockAlign > 0;
+}
+
+/// Uncompressed frames as far as they are whole: a writer that was cut off, or that miscounted, leaves part of a frame
+/// at the end, which is read as a file cut off inside its chunk is.
+TByteView WholeFrames(TByteView data, const TWaveFormat& format) {
+    if (!IsUncompressed(format)) return data;
+    return data.first(data.size() - data.size() % format.BlockAlign);
+}
+
 int ReadData(TParseWAV& parser, TByteView data) {
     const TWaveFormat* format = parser.ClaimData();
     if (!format) return FileOK;
     TWAVSample& sample = parser.Sample();
     sample.FreeData();
     if (format->Channels == 0 || !InRange64(format->SampleRate, 1, MaxInt)) return FileBadAudio;
+    data = WholeFrames(data, *format);
 
     // Codecs would be asked to drop the channels, and some of them only pretend to.
     std::optional<TFrontPair> pair;
@@ -89,12 +115,18 @@ int ReadData(TParseWAV& parser, TByteView data) {
     sample.SetFormat(allowed ? layout.Channels : 2,
                      allowed && NeedsFloats(layout) ? TSampleFormat::Float32 : TSampleFormat::Int16);
     sample.SetSampleRate(format->SampleRate);
+    // A file of no frames is a valid empty sound in its format.
+    if (data.empty() && IsUncompressed(*format)) return FileOK;
     if (IsDirectlyUsable(*format)) {
         sample.IncludeFlags(TSampleFlag::DirectlyUsable);
         if (KeepMapped(parser, FirstFrames(data, *format, DecodeLimit(sample)))) return FileOK;
     }
     const TByteView frames = pair ? TByteView(pair->Frames.Bytes()) : data;
-    return DecodeToSample(frames, sample, layout) == TConversionResult::OK ? FileOK : FileBadAudio;
+    const bool decoded = DecodeToSample(frames, sample, layout) == TConversionResult::OK;
+    if (sample.Format() == TSampleFormat::Float32)
+        for (float& value : sample.Values<float>())
+            if (!std::isfinite(value)) value = 0;
+    return decoded ? FileOK : FileBadAudio;
 }
 
 void ReadSampler(TWAVSample& sample, TByteReader chunk) {
@@ -132,7 +164,7 @@ void ReadTempo(TWAVSample& sample, TByteReader chunk) {
     const auto tempo = chunk.Skip(4).Little<float>();
     if (chunk.Overran() || sample.Tempo() != 0) return;
     if (flags & (OneShotFlag | StretchFlag | HighOctaveFlag))
-        sample.SetTempo(std::isfinite(tempo) ? tempo : 0);
+        sample.SetTempo(TWAVSample::IsFileTempo(tempo) ? tempo : 0);
     else
         sample.SetBeatCount(beats);
     sample.SetLooped(DefaultLooped && !(flags & OneShotFlag));

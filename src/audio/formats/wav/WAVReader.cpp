@@ -64,7 +64,8 @@ int TParseWAV::Parse(TByteView image) {
 }
 
 int TParseWAV::WalkChunks(TByteView chunks) {
-    for (TByteReader reader(chunks); reader.Remaining() > ChunkHeaderSize;) {
+    // A chunk may be empty, so a header alone at the end is one too.
+    for (TByteReader reader(chunks); reader.Remaining() >= ChunkHeaderSize;) {
         const std::string_view id = reader.Text(4);
         const auto size = reader.Little<int32_t>();
         const bool skipped = FSkipData && id == "data";

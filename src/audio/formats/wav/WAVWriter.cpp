@@ -3,6 +3,8 @@
 #include "audio/formats/ByteReader.h"
 #include "audio/formats/wav/WAVChunks.h"
 
+#include <algorithm>
+
 namespace kestrin {
 
 namespace {
@@ -102,9 +104,10 @@ private:
     }
 
     void WriteAudio() {
+        // Only plain PCM goes without the size of the extension; every other tag carries it, 0 when it is empty.
         constexpr size_t PlainFormatSize = 16;
         TBytes record = FFormat.ToBytes();
-        if (FFormat.Extra.empty()) record.resize(PlainFormatSize);
+        if (FFormat.Extra.empty() && FFormat.Tag == TWaveFormat::PCM) record.resize(PlainFormatSize);
         FOut.ChunkOf("fmt ", AsText(record));
         if (FFormat.Tag != TWaveFormat::PCM) FOut.ChunkOf("fact", Frames());
         FOut.Chunk("data", [&] {
@@ -122,10 +125,17 @@ private:
         return int(ClampInt64(int64_t{FSample.RootNote()} + semitones, 0, 127));
     }
 
+    /// Whether the sample's tuning differs from what a reader assumes of a file without it.
+    bool HasTuning() const { return FSample.RootNote() != TWAVSample::DefaultRootNote || FSample.FineTune() != 0; }
+
+    // Chunks that would hold only what a reader assumes anyway are left out, so that a file saved again keeps the
+    // chunks it had.
+
     void WriteSampler() {
         TWAVRegion& loop = FSample.Loop();
         const bool withLoop = !FFlags.Has(NoLoop) && IsWritten(loop.Start) && IsWritten(loop.End);
         loop.CueId = withLoop ? LoopCueId : NoCueId;
+        if (!withLoop && !HasTuning()) return;
 
         // This chunk can only tune upwards from a note.
         const int semitones = FloorToInt(FSample.FineTune() / 100);
@@ -140,6 +150,9 @@ private:
     }
 
     void WriteInstrument() {
+        const bool fullRange = FSample.LowNote() == 0 && FSample.HighNote() == 127 && FSample.LowVelocity() == 0 &&
+                               FSample.HighVelocity() == 127;
+        if (fullRange && !HasTuning()) return;
         const int semitones = Round(FSample.FineTune() / 100);
         const int cents = Clamp(Round(FSample.FineTune() - semitones * 100.0), -50, 50);
         FOut.ChunkOf("inst", uint8_t(ShiftedRootNote(semitones)), int8_t(cents), int8_t{0}, uint8_t(FSample.LowNote()),
@@ -148,6 +161,8 @@ private:
 
     void WriteTempo() {
         constexpr uint16_t RootNote = 60, Reserved = 0x80, Meter = 4;
+        // Without a tempo, a one-shot is what a file without the chunk reads as.
+        if (FSample.Tempo() <= 0 && !FSample.Looped()) return;
         const double beatsPerFrame = (FSample.Tempo() > 0 ? FSample.Tempo() : 120) / (FRate * 60);
         const int beats = Round(Frames() * beatsPerFrame);
         // A reader takes the tempo from the beats unless it is told that they do not fill the file exactly.
@@ -189,6 +204,12 @@ private:
             FOut.TextChunk("labl", region.Name, region.CueId);
             FOut.TextChunk("note", region.Text, region.CueId);
         };
+        const auto hasTexts = [](const TWAVRegion& region) { return !region.Name.empty() || !region.Text.empty(); };
+        const bool loopTexts = FSample.Loop().CueId != NoCueId && hasTexts(FSample.Loop());
+        const bool cueTexts = std::ranges::any_of(FCues, [&](const TWAVRegion* cue) {
+            return hasTexts(*cue) || !cue->IsMarker() || cue->Kind != TRegionKind::Beat;
+        });
+        if (!loopTexts && !cueTexts) return;
         FOut.Chunk("LIST", [&] {
             FOut.Put("adtl");
             if (FSample.Loop().CueId != NoCueId) texts(FSample.Loop());
@@ -216,6 +237,7 @@ private:
     }
 
     void WriteInfo() {
+        if (FSample.Title().empty() && FSample.Comment().empty() && InfoSoftware.empty()) return;
         FOut.Chunk("LIST", [&] {
             FOut.Put("INFO");
             FOut.TextChunk("INAM", ToUTF8(FSample.Title()));

@@ -1,6 +1,7 @@
 #include "../Fixtures.h"
 
 #include <atomic>
+#include <tuple>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's own entries, which its run-time library brings.
@@ -67,6 +68,29 @@ TEST(DecodeMemory, AnHourOfSilenceCostsOnlyTheFramesAskedFor) {
         EXPECT_EQ(sample.Length(), Frames);
         // The file's hour would be 115 MB of floats.
         EXPECT_LT(peak, 4 * int64_t{Frames} * int64_t{sizeof(float)});
+    }
+}
+
+TEST(DecodeMemory, AnHourOfSilenceIsStoredAtOnceWhereTheStreamSaysHowLongItIs) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "The heap is watched through the address sanitizer.";
+#endif
+    // Without a length the storage grows by a quarter at a time, and the sanitizer copies it each time.
+    const std::tuple<TStringView, int, double> cases[] = {{u"Codec/silence.flac", 3600 * 8000, 1.2},
+                                                          {u"Codec/unsized.flac", 600 * 8000, 2.5}};
+    for (const auto& [name, frames, most] : cases) {
+        SCOPED_TRACE(ToUTF8(name));
+        TWAVSample sample;
+        int64_t peak = 0;
+        {
+            const THeapPeak watch;
+            ASSERT_EQ(LoadSampleFile(sample, FixtureName(name)), FileOK);
+            peak = THeapPeak::Bytes();
+        }
+        EXPECT_EQ(sample.Length(), frames);
+        const int64_t data = sample.DataSize();
+        EXPECT_EQ(data, int64_t{frames} * int64_t{sizeof(float)});
+        EXPECT_LT(double(peak), double(data) * most);
     }
 }
 

@@ -30,6 +30,12 @@ TEST(SystemCodecs, AnMP3OfOursComesBackWithItsTag) {
     constexpr int CodecDelay = 1105;
     copy.Crop(CodecDelay, CodecDelay + sample.Length() - 1);
     EXPECT_LT(LargestError(ValuesOf(copy), ValuesOf(sample), 1000), 0.002);
+
+    // A tag's tempo beyond any music is none.
+    sample.SetTempo(1e300);
+    ASSERT_EQ(sample.SaveToMP3File(fileName, 320), FileOK);
+    ASSERT_EQ(LoadSampleFile(copy, fileName), FileOK);
+    EXPECT_EQ(copy.Tempo(), 0);
 }
 
 TEST(SystemCodecs, CompressingToAHigherRateKeepsLateRegions) {
