@@ -87,7 +87,7 @@ endfunction()
 # Makes a shared library the staged NAME_x64.dll.
 function(kestrin_stage_dll name)
     target_sources(${name} PRIVATE "${PROJECT_SOURCE_DIR}/libs/RuntimeUnload.cpp")
-    target_link_options(${name} PRIVATE -Wl,--wrap=pthread_rwlock_wrlock)
+    target_link_options(${name} PRIVATE -Wl,--wrap=pthread_rwlock_wrlock -Wl,--wrap=pthread_mutex_lock)
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX _x64.dll RUNTIME_OUTPUT_DIRECTORY "${KESTRIN_STAGE}")
 endfunction()
 

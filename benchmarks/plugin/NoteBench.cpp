@@ -2,6 +2,7 @@
 #include "support/Benchmark.h"
 #include "support/PlugFixture.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kestrin {
@@ -20,7 +21,7 @@ public:
         TVoiceParams params{{{.Level = 1, .Pitch = cents}, {.Level = 1, .Pitch = cents}}};
         FOutCount = 0;
         plug.ReleaseVoice(plug.StartVoice(&params, 1));
-        for (int i = 0; i < FOutCount; ++i) plug.OutVoiceEnded(FOutVoices[i]);
+        for (int i = 0; i < std::min(FOutCount, 16); ++i) plug.OutVoiceEnded(FOutVoices[i]);
     }
 
     int64_t HostDispatch(int64_t, int32_t, int64_t, int64_t) override { return 0; }

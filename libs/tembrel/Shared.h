@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Threads.h"
 #include <mutex>
 #include <utility>
 
@@ -27,7 +28,7 @@ public:
 
 private:
     static std::mutex& Mutex() {
-        static std::mutex mutex;
+        static kestrin::TMutex mutex;
         return mutex;
     }
 

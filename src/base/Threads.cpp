@@ -17,13 +17,13 @@ void TEvent::Reset() {
 }
 
 void TEvent::Wait() {
-    std::unique_lock lock(FMutex);
+    std::unique_lock<std::mutex> lock(FMutex);
     FChanged.wait(lock, [this] { return FIsSet; });
     FIsSet = FManualReset;
 }
 
 bool TEvent::WaitFor(std::chrono::milliseconds time) {
-    std::unique_lock lock(FMutex);
+    std::unique_lock<std::mutex> lock(FMutex);
     if (!FChanged.wait_for(lock, time, [this] { return FIsSet; })) return false;
     FIsSet = FManualReset;
     return true;

@@ -5,11 +5,26 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 
 namespace kestrin {
 
-using TRecursiveLock = std::recursive_mutex;
+/// A mutex that gives back what the thread runtime made for it. The C++ runtime never destroys a mutex that needs no
+/// constructor, and on Windows the thread runtime gives one that a thread has waited for an event of its own: a
+/// library that is loaded and freed over and over would lose one each time. Use these instead of the standard ones.
+class TMutex : public std::mutex {
+public:
+    TMutex() = default;
+    ~TMutex() { pthread_mutex_destroy(native_handle()); }
+};
+class TRecursiveMutex : public std::recursive_mutex {
+public:
+    TRecursiveMutex() = default;
+    ~TRecursiveMutex() { pthread_mutex_destroy(native_handle()); }
+};
+
+using TRecursiveLock = TRecursiveMutex;
 
 /// A lock for process-wide state that is rarely contended. Unlike a mutex it needs no constructor and no destructor.
 class TStaticLock {
@@ -36,7 +51,7 @@ public:
     bool WaitFor(std::chrono::milliseconds time);
 
 private:
-    std::mutex FMutex;
+    TMutex FMutex;
     std::condition_variable FChanged;
     bool FIsSet = false;
     const bool FManualReset;

@@ -4,6 +4,7 @@
 #include "audio/StartUp.h"
 #include "base/Errors.h"
 #include "base/StartUp.h"
+#include "base/Threads.h"
 #include "controls/StartUp.h"
 #include "editor/StartUp.h"
 #include "forms/Busy.h"
@@ -45,7 +46,7 @@ constexpr TLayer Layers[] = {
     {UnlessItThrows<StartUpHostHooks>, ShutDownHostHooks},
 };
 
-std::mutex LayersLock;
+TMutex LayersLock;
 size_t LayersStarted = 0;
 int LayerUsers = 0;
 

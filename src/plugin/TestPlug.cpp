@@ -58,10 +58,10 @@ void TTestPlug::SaveState(TStream& stream) const {
 bool TTestPlug::LoadState(TStream& stream) {
     std::optional<TZoneState> state = ReadZoneState(stream);
     if (!state) return false;
-    // The host keeps notes out of a load, so the zones that they play change here, on whichever thread it is.
-    PlayZoneState(*state, FZones);
     {
         const std::lock_guard lock(FLoadedLock);
+        // The host keeps notes out of a load, so the zones that they play change here, on whichever thread it is.
+        PlayZoneState(*state, FZones);
         if (FEditor && !(FEditor->IsReadyForState() && FEditDepth == 0)) {
             // The editor draws the maps and reads the names whenever it likes, so they change on its thread only, and
             // not under an edit that is open. One message is enough however many loads come before it is read: the

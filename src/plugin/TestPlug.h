@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Stream.h"
+#include "base/Threads.h"
 #include "dsp/Random.h"
 #include "plugin/frame/VeldZestraPlug.h"
 #include "plugin/zones/Voices.h"
@@ -71,7 +72,7 @@ private:
     std::atomic<bool> FLoadedPosted = false;
     /// Keeps `FLoaded`, and the editor's zones while they take it, from the host's threads. Held only briefly, by no
     /// thread that waits on another.
-    mutable std::mutex FLoadedLock;
+    mutable TMutex FLoadedLock;
     int FEditDepth = 0; ///< Of the editor's edits; on its thread only.
 };
 

@@ -29,6 +29,7 @@ enum class TMisdeed {
     AnswerTwice,   ///< Answers each block, and then again.
     AnswerEarlier, ///< Answers each block first with the sequence of the block before.
     StopPinging,   ///< Answers, but sends no pings.
+    DieInSave,     ///< Sends the start of a message in answer to a save, and nothing more: no answer, no pings.
 };
 
 /// The loader's end, raw: it answers the requests of a proxy for a plug-in of one parameter named "Scale" and two
@@ -106,6 +107,18 @@ private:
             break;
         case miSaveState: {
             if (Misdeed == TMisdeed::HangInSave) Hang();
+            if (Misdeed == TMisdeed::DieInSave) {
+                // Straight into the ring that the host reads: a piece too short for a header, as a loader leaves
+                // that dies while it writes.
+                TMultiMessageWriter raw;
+                if (raw.Open(PipeName(Bridge->Name(), shMessages, TEnd::Client, false), HeaderSize + WrapperPayloadSize,
+                             16)) {
+                    const std::array<std::byte, 20> piece{std::byte{0x00}, std::byte{0x02}};
+                    raw.Write(piece.data(), int64_t(piece.size()), 0);
+                }
+                Misdeed = TMisdeed::StopPinging;
+                Hang();
+            }
             if (!Bridge->EnsureShareSize(shRequest, StateSize, false)) break;
             const TShareView request = Bridge->Request();
             if (request.size() < size_t(StateSize)) break;
@@ -273,13 +286,14 @@ TEST(RogueLoader, ALoaderThatDoesNotAnswerIsGivenUpWithinTheDeadline) {
         TMemoryStream saved;
         bool processed = true;
         const auto took = Timed([&] {
-            if (c.Misdeed == TMisdeed::HangInSave) bridged.Plugin->SaveLoadState(saved, true, nullptr);
+            if (c.Misdeed == TMisdeed::HangInSave || c.Misdeed == TMisdeed::DieInSave)
+                bridged.Plugin->SaveLoadState(saved, true, nullptr);
             if (c.Misdeed == TMisdeed::HangInParam) bridged.Plugin->SetParamValue(0, 0.5f, false, false);
             if (c.Misdeed == TMisdeed::HangInBlock) processed = bridged.Block(out);
         });
         EXPECT_LT(took, Bound) << c.What;
-        // The loader kept pinging all along: the deadline, not the pings, ended the wait, and the loader counts as
-        // gone from then on.
+        // The deadline, not the pings (which went on but for the dying loader), ended the wait, and the loader counts
+        // as gone from then on.
         EXPECT_FALSE(bridged.Plugin->Bridge().Connected()) << c.What;
         EXPECT_EQ(saved.Size(), 0) << c.What;
         if (c.Misdeed == TMisdeed::HangInBlock) {

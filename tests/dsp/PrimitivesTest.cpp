@@ -182,6 +182,28 @@ TEST(FFTBank, FindsAToneBetweenBinsAndKnowsSilence) {
     EXPECT_NEAR(out[2049 + 400], 400.25, 0.01);
 }
 
+// The bins are refined eight at a time with the rest one by one, so sizes with and without such a rest; tones above
+// and below their bins, low and high, so that the phase advance falls in every quadrant.
+TEST(FFTBank, RefinesTonesAtEverySizeAndPlace) {
+    for (const int order : {4, 5, 10}) {
+        const int size = 1 << order, bins = size / 2 + 1;
+        TFFTBank bank;
+        bank.Setup(order, order);
+        bank.SetWindow(size, TWindowFunction::Hann, 0);
+        bank.SetPhaseMode(true);
+        std::vector<float> signal(size + 1), out(2 * bins), work(bank.GetBufferSize() / sizeof(float) + 1);
+        for (const double place : {0.31, 0.45, 0.52, 0.7}) {
+            for (const double offset : {-0.3, 0.2}) {
+                const double bin = std::round(place * (size / 2)) + offset;
+                for (size_t i = 0; i < signal.size(); ++i) signal[i] = float(std::cos(2 * Pi * bin * i / size + 1));
+                ASSERT_FALSE(bank.Analyze(signal.data(), out.data(), work.data()));
+                const auto peak = std::max_element(out.begin(), out.begin() + bins) - out.begin();
+                EXPECT_NEAR(out[size_t(bins + peak)], bin, 0.05) << order << " " << bin;
+            }
+        }
+    }
+}
+
 TEST(SpringHighPass, PassesJumpsAndForgetsLevels) {
     TSpringHighPass filter{.Gain = 0.00009134f, .Damping = 0.96f};
     std::vector<float> values(20000, 1);

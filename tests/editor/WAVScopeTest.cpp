@@ -1,4 +1,5 @@
 #include "editor/display/WAVScope.h"
+#include "support/Pictures.h"
 #include "support/Samples.h"
 
 namespace kestrin {
@@ -108,6 +109,7 @@ TEST(WAVScope, OverviewLevelsDrawWhatTheFramesDo) {
             for (int py = 0; py < Height; ++py)
                 for (int px = 0; px < Width; ++px) differing += drawn->GetPixel(px, py) != expected->GetPixel(px, py);
             EXPECT_EQ(differing, 0);
+            if (x == 3 && channel == 0) SavePicture(*drawn, u"overview-levels", 2);
         }
     }
 }
@@ -144,6 +146,7 @@ TEST(WAVScope, AReassignedToneLightsItsOwnRow) {
         };
         for (const int x : {5, 20, 38}) EXPECT_NEAR(brightest(x), expected, 1.5) << x;
         for (int y = 0; y < Rows; ++y) EXPECT_EQ(picture.GetPixel(29, y).R(), 0) << y;
+        if (hz == 3333.3) SavePicture(picture, u"reassigned-tone", 3);
     }
 }
 

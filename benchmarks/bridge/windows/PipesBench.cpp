@@ -16,6 +16,7 @@ using namespace round_trip;
 // A message to another process and its answer back, against the least that a round trip between two processes can
 // cost.
 TEST(Pipes, ARoundTripToAnotherProcess) {
+    TRoundTrips yardsticks;
     const TString name = NewGUIDString();
     TMultiMessageWriter out;
     TMultiMessageReader in;
@@ -40,7 +41,8 @@ TEST(Pipes, ARoundTripToAnotherProcess) {
         return;
     }
     PrintAgainstRoundTrips(
-        "a message through the pipes and back", 2, [&] { return roundTrip(RoundTripMs); }, [] {}, [] {}, NoisyRounds);
+        "a message through the pipes and back", 2, [&] { return roundTrip(RoundTripMs); }, [] {}, [] {}, NoisyRounds,
+        yardsticks);
     const char end = 0;
     out.Write(&end, 1, RoundTripMs);
     EXPECT_FALSE(wrong);
@@ -51,6 +53,7 @@ TEST(Pipes, ARoundTripToAnotherProcess) {
 // round trip between the processes and the copies of the audio in and out.
 TEST(Bridge, ABlockProcessedInTheLoader) {
     constexpr int Frames = 512;
+    TRoundTrips yardsticks;
     auto owned = std::make_unique<TWrapperBridge>(u"");
     TWrapperBridge& host = *owned;
     host.Connect();
@@ -79,7 +82,7 @@ TEST(Bridge, ABlockProcessedInTheLoader) {
             return true;
         },
         [&] { std::memcpy(area.data(), in.data(), 2 * channel); },
-        [&] { std::memcpy(out.data(), area.data(), 2 * channel); }, UsualRounds);
+        [&] { std::memcpy(out.data(), area.data(), 2 * channel); }, UsualRounds, yardsticks);
     EXPECT_FALSE(wrong);
     owned.reset(); // The loader ends when its host goes.
     loader.ExitCode();

@@ -17,6 +17,7 @@ using namespace round_trip;
 TEST(Bridge, ABlockOfTheBridgedGainPlugin) {
     constexpr int Frames = 512;
     const char* const title = "a block of 512 frames through the bridged gain plug-in";
+    TRoundTrips yardsticks;
     SetLoaderFolder(StageFolder());
     TBridgedPlugin::ForceLoaderKind(lkLoader64);
     TAudioPluginInfo info;
@@ -45,7 +46,7 @@ TEST(Bridge, ABlockOfTheBridgedGainPlugin) {
             return true;
         },
         [&] { std::memcpy(area.data(), in.data(), channels); }, [&] { std::memcpy(out.data(), area.data(), channels); },
-        UsualRounds);
+        UsualRounds, yardsticks);
     EXPECT_FALSE(wrong);
 }
 

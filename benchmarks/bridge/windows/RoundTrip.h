@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -191,13 +192,19 @@ private:
     std::unique_ptr<TPeer> FPeer;
 };
 
+/// Both yardsticks, started together before the work's own peer, whose patience for a slow start they would try.
+struct TRoundTrips {
+    TEventPingPong Events;
+    TSpinPingPong Spin;
+};
+
 /// Prints the work against both yardsticks, or says which could not be measured. `work` and the yardsticks answer
-/// false for a wait that ran out, which makes a round unmeasured rather than a failure.
+/// false for a wait that ran out, which makes the figures unmeasured rather than a failure.
 inline void PrintAgainstRoundTrips(std::string_view what, double aim, const std::function<bool()>& work,
                                    const std::function<void()>& copyIn, const std::function<void()>& copyOut,
-                                   int rounds) {
-    TEventPingPong events;
-    TSpinPingPong spin;
+                                   int rounds, TRoundTrips& yardsticks) {
+    TEventPingPong& events = yardsticks.Events;
+    TSpinPingPong& spin = yardsticks.Spin;
     bool outOfTime = false;
     const auto ours = [&] { outOfTime |= !work(); };
     const auto through = [&](auto& pingPong) {
@@ -219,9 +226,16 @@ inline void PrintAgainstRoundTrips(std::string_view what, double aim, const std:
     if (outOfTime) {
         PrintNotMeasured(what, "a wait on the other process ran out");
     } else if (!seconds.empty()) {
-        const std::string note = std::to_string(int(FromRounds(seconds[0], seconds[1]).Ours * 1e6)) + " us";
-        if (events.Ready()) PrintRatio(eventTitle, aim, FromRounds(seconds[0], seconds[1]), note);
-        if (spin.Ready()) PrintRatio(spinTitle, 0, FromRounds(seconds[0], seconds[2]));
+        const auto microseconds = [](double seconds) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f us", seconds * 1e6);
+            return std::string(text);
+        };
+        const TTimings byEvents = FromRounds(seconds[0], seconds[1]), bySpinning = FromRounds(seconds[0], seconds[2]);
+        if (events.Ready())
+            PrintRatio(eventTitle, aim, byEvents,
+                       microseconds(byEvents.Ours) + ", the yardstick " + microseconds(byEvents.Yardstick));
+        if (spin.Ready()) PrintRatio(spinTitle, 0, bySpinning, "the limit " + microseconds(bySpinning.Yardstick));
     }
     // A peer that was given up on may still be busy; the others end cleanly.
     if (!outOfTime) {

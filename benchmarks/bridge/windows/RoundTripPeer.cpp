@@ -26,7 +26,7 @@ int Events(const TString& name, HANDLE host) {
 }
 
 /// Answers each ping in the area by writing it back, spinning on the word a bounded while, then yielding, and once
-/// nothing came for a while sleeping between looks, until told to stop or until the host ends.
+/// nothing came for 20 ms sleeping between looks, until told to stop or until the host ends.
 int Spin(const TString& name, HANDLE host) {
     TSharedMemory memory;
     TSyncEvent ready;
@@ -41,8 +41,9 @@ int Spin(const TString& name, HANDLE host) {
         return area.Ping.load(std::memory_order_acquire) != last || area.Stop.load(std::memory_order_acquire) != 0;
     };
     for (;;) {
-        // A second of yielding without a ping, and the peer sleeps between looks until one comes.
-        if (!SpinUntil(changed, 1000)) {
+        // After a short while without a ping the peer sleeps between looks, and leaves the processors to the work
+        // that it is measured against.
+        if (!SpinUntil(changed, 20)) {
             while (!changed()) {
                 if (WaitForSingleObject(host, 1) != WAIT_TIMEOUT) return 3;
             }

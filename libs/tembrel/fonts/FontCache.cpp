@@ -1,4 +1,5 @@
 // The font objects that the library hands out, the cache that shares them, and the library's font entries.
+#include "base/Threads.h"
 #include "tembrel/TembrelFonts.h"
 #include "tembrel/fonts/TextPainter.h"
 
@@ -14,7 +15,7 @@ constexpr std::ptrdiff_t MostIdleFonts = 24;
 
 /// Every plug-in in the process shares the cache, and FreeType's faces take one caller at a time.
 std::mutex& CacheLock() {
-    static std::mutex lock;
+    static kestrin::TMutex lock;
     return lock;
 }
 

@@ -49,7 +49,7 @@ public:
     }
 
     int WaitJob(TThreadBankJob* job) override {
-        std::unique_lock lock(FMutex);
+        std::unique_lock<std::mutex> lock(FMutex);
         while (job->State == jsRunning && job->NextSlot < job->SlotCount) RunNextSlot(*job, lock);
         FChanged.wait(lock, [job] { return job->Unfinished == 0; });
         job->State = jsIdle;
@@ -59,7 +59,7 @@ public:
 private:
     void Work() {
         _mm_setcsr(_MM_MASK_MASK | _MM_FLUSH_ZERO_ON | _MM_DENORMALS_ZERO_ON);
-        std::unique_lock lock(FMutex);
+        std::unique_lock<std::mutex> lock(FMutex);
         for (;;) {
             FChanged.wait(lock, [this] { return FStopping || !FOpenJobs.empty(); });
             if (FStopping) return;
@@ -77,7 +77,7 @@ private:
         if (--job.Unfinished == 0) FChanged.notify_all();
     }
 
-    std::mutex FMutex;
+    kestrin::TMutex FMutex;
     std::condition_variable FChanged;
     std::vector<TThreadBankJob*> FOpenJobs; // Those with slots that nobody has taken.
     bool FStopping = false;

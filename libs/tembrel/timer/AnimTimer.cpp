@@ -89,7 +89,7 @@ private:
     }
 
     bool RemoveRoutinesIf(auto matches) {
-        std::unique_lock lock(FRoutinesLock);
+        std::unique_lock<std::mutex> lock(FRoutinesLock);
         const bool removed = std::erase_if(FRoutines, matches) > 0;
         lock.unlock();
         UpdatePulse();
@@ -104,7 +104,7 @@ private:
     /// Runs the thread exactly while it is needed. False when it is needed and cannot be had.
     bool UpdatePulse(bool restart = false) {
         const std::scoped_lock lock(FPulseLock);
-        std::unique_lock routinesLock(FRoutinesLock);
+        std::unique_lock<std::mutex> routinesLock(FRoutinesLock);
         const bool needed = !FManual && (FHasHandlers || !FRoutines.empty());
         routinesLock.unlock();
 
@@ -166,10 +166,10 @@ private:
     std::atomic<bool> FRinging = false;
     std::unique_ptr<IDoorbell> FDoorbell;
 
-    std::mutex FRoutinesLock;
+    kestrin::TMutex FRoutinesLock;
     std::vector<TTickRoutine> FRoutines;
 
-    std::mutex FPulseLock;
+    kestrin::TMutex FPulseLock;
     std::unique_ptr<IPulse> FPulse; // Last, so that its thread ends first.
 };
 

@@ -63,7 +63,7 @@ private:
     static inline constinit TWAVStreamingThread* Instance = nullptr;
 
     std::vector<TWAVStreaming*> FStreams;
-    std::mutex FLock;
+    TMutex FLock;
     TEvent FWake;
     std::jthread FThread = StartThread([this](std::stop_token stop) { Run(stop); });
 };

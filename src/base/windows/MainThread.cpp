@@ -1,6 +1,7 @@
 #include "base/windows/MainThread.h"
 
 #include "base/Errors.h"
+#include "base/Threads.h"
 #include "base/windows/MessageWindow.h"
 
 #include <deque>
@@ -24,7 +25,7 @@ private:
     static constexpr UINT RunMessage = WM_USER;
 
     TMessageAnswer HandleMessage(UINT message, WPARAM, LPARAM) {
-        std::unique_lock lock(FMutex);
+        std::unique_lock<std::mutex> lock(FMutex);
         if (message != RunMessage || FWaiting.empty()) return {};
         const auto function = std::move(FWaiting.front());
         FWaiting.pop_front();
@@ -34,7 +35,7 @@ private:
     }
 
     const DWORD FThread = GetCurrentThreadId();
-    std::mutex FMutex;
+    TMutex FMutex;
     std::deque<std::function<void()>> FWaiting;
     TMessageWindow FWindow{u"TMainThreadWindow", Method<&TMainThreadQueue::HandleMessage>(this)};
 };

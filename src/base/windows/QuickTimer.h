@@ -2,6 +2,7 @@
 
 #include "base/Component.h"
 #include "base/QuickLists.h"
+#include "base/Threads.h"
 #include "base/windows/MessageWindow.h"
 #include "base/windows/WinTools.h"
 
@@ -115,7 +116,7 @@ private:
     TTickKind FTickKind = TTickKind::Plain;
     int FResolution = -1;
     TTimerResolution FActivePeriod;
-    std::mutex FLock;
+    TMutex FLock;
     TQuickList<TQuickTimerParasite*> FParasites;
 };
 

@@ -1,17 +1,182 @@
 #include "dsp/fourier/FFTBankFFT.h"
 
+#include "base/Processor.h"
 #include "base/VectorTable.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
 #include <numbers>
+#include <type_traits>
 
 namespace kestrin {
 
 namespace {
 
+constexpr float PiF = std::numbers::pi_v<float>;
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+
 /// The bins of a packed spectrum between the two real ones.
 const TComplex32* InnerBins(const float* spectrum) {
     return reinterpret_cast<const TComplex32*>(spectrum + 1);
+}
+
+// The vector helpers below are always inlined into code built for AVX2, so no vector crosses a call. (Templates are
+// instantiated at the end of the file, hence no pop.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+using TFloats8 = float __attribute__((vector_size(32)));
+using TInts8 = int32_t __attribute__((vector_size(32)));
+
+/// The integers of the same shape as `T`, a float or a vector of them.
+template <class T>
+using TIntsOf = std::conditional_t<std::is_same_v<T, float>, int32_t, TInts8>;
+
+template <class T>
+[[gnu::always_inline]] inline TIntsOf<T> Bits(T x) {
+    return std::bit_cast<TIntsOf<T>>(x);
+}
+
+template <class T>
+[[gnu::always_inline]] inline T Abs(T x) {
+    return std::bit_cast<T>(Bits(x) & 0x7FFFFFFF);
+}
+
+template <class T>
+[[gnu::always_inline]] inline T CopySign(T magnitude, T sign) {
+    return std::bit_cast<T>((Bits(magnitude) & 0x7FFFFFFF) | (Bits(sign) & int32_t(0x80000000u)));
+}
+
+/// `T{} + value`: the value in every lane.
+template <class T>
+[[gnu::always_inline]] inline T Splat(float value) {
+    return T{} + value;
+}
+
+/// The angle of (x, y), to a few units in the last place: a series in the tangent of the distance to the nearest axis
+/// or diagonal, without branches, so that the pass over the bins vectorises.
+template <class T>
+[[gnu::always_inline]] inline T Angle(T y, T x) {
+    constexpr float TanOfEighthPi = 0.41421356f;
+    const T across = Abs(x), up = Abs(y);
+    const auto upIsSmaller = up < across;
+    const T small = upIsSmaller ? up : across, large = upIsSmaller ? across : up;
+    // Above an eighth of a turn the series runs from the diagonal: (small - large) / (small + large) is the tangent
+    // of the distance to it, in one division.
+    const auto upperHalf = (small > TanOfEighthPi * large) | ((small == large) & (large != 0));
+    const T numerator = upperHalf ? small - large : small;
+    const T denominator = upperHalf ? small + large : large;
+    // Where both are 0, or the larger infinite, the angle lies on an axis or on the diagonal. A NaN stays.
+    const T t = (denominator == 0) | (denominator == Infinity) ? Splat<T>(0) : numerator / denominator;
+    const T t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
+    // The same series, its pairs of terms side by side, so that they do not wait for each other.
+    const T series =
+        t * ((Splat<T>(1) + float(-1.0 / 3) * t2 + (float(1.0 / 5) + float(-1.0 / 7) * t2) * t4) +
+             (float(1.0 / 9) + float(-1.0 / 11) * t2 + (float(1.0 / 13) + float(-1.0 / 15) * t2) * t4) * t8);
+    // Adding 0 leaves the series as it is: it is never -0, since t is not.
+    const T inOctant = (upperHalf ? Splat<T>(PiF / 4) : Splat<T>(0)) + series;
+    const T inQuadrant = up > across ? PiF / 2 - inOctant : inOctant;
+    return CopySign(Bits(x) < 0 ? PiF - inQuadrant : inQuadrant, y);
+}
+
+/// The nearest whole number, halves away from zero, without a rounding instruction.
+template <class T>
+[[gnu::always_inline]] inline T NearestHalvesAway(T x) {
+    constexpr float NoFractionBits = 0x1p23f;
+    const T magnitude = Abs(x);
+    const T nearest = magnitude < NoFractionBits ? CopySign(magnitude + NoFractionBits - NoFractionBits, x) : x;
+    const T half = CopySign(Splat<T>(0.5f), x);
+    return x - nearest == half ? x + half : nearest;
+}
+
+/// What the pass over the bins reads and writes.
+struct TBinPass {
+    const float* Spectrum;
+    const float* LaterSpectrum;
+    const float* Turns;
+    const float* Numbers;
+    float* Power;
+    float* Frequencies;
+    float Scale, BinsPerTurn;
+};
+
+/// The power and the frequency of `Lanes` bins from `k`, counted from the first inner one.
+template <class T>
+[[gnu::always_inline]] inline void PowerAndFrequencyOf(const TBinPass& pass, std::ptrdiff_t k, T re, T im, T laterRe,
+                                                       T laterIm, T& power, T& frequency) {
+    constexpr float TurnsPerRadian = float(1 / (2 * std::numbers::pi));
+    T turns, numbers;
+    std::memcpy(&turns, pass.Turns + k, sizeof turns);
+    std::memcpy(&numbers, pass.Numbers + k, sizeof numbers);
+    power = (re * re + im * im) * pass.Scale;
+    const T conjIm = -im;
+    const T advanceRe = laterRe * re - laterIm * conjIm;
+    const T advanceIm = laterRe * conjIm + laterIm * re;
+    T cycles = Angle(advanceIm, advanceRe) * TurnsPerRadian - turns;
+    cycles -= NearestHalvesAway(cycles);
+    frequency = cycles * pass.BinsPerTurn + numbers;
+}
+
+/// Splits eight interleaved complex values into their real and imaginary parts.
+[[gnu::always_inline]] inline void Deinterleave(const float* values, TFloats8& re, TFloats8& im) {
+    TFloats8 low, high;
+    std::memcpy(&low, values, sizeof low);
+    std::memcpy(&high, values + 8, sizeof high);
+    re = __builtin_shuffle(low, high, TInts8{0, 2, 4, 6, 8, 10, 12, 14});
+    im = __builtin_shuffle(low, high, TInts8{1, 3, 5, 7, 9, 11, 13, 15});
+}
+
+/// The inner bins, eight at a time where `Lanes` says so.
+template <int Lanes>
+[[gnu::always_inline]] inline void PowerAndFrequenciesIn(const TBinPass& pass, std::ptrdiff_t count) {
+    std::ptrdiff_t k = 0;
+    if constexpr (Lanes == 8) {
+        const auto eight = [&](std::ptrdiff_t at) {
+            TFloats8 re, im, laterRe, laterIm, power, frequency;
+            Deinterleave(pass.Spectrum + 2 * at + 1, re, im);
+            Deinterleave(pass.LaterSpectrum + 2 * at + 1, laterRe, laterIm);
+            PowerAndFrequencyOf(pass, at, re, im, laterRe, laterIm, power, frequency);
+            std::memcpy(pass.Power + at + 1, &power, sizeof power);
+            std::memcpy(pass.Frequencies + at + 1, &frequency, sizeof frequency);
+        };
+        for (; k + 8 <= count; k += 8) eight(k);
+    }
+    for (; k < count; ++k)
+        PowerAndFrequencyOf(pass, k, pass.Spectrum[2 * k + 1], pass.Spectrum[2 * k + 2], pass.LaterSpectrum[2 * k + 1],
+                            pass.LaterSpectrum[2 * k + 2], pass.Power[k + 1], pass.Frequencies[k + 1]);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void PowerAndFrequenciesWithAvx2(const TBinPass& pass, std::ptrdiff_t count) {
+    PowerAndFrequenciesIn<8>(pass, count);
+}
+
+void PowerAndFrequenciesOfBins(const TBinPass& pass, std::ptrdiff_t count) {
+    if (ProcessorFeatures().AVX2)
+        PowerAndFrequenciesWithAvx2(pass, count);
+    else
+        PowerAndFrequenciesIn<1>(pass, count);
+}
+
+template <class Body>
+[[gnu::target("avx2"), gnu::flatten]] void RunWithAvx2(Body body) {
+    body();
+}
+
+template <class Body>
+[[gnu::flatten]] void RunPlain(Body body) {
+    body();
+}
+
+/// Runs `body`, and all it inlines, with the widest instructions of this processor; the results are the same.
+template <class Body>
+void RunWidest(Body body) {
+    if (ProcessorFeatures().AVX2)
+        RunWithAvx2(body);
+    else
+        RunPlain(body);
 }
 
 } // namespace
@@ -51,16 +216,49 @@ void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequen
     float* const rest = laterSpectrum + Size();
 
     // The source is read before anything is written, so a caller may let the results overlap it.
-    TransformWindowed(source, spectrum, rest);
-    if (frequencies) TransformWindowed(source + FPhaseHop, laterSpectrum, rest);
-    ComputePower(spectrum, power);
-    if (frequencies) RefineFrequencies(spectrum, laterSpectrum, frequencies, rest);
+    const bool refining = frequencies && HasRefinementTables();
+    if (refining)
+        WindowTwice(source, spectrum, laterSpectrum);
+    else
+        Window(source, spectrum);
+    Forward(spectrum, spectrum, rest);
+    if (!frequencies) return ComputePower(spectrum, power);
+    if (!refining) {
+        // Without its tables, each bin keeps its own frequency.
+        ComputePower(spectrum, power);
+        IPPFunctions.ippsVectorSlope_32f(frequencies, Size() / 2 + 1, 0, 1);
+        return;
+    }
+    Forward(laterSpectrum, laterSpectrum, rest);
+    PowerAndFrequencies(spectrum, laterSpectrum, power, frequencies);
 }
 
-void TFFTBankFFT::TransformWindowed(const float* source, float* spectrum, float* work) const {
+bool TFFTBankFFT::HasRefinementTables() const {
+    const int inner = Size() / 2 - 1;
+    return inner >= 1 && FBinTurns.size() == size_t(inner) && FBinNumbers.size() == size_t(inner);
+}
+
+void TFFTBankFFT::Window(const float* source, float* spectrum) const {
     IPPFunctions.ippsMul_32f(FWindow.data(), source, spectrum, int(FWindow.size()));
     std::fill(spectrum + FWindow.size(), spectrum + Size(), 0.0f);
-    Forward(spectrum, spectrum, work);
+}
+
+void TFFTBankFFT::WindowTwice(const float* source, float* spectrum, float* laterSpectrum) const {
+    const float* const window = FWindow.data();
+    const float* const later = source + FPhaseHop;
+    const auto length = std::ptrdiff_t(FWindow.size());
+    RunWidest([=] {
+        for (std::ptrdiff_t i = 0; i < length; ++i) {
+            spectrum[i] = window[i] * source[i];
+            laterSpectrum[i] = window[i] * later[i];
+        }
+    });
+    std::fill(spectrum + length, spectrum + Size(), 0.0f);
+    std::fill(laterSpectrum + length, laterSpectrum + Size(), 0.0f);
+}
+
+float TFFTBankFFT::PowerScale() const {
+    return float(double(FWindow.size()) * FNormFactor);
 }
 
 void TFFTBankFFT::ComputePower(const float* spectrum, float* power) const {
@@ -68,35 +266,22 @@ void TFFTBankFFT::ComputePower(const float* spectrum, float* power) const {
     power[0] = spectrum[0] * spectrum[0];
     IPPFunctions.ippsPowerSpectr_32fc(InnerBins(spectrum), power + 1, half - 1);
     power[half] = spectrum[Size() - 1] * spectrum[Size() - 1];
-    IPPFunctions.ippsMulC_32f_I(float(double(FWindow.size()) * FNormFactor), power, half + 1);
+    IPPFunctions.ippsMulC_32f_I(PowerScale(), power, half + 1);
 }
 
-void TFFTBankFFT::RefineFrequencies(float* spectrum, float* laterSpectrum, float* frequencies, float* work) const {
+void TFFTBankFFT::PowerAndFrequencies(const float* spectrum, const float* laterSpectrum, float* power,
+                                      float* frequencies) const {
     // A tone that lies above its bin advances further in phase during the hop than the bin itself would. The angle of
-    // the later bin times the conjugate of the earlier one is that advance, less whole turns.
-    const TVectorTable& v = IPPFunctions;
-    const int half = Size() / 2, inner = half - 1;
-    if (inner < 1 || FBinTurns.size() != size_t(inner)) {
-        // Without its tables, each bin keeps its own frequency.
-        v.ippsVectorSlope_32f(frequencies, half + 1, 0, 1);
-        return;
-    }
-    v.ippsMulPackConj_32f_I(spectrum, laterSpectrum, Size());
-    float* const re = work;
-    float* const im = spectrum;
-    float* const cycles = frequencies + 1;
-    v.ippsCplxToReal_32fc(InnerBins(laterSpectrum), re, im, inner);
-    v.ippsAtan2_32f_A21(im, re, cycles, inner);
-
-    // Less the bin's own advance, to the nearest whole turn, in bins.
+    // the later bin times the conjugate of the earlier one is that advance; less the bin's own advance, to the nearest
+    // whole turn, it is the distance to the tone. All of it in one pass over the bins.
+    const int half = Size() / 2;
+    const auto inner = std::ptrdiff_t(half - 1);
+    const float scale = PowerScale();
     const float binsPerTurn = float(Size()) / float(std::max(FPhaseHop, 1));
-    float* const whole = laterSpectrum;
-    v.ippsMulC_32f_I(float(1 / (2 * std::numbers::pi)), cycles, inner);
-    v.ippsSub_32f_I(FBinTurns.data(), cycles, inner);
-    v.ippsRound_32f(cycles, whole, inner);
-    v.ippsSub_32f_I(whole, cycles, inner);
-    v.ippsMulC_32f_I(binsPerTurn, cycles, inner);
-    v.ippsAdd_32f_I(FBinNumbers.data(), cycles, inner);
+    PowerAndFrequenciesOfBins(
+        {spectrum, laterSpectrum, FBinTurns.data(), FBinNumbers.data(), power, frequencies, scale, binsPerTurn}, inner);
+    power[0] = spectrum[0] * spectrum[0] * scale;
+    power[half] = spectrum[Size() - 1] * spectrum[Size() - 1] * scale;
     frequencies[0] = 0;
     frequencies[half] = float(half);
 }

@@ -32,9 +32,13 @@ public:
     void AnalyzeBlock(const float* source, float* power, float* frequencies, float* work) const;
 
 private:
-    void TransformWindowed(const float* source, float* spectrum, float* work) const;
+    bool HasRefinementTables() const;
+    void Window(const float* source, float* spectrum) const;
+    /// Windows the source and, in the same pass, the source one hop later.
+    void WindowTwice(const float* source, float* spectrum, float* laterSpectrum) const;
+    float PowerScale() const;
     void ComputePower(const float* spectrum, float* power) const;
-    void RefineFrequencies(float* spectrum, float* laterSpectrum, float* frequencies, float* work) const;
+    void PowerAndFrequencies(const float* spectrum, const float* laterSpectrum, float* power, float* frequencies) const;
 
     std::vector<float> FWindow;
     int FWindowLength = -1;

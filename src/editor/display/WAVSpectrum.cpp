@@ -46,16 +46,27 @@ template <class T, class TRow>
 using TFloats8 = float __attribute__((vector_size(32)));
 using TInts8 = int32_t __attribute__((vector_size(32)));
 
+/// How a bin's frequency becomes a row, and what weighs its power.
+struct TBinsToRows {
+    /// Rows a unit of the positions.
+    float RowsPerPosition = 1;
+    /// One weight a bin, or none.
+    const float* Weights = nullptr;
+};
+
 /// Lays the power of each bin on the row that its frequency falls on, keeping the strongest bin a row gets, and lets
-/// it bleed into the rows on either side the nearer it lies to them. Positions count rows upwards from 0 and are
-/// spent; `target` has four rows of room beyond each end, `above` room for a value a bin and `row` for an index.
-/// The rows and shares come in one pass, eight bins at a time where `Lanes` says so; the rows then take the strongest
-/// of their bins one bin at a time, since several bins may meet in one row.
+/// it bleed into the rows on either side the nearer it lies to them. Positions are scaled to rows counted upwards
+/// from 0, and the powers weighed, in the same pass; both are spent. `target` has four rows of room beyond each end,
+/// `above` room for a value a bin and `row` for an index. The rows and shares come in one pass, eight bins at a time
+/// where `Lanes` says so; the rows then take the strongest of their bins one bin at a time, since several bins may
+/// meet in one row.
 template <int Lanes>
-[[gnu::always_inline]] inline void SpreadPeaksIn(const float* power, float* positions, int count, int rows,
+[[gnu::always_inline]] inline void SpreadPeaksIn(float* power, float* positions, int count, int rows, TBinsToRows scale,
                                                  float* target, float* above, int32_t* row) {
     const float top = float(rows + 2);
     float* const below = positions;
+    const float rowsPer = scale.RowsPerPosition;
+    const float* const weights = scale.Weights;
     int k = 0;
     if constexpr (Lanes == 8) {
         for (; k + 8 <= count; k += 8) {
@@ -63,13 +74,23 @@ template <int Lanes>
             TInts8 rowsOf;
             std::memcpy(&position, positions + k, sizeof position);
             std::memcpy(&powers, power + k, sizeof powers);
+            position *= rowsPer;
+            if (weights) {
+                TFloats8 weight;
+                std::memcpy(&weight, weights + k, sizeof weight);
+                powers *= weight;
+                std::memcpy(power + k, &powers, sizeof powers);
+            }
             RowsOfBins(position, powers, top, rowsOf, lower, upper);
             std::memcpy(row + k, &rowsOf, sizeof rowsOf);
             std::memcpy(below + k, &lower, sizeof lower);
             std::memcpy(above + k, &upper, sizeof upper);
         }
     }
-    for (; k < count; ++k) RowsOfBins(positions[k], power[k], top, row[k], below[k], above[k]);
+    for (; k < count; ++k) {
+        if (weights) power[k] *= weights[k];
+        RowsOfBins(positions[k] * rowsPer, power[k], top, row[k], below[k], above[k]);
+    }
     for (k = 0; k < count; ++k) {
         float* const at = target + row[k];
         at[0] = std::max(at[0], below[k]);
@@ -78,16 +99,18 @@ template <int Lanes>
     }
 }
 
-[[gnu::target("avx2"), gnu::flatten]] void SpreadPeaksWithAvx2(const float* power, float* positions, int count,
-                                                               int rows, float* target, float* above, int32_t* row) {
-    SpreadPeaksIn<8>(power, positions, count, rows, target, above, row);
+[[gnu::target("avx2"), gnu::flatten]] void SpreadPeaksWithAvx2(float* power, float* positions, int count, int rows,
+                                                               TBinsToRows scale, float* target, float* above,
+                                                               int32_t* row) {
+    SpreadPeaksIn<8>(power, positions, count, rows, scale, target, above, row);
 }
 
-void SpreadPeaks(const float* power, float* positions, int count, int rows, float* target, float* above, int32_t* row) {
+void SpreadPeaks(float* power, float* positions, int count, int rows, TBinsToRows scale, float* target, float* above,
+                 int32_t* row) {
     if (ProcessorFeatures().AVX2)
-        SpreadPeaksWithAvx2(power, positions, count, rows, target, above, row);
+        SpreadPeaksWithAvx2(power, positions, count, rows, scale, target, above, row);
     else
-        SpreadPeaksIn<1>(power, positions, count, rows, target, above, row);
+        SpreadPeaksIn<1>(power, positions, count, rows, scale, target, above, row);
 }
 
 } // namespace
@@ -388,15 +411,16 @@ void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& work
         for (size_t i = 0; i < shared.Offsets.size(); ++i) {
             if (analyze(i, worker.Buf1)) continue;
             silent = false;
-            weigh(worker.Buf1);
-            // The bank leaves each bin's own frequency, in bins, after the powers: these become rows.
+            // The bank leaves each bin's own frequency, in bins, after the powers: these become rows. The first bin
+            // lies at 0 Hz and lights no row.
             const std::span<float> positions{worker.Buf1 + bins, size_t(bins)};
+            TBinsToRows scale{.Weights = FWeights.empty() ? nullptr : FWeights.data() + 1};
             if (FFreqScale)
                 FFreqScale->FromHzArray(positions, {worker.Buf2, positions.size()}, {worker.Window, positions.size()},
                                         float(FFreqScale->MaxHz / half), float(rows - 1));
             else
-                v.ippsMulC_32f_I(float(rows - 1) / float(half), positions.data(), bins);
-            SpreadPeaks(worker.Buf1 + 1, positions.data() + 1, half, rows, worker.Buf0, worker.Buf2,
+                scale.RowsPerPosition = float(rows - 1) / float(half);
+            SpreadPeaks(worker.Buf1 + 1, positions.data() + 1, half, rows, scale, worker.Buf0, worker.Buf2,
                         worker.Indices.data());
         }
     }

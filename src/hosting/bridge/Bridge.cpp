@@ -165,6 +165,10 @@ bool TBridge::Send(int32_t share, TBridgeMessage& message, bool releaseAfter, in
         result = written && (record ? WaitReply(share, *record, message, deadline) : true);
         const bool hung = synchronous && !result && FConnected && deadline.Passed();
         if (hung) PeerHung();
+        // The hand-shake's own messages leave that to the connection's waits and the ping share's reader.
+        const bool control = header.Id == miConnectRequest || header.Id == miConnected || header.Id == miPing ||
+                             header.Id == miDisconnect;
+        if (!result && !control) CheckPeerAfterFailure();
     }
     if (releaseAfter) message.Release();
     return result;
@@ -198,6 +202,10 @@ bool TBridge::WaitReply(int32_t share, TWaitingThreadInfo& record, TBridgeMessag
             return false;
         }
     }
+}
+
+void TBridge::CheckPeerAfterFailure() {
+    if (FConnected && PeerDead()) Disconnect(drPeerEnded);
 }
 
 void TBridge::PeerHung() {

@@ -156,6 +156,11 @@ public:
 protected:
     /// A call got no answer in time though the other end lives: the owner hears of it, and the bridge disconnects.
     void PeerHung();
+    /// Whether the other end's process has ended.
+    bool PeerDead() const;
+    /// After a call that failed: a peer found dead disconnects at once, so that the caller and whoever asks next see
+    /// it gone, rather than only once the main thread has heard of it.
+    void CheckPeerAfterFailure();
     virtual void DoMessage(int32_t share, TBridgeMessage& message);
     virtual void DoConnected();
     virtual void DoDisconnected(int32_t reason);
@@ -195,7 +200,6 @@ private:
     void HandleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
     void Delivered(TWaitingThreadInfo& record, int32_t share);
     int32_t NextCallId();
-    bool PeerDead() const;
     void SendControl(int32_t id, int timeout = -1);
     /// Tells the other end that we disconnect, without waiting and whatever our state.
     void WriteDisconnect();

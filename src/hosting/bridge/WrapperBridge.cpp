@@ -160,6 +160,7 @@ TWrapperBridge::TBlockOutcome TWrapperBridge::SendBlock(int timeout) {
         acknowledged = Connected() && writer.AwaitAnswer(deadline.Left());
     }
     if (Connected() && deadline.Passed()) PeerHung();
+    CheckPeerAfterFailure();
     return TBlockOutcome::NoAnswer;
 }
 

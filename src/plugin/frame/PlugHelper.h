@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Delegate.h"
+#include "base/Threads.h"
 
 #include <cstdint>
 #include <mutex>
@@ -36,7 +37,7 @@ public:
 private:
     void TrackHint() { OnTrackHint(); }
 
-    mutable std::mutex FPlugsLock;
+    mutable TMutex FPlugsLock;
     std::vector<TVeldZestraPlug*> FPlugs;
     std::vector<TVeldZestraPlug*> FShownEditors;
 };

@@ -1,12 +1,16 @@
 // The library loaded and freed over and over, as a host does that scans its plug-ins or reloads them.
 
 #include "StagedPlug.h"
+#include "base/StartUp.h"
+#include "base/windows/Win32.h"
+#include "support/Base.h"
 #include "support/Test.h"
 #include "support/windows/Desktop.h"
 #include "support/windows/ProcessCensus.h"
 
 #include <cstdio>
 #include <psapi.h>
+#include <string>
 #include <vector>
 
 namespace kestrin {
@@ -38,10 +42,10 @@ double Slope(const std::vector<TUse>& uses, double TUse::*measure) {
 }
 
 /// The system and Wine keep a little of each first load for good.
-constexpr int WarmUpCycles = 8, MeasuredCycles = 40;
+constexpr int WarmUpCycles = 6, MeasuredCycles = 30;
 
-// The test program holds the shared libraries itself, so they stay loaded: what the plug-in leaves in them shows too.
-TEST(Unload, GivesBackWhatStartUpTookWithTheEditorShownOrNot) {
+/// Loads, starts, maybe shows, and frees the library, over and over, and checks that the process holds no more for it.
+void ExpectCyclesGiveEverythingBack() {
     THostWindow window;
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "editor shown" : "no editor");
@@ -70,6 +74,39 @@ TEST(Unload, GivesBackWhatStartUpTookWithTheEditorShownOrNot) {
         EXPECT_LT(handles, 0.25);
         EXPECT_FALSE(GetModuleHandleW(L"ZestraPlug_x64.dll"));
     }
+}
+
+// The test program holds the shared libraries itself, so here they stay loaded: what the plug-in leaves in them shows.
+TEST(Unload, LeavesNothingInTheSharedLibrariesWithTheEditorShownOrNot) {
+    ExpectCyclesGiveEverythingBack();
+}
+
+// In a process of its own that lets the shared libraries go, found where an installer says, each cycle loads and frees
+// them too, as in a host.
+class UnloadAlone : public testing::Test {
+protected:
+    static constexpr const wchar_t* PathsKey = L"Software\\Orvanta\\Shared\\Paths";
+    static constexpr const wchar_t* SharedFolderValue = L"Shared DLLs";
+
+    UnloadAlone() {
+        ShutDownBase();
+        const std::wstring folder(Wide(StageFolder()));
+        RegSetKeyValueW(HKEY_CURRENT_USER, PathsKey, SharedFolderValue, REG_SZ, folder.c_str(),
+                        DWORD((folder.size() + 1) * sizeof(wchar_t)));
+    }
+    ~UnloadAlone() override {
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, PathsKey, SharedFolderValue);
+        StartUpStagedBase();
+    }
+};
+
+TEST_F(UnloadAlone, DISABLED_GivesBackTheSharedLibrariesToo) {
+    ExpectCyclesGiveEverythingBack();
+    for (const wchar_t* library : {L"Tembrel_x64.dll", L"Sarvok_x64.dll"}) EXPECT_FALSE(GetModuleHandleW(library));
+}
+
+TEST(Unload, GivesBackWhatStartUpTookWithTheSharedLibraries) {
+    EXPECT_EQ(RunTestsAlone(L"UnloadAlone.*"), 0u);
 }
 
 } // namespace

@@ -63,8 +63,9 @@ float From24Bits(const uint8_t* v) {
     return float(Unaligned<int16_t>(v + 1) * 256 + v[0]) * 0x1p-23f;
 }
 
-/// Four values at a time: their three bytes each shuffled to the top of a 32-bit lane, then shifted down with their
-/// sign. The last 16 bytes are left to the caller, since each step reads four bytes beyond its twelve.
+/// Four values at a time: their three bytes each shuffled to the top of a 32-bit lane, where the highest keeps its
+/// sign, and the lane scaled back down. Answers how many it converted: the last few are the caller's, since each step
+/// reads four bytes beyond its twelve.
 [[gnu::target("ssse3")]] size_t From24BitsInLanes(const uint8_t* source, size_t count, float* target) {
     const __m128i order = _mm_setr_epi8(-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11);
     const __m128 scale = _mm_set1_ps(0x1p-31f);

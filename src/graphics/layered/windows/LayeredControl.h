@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/Component.h"
+#include "base/Threads.h"
 #include "base/windows/MessageWindow.h"
 #include "graphics/bitmap/DIBmp.h"
 #include "graphics/layered/VanishEffect.h"
@@ -99,7 +100,7 @@ private:
 
     bool FThreaded = false;
     std::jthread FThread;
-    std::mutex FQuitLock;
+    TMutex FQuitLock;
     uint32_t FQuitTarget = 0; ///< The thread's identifier, while it has a message queue.
     std::unique_ptr<TMessageWindow> FReleaseWindow;
     TQuickTimerParasite* FParasite = nullptr; // The thread's.
