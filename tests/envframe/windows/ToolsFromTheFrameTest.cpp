@@ -1,5 +1,6 @@
 #include "audio/formats/FileResults.h"
 #include "audio/formats/SampleLoader.h"
+#include "base/FileNames.h"
 #include "base/Files.h"
 #include "controls/menus/QuickPopupMenu.h"
 #include "controls/menus/QuickPopupMenuWindow.h"
@@ -9,15 +10,19 @@
 #include "forms/application/Screen.h"
 #include "hosting/bridge/LoaderQueue.h"
 #include "support/Folders.h"
+#include "support/Pictures.h"
 #include "support/Samples.h"
 #include "support/Test.h"
 #include "support/windows/Desktop.h"
 #include "support/windows/FrameHarness.h"
+#include "support/windows/Sheet.h"
 #include "tools/SharedCurves.h"
 #include "tools/windows/BVPlugin.h"
 #include "tools/windows/MEBaseModalForm.h"
 
+#include <optional>
 #include <set>
+#include <string>
 
 namespace kestrin {
 namespace {
@@ -229,32 +234,179 @@ TEST_F(ToolsFromTheFrame, EachToolOpensFromItsMenuItem) {
     }
 }
 
-// A compressed save asks its option dialog, whose Accept writes the file and whose close writes none.
-TEST_F(ToolsFromTheFrame, EachCompressedSaveAsksItsOptionsThroughTheirDialog) {
+/// Types the text as keys, each with the Shift that the keyboard needs for it.
+void TypeText(TStringView text) {
+    for (const char16_t letter : text) {
+        const SHORT key = VkKeyScanW(letter);
+        TypeKey(TKey(LOBYTE(key)), HIBYTE(key) & 1 ? TShiftState{ssShift} : TShiftState{});
+    }
+}
+
+TString TextOf(HWND window) {
+    wchar_t text[MAX_PATH] = {};
+    GetWindowTextW(window, text, MAX_PATH);
+    return FromWide(text);
+}
+
+TRect WindowRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return ToRect(rect);
+}
+
+double Energy(const TSignal& values) {
+    double sum = 0;
+    for (const float value : values) sum += double(value) * value;
+    return sum;
+}
+
+/// The box of a dialog that lists the file types, with the type there.
+HWND TypeBox(HWND dialog, const wchar_t* type) {
+    struct TSearch {
+        const wchar_t* Type;
+        HWND Found = nullptr;
+    } search{type};
+    EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<TSearch*>(data);
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (IsWindowVisible(window) && _wcsicmp(kind, L"ComboBox") == 0 &&
+                SendMessageW(window, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(search.Type)) != CB_ERR)
+                search.Found = window;
+            return !search.Found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+/// A script's condition that gives up after a long time: the test then fails with `what`, and the dialogs that show
+/// are cancelled, so that a modal loop never waits for ever.
+std::function<bool()> Patiently(std::string what, std::function<bool()> condition) {
+    constexpr DWORD Patience = 30000;
+    return [what = std::move(what), condition = std::move(condition), start = std::optional<DWORD>()]() mutable {
+        if (condition()) return true;
+        if (!start) start = GetTickCount();
+        if (GetTickCount() - *start < Patience) return false;
+        ADD_FAILURE() << "still waiting for " << what;
+        if (const HWND dialog = ShownSystemDialog()) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        if (TMEBaseModalForm* tool = ShownTool()) tool->SetModalResult(mrCancel);
+        return true;
+    };
+}
+
+struct TSaveCase {
+    TStringView Extension;
+    const wchar_t* Type; ///< As the save dialog lists it.
+    bool Lossless;
+    /// Escape and Enter close the option dialog; otherwise the mouse clicks its close button and Accept.
+    bool ByKeys;
+};
+
+const TSaveCase SaveCases[] = {
+    {u".flac", L"FLAC audio file (*.flac)", true, false},
+    {u".wv", L"WavPack audio file (*.wv)", true, true},
+    {u".ogg", L"Ogg Vorbis audio file (*.ogg)", false, false},
+    {u".mp3", L"MPEG 3 audio file (*.mp3)", false, true},
+};
+
+// Ctrl+S shows the save dialog, where the type chosen for the name typed there chooses the format and its option
+// dialog: closing that writes nothing and says nothing, and Accept writes the file, which reads back as the sample.
+TEST_F(ToolsFromTheFrame, CtrlSSavesEachCompressedFormatThroughItsOptionDialog) {
     const TString folder = FreshFolder();
-    for (const TStringView extension : {u".flac", u".wv", u".ogg", u".mp3"}) {
-        SCOPED_TRACE(ToUTF8(extension));
-        const TString name = folder + u"saved" + TString(extension);
+    EnvEditorDataFolder(edSample) = WithoutTrailingBackslash(folder);
+    ClickMouse(TFrameHarness::Middle(*Frame.Editor->EnvVisual));
+    PumpMessages();
+    Core.View.SetSelection(-1, -1);
+    const TSignal original = ValuesOf(Sample);
+    const auto fileDialog = [] { return ShownSystemDialog([](HWND window) { return FirstTextBox(window); }); };
+    for (const TSaveCase& save : SaveCases) {
+        SCOPED_TRACE(ToUTF8(save.Extension));
+        const TString name = folder + u"saved" + TString(save.Extension);
         for (const bool accept : {false, true}) {
+            Frame.Hint.clear();
             TString opened;
             TScript script;
-            script.Until([] { return ShownTool() != nullptr; }).Then([&] {
-                opened = ShownTool()->Name();
-                TControl* button = accept ? ButtonTagged(*ShownTool(), TMEBaseModalForm::AcceptTag)
-                                          : static_cast<TControl*>(ShownTool()->CloseBtn);
-                ASSERT_TRUE(button);
-                ClickMouse(TFrameHarness::Middle(*button));
-            });
-            const bool saved = SaveSampleAs(Core, name, 1);
-            EXPECT_TRUE(PumpUntil([&] { return script.Finished() && !ShownTool(); }));
-            EXPECT_FALSE(opened.empty());
-            EXPECT_EQ(saved, accept);
+            std::optional<DWORD> typedAt;
+            script.Until(Patiently("the save dialog", [&] { return fileDialog() != nullptr; }))
+                .Until(Patiently("the typed name",
+                                 [&] {
+                                     // The name box offers a name of its own, which the typed one replaces. The dialog
+                                     // may still be filling the box in as it settles, so the name is typed again until
+                                     // it stands there.
+                                     const HWND dialog = fileDialog();
+                                     const HWND box = dialog ? FirstTextBox(dialog) : nullptr;
+                                     if (!box) return false;
+                                     if (TextOf(box) == u"saved") return true;
+                                     if (!typedAt || GetTickCount() - *typedAt > 1000) {
+                                         typedAt = GetTickCount();
+                                         ClickMouse(WindowRect(box).Center());
+                                         TypeKey(VK_HOME);
+                                         TypeKey(VK_END, {ssShift});
+                                         TypeText(u"saved");
+                                     }
+                                     return false;
+                                 }))
+                .Then([&] {
+                    // The list opens at the first type; the keys step down to the wanted one.
+                    const HWND types = TypeBox(fileDialog(), save.Type);
+                    ASSERT_TRUE(types);
+                    const auto wanted = SendMessageW(types, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(save.Type));
+                    ClickMouse(WindowRect(types).Center());
+                    for (auto i = SendMessageW(types, CB_GETCURSEL, 0, 0); i < wanted; ++i) TypeKey(VK_DOWN);
+                    TypeKey(VK_RETURN);
+                })
+                // The chosen type gives the typed name its extension.
+                .Until(Patiently("the chosen type's extension",
+                                 [&] {
+                                     const HWND dialog = fileDialog();
+                                     const HWND types = dialog ? TypeBox(dialog, save.Type) : nullptr;
+                                     return types && !SendMessageW(types, CB_GETDROPPEDSTATE, 0, 0) &&
+                                            TextOf(FirstTextBox(dialog)) == u"saved" + TString(save.Extension);
+                                 }))
+                .Then([&] {
+                    if (accept && save.Extension == u".flac" && fileDialog()) {
+                        const HWND dialog = fileDialog();
+                        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                        PumpMessages();
+                        SavePicture(*Screenshot(WindowRect(dialog)), u"SampleSaveDialog");
+                    }
+                    TypeKey(VK_RETURN);
+                })
+                .Until(Patiently("the option dialog", [] { return ShownTool() != nullptr && !ShownSystemDialog(); }))
+                .Then([&] {
+                    if (!ShownTool()) return;
+                    TMEBaseModalForm& options = *ShownTool();
+                    opened = options.Name();
+                    if (accept) SavePicture(*Screenshot(options.Handle()), opened);
+                    if (save.ByKeys) return TypeKey(accept ? VK_RETURN : VK_ESCAPE);
+                    TControl* button = accept ? ButtonTagged(options, TMEBaseModalForm::AcceptTag) : options.CloseBtn;
+                    ASSERT_TRUE(button);
+                    ClickMouse(TFrameHarness::Middle(*button));
+                });
+            TypeKey(TKey('S'), {ssCtrl});
+            EXPECT_TRUE(PumpUntil([&] { return script.Finished() && !ShownTool() && !ShownSystemDialog(); }));
+            PumpMessages();
+            EXPECT_FALSE(opened.empty()) << "an option dialog showed";
             EXPECT_EQ(FileExistsQuiet(name), accept);
+            EXPECT_EQ(Frame.Hint, accept ? u"Saved." : u"") << ToUTF8(Frame.Hint);
         }
         TWAVSample loaded;
-        EXPECT_EQ(LoadSampleFile(loaded, name), FileOK);
-        EXPECT_NEAR(loaded.Length(), Sample.Length(), Sample.Length() / 20);
+        ASSERT_EQ(LoadSampleFile(loaded, name), FileOK);
+        EXPECT_EQ(loaded.Channels(), Sample.Channels());
+        const TSignal values = ValuesOf(loaded);
+        if (save.Lossless) {
+            EXPECT_LE(LargestError(values, original), 0x1p-15);
+        } else {
+            // The lossy codecs pad with silence and keep the level within a decibel (the MP3 encoder gives 95% of
+            // it, -0.45 dB).
+            EXPECT_NEAR(loaded.Length(), Sample.Length(), 2 * 1152);
+            EXPECT_NEAR(10 * std::log10(Energy(values) / Energy(original)), 0, 1);
+        }
     }
+    // What was written is the sample, so it is still the one being edited.
+    EXPECT_EQ(ValuesOf(Sample), original);
 }
 
 } // namespace
