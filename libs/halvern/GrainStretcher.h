@@ -8,6 +8,8 @@
 #include "halvern/Fourier.h"
 #include "halvern/Stretcher.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace halvern {
@@ -25,6 +27,8 @@ public:
 
 private:
     void Append(float* const* inputs, int frames);
+    void DetectOnsets();
+    double NextTarget(double nominal, double step);
     /// Lays grains until the grains' signal is complete up to `needed`, or the input runs out.
     void MakeGrains(double needed, bool flushing);
     /// The period around an input position, in frames; 0 where there is none.
@@ -47,6 +51,18 @@ private:
     int64_t FGrainBase = 0;
     int FGrainCapacity;
     double FMark = 0, FCentre = 0, FNominal = 0, FLastPeriod = 0;
+    /// Where grains read: the nominal schedule, or the input's own pace through an attack until `FLockUntil`.
+    double FTarget = 0, FLockUntil = -1e300;
+    bool FLockStarts = false;
+
+    // Attacks found in the input, oldest first.
+    std::array<int64_t, 64> FOnsets{};
+    int FOnsetHead = 0, FOnsetCount = 0;
+    int64_t FOnsetScan = 0, FLastOnset = INT64_MIN / 2;
+    double FSlopeAverage = 0;
+    std::array<double, 512> FRecentSlopes{};
+    int FRecentCount = 1, FRecentHead = 0;
+    std::vector<float> FLastInput;
     bool FStarted = false;
 
     // The period estimate of one stretch of input.

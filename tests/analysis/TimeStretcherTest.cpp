@@ -42,13 +42,16 @@ TSignal Stretched(const TSignal& source, int channels, int method, double time, 
 } // namespace
 
 TEST(TimeStretcher, PlaysClicksOnceWhereTheTimePutsThem) {
+    // The grain methods as much as the vocoder: a click between two grains is neither lost nor played twice.
     std::vector<int> clicks;
     const TSignal track = ClickTrack(2 * 44100, clicks);
-    for (const double time : {0.5, 1.5, 2.0, 4.0}) {
-        const std::vector<int> peaks = PeaksOf(Stretched(track, 1, smTransient, time, 1));
-        ASSERT_EQ(peaks.size(), clicks.size()) << time;
-        for (size_t i = 0; i < clicks.size(); ++i) EXPECT_NEAR(peaks[i], clicks[i] * time, 441) << time << " " << i;
-    }
+    for (int method = smV3Generic; method < StretchMethodCount; ++method)
+        for (const double time : {0.5, 1.5, 2.0, 4.0}) {
+            const std::vector<int> peaks = PeaksOf(Stretched(track, 1, method, time, 1));
+            ASSERT_EQ(peaks.size(), clicks.size()) << method << " " << time;
+            for (size_t i = 0; i < clicks.size(); ++i)
+                EXPECT_NEAR(peaks[i], clicks[i] * time, 441) << method << " " << time << " " << i;
+        }
 }
 
 TEST(TimeStretcher, KeepsEqualChannelsEqual) {
