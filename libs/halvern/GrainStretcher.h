@@ -2,7 +2,8 @@
 
 // The time-domain core for a single voice: pitch-synchronous overlap-add. Grains two periods long, cut around places
 // a whole number of periods apart, are laid one period apart, which changes the length by Time x Pitch and keeps the
-// waveform of each period; a windowed-sinc reader then plays that at Pitch times the speed.
+// waveform of each period; a windowed-sinc reader then plays that at Pitch times the speed. An attack is read once, at
+// the input's own pace, from where the schedule puts it.
 
 #include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
