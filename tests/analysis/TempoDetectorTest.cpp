@@ -48,6 +48,16 @@ TEST(TempoDetector, FindsTheTempoAndTheBeatsOfDrumLoops) {
     }
 }
 
+TEST(TempoDetector, HearsThroughNonFiniteSamples) {
+    TSignal loop = DrumLoop(120, 16);
+    loop[100000] = NAN;
+    loop[200000] = -INFINITY;
+    TTestSample sample(loop);
+    TTempoDetector detector(sample);
+    ASSERT_TRUE(detector.Detect(TTempoMarkers::BarsBeats));
+    EXPECT_NEAR(sample.Tempo(), 120, 0.2);
+}
+
 TEST(TempoDetector, RepeatsAShortLoopUntilItHasAnEstimate) {
     for (const double bpm : {90.0, 120.0, 140.0}) {
         TTestSample sample(ShortLoop(bpm));
