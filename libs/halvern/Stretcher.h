@@ -130,7 +130,14 @@ private:
     std::vector<TFloats> FAlignment;
     TFloats FFrameBuffer, FMid, FMagnitude, FPhase, FPreviousPhase, FOmega, FSynthPhase, FNewSynthPhase;
     TFloats FEnvelope, FCepstrum;
+    /// A peak's bins, where they move and how far they turn.
+    struct TRegion {
+        int Peak, From, To, Shift;
+        float Turn, Frequency;
+        bool Valid;
+    };
     std::vector<int> FPeaks;
+    std::vector<TRegion> FRegions;
 };
 
 } // namespace halvern
