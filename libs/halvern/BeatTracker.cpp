@@ -34,6 +34,8 @@ constexpr double PreferenceOctaves = 2;
 constexpr double SilentBassShare = 0.2;
 /// A comb's period whose thirds each hold this share of it has an even pulse under it.
 constexpr double EvenPulseShare = 0.5;
+/// Two pulses that hold this much more than three make the beat; a triplet feel holds less.
+constexpr double BinaryShare = 1.05;
 
 class TBeatTracker final : public IBeatTracker {
 public:
@@ -253,11 +255,11 @@ private:
                 if (const double s = score(bpm); s > bestScore) bestScore = s, best = bpm;
         // Off-beats as loud as the beats make an even pulse of half beats. Its third multiple escapes the penalty
         // between the teeth that its second (the true beat) pays for the off-beats, so a tempo two thirds of the
-        // true one can win. Where the comb's period holds a pulse of thirds and two of them hold more than three
-        // (a triplet feel holds less), the beat is two pulses long.
+        // true one can win. Where the comb's period holds a pulse of thirds and two of them hold clearly more than
+        // three, the beat is two pulses long.
         const double period = 60 * fps / best, third = period / 3;
         const bool pulse = std::min(at(third), at(2 * third)) > EvenPulseShare * at(period);
-        if (pulse && at(2 * third) > at(period) && 1.5 * best <= MaximumTempo) best *= 1.5;
+        if (pulse && at(2 * third) > BinaryShare * at(period) && 1.5 * best <= MaximumTempo) best *= 1.5;
         return best;
     }
 
