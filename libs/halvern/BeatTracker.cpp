@@ -32,6 +32,10 @@ constexpr double BetweenTeeth = 0.25;
 constexpr double PreferenceOctaves = 2;
 /// Beats with less than this share of the others' bass are between the beats.
 constexpr double SilentBassShare = 0.2;
+/// A comb's period whose thirds each hold this share of it has an even pulse under it.
+constexpr double EvenPulseShare = 0.5;
+/// Two pulses that hold this much more than three make the beat; a triplet feel holds less.
+constexpr double BinaryShare = 1.05;
 
 class TBeatTracker final : public IBeatTracker {
 public:
@@ -249,6 +253,13 @@ private:
         for (double step = 0.1; step > 0.001; step /= 4)
             for (const double bpm : {best - step, best + step})
                 if (const double s = score(bpm); s > bestScore) bestScore = s, best = bpm;
+        // Off-beats as loud as the beats make an even pulse of half beats. Its third multiple escapes the penalty
+        // between the teeth that its second (the true beat) pays for the off-beats, so a tempo two thirds of the
+        // true one can win. Where the comb's period holds a pulse of thirds and two of them hold clearly more than
+        // three, the beat is two pulses long.
+        const double period = 60 * fps / best, third = period / 3;
+        const bool pulse = std::min(at(third), at(2 * third)) > EvenPulseShare * at(period);
+        if (pulse && at(2 * third) > BinaryShare * at(period) && 1.5 * best <= MaximumTempo) best *= 1.5;
         return best;
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace halvern {
 
@@ -13,6 +14,13 @@ constexpr double MinimumTime = 0.05, MaximumTime = 200;
 /// The period estimate is taken again after the input moved on by this much.
 constexpr double EstimateSpacing = 256;
 constexpr int ReaderTaps = 16;
+/// The input's slope is measured in blocks of this many frames.
+constexpr int OnsetBlock = 64;
+/// How much steeper than the blocks before it, and than the loudest block of the last periods, an attack is.
+constexpr double OnsetRatio = 12, PeriodicRatio = 2.5;
+constexpr double RecentSeconds = 0.025;
+/// How long after an attack's start the reading stays at the input's own pace.
+constexpr int AttackLength = 2 * OnsetBlock;
 
 } // namespace
 
@@ -47,6 +55,8 @@ TGrainStretcher::TGrainStretcher(int maxFrames, int channels, float rate, bool s
         FWindowCorrelation[size_t(lag)] = sum;
     }
 
+    FLastInput.resize(size_t(FChannels));
+    FRecentCount = std::clamp(int(std::ceil(RecentSeconds * rate / OnsetBlock)), 1, int(FRecentSlopes.size()));
     FGrainCapacity = 8 * FBlock + 8 * FMaximumLag + 8 * FTaps + 1024;
     FGrains.resize(size_t(FChannels));
     for (int c = 0; c < FChannels; ++c) {
@@ -60,7 +70,16 @@ void TGrainStretcher::Reset() {
     FInput.Clear();
     for (int c = 0; c < FChannels; ++c) FGrains[size_t(c)].Zero();
     FGrainBase = -(2 * FMaximumLag + 2 * FTaps);
-    FMark = FCentre = FNominal = FLastPeriod = 0;
+    FMark = FCentre = FNominal = FTarget = FLastPeriod = 0;
+    FLockUntil = -1e300;
+    FLockStarts = false;
+    FOnsetHead = FOnsetCount = 0;
+    FOnsetScan = 0;
+    FLastOnset = INT64_MIN / 2;
+    FSlopeAverage = 0;
+    std::fill(FRecentSlopes.begin(), FRecentSlopes.end(), 0.0);
+    FRecentHead = 0;
+    std::fill(FLastInput.begin(), FLastInput.end(), 0.0f);
     FStarted = false;
     FCachedAt = -1e300;
     FReadPos = 0;
@@ -94,7 +113,10 @@ double TGrainStretcher::GrainsNeeded(int frames) const {
 int TGrainStretcher::FramesNeeded() const {
     const double mark = GrainsNeeded(FBlock) + FMaximumLag;
     const double nominal = FNominal + std::max(mark - FMark, 0.0) / (FTime * FPitch);
-    const double needed = nominal + FFrameSize / 2 + 3 * FMaximumLag;
+    // Through an attack, and for a while after it, the grains read ahead of the schedule.
+    const double target =
+        FTarget + (FTarget < FLockUntil ? std::max(mark - FMark, 0.0) : FLastPeriod + FMaximumLag) / FPitch;
+    const double needed = std::max(nominal, target) + FFrameSize / 2 + 3 * FMaximumLag;
     return int(std::clamp<double>(std::ceil(needed) - double(FInput.End()), 0, FInput.Capacity() / 2));
 }
 
@@ -118,6 +140,7 @@ int TGrainStretcher::Flush(float* const* outputs) {
 void TGrainStretcher::Append(float* const* inputs, int frames) {
     FInput.DropBefore(std::min(FCentre, FNominal) - 2 * FMaximumLag - FFrameSize);
     FInput.Append(inputs, frames);
+    DetectOnsets();
 }
 
 double TGrainStretcher::PeriodAt(double position) {
@@ -172,6 +195,61 @@ void TGrainStretcher::AddGrain(double centre, double mark, double period) {
     }
 }
 
+/// Finds blocks whose slope energy jumps well above the blocks before them and above the loudest of the last
+/// periods, so that a voice's pulses do not count.
+void TGrainStretcher::DetectOnsets() {
+    for (; FOnsetScan + OnsetBlock <= FInput.End(); FOnsetScan += OnsetBlock) {
+        double energy = 0;
+        for (int c = 0; c < FChannels; ++c)
+            for (int64_t i = FOnsetScan; i < FOnsetScan + OnsetBlock; ++i) {
+                const float value = FInput.At(c, i);
+                const float slope = value - FLastInput[size_t(c)];
+                FLastInput[size_t(c)] = value;
+                energy += double(slope) * slope;
+            }
+        const double recent = *std::max_element(FRecentSlopes.begin(), FRecentSlopes.begin() + FRecentCount);
+        if (energy > OnsetRatio * (FSlopeAverage + 1e-6) && energy > PeriodicRatio * recent &&
+            FOnsetScan - FLastOnset >= 2 * FMaximumLag && FOnsetCount < int(FOnsets.size())) {
+            FOnsets[size_t((FOnsetHead + FOnsetCount++) % int(FOnsets.size()))] = FOnsetScan;
+            FLastOnset = FOnsetScan;
+        }
+        FRecentSlopes[size_t(FRecentHead)] = energy;
+        FRecentHead = (FRecentHead + 1) % FRecentCount;
+        FSlopeAverage = FSlopeAverage * 0.8 + energy * 0.2;
+    }
+}
+
+/// Where the next grain reads: the nominal schedule, except that an attack is played once at the input's own pace
+/// from where the schedule reaches it, after which the reading returns to the schedule without going back.
+double TGrainStretcher::NextTarget(double nominal, double step) {
+    if (!FStarted) return nominal;
+    const double nominalStep = nominal - FNominal;
+    double target = FTarget;
+    if (FTarget < FLockUntil) {
+        target = FCentre + step;
+    } else if (FTarget > nominal) {
+        // Ahead after an attack: slower than the schedule, but never back into the attack.
+        target = std::max(nominal, FTarget + 0.5 * nominalStep);
+    } else {
+        target = std::max(FTarget + nominalStep, FTarget + nominalStep + 0.25 * (nominal - FTarget - nominalStep));
+    }
+    if (FTarget >= FLockUntil && FOnsetCount > 0) {
+        // The attack lands where the schedule puts it: a grain's reach before it in the output, played 1:1.
+        const double onset = double(FOnsets[size_t(FOnsetHead)]);
+        if (nominal + FMaximumLag / FTime >= onset) {
+            FOnsetHead = (FOnsetHead + 1) % int(FOnsets.size());
+            --FOnsetCount;
+            target = std::max(FTarget, onset - (onset - nominal) * FTime);
+            FLockUntil = onset + FMaximumLag + AttackLength;
+            FLockStarts = true;
+        } else {
+            // Wait before the attack rather than smear it into grains that stretch.
+            target = std::min(target, std::max(FTarget, onset - FMaximumLag - 1));
+        }
+    }
+    return target;
+}
+
 void TGrainStretcher::MakeGrains(double needed, bool flushing) {
     const double scale = FTime * FPitch;
     while (!FStarted || FMark < needed) {
@@ -180,13 +258,19 @@ void TGrainStretcher::MakeGrains(double needed, bool flushing) {
             mark = FMark + FLastPeriod;
             nominal = FNominal + FLastPeriod / scale;
         }
-        if (!flushing && nominal + FFrameSize / 2 + 3 * FMaximumLag > double(FInput.End())) break;
-        double period = PeriodAt(nominal);
-        if (period > 0 && FStarted && FLastPeriod > 0) {
+        if (!flushing &&
+            std::max(nominal, FTarget + FLastPeriod / FPitch) + FFrameSize / 2 + 3 * FMaximumLag > double(FInput.End()))
+            break;
+        const double target = NextTarget(nominal, FLastPeriod / FPitch);
+        double period = PeriodAt(target);
+        if (FStarted && target < FLockUntil) {
+            // Through an attack the grains read as far apart as they are laid, which gives the input back whole.
+            centre = std::exchange(FLockStarts, false) ? target : FCentre + FLastPeriod / FPitch;
+        } else if (period > 0 && FStarted && FLastPeriod > 0) {
             // A whole number of periods on from the last grain, as near the schedule as that gets.
-            centre = FCentre + std::round((nominal - FCentre) / period) * period;
+            centre = FCentre + std::round((target - FCentre) / period) * period;
         } else {
-            centre = nominal;
+            centre = target;
         }
         if (period <= 0) period = FUnvoicedPeriod;
         AddGrain(centre, mark, period);
@@ -194,6 +278,7 @@ void TGrainStretcher::MakeGrains(double needed, bool flushing) {
         FMark = mark;
         FCentre = centre;
         FNominal = nominal;
+        FTarget = target;
         FLastPeriod = period;
     }
 }

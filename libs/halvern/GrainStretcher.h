@@ -2,12 +2,15 @@
 
 // The time-domain core for a single voice: pitch-synchronous overlap-add. Grains two periods long, cut around places
 // a whole number of periods apart, are laid one period apart, which changes the length by Time x Pitch and keeps the
-// waveform of each period; a windowed-sinc reader then plays that at Pitch times the speed.
+// waveform of each period; a windowed-sinc reader then plays that at Pitch times the speed. An attack is read once, at
+// the input's own pace, from where the schedule puts it.
 
 #include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
 #include "halvern/Stretcher.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace halvern {
@@ -25,6 +28,8 @@ public:
 
 private:
     void Append(float* const* inputs, int frames);
+    void DetectOnsets();
+    double NextTarget(double nominal, double step);
     /// Lays grains until the grains' signal is complete up to `needed`, or the input runs out.
     void MakeGrains(double needed, bool flushing);
     /// The period around an input position, in frames; 0 where there is none.
@@ -47,6 +52,18 @@ private:
     int64_t FGrainBase = 0;
     int FGrainCapacity;
     double FMark = 0, FCentre = 0, FNominal = 0, FLastPeriod = 0;
+    /// Where grains read: the nominal schedule, or the input's own pace through an attack until `FLockUntil`.
+    double FTarget = 0, FLockUntil = -1e300;
+    bool FLockStarts = false;
+
+    // Attacks found in the input, oldest first.
+    std::array<int64_t, 64> FOnsets{};
+    int FOnsetHead = 0, FOnsetCount = 0;
+    int64_t FOnsetScan = 0, FLastOnset = INT64_MIN / 2;
+    double FSlopeAverage = 0;
+    std::array<double, 512> FRecentSlopes{};
+    int FRecentCount = 1, FRecentHead = 0;
+    std::vector<float> FLastInput;
     bool FStarted = false;
 
     // The period estimate of one stretch of input.

@@ -20,6 +20,14 @@ constexpr double RecentSeconds = 0.025;
 /// How much steeper than the loudest of those an attack is.
 constexpr double PeriodicRatio = 2.5;
 
+/// The magnitude of a Hann window's spectrum `d` bins from its centre, against that at the centre.
+float HannLobe(float d) {
+    const float x = std::abs(d);
+    if (x < 1e-4f) return 1;
+    if (std::abs(x - 1) < 1e-4f) return 0.5f;
+    return std::abs(std::sin(Pi * x) / (Pi * x * (1 - x * x)));
+}
+
 float PrincipalArgument(float phase) {
     return phase - TwoPi * std::nearbyint(phase * (1 / TwoPi));
 }
@@ -65,6 +73,7 @@ TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
     FMid.Resize(FSize);
     FCepstrum.Resize(FSize);
     FPeaks.reserve(FBins);
+    FRegions.reserve(FBins);
     Reset();
 }
 
@@ -306,11 +315,15 @@ void TStretcher::ComputeEnvelope() {
 /// from there.
 void TStretcher::ShiftPeaks() {
     FPeaks.clear();
-    for (int k = 2; k < FBins - 2; ++k) {
+    // Where the bins stay, every local maximum is a partial of its own. Where they move, each region moves by its
+    // own whole number of bins, and two peaks of one lobe would tear it apart: a peak must then stand above two
+    // bins on either side.
+    const int reach = FPitch == 1 ? 1 : 2;
+    for (int k = reach; k < FBins - reach; ++k) {
         const float m = FMagnitude[size_t(k)];
-        if (m > 1e-7f && m > FMagnitude[size_t(k - 1)] && m >= FMagnitude[size_t(k + 1)] &&
-            m > FMagnitude[size_t(k - 2)] && m >= FMagnitude[size_t(k + 2)])
-            FPeaks.push_back(k);
+        bool peak = m > 1e-7f;
+        for (int d = 1; d <= reach && peak; ++d) peak = m > FMagnitude[size_t(k - d)] && m >= FMagnitude[size_t(k + d)];
+        if (peak) FPeaks.push_back(k);
     }
     const bool formants = FFormantFactor != 1;
     if (formants) ComputeEnvelope();
@@ -325,6 +338,8 @@ void TStretcher::ShiftPeaks() {
     for (int k = 0; k <= FBins; ++k)
         FNewSynthPhase[size_t(k)] = PrincipalArgument(FSynthPhase[size_t(k)] + FOmega[size_t(k)] * advance);
 
+    // Each peak's region, shift and turn first, so that a bin between two close peaks can take both into account.
+    FRegions.clear();
     int from = 1;
     for (size_t i = 0; i < FPeaks.size(); ++i) {
         const int peak = FPeaks[i];
@@ -339,43 +354,64 @@ void TStretcher::ShiftPeaks() {
         const float frequencyBin = FOmega[size_t(peak)] * float(FSize) / TwoPi;
         const int shift = int(std::lround(frequencyBin * (FPitch - 1)));
         const int target = peak + shift;
-        if (target >= 1 && target < FBins) {
+        TRegion region{peak, from, to, shift, 0, frequencyBin, target >= 1 && target < FBins};
+        if (region.Valid) {
             // An attack t frames into the frame turns bin k by -2 pi k t / N: moving its bins by `shift` turns them
             // by -2 pi shift t / N more, which keeps the attack at t.
             const float phase = PrincipalArgument(FSynthPhase[size_t(target)] + FOmega[size_t(peak)] * advance);
-            const float turn = FAttackStart ? attackTurn(shift) : phase - FPhase[size_t(peak)];
-            const float cosTurn = std::cos(turn), sinTurn = std::sin(turn);
-            const float floor = FMagnitude[size_t(peak)] * 0.1f;
-            for (int k = from; k <= to; ++k) {
-                const int bin = k + shift;
-                if (bin < 1 || bin >= FBins) continue;
-                float cosBin = cosTurn, sinBin = sinTurn, binTurn = turn;
-                if (FNoisePhases && !FLocked && FMagnitude[size_t(k)] < floor) {
-                    FNoiseSeed = FNoiseSeed * 1664525u + 1013904223u;
-                    binTurn = TwoPi * float(FNoiseSeed >> 8) * 0x1p-24f;
-                    cosBin = std::cos(binTurn);
-                    sinBin = std::sin(binTurn);
-                }
-                float gain = 1;
-                if (formants) {
-                    const float source = float(bin) * FFormantFactor / FPitch;
-                    const int lower = std::min(int(source), FBins - 1);
-                    const float fraction = std::min(source - float(lower), 1.0f);
-                    const float wanted =
-                        FEnvelope[size_t(lower)] * (1 - fraction) + FEnvelope[size_t(lower + 1)] * fraction;
-                    gain = std::clamp(wanted / FEnvelope[size_t(k)], 1.0f / 16, 16.0f);
-                }
-                cosBin *= gain;
-                sinBin *= gain;
-                for (int c = 0; c < FChannels; ++c) {
-                    const float re = FSpectra[c][size_t(2 * k - 1)], im = FSpectra[c][size_t(2 * k)];
-                    FShifted[c][size_t(2 * bin - 1)] += re * cosBin - im * sinBin;
-                    FShifted[c][size_t(2 * bin)] += re * sinBin + im * cosBin;
-                }
-                FNewSynthPhase[size_t(bin)] = PrincipalArgument(FPhase[size_t(k)] + binTurn);
-            }
+            region.Turn = FAttackStart ? attackTurn(shift) : phase - FPhase[size_t(peak)];
         }
+        FRegions.push_back(region);
         from = to + 1;
+    }
+    for (size_t i = 0; i < FRegions.size(); ++i) {
+        const TRegion& region = FRegions[i];
+        if (!region.Valid) continue;
+        const int shift = region.Shift;
+        const float floor = FMagnitude[size_t(region.Peak)] * 0.1f;
+        for (int k = region.From; k <= region.To; ++k) {
+            const int bin = k + shift;
+            if (bin < 1 || bin >= FBins) continue;
+            float binTurn = region.Turn;
+            // A bin within the main lobes of two peaks holds both partials: it turns by their sum, each weighed by
+            // its lobe, so that neither partial's share is turned out of phase with the rest of it.
+            const float offset = float(k) - region.Frequency;
+            const size_t other = offset > 0 ? i + 1 : i - 1;
+            if (!FAttackStart && other < FRegions.size() && FRegions[other].Valid && FRegions[other].Shift == shift) {
+                const TRegion& near = FRegions[other];
+                const float nearOffset = float(k) - near.Frequency;
+                if (std::abs(nearOffset) < 2) {
+                    const float own = FMagnitude[size_t(region.Peak)] * HannLobe(offset);
+                    const float theirs = FMagnitude[size_t(near.Peak)] * HannLobe(nearOffset);
+                    binTurn = std::atan2(own * std::sin(region.Turn) + theirs * std::sin(near.Turn),
+                                         own * std::cos(region.Turn) + theirs * std::cos(near.Turn));
+                }
+            }
+            float cosBin = std::cos(binTurn), sinBin = std::sin(binTurn);
+            if (FNoisePhases && !FLocked && FMagnitude[size_t(k)] < floor) {
+                FNoiseSeed = FNoiseSeed * 1664525u + 1013904223u;
+                binTurn = TwoPi * float(FNoiseSeed >> 8) * 0x1p-24f;
+                cosBin = std::cos(binTurn);
+                sinBin = std::sin(binTurn);
+            }
+            float gain = 1;
+            if (formants) {
+                const float source = float(bin) * FFormantFactor / FPitch;
+                const int lower = std::min(int(source), FBins - 1);
+                const float fraction = std::min(source - float(lower), 1.0f);
+                const float wanted =
+                    FEnvelope[size_t(lower)] * (1 - fraction) + FEnvelope[size_t(lower + 1)] * fraction;
+                gain = std::clamp(wanted / FEnvelope[size_t(k)], 1.0f / 16, 16.0f);
+            }
+            cosBin *= gain;
+            sinBin *= gain;
+            for (int c = 0; c < FChannels; ++c) {
+                const float re = FSpectra[c][size_t(2 * k - 1)], im = FSpectra[c][size_t(2 * k)];
+                FShifted[c][size_t(2 * bin - 1)] += re * cosBin - im * sinBin;
+                FShifted[c][size_t(2 * bin)] += re * sinBin + im * cosBin;
+            }
+            FNewSynthPhase[size_t(bin)] = PrincipalArgument(FPhase[size_t(k)] + binTurn);
+        }
     }
     for (int c = 0; c < FChannels; ++c) std::swap(FSpectra[c], FShifted[c]);
     std::swap(FSynthPhase, FNewSynthPhase);

@@ -5,7 +5,9 @@
 //
 // Frame k is heard around output frame k x Hs and analysed around input position A(k). The nominal position D(k)
 // grows by Hs / Time each frame; A follows it, but stops short of an attack until the attack can be played at the
-// place where D puts it, then plays it 1:1 with the input's own phases, and afterwards catches up with D.
+// place where D puts it, then plays it 1:1 from the input's own phases (moved to the new pitch, the attack kept in
+// place), and afterwards catches up with D. An attack must stand above the loudest slope of the last periods, so that
+// a voice's pulses are none.
 
 #include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
@@ -106,7 +108,7 @@ private:
     /// The last blocks' slope energies, a ring of `FRecentCount`.
     std::array<double, 512> FRecentSlopes{};
     int FRecentCount = 1, FRecentHead = 0;
-    std::vector<float> FLastInput;
+    std::vector<float> FLastInput; ///< Each channel's last input value, for its slope.
 
     // Output being summed, from `FOutputPos` on.
     std::vector<TFloats> FOutput;
@@ -128,7 +130,14 @@ private:
     std::vector<TFloats> FAlignment;
     TFloats FFrameBuffer, FMid, FMagnitude, FPhase, FPreviousPhase, FOmega, FSynthPhase, FNewSynthPhase;
     TFloats FEnvelope, FCepstrum;
+    /// A peak's bins, where they move and how far they turn.
+    struct TRegion {
+        int Peak, From, To, Shift;
+        float Turn, Frequency;
+        bool Valid;
+    };
     std::vector<int> FPeaks;
+    std::vector<TRegion> FRegions;
 };
 
 } // namespace halvern

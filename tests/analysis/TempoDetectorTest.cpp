@@ -21,6 +21,29 @@ TSignal ShortLoop(double bpm) {
     return loop;
 }
 
+/// Whole bars with a kick on beats 1 and 3, a snare of plain noise on 2 and 4, and a short burst of noise on each of
+/// the beat's last `hatSteps` - 1 steps: off-beats with as much bass as the beats, or a triplet feel.
+TSignal OffBeatLoop(double bpm, int bars, int hatSteps) {
+    const double beat = 60 / bpm * 44100;
+    TSignal loop(size_t(std::lround(4 * bars * beat)) + 44100);
+    const TSignal noise = Noise(int(beat), 5);
+    for (int k = 0; k < 4 * bars; ++k) {
+        const int at = int(std::lround(k * beat));
+        if (k % 2 == 0)
+            AddHit(loop, TDrum::Kick, at);
+        else
+            for (int i = 0; i < int(beat / 2); ++i)
+                loop[size_t(at + i)] += float(1.6 * noise[size_t(i)] * std::exp(-i / 44100.0 * 30));
+        for (int step = 1; step < hatSteps; ++step) {
+            const int hat = int(std::lround((k + double(step) / hatSteps) * beat));
+            for (int i = 0; i < 2000; ++i)
+                loop[size_t(hat + i)] += float(0.5 * noise[size_t(i) * 3 % noise.size()] * std::exp(-i / 300.0));
+        }
+    }
+    loop.resize(size_t(std::lround(4 * bars * beat)));
+    return loop;
+}
+
 } // namespace
 
 TEST(TempoDetector, FindsTheTempoAndTheBeatsOfDrumLoops) {
@@ -46,6 +69,16 @@ TEST(TempoDetector, FindsTheTempoAndTheBeatsOfDrumLoops) {
         }
         EXPECT_EQ(sample.Regions()[0].Start, 0) << "the beat at frame 0";
     }
+}
+
+TEST(TempoDetector, HearsThroughNonFiniteSamples) {
+    TSignal loop = DrumLoop(120, 16);
+    loop[100000] = NAN;
+    loop[200000] = -INFINITY;
+    TTestSample sample(loop);
+    TTempoDetector detector(sample);
+    ASSERT_TRUE(detector.Detect(TTempoMarkers::BarsBeats));
+    EXPECT_NEAR(sample.Tempo(), 120, 0.2);
 }
 
 TEST(TempoDetector, RepeatsAShortLoopUntilItHasAnEstimate) {
@@ -77,6 +110,22 @@ TEST(TempoDetector, FindsTheTempoOfWholeBarLoopsFromSlowToFast) {
                 for (const int beat : beats) distance = std::min(distance, std::abs(beat - region.Start));
                 EXPECT_LE(distance, 441) << bpm << " " << bars << " " << region.Name;
             }
+        }
+}
+
+TEST(TempoDetector, TakesNeitherTwoThirdsNorThreeHalvesOfTheTempo) {
+    // Off-beats as loud in the bass as the beats make an even pulse of half beats, on which three halves fit as well
+    // as two; a triplet feel is the other way round.
+    struct TCase {
+        double Bpm;
+        int HatSteps;
+    };
+    for (const TCase c : {TCase{120, 2}, {140, 2}, {165, 2}, {175, 2}, {128, 3}, {165, 3}, {200, 3}})
+        for (const int bars : {1, 4}) {
+            TTestSample sample(OffBeatLoop(c.Bpm, bars, c.HatSteps));
+            TTempoDetector detector(sample);
+            ASSERT_TRUE(detector.Detect(TTempoMarkers::BarsBeats));
+            EXPECT_NEAR(sample.Tempo(), c.Bpm, 0.2) << c.Bpm << " " << c.HatSteps << " " << bars;
         }
 }
 

@@ -42,13 +42,16 @@ TSignal Stretched(const TSignal& source, int channels, int method, double time, 
 } // namespace
 
 TEST(TimeStretcher, PlaysClicksOnceWhereTheTimePutsThem) {
+    // The grain methods as much as the vocoder: a click between two grains is neither lost nor played twice.
     std::vector<int> clicks;
     const TSignal track = ClickTrack(2 * 44100, clicks);
-    for (const double time : {0.5, 1.5, 2.0, 4.0}) {
-        const std::vector<int> peaks = PeaksOf(Stretched(track, 1, smTransient, time, 1));
-        ASSERT_EQ(peaks.size(), clicks.size()) << time;
-        for (size_t i = 0; i < clicks.size(); ++i) EXPECT_NEAR(peaks[i], clicks[i] * time, 441) << time << " " << i;
-    }
+    for (int method = smV3Generic; method < StretchMethodCount; ++method)
+        for (const double time : {0.5, 1.5, 2.0, 4.0}) {
+            const std::vector<int> peaks = PeaksOf(Stretched(track, 1, method, time, 1));
+            ASSERT_EQ(peaks.size(), clicks.size()) << method << " " << time;
+            for (size_t i = 0; i < clicks.size(); ++i)
+                EXPECT_NEAR(peaks[i], clicks[i] * time, 441) << method << " " << time << " " << i;
+        }
 }
 
 TEST(TimeStretcher, KeepsEqualChannelsEqual) {
@@ -256,6 +259,34 @@ std::span<const float> Middle(const TSignal& signal) {
 }
 
 } // namespace
+
+TEST(TimeStretcher, KeepsTheLevelOfChordsWhosePartialsLieClose) {
+    // Partials that share a peak's lobe must keep their phases together, or they cancel in part. Method 7's shorter
+    // spectrum cannot tell partials 1.5 bins apart, and is held to less.
+    struct TChord {
+        const char* Name;
+        std::vector<double> Hz;
+    };
+    const TChord chords[] = {{"C major", {262, 330, 392, 523}},
+                             {"48 Hz apart", {220, 268, 440, 554}},
+                             {"18 Hz apart", {262, 311, 330, 392, 523}}};
+    const auto rms = [](std::span<const float> signal) {
+        double sum = 0;
+        for (float value : signal) sum += double(value) * value;
+        return std::sqrt(sum / double(signal.size()));
+    };
+    for (const TChord& chord : chords) {
+        TSignal source(2 * 44100);
+        for (size_t i = 0; i < source.size(); ++i)
+            for (const double hz : chord.Hz) source[i] += float(0.2 * std::sin(2 * Pi * hz * double(i) / 44100 + hz));
+        for (const int method : {smV3Generic, smGeneric, smTransient})
+            for (const double time : {0.75, 1.5, 3.0}) {
+                const double level =
+                    20 * std::log10(rms(Middle(Stretched(source, 1, method, time, 1))) / rms(Middle(source)));
+                EXPECT_NEAR(level, 0, method == smTransient ? 0.8 : 0.5) << chord.Name << " " << method << " " << time;
+            }
+    }
+}
 
 TEST(TimeStretcher, NeverGivesOutANonFiniteFrame) {
     // A NaN in one channel and an infinity in the other; what follows them is still the sine.
