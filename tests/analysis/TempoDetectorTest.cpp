@@ -127,6 +127,13 @@ TEST(TempoDetector, TakesNeitherTwoThirdsNorThreeHalvesOfTheTempo) {
             ASSERT_TRUE(detector.Detect(TTempoMarkers::BarsBeats));
             EXPECT_NEAR(sample.Tempo(), c.Bpm, 0.2) << c.Bpm << " " << c.HatSteps << " " << bars;
         }
+    // Slower triplet feels are not yet within a fifth of a BPM, but they must not be taken for two pulses.
+    for (const double bpm : {75.0, 90.0}) {
+        TTestSample sample(OffBeatLoop(bpm, 2, 3));
+        TTempoDetector detector(sample);
+        ASSERT_TRUE(detector.Detect(TTempoMarkers::BarsBeats));
+        EXPECT_GT(std::abs(sample.Tempo() - 1.5 * bpm), 0.1 * bpm) << bpm;
+    }
 }
 
 TEST(TempoDetector, FollowsADriftingTempo) {
