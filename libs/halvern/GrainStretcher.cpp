@@ -15,10 +15,9 @@ constexpr double MinimumTime = 0.05, MaximumTime = 200;
 constexpr double EstimateSpacing = 256;
 constexpr int ReaderTaps = 16;
 /// The input's slope is measured in blocks of this many frames.
-constexpr int OnsetBlock = 64;
-/// How much steeper than the blocks before it, and than the loudest block of the last periods, an attack is.
-constexpr double OnsetRatio = 12, PeriodicRatio = 2.5;
-constexpr double RecentSeconds = 0.025;
+constexpr int OnsetBlock = TOnsetFinder::Block;
+/// How much steeper than the blocks before it an attack is.
+constexpr double OnsetRatio = 12;
 /// How long after an attack's start the reading stays at the input's own pace.
 constexpr int AttackLength = 2 * OnsetBlock;
 
@@ -55,8 +54,7 @@ TGrainStretcher::TGrainStretcher(int maxFrames, int channels, float rate, bool s
         FWindowCorrelation[size_t(lag)] = sum;
     }
 
-    FLastInput.resize(size_t(FChannels));
-    FRecentCount = std::clamp(int(std::ceil(RecentSeconds * rate / OnsetBlock)), 1, int(FRecentSlopes.size()));
+    FAttacks.Prepare(FChannels, rate);
     FGrainCapacity = 8 * FBlock + 8 * FMaximumLag + 8 * FTaps + 1024;
     FGrains.resize(size_t(FChannels));
     for (int c = 0; c < FChannels; ++c) {
@@ -73,13 +71,7 @@ void TGrainStretcher::Reset() {
     FMark = FCentre = FNominal = FTarget = FLastPeriod = 0;
     FLockUntil = -1e300;
     FLockStarts = false;
-    FOnsetHead = FOnsetCount = 0;
-    FOnsetScan = 0;
-    FLastOnset = INT64_MIN / 2;
-    FSlopeAverage = 0;
-    std::fill(FRecentSlopes.begin(), FRecentSlopes.end(), 0.0);
-    FRecentHead = 0;
-    std::fill(FLastInput.begin(), FLastInput.end(), 0.0f);
+    FAttacks.Reset();
     FStarted = false;
     FCachedAt = -1e300;
     FReadPos = 0;
@@ -140,7 +132,7 @@ int TGrainStretcher::Flush(float* const* outputs) {
 void TGrainStretcher::Append(float* const* inputs, int frames) {
     FInput.DropBefore(std::min(FCentre, FNominal) - 2 * FMaximumLag - FFrameSize);
     FInput.Append(inputs, frames);
-    DetectOnsets();
+    FAttacks.Scan(FInput, OnsetRatio, 2 * FMaximumLag);
 }
 
 double TGrainStretcher::PeriodAt(double position) {
@@ -195,30 +187,6 @@ void TGrainStretcher::AddGrain(double centre, double mark, double period) {
     }
 }
 
-/// Finds blocks whose slope energy jumps well above the blocks before them and above the loudest of the last
-/// periods, so that a voice's pulses do not count.
-void TGrainStretcher::DetectOnsets() {
-    for (; FOnsetScan + OnsetBlock <= FInput.End(); FOnsetScan += OnsetBlock) {
-        double energy = 0;
-        for (int c = 0; c < FChannels; ++c)
-            for (int64_t i = FOnsetScan; i < FOnsetScan + OnsetBlock; ++i) {
-                const float value = FInput.At(c, i);
-                const float slope = value - FLastInput[size_t(c)];
-                FLastInput[size_t(c)] = value;
-                energy += double(slope) * slope;
-            }
-        const double recent = *std::max_element(FRecentSlopes.begin(), FRecentSlopes.begin() + FRecentCount);
-        if (energy > OnsetRatio * (FSlopeAverage + 1e-6) && energy > PeriodicRatio * recent &&
-            FOnsetScan - FLastOnset >= 2 * FMaximumLag && FOnsetCount < int(FOnsets.size())) {
-            FOnsets[size_t((FOnsetHead + FOnsetCount++) % int(FOnsets.size()))] = FOnsetScan;
-            FLastOnset = FOnsetScan;
-        }
-        FRecentSlopes[size_t(FRecentHead)] = energy;
-        FRecentHead = (FRecentHead + 1) % FRecentCount;
-        FSlopeAverage = FSlopeAverage * 0.8 + energy * 0.2;
-    }
-}
-
 /// Where the next grain reads: the nominal schedule, except that an attack is played once at the input's own pace
 /// from where the schedule reaches it, after which the reading returns to the schedule without going back.
 double TGrainStretcher::NextTarget(double nominal, double step) {
@@ -233,12 +201,11 @@ double TGrainStretcher::NextTarget(double nominal, double step) {
     } else {
         target = std::max(FTarget + nominalStep, FTarget + nominalStep + 0.25 * (nominal - FTarget - nominalStep));
     }
-    if (FTarget >= FLockUntil && FOnsetCount > 0) {
+    if (FTarget >= FLockUntil && FAttacks.Pending()) {
         // The attack lands where the schedule puts it: a grain's reach before it in the output, played 1:1.
-        const double onset = double(FOnsets[size_t(FOnsetHead)]);
+        const double onset = double(FAttacks.Next());
         if (nominal + FMaximumLag / FTime >= onset) {
-            FOnsetHead = (FOnsetHead + 1) % int(FOnsets.size());
-            --FOnsetCount;
+            FAttacks.Take();
             target = std::max(FTarget, onset - (onset - nominal) * FTime);
             FLockUntil = onset + FMaximumLag + AttackLength;
             FLockStarts = true;

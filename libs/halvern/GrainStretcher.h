@@ -7,6 +7,7 @@
 
 #include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
+#include "halvern/Onsets.h"
 #include "halvern/Stretcher.h"
 
 #include <array>
@@ -28,7 +29,6 @@ public:
 
 private:
     void Append(float* const* inputs, int frames);
-    void DetectOnsets();
     double NextTarget(double nominal, double step);
     /// Lays grains until the grains' signal is complete up to `needed`, or the input runs out.
     void MakeGrains(double needed, bool flushing);
@@ -56,14 +56,7 @@ private:
     double FTarget = 0, FLockUntil = -1e300;
     bool FLockStarts = false;
 
-    // Attacks found in the input, oldest first.
-    std::array<int64_t, 64> FOnsets{};
-    int FOnsetHead = 0, FOnsetCount = 0;
-    int64_t FOnsetScan = 0, FLastOnset = INT64_MIN / 2;
-    double FSlopeAverage = 0;
-    std::array<double, 512> FRecentSlopes{};
-    int FRecentCount = 1, FRecentHead = 0;
-    std::vector<float> FLastInput;
+    TOnsetFinder FAttacks;
     bool FStarted = false;
 
     // The period estimate of one stretch of input.

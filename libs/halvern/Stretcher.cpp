@@ -11,14 +11,10 @@ namespace {
 constexpr float Pi = std::numbers::pi_v<float>;
 constexpr float TwoPi = 2 * Pi;
 /// The input's slope is measured in blocks of this many frames.
-constexpr int OnsetBlock = 64;
+constexpr int OnsetBlock = TOnsetFinder::Block;
 /// How far past an attack a locked frame's window must have moved before the vocoder takes over again.
 constexpr int AttackLength = 2 * OnsetBlock;
 constexpr double MinimumTime = 0.05, MaximumTime = 200;
-/// The slopes that a new attack must stand above go back this far: two periods of a low voice.
-constexpr double RecentSeconds = 0.025;
-/// How much steeper than the loudest of those an attack is.
-constexpr double PeriodicRatio = 2.5;
 
 /// The magnitude of a Hann window's spectrum `d` bins from its centre, against that at the centre.
 float HannLobe(float d) {
@@ -56,8 +52,7 @@ TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
     FSynthesisScale = 1.0f / (float(FSize) * 1.5f);
 
     FOutput.resize(FChannels);
-    FLastInput.resize(size_t(FChannels));
-    FRecentCount = std::clamp(int(std::ceil(RecentSeconds * rate / OnsetBlock)), 1, int(FRecentSlopes.size()));
+    FAttacks.Prepare(FChannels, rate);
     FAlignment.resize(size_t(FChannels));
     for (TFloats& signs : FAlignment) signs.Resize(FBins + 1);
     FSpectra.resize(FChannels);
@@ -80,13 +75,7 @@ TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
 void TStretcher::Reset() {
     FInput.Clear();
     for (int c = 0; c < FChannels; ++c) FOutput[c].Zero();
-    FOnsetHead = FOnsetCount = 0;
-    FOnsetScan = 0;
-    FLastOnset = INT64_MIN / 2;
-    FSlopeAverage = 0;
-    std::fill(FRecentSlopes.begin(), FRecentSlopes.end(), 0.0);
-    FRecentHead = 0;
-    std::fill(FLastInput.begin(), FLastInput.end(), 0.0f);
+    FAttacks.Reset();
     FOutputPos = 0;
     // The frame before frame 0 reaches into the output's first frames; those before it do not.
     FFrame = 1 - FSize / 2 / FHop;
@@ -137,34 +126,7 @@ void TStretcher::Append(float* const* inputs, int frames) {
     // No frame reads again what lies well before both schedules.
     FInput.DropBefore((FActual < -1e299 ? FNominal : std::min(FActual, FNominal)) - 2 * FSize);
     FInput.Append(inputs, frames);
-    if (FProfile.Transients) DetectOnsets();
-}
-
-/// Finds blocks whose slope energy jumps well above the blocks before them.
-void TStretcher::DetectOnsets() {
-    for (; FOnsetScan + OnsetBlock <= FInput.End(); FOnsetScan += OnsetBlock) {
-        // Each channel's own slope, so that an attack heard only in the stereo difference counts too.
-        double energy = 0;
-        for (int c = 0; c < FChannels; ++c)
-            for (int64_t i = FOnsetScan; i < FOnsetScan + OnsetBlock; ++i) {
-                const float value = FInput.At(c, i);
-                const float slope = value - FLastInput[size_t(c)];
-                FLastInput[size_t(c)] = value;
-                energy += double(slope) * slope;
-            }
-        // A voice's every period has a sharp slope of its own: an attack must also stand above the loudest
-        // block of the last periods.
-        const double recent = *std::max_element(FRecentSlopes.begin(), FRecentSlopes.begin() + FRecentCount);
-        const bool attack = energy > FProfile.OnsetRatio * (FSlopeAverage + 1e-6) && energy > PeriodicRatio * recent &&
-                            FOnsetScan - FLastOnset >= FSize / 4 && FOnsetCount < int(FOnsets.size());
-        FRecentSlopes[size_t(FRecentHead)] = energy;
-        FRecentHead = (FRecentHead + 1) % FRecentCount;
-        if (attack) {
-            FOnsets[size_t((FOnsetHead + FOnsetCount++) % int(FOnsets.size()))] = FOnsetScan;
-            FLastOnset = FOnsetScan;
-        }
-        FSlopeAverage = FSlopeAverage * 0.8 + energy * 0.2;
-    }
+    if (FProfile.Transients) FAttacks.Scan(FInput, FProfile.OnsetRatio, FSize / 4);
 }
 
 /// The analysis centre of the next frame.
@@ -178,16 +140,15 @@ double TStretcher::PlanFrame(bool flushing) {
     }
     // Catch up with the nominal schedule, never going back.
     double next = FActual < -1e299 ? FNominal : std::max(FActual, 0.75 * (FActual + step) + 0.25 * FNominal);
-    if (FOnsetCount > 0) {
-        const int64_t onset = FOnsets[size_t(FOnsetHead)];
+    if (FAttacks.Pending()) {
+        const int64_t onset = FAttacks.Next();
         const double lead = double(onset) - FNominal;
         if (lead * FTime <= FSize / 2) {
             // Play the attack from here at the input's own pace, so that it lands where the schedule puts it.
             double start = double(onset) - lead * FTime;
             if (!flushing) start = std::min(start, double(FInput.End() - FSize / 2));
             next = std::max(start, FActual < -1e299 ? start : FActual);
-            FOnsetHead = (FOnsetHead + 1) % int(FOnsets.size());
-            --FOnsetCount;
+            FAttacks.Take();
             FLockFrames = int(std::ceil((double(onset) + AttackLength - (next - FSize / 2)) / FHop));
             FLocked = FAttackStart = true;
             FAttackAt = onset;
@@ -202,15 +163,15 @@ double TStretcher::PlanFrame(bool flushing) {
 void TStretcher::MakeFrames(bool flushing) {
     while (FrameCentre(FFrame) - FSize / 2 < FOutputPos + FBlock) {
         const double saved = FActual;
-        const int lockFrames = FLockFrames, onsetHead = FOnsetHead, onsetCount = FOnsetCount;
+        const int lockFrames = FLockFrames;
+        const TOnsetFinder::TMark attacks = FAttacks.Mark();
         const double centre = PlanFrame(flushing);
         const int64_t start = int64_t(std::llround(centre)) - FSize / 2;
         if (!flushing && start + FSize > FInput.End()) {
             // Not enough input yet: plan this frame again next time.
             FActual = saved;
             FLockFrames = lockFrames;
-            FOnsetHead = onsetHead;
-            FOnsetCount = onsetCount;
+            FAttacks.Restore(attacks);
             break;
         }
         FActual = centre;

@@ -12,6 +12,7 @@
 #include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
 #include "halvern/Halvern.h"
+#include "halvern/Onsets.h"
 
 #include <array>
 #include <cstdint>
@@ -72,7 +73,6 @@ public:
 
 private:
     void Append(float* const* inputs, int frames);
-    void DetectOnsets();
     /// Makes frames until the next block is complete, or the input runs out.
     void MakeFrames(bool flushing);
     double PlanFrame(bool flushing);
@@ -100,15 +100,7 @@ private:
 
     TInputWindow FInput;
 
-    // Attacks found in the input, oldest first.
-    std::array<int64_t, 64> FOnsets{};
-    int FOnsetHead = 0, FOnsetCount = 0;
-    int64_t FOnsetScan = 0, FLastOnset = INT64_MIN / 2;
-    double FSlopeAverage = 0;
-    /// The last blocks' slope energies, a ring of `FRecentCount`.
-    std::array<double, 512> FRecentSlopes{};
-    int FRecentCount = 1, FRecentHead = 0;
-    std::vector<float> FLastInput; ///< Each channel's last input value, for its slope.
+    TOnsetFinder FAttacks;
 
     // Output being summed, from `FOutputPos` on.
     std::vector<TFloats> FOutput;

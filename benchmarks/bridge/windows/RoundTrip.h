@@ -16,6 +16,7 @@
 #include "base/windows/Win32.h"
 #include "hosting/bridge/SharedObjects.h"
 #include "support/Benchmark.h"
+#include "support/windows/SiblingProcess.h"
 
 #include <immintrin.h>
 
@@ -64,20 +65,9 @@ inline bool SpinUntil(auto done, int deadlineMs) {
 /// The peer process, started with this process's id so that it ends with it.
 class TPeer {
 public:
-    TPeer(const char16_t* mode, const TString& name) {
-        wchar_t self[MAX_PATH];
-        GetModuleFileNameW(nullptr, self, MAX_PATH);
-        const TString program = ExtractFilePath(FromWide(self)) + u"RoundTripPeer.exe";
-        TString command =
-            u"\"" + program + u"\" " + mode + u" " + name + u" " + IntToStr(int64_t{GetCurrentProcessId()});
-        STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
-        PROCESS_INFORMATION process{};
-        if (CreateProcessW(Wide(program), WideBuffer(command), nullptr, nullptr, false, 0, nullptr, nullptr, &startup,
-                           &process)) {
-            CloseHandle(process.hThread);
-            FProcess = process.hProcess;
-        }
-    }
+    TPeer(const char16_t* mode, const TString& name)
+        : FProcess(StartBesideThisProgram(u"RoundTripPeer.exe", TString(mode) + u" " + name + u" " +
+                                                                    IntToStr(int64_t{GetCurrentProcessId()}))) {}
     ~TPeer() { ExitCode(); }
     TPeer(const TPeer&) = delete;
     TPeer& operator=(const TPeer&) = delete;

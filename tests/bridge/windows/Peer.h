@@ -8,8 +8,8 @@
 //     BridgePeer client NAME                connects as the client end of bridge NAME and dies at its first request
 //     BridgePeer wrapper NAME               runs a plug-in that passes two channels through, until the host goes
 
-#include "base/FileNames.h"
 #include "base/windows/Win32.h"
+#include "support/windows/SiblingProcess.h"
 
 #include <cstdint>
 
@@ -23,19 +23,7 @@ struct TPeerMessage {
 /// Starts the peer; it ends by itself once its work is done.
 class TPeerProcess {
 public:
-    explicit TPeerProcess(TStringView arguments) {
-        wchar_t self[MAX_PATH];
-        GetModuleFileNameW(nullptr, self, MAX_PATH);
-        const TString program = ExtractFilePath(FromWide(self)) + u"BridgePeer.exe";
-        TString command = u"\"" + program + u"\" " + TString(arguments);
-        STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
-        PROCESS_INFORMATION process{};
-        if (CreateProcessW(Wide(program), WideBuffer(command), nullptr, nullptr, false, 0, nullptr, nullptr, &startup,
-                           &process)) {
-            CloseHandle(process.hThread);
-            FProcess = process.hProcess;
-        }
-    }
+    explicit TPeerProcess(TStringView arguments) : FProcess(StartBesideThisProgram(u"BridgePeer.exe", arguments)) {}
     ~TPeerProcess() { ExitCode(); }
     TPeerProcess(const TPeerProcess&) = delete;
     TPeerProcess& operator=(const TPeerProcess&) = delete;
