@@ -154,6 +154,9 @@ void TMEMP3OptionsForm::DoCreate() {
 
 void TMEMP3OptionsForm::InitForEditor(TEditorCore& editor) {
     SetEditor(editor);
+    // The frame's metrics, applied once the form is made, change its size: it takes its own again, as the Ogg
+    // family's forms do when they lay out their rows.
+    SetToolClientSize(FormWidth, FormHeight(1));
     LoadSaveSettings(false);
     BitrateWheelChange(nullptr);
 }
