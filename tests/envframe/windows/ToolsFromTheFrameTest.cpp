@@ -16,6 +16,7 @@
 #include "support/windows/Desktop.h"
 #include "support/windows/FrameHarness.h"
 #include "support/windows/Sheet.h"
+#include "support/windows/TypeBox.h"
 #include "tools/SharedCurves.h"
 #include "tools/windows/BVPlugin.h"
 #include "tools/windows/MEBaseModalForm.h"
@@ -260,27 +261,6 @@ double Energy(const TSignal& values) {
     return sum;
 }
 
-/// The box of a dialog that lists the file types, with the type there.
-HWND TypeBox(HWND dialog, const wchar_t* type) {
-    struct TSearch {
-        const wchar_t* Type;
-        HWND Found = nullptr;
-    } search{type};
-    EnumChildWindows(
-        dialog,
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& search = *reinterpret_cast<TSearch*>(data);
-            wchar_t kind[16] = {};
-            GetClassNameW(window, kind, 16);
-            if (IsWindowVisible(window) && _wcsicmp(kind, L"ComboBox") == 0 &&
-                SendMessageW(window, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(search.Type)) != CB_ERR)
-                search.Found = window;
-            return !search.Found;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
-
 /// A script's condition that gives up after a long time: the test then fails with `what`, and the dialogs that show
 /// are cancelled, so that a modal loop never waits for ever.
 std::function<bool()> Patiently(std::string what, std::function<bool()> condition) {
@@ -350,7 +330,7 @@ TEST_F(ToolsFromTheFrame, CtrlSSavesEachCompressedFormatThroughItsOptionDialog) 
                                  }))
                 .Then([&] {
                     // The list opens at the first type; the keys step down to the wanted one.
-                    const HWND types = TypeBox(fileDialog(), save.Type);
+                    const HWND types = FindTypeBox(fileDialog(), save.Type, true);
                     ASSERT_TRUE(types);
                     const auto wanted = SendMessageW(types, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(save.Type));
                     ClickMouse(WindowRect(types).Center());
@@ -361,7 +341,7 @@ TEST_F(ToolsFromTheFrame, CtrlSSavesEachCompressedFormatThroughItsOptionDialog) 
                 .Until(Patiently("the chosen type's extension",
                                  [&] {
                                      const HWND dialog = fileDialog();
-                                     const HWND types = dialog ? TypeBox(dialog, save.Type) : nullptr;
+                                     const HWND types = dialog ? FindTypeBox(dialog, save.Type, true) : nullptr;
                                      return types && !SendMessageW(types, CB_GETDROPPEDSTATE, 0, 0) &&
                                             TextOf(FirstTextBox(dialog)) == u"saved" + TString(save.Extension);
                                  }))

@@ -7,6 +7,7 @@
 #include "support/Test.h"
 #include "support/windows/Desktop.h"
 #include "support/windows/Sheet.h"
+#include "support/windows/TypeBox.h"
 
 #include <commctrl.h>
 
@@ -132,29 +133,13 @@ TEST_P(FileDialogs, ASavedNameGetsItsExtensionBeforeTheOverwriteQuestion) {
 
 /// Chooses a type as the user would, in the box that lists it.
 bool ChooseType(HWND dialog, const wchar_t* type) {
-    struct TSearch {
-        const wchar_t* Type;
-        HWND Found = nullptr;
-    } search{type};
-    EnumChildWindows(
-        dialog,
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& search = *reinterpret_cast<TSearch*>(data);
-            wchar_t kind[16] = {};
-            GetClassNameW(window, kind, 16);
-            if (_wcsicmp(kind, L"ComboBox") == 0 &&
-                SendMessageW(window, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(search.Type)) != CB_ERR)
-                search.Found = window;
-            return !search.Found;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (!search.Found) return false;
-    const auto index = SendMessageW(search.Found, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(type));
-    SendMessageW(search.Found, CB_SETCURSEL, index, 0);
+    const HWND box = FindTypeBox(dialog, type, false);
+    if (!box) return false;
+    const auto index = SendMessageW(box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(type));
+    SendMessageW(box, CB_SETCURSEL, index, 0);
     // Dialogs listen for one or the other.
     for (const WORD notification : {CBN_SELCHANGE, CBN_SELENDOK})
-        SendMessageW(GetParent(search.Found), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(search.Found), notification),
-                     LPARAM(search.Found));
+        SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), notification), LPARAM(box));
     return true;
 }
 
