@@ -1,7 +1,9 @@
-// The beat tracker. It hears the input as a spectral-flux onset curve and as the energy of its slope in short blocks.
-// The tempo comes from the curve's autocorrelation, combed over four multiples of the period and weighed towards
-// moderate tempi; the beats come from dynamic programming over the curve (which follows a drifting tempo), each then
-// moved to the attack in the slope energy. Each beat's tempo is that of a line through its neighbours.
+// The beat tracker. It hears the input three ways: as a spectral-flux onset curve, which finds every attack; as the
+// rise of its loudness, whole and in the bass, which weighs each attack by how loud it is; and as the energy of its
+// slope in short blocks. The tempo comes from the loudness curve's autocorrelation, combed over four multiples of the
+// period and weighed towards moderate tempi; the beats come from dynamic programming over the same curve (which
+// follows a drifting tempo), each then moved to the attack in the slope energy. Each beat's tempo is that of a line
+// through its neighbours.
 
 #include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
@@ -25,7 +27,12 @@ constexpr double MaximumTempo = 240;
 /// How strongly the grid keeps to the period against the onsets.
 constexpr double Tightness = 100;
 constexpr int TempoNeighbours = 4;
-constexpr float WholeSpectrumShare = 0.25f;
+/// Loudness grows as this power of a frame's energy: a quiet burst between the beats counts for little beside a kick
+/// or a snare, however wide its spectrum.
+constexpr double LoudnessPower = 0.4;
+/// How much the bass's loudness adds to the whole's: enough that bright hats between the beats do not make beats of
+/// their own, little enough that a snare without body still does.
+constexpr float BassLoudnessShare = 1.0f / 3;
 /// How much the comb holds against the lags between its teeth.
 constexpr double BetweenTeeth = 0.25;
 /// The spread, in octaves about 120 BPM, of the preference for moderate tempi.
@@ -55,6 +62,8 @@ public:
         FFlux.reserve(size_t(60 * rate / FHop));
         FLowFlux.reserve(FFlux.capacity());
         FBassFlux.reserve(FFlux.capacity());
+        FLoudness.reserve(FFlux.capacity());
+        FBassLoudness.reserve(FFlux.capacity());
         FSlope.reserve(size_t(60 * rate / SlopeBlock));
         // The first frame is centred on the first input frame.
         FUntilFrame = FSize / 2;
@@ -156,9 +165,13 @@ private:
     void MakeFrame() {
         for (int n = 0; n < FSize; ++n) FFrame[size_t(n)] = FRing[size_t((FRingPos + n) % FSize)] * FWindow[size_t(n)];
         FFourier.Forward(FFrame.Data(), FSpectrum.Data());
-        double flux = 0, low = 0, bass = 0;
+        double flux = 0, low = 0, bass = 0, energy = 0, bassEnergy = 0;
         for (int k = 1; k < FSize / 2; ++k) {
             const float re = FSpectrum[size_t(2 * k - 1)], im = FSpectrum[size_t(2 * k)];
+            const double power = double(re) * re + double(im) * im;
+            energy += power;
+            if (k <= FBassBins) bassEnergy += power;
+            // The logarithm hears a quiet attack as well as a loud one: the onsets want both.
             const float level = std::log1p(100 * std::sqrt(re * re + im * im));
             const float rise = std::max(level - FPrevious[size_t(k)], 0.0f);
             FPrevious[size_t(k)] = level;
@@ -174,12 +187,17 @@ private:
         FFlux.push_back(float(flux));
         FLowFlux.push_back(float(low));
         FBassFlux.push_back(float(bass));
+        const double loudness = std::pow(energy, LoudnessPower), bassLoudness = std::pow(bassEnergy, LoudnessPower);
+        FLoudness.push_back(float(std::max(loudness - FLastLoudness, 0.0)));
+        FBassLoudness.push_back(float(std::max(bassLoudness - FLastBassLoudness, 0.0)));
+        FLastLoudness = loudness;
+        FLastBassLoudness = bassLoudness;
     }
 
     double FramesPerSecond() const { return double(FRate) / FHop; }
 
-    /// The whole spectrum's flux and, as much again, that of the bass, which carries the beat where the highs
-    /// carry the off-beats as well.
+    /// The onset curve: the whole spectrum's flux and, as much again, that of the bass, so that a soft kick under
+    /// bright hats is an onset too.
     std::vector<float> Normalised() const {
         std::vector<float> curve = Normalised(FFlux);
         const std::vector<float> bass = Normalised(FBassFlux);
@@ -188,13 +206,14 @@ private:
         return curve;
     }
 
-    /// What the tempo is heard in: mostly the bass, whose kicks and snares make the beat, and a little of the whole
-    /// spectrum, where hats between the beats would otherwise count as beats of their own.
+    /// What the tempo and the beats are heard in: the rise of loudness, where kicks and snares stand above the hats
+    /// between them, and a share of the bass's, where the beat lives when the hats are bright. A flux of log
+    /// magnitudes would not do: a short burst of noise rises in every bin, the bass's too, as far as a kick does.
     std::vector<float> TempoCurve() const {
-        std::vector<float> curve = Normalised(FBassFlux);
-        const std::vector<float> whole = Normalised(FFlux);
-        if (curve.empty() || whole.empty()) return curve.empty() ? whole : curve;
-        for (size_t i = 0; i < curve.size(); ++i) curve[i] += WholeSpectrumShare * whole[i];
+        std::vector<float> curve = Normalised(FLoudness);
+        const std::vector<float> bass = Normalised(FBassLoudness);
+        if (curve.empty() || bass.empty()) return curve.empty() ? bass : curve;
+        for (size_t i = 0; i < curve.size(); ++i) curve[i] += BassLoudnessShare * bass[i];
         return curve;
     }
 
@@ -265,7 +284,7 @@ private:
 
     /// Dynamic programming: each frame's best chain of beats ending there, each step near the period.
     void TrackBeats(double tempo) {
-        const std::vector<float> curve = Normalised();
+        const std::vector<float> curve = TempoCurve();
         const int count = int(curve.size());
         if (count == 0) return;
         const double period = 60 * FramesPerSecond() / tempo;
@@ -396,7 +415,8 @@ private:
     int64_t FInputFrames = 0;
     bool FReady = false, FEnded = false;
     double FTempo = 0;
-    std::vector<float> FFlux, FLowFlux, FBassFlux, FSlope;
+    std::vector<float> FFlux, FLowFlux, FBassFlux, FLoudness, FBassLoudness, FSlope;
+    double FLastLoudness = 0, FLastBassLoudness = 0;
     std::vector<THalvernOnset> FOnsets;
     std::vector<THalvernBeat> FBeats;
 };

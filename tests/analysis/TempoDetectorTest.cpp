@@ -22,8 +22,9 @@ TSignal ShortLoop(double bpm) {
 }
 
 /// Whole bars with a kick on beats 1 and 3, a snare of plain noise on 2 and 4, and a short burst of noise on each of
-/// the beat's last `hatSteps` - 1 steps: off-beats with as much bass as the beats, or a triplet feel.
-TSignal OffBeatLoop(double bpm, int bars, int hatSteps) {
+/// the beat's last `hatSteps` - 1 steps: off-beats with as much bass as the beats, a triplet feel or sixteenths. A
+/// swung beat has one burst, a third of a half beat late.
+TSignal OffBeatLoop(double bpm, int bars, int hatSteps, bool swing = false) {
     const double beat = 60 / bpm * 44100;
     TSignal loop(size_t(std::lround(4 * bars * beat)) + 44100);
     const TSignal noise = Noise(int(beat), 5);
@@ -34,8 +35,9 @@ TSignal OffBeatLoop(double bpm, int bars, int hatSteps) {
         else
             for (int i = 0; i < int(beat / 2); ++i)
                 loop[size_t(at + i)] += float(1.6 * noise[size_t(i)] * std::exp(-i / 44100.0 * 30));
-        for (int step = 1; step < hatSteps; ++step) {
-            const int hat = int(std::lround((k + double(step) / hatSteps) * beat));
+        for (int step = 1; step < (swing ? 2 : hatSteps); ++step) {
+            const double place = swing ? (1 + 1.0 / 3) / 2 : double(step) / hatSteps;
+            const int hat = int(std::lround((k + place) * beat));
             for (int i = 0; i < 2000; ++i)
                 loop[size_t(hat + i)] += float(0.5 * noise[size_t(i) * 3 % noise.size()] * std::exp(-i / 300.0));
         }
@@ -113,27 +115,32 @@ TEST(TempoDetector, FindsTheTempoOfWholeBarLoopsFromSlowToFast) {
         }
 }
 
-TEST(TempoDetector, TakesNeitherTwoThirdsNorThreeHalvesOfTheTempo) {
-    // Off-beats as loud in the bass as the beats make an even pulse of half beats, on which three halves fit as well
-    // as two; a triplet feel is the other way round.
-    struct TCase {
-        double Bpm;
+TEST(TempoDetector, KeepsTheTempoOfLoopsWithNoiseBetweenTheBeats) {
+    // Off-beats of plain noise rise in the bass as far as the beats do, and make an even pulse of half beats, on
+    // which three halves fit as well as two, and a half or a double tempo nearly so; a triplet feel, a swing and
+    // sixteenths put a burst just before each beat, where the grid must not go.
+    struct TShape {
         int HatSteps;
+        bool Swing;
+        std::vector<double> Bpms;
     };
-    for (const TCase c : {TCase{120, 2}, {140, 2}, {165, 2}, {175, 2}, {128, 3}, {165, 3}, {200, 3}})
-        for (const int bars : {1, 4}) {
-            TTestSample sample(OffBeatLoop(c.Bpm, bars, c.HatSteps));
-            TTempoDetector detector(sample);
-            ASSERT_TRUE(detector.Detect(TTempoMarkers::BarsBeats));
-            EXPECT_NEAR(sample.Tempo(), c.Bpm, 0.2) << c.Bpm << " " << c.HatSteps << " " << bars;
-        }
-    // Slower triplet feels are not yet within a fifth of a BPM, but they must not be taken for two pulses.
-    for (const double bpm : {75.0, 90.0}) {
-        TTestSample sample(OffBeatLoop(bpm, 2, 3));
-        TTempoDetector detector(sample);
-        ASSERT_TRUE(detector.Detect(TTempoMarkers::BarsBeats));
-        EXPECT_GT(std::abs(sample.Tempo() - 1.5 * bpm), 0.1 * bpm) << bpm;
-    }
+    const TShape shapes[] = {{2, false, {60, 90, 120, 128, 140, 165, 175, 200}},
+                             {3, false, {75, 90, 128, 165, 200}},
+                             {4, false, {60, 120, 200}},
+                             {2, true, {60, 140}}};
+    for (const TShape& shape : shapes)
+        for (const double bpm : shape.Bpms)
+            for (const int bars : {1, 4}) {
+                TTestSample sample(OffBeatLoop(bpm, bars, shape.HatSteps, shape.Swing));
+                TTempoDetector detector(sample);
+                ASSERT_TRUE(detector.Detect(TTempoMarkers::BarsBeats));
+                const std::string name = std::to_string(int(bpm)) + " BPM, " + std::to_string(shape.HatSteps) +
+                                         (shape.Swing ? " swung" : "") + " steps, " + std::to_string(bars) + " bars";
+                EXPECT_NEAR(sample.Tempo(), bpm, 0.2) << name;
+                const double beat = 60 / bpm * 44100;
+                for (const TWAVRegion& region : sample.Regions())
+                    EXPECT_LE(std::abs(region.Start - std::lround(region.Start / beat) * beat), 441) << name;
+            }
 }
 
 TEST(TempoDetector, FollowsADriftingTempo) {
