@@ -33,6 +33,9 @@ constexpr double LoudnessPower = 0.4;
 /// How much the bass's loudness adds to the whole's: enough that bright hats between the beats do not make beats of
 /// their own, little enough that a snare without body still does.
 constexpr float BassLoudnessShare = 1.0f / 3;
+/// A rise of loudness is heard above the loudest frame of this long before it: longer than the swell of two
+/// partials 40 Hz or more apart, shorter than the gap between two hits.
+constexpr double RecentLoudnessSeconds = 0.025;
 /// How much the comb holds against the lags between its teeth.
 constexpr double BetweenTeeth = 0.25;
 /// The spread, in octaves about 120 BPM, of the preference for moderate tempi.
@@ -57,6 +60,8 @@ public:
             FWindow[size_t(n)] = float(0.5 - 0.5 * std::cos(2 * std::numbers::pi * n / FSize));
         FLowBins = std::max(1, int(150.0 * FSize / rate));
         FBassBins = std::max(1, int(500.0 * FSize / rate));
+        FRecentFrames =
+            std::clamp(int(std::lround(RecentLoudnessSeconds * rate / FHop)), 1, int(FRecentLoudness.size()));
         FPreviousLow.Resize(size_t(FLowBins + 1));
         // A minute of curve and slope energy before anything grows.
         FFlux.reserve(size_t(60 * rate / FHop));
@@ -188,10 +193,18 @@ private:
         FLowFlux.push_back(float(low));
         FBassFlux.push_back(float(bass));
         const double loudness = std::pow(energy, LoudnessPower), bassLoudness = std::pow(bassEnergy, LoudnessPower);
-        FLoudness.push_back(float(std::max(loudness - FLastLoudness, 0.0)));
-        FBassLoudness.push_back(float(std::max(bassLoudness - FLastBassLoudness, 0.0)));
-        FLastLoudness = loudness;
-        FLastBassLoudness = bassLoudness;
+        // A rise counts above the loudest of the last frames: partials a few hertz apart swell and fade in a frame's
+        // energy, over and over, where a steady chord plays.
+        double recent = 0, recentBass = 0;
+        for (int j = 0; j < FRecentFrames; ++j) {
+            recent = std::max(recent, FRecentLoudness[size_t(j)]);
+            recentBass = std::max(recentBass, FRecentBassLoudness[size_t(j)]);
+        }
+        FLoudness.push_back(float(std::max(loudness - recent, 0.0)));
+        FBassLoudness.push_back(float(std::max(bassLoudness - recentBass, 0.0)));
+        FRecentLoudness[size_t(FRecentHead)] = loudness;
+        FRecentBassLoudness[size_t(FRecentHead)] = bassLoudness;
+        FRecentHead = (FRecentHead + 1) % FRecentFrames;
     }
 
     double FramesPerSecond() const { return double(FRate) / FHop; }
@@ -416,7 +429,9 @@ private:
     bool FReady = false, FEnded = false;
     double FTempo = 0;
     std::vector<float> FFlux, FLowFlux, FBassFlux, FLoudness, FBassLoudness, FSlope;
-    double FLastLoudness = 0, FLastBassLoudness = 0;
+    /// The last frames' loudness, whole and in the bass: rings of `FRecentFrames`.
+    std::array<double, 64> FRecentLoudness{}, FRecentBassLoudness{};
+    int FRecentFrames = 1, FRecentHead = 0;
     std::vector<THalvernOnset> FOnsets;
     std::vector<THalvernBeat> FBeats;
 };
