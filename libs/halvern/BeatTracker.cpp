@@ -193,8 +193,8 @@ private:
         FLowFlux.push_back(float(low));
         FBassFlux.push_back(float(bass));
         const double loudness = std::pow(energy, LoudnessPower), bassLoudness = std::pow(bassEnergy, LoudnessPower);
-        // A rise counts above the loudest of the last frames: partials a few hertz apart swell and fade in a frame's
-        // energy, over and over, where a steady chord plays.
+        // A rise counts above the loudest of the last frames: where a steady chord plays, partials some tens of hertz
+        // apart swell and fade in a frame's energy many times a second.
         double recent = 0, recentBass = 0;
         for (int j = 0; j < FRecentFrames; ++j) {
             recent = std::max(recent, FRecentLoudness[size_t(j)]);
