@@ -36,8 +36,9 @@ constexpr float BassLoudnessShare = 1.0f / 3;
 /// A rise of loudness is heard above the loudest frame of this long before it: longer than the swell of two
 /// partials 40 Hz or more apart, shorter than the gap between two hits.
 constexpr double RecentLoudnessSeconds = 0.025;
-/// How much the comb holds against the lags between its teeth.
-constexpr double BetweenTeeth = 0.25;
+/// How much the comb holds against the lags between its teeth. A kick and a snare of unequal strength correlate more
+/// at two beats than at one, so a tempo half the true one must pay well for the beats between its own.
+constexpr double BetweenTeeth = 0.4;
 /// The spread, in octaves about 120 BPM, of the preference for moderate tempi.
 constexpr double PreferenceOctaves = 2;
 /// Beats with less than this share of the others' bass are between the beats.

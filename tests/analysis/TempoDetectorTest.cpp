@@ -106,22 +106,26 @@ TEST(TempoDetector, RepeatsAShortLoopUntilItHasAnEstimate) {
 
 TEST(TempoDetector, FindsTheTempoOfWholeBarLoopsFromSlowToFast) {
     // Kick and snare on the beats and hats between them: at a slow tempo the hats must not count as beats, at a
-    // fast one the kicks alone must not. Each loop is repeated until the tracker is sure.
-    for (const double bpm : {60.0, 75.0, 165.0, 175.0, 200.0})
+    // fast one the kicks alone must not, at any rate. Each loop is repeated until the tracker is sure.
+    struct TCase {
+        double Bpm, Rate = 44100;
+    };
+    for (const TCase c : {TCase{60}, {75}, {165}, {175}, {200}, {200, 48000}, {200, 96000}})
         for (const int bars : {1, 2, 8}) {
-            const double beatFrames = 60 / bpm * 44100;
+            const double beatFrames = 60 / c.Bpm * c.Rate;
             std::vector<THit> hits;
-            TSignal loop = DrumLoop(bpm, 4 * bars * 60 / bpm + 1, &hits);
+            TSignal loop = DrumLoop(c.Bpm, 4 * bars * 60 / c.Bpm + 1, &hits, c.Rate);
             loop.resize(size_t(std::lround(4 * bars * beatFrames)));
             TTestSample sample(loop);
+            sample.SetSampleRate(c.Rate);
             TTempoDetector detector(sample);
             ASSERT_TRUE(detector.Detect(TTempoMarkers::BarsBeats));
-            EXPECT_NEAR(sample.Tempo(), bpm, 0.2) << bpm << " " << bars;
+            EXPECT_NEAR(sample.Tempo(), c.Bpm, 0.2) << c.Bpm << " " << c.Rate << " " << bars;
             const std::vector<int> beats = BeatFrames(hits);
             for (const TWAVRegion& region : sample.Regions()) {
                 int distance = MaxInt;
                 for (const int beat : beats) distance = std::min(distance, std::abs(beat - region.Start));
-                EXPECT_LE(distance, 441) << bpm << " " << bars << " " << region.Name;
+                EXPECT_LE(distance, int(c.Rate / 100)) << c.Bpm << " " << c.Rate << " " << bars << " " << region.Name;
             }
         }
 }
