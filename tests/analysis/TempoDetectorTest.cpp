@@ -144,7 +144,7 @@ TEST(TempoDetector, KeepsTheTempoOfLoopsWithNoiseBetweenTheBeats) {
                              {3, false, false, {75, 90, 128, 165, 200}},
                              {4, false, false, {60, 120, 200}},
                              {2, true, false, {60, 140}},
-                             {2, false, true, {75, 120, 165}}};
+                             {2, false, true, {60, 75, 120, 128, 165, 200}}};
     for (const TShape& shape : shapes)
         for (const double bpm : shape.Bpms)
             for (const int bars : {1, 4}) {
