@@ -46,7 +46,8 @@ public:
     virtual int FramesNeeded() const = 0;
     /// Takes `frames` of input and writes one block into `outputs`, which may be the inputs.
     virtual void Process(float* const* inputs, int frames, float* const* outputs) = 0;
-    /// After the last input: up to a block, until the output covers the input times Time; then 0.
+    /// After the last input: up to a block, until the output covers the input times Time; then 0. The digital
+    /// silence that ends the last call is the callers' padding, not input.
     virtual int Flush(float* const* outputs) = 0;
     virtual void Reset() = 0;
     virtual int BlockSize() const = 0;
@@ -73,6 +74,7 @@ public:
 
 private:
     void Append(float* const* inputs, int frames);
+    bool IsSilentFrame(int64_t frame) const;
     /// Makes frames until the next block is complete, or the input runs out.
     void MakeFrames(bool flushing);
     double PlanFrame(bool flushing);
@@ -99,6 +101,8 @@ private:
     bool FNoisePhases = false;
 
     TInputWindow FInput;
+    /// The silent frames that end the last call's input.
+    int64_t FPadding = 0;
 
     TOnsetFinder FAttacks;
 

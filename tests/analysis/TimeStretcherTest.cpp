@@ -96,6 +96,38 @@ TEST(TimeStretcher, TheEngineFlushesUntilTheOutputCoversTheInput) {
         }
 }
 
+TEST(TimeStretcher, TheEngineStretchesNoPaddingWhateverTheBlock) {
+    // Callers fill the last call's tail with silence. Where attacks are played at the input's own pace, a call asks
+    // for up to a block of input, and that silence stretched by Time would run past the promised length.
+    for (const int frames : {4410, 30000}) {
+        std::vector<int> clicks;
+        const TSignal track = ClickTrack(frames, clicks);
+        for (const int mode : {0, 2})
+            for (const int block : {64, 441, 1024})
+                for (const float time : {0.75f, 3.0f, 6.0f}) {
+                    TLibraryObject<halvern::IElProEngine> engine(CreateElProEngine(block, 1, 44100, mode));
+                    ASSERT_TRUE(engine);
+                    const float pitch = 1;
+                    engine->SetStretchPitch(time, &pitch, 0);
+                    std::vector<float> buffer(80000);
+                    float* channels[] = {buffer.data()};
+                    int fed = 0, produced = 0;
+                    while (fed < frames) {
+                        const int need = engine->FramesNeeded();
+                        std::fill(buffer.begin(), buffer.end(), 0.0f);
+                        const int n = std::min(need, frames - fed);
+                        std::copy_n(track.begin() + fed, n, buffer.begin());
+                        fed += n;
+                        engine->Process(channels, need, channels);
+                        produced += block;
+                    }
+                    for (int got, calls = 0; (got = engine->Flush(channels)) > 0 && calls < 10000; ++calls)
+                        produced += got;
+                    EXPECT_NEAR(produced, frames * time, block) << frames << " " << mode << " " << block << " " << time;
+                }
+    }
+}
+
 TEST(TimeStretcher, KeepsTheFormantsWhenAskedTo) {
     constexpr double Formants[] = {700, 1200, 2600};
     const TSignal vowel = Vowel(3 * 44100, 100, Formants);
