@@ -293,8 +293,8 @@ std::span<const float> Middle(const TSignal& signal) {
 } // namespace
 
 TEST(TimeStretcher, KeepsTheLevelOfChordsWhosePartialsLieClose) {
-    // Partials that share a peak's lobe must keep their phases together, or they cancel in part. Method 7's shorter
-    // spectrum cannot tell partials 1.5 bins apart, and is held to less.
+    // Partials that share a peak's lobe must keep their phases together, or they cancel in part; method 7's short
+    // frames cannot tell C major's lower partials apart, and must hear them in its long ones.
     struct TChord {
         const char* Name;
         std::vector<double> Hz;
@@ -315,9 +315,45 @@ TEST(TimeStretcher, KeepsTheLevelOfChordsWhosePartialsLieClose) {
             for (const double time : {0.75, 1.5, 3.0}) {
                 const double level =
                     20 * std::log10(rms(Middle(Stretched(source, 1, method, time, 1))) / rms(Middle(source)));
-                EXPECT_NEAR(level, 0, method == smTransient ? 0.8 : 0.5) << chord.Name << " " << method << " " << time;
+                EXPECT_NEAR(level, 0, 0.5) << chord.Name << " " << method << " " << time;
             }
     }
+}
+
+TEST(TimeStretcher, KeepsEachPartialsStereoPhase) {
+    // C major with the right channel leading each partial by an angle of its own: where two partials share a lobe
+    // and turn together, each one's lead is lost.
+    constexpr double Hz[] = {262, 330, 392, 523}, Lead[] = {0.5, -0.8, 1.2, -0.3};
+    TSignal left(2 * 44100), right(left.size());
+    for (size_t i = 0; i < left.size(); ++i)
+        for (size_t k = 0; k < std::size(Hz); ++k) {
+            const double phase = 2 * Pi * Hz[k] * double(i) / 44100 + Hz[k];
+            left[i] += float(0.15 * std::sin(phase));
+            right[i] += float(0.15 * std::sin(phase + Lead[k]));
+        }
+    // A partial's phase over a Hann-windowed stretch.
+    const auto phaseOf = [](const TSignal& signal, double hz, size_t from, size_t length) {
+        double re = 0, im = 0;
+        for (size_t i = from; i < from + length; ++i) {
+            const double window = 0.5 - 0.5 * std::cos(2 * Pi * double(i - from) / double(length));
+            re += window * signal[i] * std::cos(2 * Pi * hz * double(i) / 44100);
+            im += window * signal[i] * std::sin(2 * Pi * hz * double(i) / 44100);
+        }
+        return std::atan2(im, re);
+    };
+    const TSignal stereo = Stereo(left, right);
+    for (const int method : {smV3Generic, smGeneric, smTransient})
+        for (const double time : {0.75, 1.5, 3.0}) {
+            const TSignal out = Stretched(stereo, 2, method, time, 1);
+            const TSignal outLeft = Mix(out, 1, 0), outRight = Mix(out, 0, 1);
+            double worst = 0;
+            for (size_t at = outLeft.size() / 8; at + 8820 < outLeft.size() * 7 / 8; at += 4410)
+                for (size_t k = 0; k < std::size(Hz); ++k) {
+                    const double lead = phaseOf(outLeft, Hz[k], at, 8820) - phaseOf(outRight, Hz[k], at, 8820);
+                    worst = std::max(worst, std::abs(std::remainder(lead - Lead[k], 2 * Pi)));
+                }
+            EXPECT_LT(worst, 0.2) << method << " " << time;
+        }
 }
 
 TEST(TimeStretcher, NeverGivesOutANonFiniteFrame) {
