@@ -232,7 +232,9 @@ void TStretcher::MakeFrames(bool flushing) {
             break;
         }
         FActual = centre;
-        if (FLong) FLongShare = LongShare(centre);
+        // A partial that moves lands on each frame's own bins, a little apart, where the two frames would beat: the
+        // long frame plays only at the old pitch.
+        if (FLong) FLongShare = FPitch == 1 ? LongShare(centre) : 0;
         AnalyseFrame(start);
         // An attack at the old pitch and formants is played with the input's own phases; otherwise it moves too.
         if (!FLocked || FPitch != 1 || FFormantFactor != 1)
@@ -240,7 +242,14 @@ void TStretcher::MakeFrames(bool flushing) {
         else if (FLong)
             ApplyBand();
         SynthesiseFrame();
-        if (FLong) FLong->FollowFrame(*this);
+        if (FLong) {
+            FLong->FollowFrame(*this);
+            // Where both frames play a partial, the short frame goes on from the long frame's phase, so that the two
+            // never cancel and it can take the partial back in phase before an attack.
+            if (FLongShare > 0)
+                TakePhases(*FLong,
+                           std::min(FBins + 1, int(std::ceil(1.1f * FProfile.SplitHz * float(FSize) / FRate)) + 1));
+        }
         ++FFrame;
         FNominal += FHop / FTime;
     }
@@ -256,7 +265,7 @@ void TStretcher::FollowFrame(const TStretcher& master) {
     if (FLongShare == 0) {
         // While the short frames play the low partials, the long frame goes on from their phases, so that it takes
         // them over in phase: its own windows have heard the attack that the short frames played whole.
-        TakePhases(master);
+        TakePhases(master, FBins + 1);
     } else {
         if (!FLocked || FPitch != 1 || FFormantFactor != 1)
             ShiftPeaks();
@@ -268,12 +277,12 @@ void TStretcher::FollowFrame(const TStretcher& master) {
     FNominal += FHop / FTime;
 }
 
-void TStretcher::TakePhases(const TStretcher& master) {
+void TStretcher::TakePhases(const TStretcher& other, int bins) {
     // A bin's phase is taken about the frame's start: about its centre it is pi x bin more, on either grid.
-    const int ratio = FSize / master.FSize;
-    for (int j = 0; j <= FBins; ++j) {
-        const int k = std::min((j + ratio / 2) / ratio, master.FBins);
-        FSynthPhase[size_t(j)] = PrincipalArgument(master.FSynthPhase[size_t(k)] + ((k - j) % 2 != 0 ? Pi : 0.0f));
+    for (int own = 0; own < bins; ++own) {
+        const int theirs = std::min(int((int64_t(own) * other.FSize + FSize / 2) / FSize), other.FBins);
+        FSynthPhase[size_t(own)] =
+            PrincipalArgument(other.FSynthPhase[size_t(theirs)] + ((theirs - own) % 2 != 0 ? Pi : 0.0f));
     }
 }
 
@@ -288,7 +297,7 @@ float TStretcher::LongShare(double centre) const {
 
 float TStretcher::BandShare(float hz) const {
     if (!FLong && !FMaster) return 1;
-    // From one frame to the other across a fifth of the split, so that a partial near it is never lost whole.
+    // From one frame to the other across a fifth of the split, where both play a partial in phase.
     const float split = FMaster ? FMaster->FProfile.SplitHz : FProfile.SplitHz;
     const float low = std::clamp((1.1f * split - hz) / (0.2f * split), 0.0f, 1.0f);
     return FMaster ? low * FLongShare : 1 - low * FLongShare;

@@ -87,7 +87,8 @@ private:
     void Append(float* const* inputs, int frames);
     /// The long frame's turn: analyses and synthesises the frame that its master has planned.
     void FollowFrame(const TStretcher& master);
-    void TakePhases(const TStretcher& master);
+    /// Takes the phases of the other frame's bins nearest in frequency to the first `bins` of this one.
+    void TakePhases(const TStretcher& other, int bins);
     /// How much of the low partials the long frame plays at `centre`: none near an attack, all away from one.
     float LongShare(double centre) const;
     /// The share of a partial at `hz` that this frame plays.

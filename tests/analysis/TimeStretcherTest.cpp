@@ -320,6 +320,36 @@ TEST(TimeStretcher, KeepsTheLevelOfChordsWhosePartialsLieClose) {
     }
 }
 
+TEST(TimeStretcher, KeepsTheLevelWhereTheTransientModesFramesMeet) {
+    // Method 7 hears low partials in a long frame and high ones in a short one, and both around 1500 Hz: a partial
+    // there that fades in, with no attack to set both frames' phases, or that sweeps across, must not cancel itself.
+    const auto fadeIn = [](double hz) {
+        TSignal signal(2 * 44100);
+        for (size_t i = 0; i < signal.size(); ++i) {
+            const double fade = std::min(1.0, double(i) / 8820);
+            signal[i] = float(0.3 * fade * fade * std::sin(2 * Pi * hz * double(i) / 44100));
+        }
+        return signal;
+    };
+    TSignal vibrato(2 * 44100);
+    double phase = 0;
+    for (size_t i = 0; i < vibrato.size(); ++i) {
+        phase += 2 * Pi * (1500 + 120 * std::sin(2 * Pi * 5 * double(i) / 44100)) / 44100;
+        vibrato[i] = float(0.3 * std::min(1.0, double(i) / 8820) * std::sin(phase));
+    }
+    const std::pair<const char*, TSignal> signals[] = {{"1400 Hz", fadeIn(1400)},
+                                                       {"1450 Hz", fadeIn(1450)},
+                                                       {"1500 Hz", fadeIn(1500)},
+                                                       {"1550 Hz", fadeIn(1550)},
+                                                       {"vibrato", vibrato}};
+    for (const auto& [name, signal] : signals)
+        for (const double time : {0.75, 1.5, 3.0}) {
+            const TSignal out = Stretched(signal, 1, smTransient, time, 1);
+            const auto late = std::span(out).subspan(out.size() / 3, out.size() / 2);
+            EXPECT_NEAR(LevelDifference(late, 0.3f), 0, 0.5) << name << " " << time;
+        }
+}
+
 TEST(TimeStretcher, KeepsEachPartialsStereoPhase) {
     // C major with the right channel leading each partial by an angle of its own: where two partials share a lobe
     // and turn together, each one's lead is lost.
