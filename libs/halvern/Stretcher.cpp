@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace halvern {
 
 namespace {
+
+/// Higher rates take one more order, lower ones one less.
+int RateOrder(float rate) {
+    return (rate > 64000 ? 1 : 0) - (rate < 30000 ? 1 : 0);
+}
 
 constexpr float Pi = std::numbers::pi_v<float>;
 constexpr float TwoPi = 2 * Pi;
@@ -32,7 +38,7 @@ float PrincipalArgument(float phase) {
 
 TStretchProfile ProfileOfMode(int mode) {
     switch (mode) {
-    case hmTransient: return {10, true, 4, false};
+    case hmTransient: return {10, true, 4, false, 11, 1500};
     case hmMono:
     case hmMonoV3: return {12, false, 0, true};
     case hmSpeech: return {10, true, 12, true};
@@ -41,24 +47,40 @@ TStretchProfile ProfileOfMode(int mode) {
 }
 
 TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
-    : FChannels(channels), FBlock(std::clamp(maxFrames, 1, 8192)),
-      FOrder(ProfileOfMode(mode).Order + (rate > 64000 ? 1 : 0) - (rate < 30000 ? 1 : 0)), FSize(1 << FOrder),
-      FHop(FSize / 4), FBins(FSize / 2), FRate(rate), FProfile(ProfileOfMode(mode)), FFourier(FOrder), FWindow(FSize),
+    : FChannels(channels), FBlock(std::clamp(maxFrames, 1, 8192)), FOrder(ProfileOfMode(mode).Order + RateOrder(rate)),
+      FSize(1 << FOrder), FHop(FSize / 4), FBins(FSize / 2), FRate(rate), FProfile(ProfileOfMode(mode)),
+      FFourier(FOrder), FWindow(FSize),
+      FReach(FProfile.LongOrder > 0 ? 1 << (FProfile.LongOrder + RateOrder(rate)) : FSize),
       // The largest need: what is kept behind the schedule, the look-ahead, and the input of every frame whose
       // window reaches into the next block, at the smallest time ratio, twice over for a need not yet taken.
-      FInput(channels, int(8 * FSize + 2 * (FBlock + FSize) / MinimumTime + 4 * OnsetBlock)) {
+      FInput(channels, int(8 * FReach + 2 * (FBlock + FReach) / MinimumTime + 4 * OnsetBlock)) {
+    Allocate();
+    if (FProfile.LongOrder > 0) FLong.reset(new TStretcher(*this, FProfile.LongOrder + RateOrder(rate)));
+    Reset();
+}
+
+TStretcher::TStretcher(const TStretcher& master, int order)
+    : FChannels(master.FChannels), FBlock(master.FBlock), FOrder(order), FSize(1 << order), FHop(master.FHop),
+      FBins(FSize / 2), FRate(master.FRate), FProfile{order, false, 0, false}, FFourier(order), FWindow(FSize),
+      FMaster(&master), FReach(FSize), FInput(master.FChannels, master.FInput.Capacity()) {
+    Allocate();
+    Reset();
+}
+
+void TStretcher::Allocate() {
     for (int n = 0; n < FSize; ++n) FWindow[n] = 0.5f - 0.5f * std::cos(TwoPi * float(n) / float(FSize));
-    // A Hann window for analysis and synthesis sums to 3/2 at a quarter's hop; the inverse transform divides by N.
-    FSynthesisScale = 1.0f / (float(FSize) * 1.5f);
+    // A Hann window for analysis and synthesis sums to 3/8 of the frames that overlap; the inverse transform divides
+    // by N.
+    FSynthesisScale = 1.0f / (float(FSize) * 0.375f * float(FSize) / float(FHop));
 
     FOutput.resize(FChannels);
-    FAttacks.Prepare(FChannels, rate);
+    FAttacks.Prepare(FChannels, FRate);
     FAlignment.resize(size_t(FChannels));
     for (TFloats& signs : FAlignment) signs.Resize(FBins + 1);
     FSpectra.resize(FChannels);
     FShifted.resize(FChannels);
     for (int c = 0; c < FChannels; ++c) {
-        FOutput[c].Resize(FSize + 2 * FBlock + FHop);
+        FOutput[c].Resize(FReach + FSize + 2 * FBlock + FHop);
         FSpectra[c].Resize(FSize);
         FShifted[c].Resize(FSize);
     }
@@ -69,16 +91,25 @@ TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
     FCepstrum.Resize(FSize);
     FPeaks.reserve(FBins);
     FRegions.reserve(FBins);
-    Reset();
+}
+
+bool TStretcher::IsSilentFrame(int64_t frame) const {
+    for (int c = 0; c < FChannels; ++c)
+        if (FInput.At(c, frame) != 0) return false;
+    return true;
 }
 
 void TStretcher::Reset() {
     FInput.Clear();
+    FPadding = 0;
     for (int c = 0; c < FChannels; ++c) FOutput[c].Zero();
     FAttacks.Reset();
     FOutputPos = 0;
-    // The frame before frame 0 reaches into the output's first frames; those before it do not.
-    FFrame = 1 - FSize / 2 / FHop;
+    // The first frame whose window reaches into the output's first frames.
+    FFrame = 1 - FReach / 2 / FHop;
+    FLastAttack = INT64_MIN / 2;
+    FLongShare = 0;
+    if (FLong) FLong->Reset();
     FNominal = double(FrameCentre(FFrame)) / FTime;
     FActual = -1e300;
     FLockFrames = 0;
@@ -89,7 +120,23 @@ void TStretcher::Reset() {
     for (int k = 0; k <= FBins; ++k) FOmega[k] = TwoPi * float(k) / float(FSize);
 }
 
+void TStretcher::SetFormantFactor(float factor) {
+    FFormantFactor = factor > 0 ? factor : 1;
+    if (FLong) FLong->SetFormantFactor(factor);
+}
+
+void TStretcher::SetEnvelopeOrder(int order) {
+    FEnvelopeOrder = order;
+    if (FLong) FLong->SetEnvelopeOrder(order);
+}
+
+void TStretcher::SetNoisePhases(bool on) {
+    FNoisePhases = on;
+    if (FLong) FLong->SetNoisePhases(on);
+}
+
 void TStretcher::SetStretchPitch(float time, float pitch) {
+    if (FLong) FLong->SetStretchPitch(time, pitch);
     if (std::isfinite(time)) FTime = std::clamp<double>(time, MinimumTime, MaximumTime);
     if (!FHasPrevious) FNominal = double(FrameCentre(FFrame)) / FTime;
     if (std::isfinite(pitch)) FPitch = std::clamp(pitch, 0.125f, 8.0f);
@@ -98,34 +145,43 @@ void TStretcher::SetStretchPitch(float time, float pitch) {
 int TStretcher::FramesNeeded() const {
     // Where the schedule puts the input of the next block's last frames, taken as a line rather than frame by
     // frame, so that each block asks for about a block over Time.
-    const double reach = double(FOutputPos + FBlock + FSize / 2 - FrameCentre(FFrame));
+    const double reach = double(FOutputPos + FBlock + FReach / 2 - FrameCentre(FFrame));
     const double nominal = FNominal + std::max(reach, 0.0) / FTime;
-    const double lookahead = FProfile.Transients ? FSize / 2 + 2 * OnsetBlock : 0;
-    const double needed = std::max(nominal, FActual) + FSize / 2 + lookahead;
+    // Attacks are found that far ahead of the frames' windows, and further for the long frame to make way for them.
+    const double lookahead = FProfile.Transients ? FReach / 2 + 2 * OnsetBlock + (FLong ? FReach / 2 : 0) : 0;
+    const double needed = std::max(nominal, FActual) + FReach / 2 + lookahead;
     return int(std::clamp<double>(std::ceil(needed) - double(FInput.End()), 0, FInput.Capacity() / 2));
 }
 
 void TStretcher::Process(float* const* inputs, int frames, float* const* outputs) {
     Append(inputs, std::max(frames, 0));
     MakeFrames(false);
-    Emit(outputs, FBlock);
+    Emit(outputs, FBlock, false);
+    if (FLong) FLong->Emit(outputs, FBlock, true);
 }
 
 int TStretcher::Flush(float* const* outputs) {
-    // Where the nominal schedule puts the end of the input.
-    const double end = double(FrameCentre(FFrame)) + (double(FInput.End()) - FNominal) * FTime;
+    // Where the nominal schedule puts the end of the input: callers fill the last call's tail with silence, which
+    // is no input to stretch.
+    const double end = double(FrameCentre(FFrame)) + (double(FInput.End() - FPadding) - FNominal) * FTime;
     const int64_t remaining = int64_t(std::ceil(end)) - FOutputPos;
     if (remaining <= 0) return 0;
     const int frames = int(std::min<int64_t>(remaining, FBlock));
     MakeFrames(true);
-    Emit(outputs, frames);
+    Emit(outputs, frames, false);
+    if (FLong) FLong->Emit(outputs, frames, true);
     return frames;
 }
 
 void TStretcher::Append(float* const* inputs, int frames) {
+    if (FLong) FLong->Append(inputs, frames);
     // No frame reads again what lies well before both schedules.
     FInput.DropBefore((FActual < -1e299 ? FNominal : std::min(FActual, FNominal)) - 2 * FSize);
+    const int64_t before = FInput.End();
     FInput.Append(inputs, frames);
+    // The digital silence that ends this call, which is padding if no call follows.
+    FPadding = 0;
+    while (FPadding < FInput.End() - before && IsSilentFrame(FInput.End() - 1 - FPadding)) ++FPadding;
     if (FProfile.Transients) FAttacks.Scan(FInput, FProfile.OnsetRatio, FSize / 4);
 }
 
@@ -149,6 +205,7 @@ double TStretcher::PlanFrame(bool flushing) {
             if (!flushing) start = std::min(start, double(FInput.End() - FSize / 2));
             next = std::max(start, FActual < -1e299 ? start : FActual);
             FAttacks.Take();
+            FLastAttack = onset;
             FLockFrames = int(std::ceil((double(onset) + AttackLength - (next - FSize / 2)) / FHop));
             FLocked = FAttackStart = true;
             FAttackAt = onset;
@@ -161,13 +218,13 @@ double TStretcher::PlanFrame(bool flushing) {
 }
 
 void TStretcher::MakeFrames(bool flushing) {
-    while (FrameCentre(FFrame) - FSize / 2 < FOutputPos + FBlock) {
+    while (FrameCentre(FFrame) - FReach / 2 < FOutputPos + FBlock) {
         const double saved = FActual;
         const int lockFrames = FLockFrames;
         const TOnsetFinder::TMark attacks = FAttacks.Mark();
         const double centre = PlanFrame(flushing);
         const int64_t start = int64_t(std::llround(centre)) - FSize / 2;
-        if (!flushing && start + FSize > FInput.End()) {
+        if (!flushing && start + FSize / 2 + FReach / 2 > FInput.End()) {
             // Not enough input yet: plan this frame again next time.
             FActual = saved;
             FLockFrames = lockFrames;
@@ -175,12 +232,88 @@ void TStretcher::MakeFrames(bool flushing) {
             break;
         }
         FActual = centre;
+        // A partial that moves lands on each frame's own bins, a little apart, where the two frames would beat: the
+        // long frame plays only at the old pitch.
+        if (FLong) FLongShare = FPitch == 1 ? LongShare(centre) : 0;
         AnalyseFrame(start);
         // An attack at the old pitch and formants is played with the input's own phases; otherwise it moves too.
-        if (!FLocked || FPitch != 1 || FFormantFactor != 1) ShiftPeaks();
+        if (!FLocked || FPitch != 1 || FFormantFactor != 1)
+            ShiftPeaks();
+        else if (FLong)
+            ApplyBand();
         SynthesiseFrame();
+        if (FLong) {
+            FLong->FollowFrame(*this);
+            // Where both frames play a partial, the short frame goes on from the long frame's phase, so that the two
+            // never cancel and it can take the partial back in phase before an attack.
+            if (FLongShare > 0)
+                TakePhases(*FLong,
+                           std::min(FBins + 1, int(std::ceil(1.1f * FProfile.SplitHz * float(FSize) / FRate)) + 1));
+        }
         ++FFrame;
         FNominal += FHop / FTime;
+    }
+}
+
+void TStretcher::FollowFrame(const TStretcher& master) {
+    FLocked = master.FLocked;
+    FAttackStart = master.FAttackStart;
+    FAttackAt = master.FAttackAt;
+    FLongShare = master.FLongShare;
+    FActual = master.FActual;
+    AnalyseFrame(int64_t(std::llround(FActual)) - FSize / 2);
+    if (FLongShare == 0) {
+        // While the short frames play the low partials, the long frame goes on from their phases, so that it takes
+        // them over in phase: its own windows have heard the attack that the short frames played whole.
+        TakePhases(master, FBins + 1);
+    } else {
+        if (!FLocked || FPitch != 1 || FFormantFactor != 1)
+            ShiftPeaks();
+        else
+            ApplyBand();
+        SynthesiseFrame();
+    }
+    ++FFrame;
+    FNominal += FHop / FTime;
+}
+
+void TStretcher::TakePhases(const TStretcher& other, int bins) {
+    // A bin's phase is taken about the frame's start: about its centre it is pi x bin more, on either grid.
+    for (int own = 0; own < bins; ++own) {
+        const int theirs = std::min(int((int64_t(own) * other.FSize + FSize / 2) / FSize), other.FBins);
+        FSynthPhase[size_t(own)] =
+            PrincipalArgument(other.FSynthPhase[size_t(theirs)] + ((theirs - own) % 2 != 0 ? Pi : 0.0f));
+    }
+}
+
+float TStretcher::LongShare(double centre) const {
+    // The long window must not reach an attack, which the short frames play whole; it hands the low partials over
+    // to them across another half window.
+    const double clear = double(FReach / 2 + AttackLength);
+    double distance = std::abs(centre - double(FLastAttack));
+    if (FAttacks.Pending()) distance = std::min(distance, std::abs(double(FAttacks.Next()) - centre));
+    return float(std::clamp((distance - clear) / double(FReach / 2), 0.0, 1.0));
+}
+
+float TStretcher::BandShare(float hz) const {
+    if (!FLong && !FMaster) return 1;
+    // From one frame to the other across a fifth of the split, where both play a partial in phase.
+    const float split = FMaster ? FMaster->FProfile.SplitHz : FProfile.SplitHz;
+    const float low = std::clamp((1.1f * split - hz) / (0.2f * split), 0.0f, 1.0f);
+    return FMaster ? low * FLongShare : 1 - low * FLongShare;
+}
+
+/// A frame that is played as it was heard keeps only its share of each bin.
+void TStretcher::ApplyBand() {
+    const float binHz = FRate / float(FSize);
+    for (int c = 0; c < FChannels; ++c) {
+        FSpectra[c][0] *= BandShare(0);
+        FSpectra[c][size_t(FSize - 1)] *= BandShare(float(FBins) * binHz);
+        for (int k = 1; k < FBins; ++k) {
+            const float share = BandShare(float(k) * binHz);
+            FSpectra[c][size_t(2 * k - 1)] *= share;
+            FSpectra[c][size_t(2 * k)] *= share;
+        }
     }
 }
 
@@ -330,6 +463,7 @@ void TStretcher::ShiftPeaks() {
         if (!region.Valid) continue;
         const int shift = region.Shift;
         const float floor = FMagnitude[size_t(region.Peak)] * 0.1f;
+        const float share = BandShare(region.Frequency * FRate / float(FSize));
         for (int k = region.From; k <= region.To; ++k) {
             const int bin = k + shift;
             if (bin < 1 || bin >= FBins) continue;
@@ -355,14 +489,14 @@ void TStretcher::ShiftPeaks() {
                 cosBin = std::cos(binTurn);
                 sinBin = std::sin(binTurn);
             }
-            float gain = 1;
+            float gain = share;
             if (formants) {
                 const float source = float(bin) * FFormantFactor / FPitch;
                 const int lower = std::min(int(source), FBins - 1);
                 const float fraction = std::min(source - float(lower), 1.0f);
                 const float wanted =
                     FEnvelope[size_t(lower)] * (1 - fraction) + FEnvelope[size_t(lower + 1)] * fraction;
-                gain = std::clamp(wanted / FEnvelope[size_t(k)], 1.0f / 16, 16.0f);
+                gain *= std::clamp(wanted / FEnvelope[size_t(k)], 1.0f / 16, 16.0f);
             }
             cosBin *= gain;
             sinBin *= gain;
@@ -392,11 +526,14 @@ void TStretcher::SynthesiseFrame() {
     }
 }
 
-void TStretcher::Emit(float* const* outputs, int frames) {
+void TStretcher::Emit(float* const* outputs, int frames, bool adding) {
     const size_t length = FOutput[0].Size();
     for (int c = 0; c < FChannels; ++c) {
         float* const output = FOutput[c].Data();
-        std::copy_n(output, frames, outputs[c]);
+        if (adding)
+            std::transform(output, output + frames, outputs[c], outputs[c], std::plus<>());
+        else
+            std::copy_n(output, frames, outputs[c]);
         SilenceNonFinite(outputs[c], frames);
         std::copy(output + frames, output + length, output);
         std::fill(output + length - size_t(frames), output + length, 0.0f);

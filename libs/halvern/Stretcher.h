@@ -8,6 +8,9 @@
 // place where D puts it, then plays it 1:1 from the input's own phases (moved to the new pitch, the attack kept in
 // place), and afterwards catches up with D. An attack must stand above the loudest slope of the last periods, so that
 // a voice's pulses are none.
+//
+// A profile with a long frame hears the low partials, away from attacks, in a second frame on the same schedule:
+// the short frame that keeps close attacks apart cannot tell close low partials apart, and turns them as one.
 
 #include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
@@ -27,6 +30,10 @@ struct TStretchProfile {
     bool Transients;  ///< Attacks are found and played whole.
     float OnsetRatio; ///< How much louder a block of the input's slope must be than those before it.
     bool TimeDomain;  ///< Pitch-synchronous overlap-add instead of the vocoder.
+    /// Of a second, longer frame that hears the partials below `SplitHz` away from attacks, which the short frame
+    /// cannot tell apart; 0 for none.
+    int LongOrder = 0;
+    float SplitHz = 0;
 };
 
 TStretchProfile ProfileOfMode(int mode);
@@ -46,7 +53,8 @@ public:
     virtual int FramesNeeded() const = 0;
     /// Takes `frames` of input and writes one block into `outputs`, which may be the inputs.
     virtual void Process(float* const* inputs, int frames, float* const* outputs) = 0;
-    /// After the last input: up to a block, until the output covers the input times Time; then 0.
+    /// After the last input: up to a block, until the output covers the input times Time; then 0. The digital
+    /// silence that ends the last call is the callers' padding, not input.
     virtual int Flush(float* const* outputs) = 0;
     virtual void Reset() = 0;
     virtual int BlockSize() const = 0;
@@ -60,9 +68,9 @@ public:
     TStretcher(int maxFrames, int channels, float rate, int mode);
 
     void SetStretchPitch(float time, float pitch) override;
-    void SetFormantFactor(float factor) override { FFormantFactor = factor > 0 ? factor : 1; }
-    void SetEnvelopeOrder(int order) override { FEnvelopeOrder = order; }
-    void SetNoisePhases(bool on) override { FNoisePhases = on; }
+    void SetFormantFactor(float factor) override;
+    void SetEnvelopeOrder(int order) override;
+    void SetNoisePhases(bool on) override;
 
     int FramesNeeded() const override;
     void Process(float* const* inputs, int frames, float* const* outputs) override;
@@ -72,7 +80,21 @@ public:
     int BlockSize() const override { return FBlock; }
 
 private:
+    /// The long frame of `master`, which plans every frame for both.
+    TStretcher(const TStretcher& master, int order);
+
+    void Allocate();
     void Append(float* const* inputs, int frames);
+    /// The long frame's turn: analyses and synthesises the frame that its master has planned.
+    void FollowFrame(const TStretcher& master);
+    /// Takes the phases of the other frame's bins nearest in frequency to the first `bins` of this one.
+    void TakePhases(const TStretcher& other, int bins);
+    /// How much of the low partials the long frame plays at `centre`: none near an attack, all away from one.
+    float LongShare(double centre) const;
+    /// The share of a partial at `hz` that this frame plays.
+    float BandShare(float hz) const;
+    void ApplyBand();
+    bool IsSilentFrame(int64_t frame) const;
     /// Makes frames until the next block is complete, or the input runs out.
     void MakeFrames(bool flushing);
     double PlanFrame(bool flushing);
@@ -81,7 +103,7 @@ private:
     void ShiftPeaks();
     void ComputeEnvelope();
     void SynthesiseFrame();
-    void Emit(float* const* outputs, int frames);
+    void Emit(float* const* outputs, int frames, bool adding);
     int64_t FrameCentre(int64_t frame) const { return frame * FHop; }
 
     // Set up once.
@@ -98,7 +120,18 @@ private:
     int FEnvelopeOrder = 0;
     bool FNoisePhases = false;
 
+    /// The long frame, or none; its master, or none.
+    std::unique_ptr<TStretcher> FLong;
+    const TStretcher* FMaster = nullptr;
+    /// The largest frame of the two, which sets how far ahead frames reach.
+    int FReach;
+    /// The long frame's share of the low partials in this frame.
+    float FLongShare = 0;
+    int64_t FLastAttack = INT64_MIN / 2;
+
     TInputWindow FInput;
+    /// The silent frames that end the last call's input.
+    int64_t FPadding = 0;
 
     TOnsetFinder FAttacks;
 

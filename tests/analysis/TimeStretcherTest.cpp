@@ -96,6 +96,38 @@ TEST(TimeStretcher, TheEngineFlushesUntilTheOutputCoversTheInput) {
         }
 }
 
+TEST(TimeStretcher, TheEngineStretchesNoPaddingWhateverTheBlock) {
+    // Callers fill the last call's tail with silence. Where attacks are played at the input's own pace, a call asks
+    // for up to a block of input, and that silence stretched by Time would run past the promised length.
+    for (const int frames : {4410, 30000}) {
+        std::vector<int> clicks;
+        const TSignal track = ClickTrack(frames, clicks);
+        for (const int mode : {0, 2})
+            for (const int block : {64, 441, 1024})
+                for (const float time : {0.75f, 3.0f, 6.0f}) {
+                    TLibraryObject<halvern::IElProEngine> engine(CreateElProEngine(block, 1, 44100, mode));
+                    ASSERT_TRUE(engine);
+                    const float pitch = 1;
+                    engine->SetStretchPitch(time, &pitch, 0);
+                    std::vector<float> buffer(80000);
+                    float* channels[] = {buffer.data()};
+                    int fed = 0, produced = 0;
+                    while (fed < frames) {
+                        const int need = engine->FramesNeeded();
+                        std::fill(buffer.begin(), buffer.end(), 0.0f);
+                        const int n = std::min(need, frames - fed);
+                        std::copy_n(track.begin() + fed, n, buffer.begin());
+                        fed += n;
+                        engine->Process(channels, need, channels);
+                        produced += block;
+                    }
+                    for (int got, calls = 0; (got = engine->Flush(channels)) > 0 && calls < 10000; ++calls)
+                        produced += got;
+                    EXPECT_NEAR(produced, frames * time, block) << frames << " " << mode << " " << block << " " << time;
+                }
+    }
+}
+
 TEST(TimeStretcher, KeepsTheFormantsWhenAskedTo) {
     constexpr double Formants[] = {700, 1200, 2600};
     const TSignal vowel = Vowel(3 * 44100, 100, Formants);
@@ -261,8 +293,8 @@ std::span<const float> Middle(const TSignal& signal) {
 } // namespace
 
 TEST(TimeStretcher, KeepsTheLevelOfChordsWhosePartialsLieClose) {
-    // Partials that share a peak's lobe must keep their phases together, or they cancel in part. Method 7's shorter
-    // spectrum cannot tell partials 1.5 bins apart, and is held to less.
+    // Partials that share a peak's lobe must keep their phases together, or they cancel in part; method 7's short
+    // frames cannot tell C major's lower partials apart, and must hear them in its long ones.
     struct TChord {
         const char* Name;
         std::vector<double> Hz;
@@ -283,9 +315,75 @@ TEST(TimeStretcher, KeepsTheLevelOfChordsWhosePartialsLieClose) {
             for (const double time : {0.75, 1.5, 3.0}) {
                 const double level =
                     20 * std::log10(rms(Middle(Stretched(source, 1, method, time, 1))) / rms(Middle(source)));
-                EXPECT_NEAR(level, 0, method == smTransient ? 0.8 : 0.5) << chord.Name << " " << method << " " << time;
+                EXPECT_NEAR(level, 0, 0.5) << chord.Name << " " << method << " " << time;
             }
     }
+}
+
+TEST(TimeStretcher, KeepsTheLevelWhereTheTransientModesFramesMeet) {
+    // Method 7 hears low partials in a long frame and high ones in a short one, and both around 1500 Hz: a partial
+    // there that fades in, with no attack to set both frames' phases, or that sweeps across, must not cancel itself.
+    const auto fadeIn = [](double hz) {
+        TSignal signal(2 * 44100);
+        for (size_t i = 0; i < signal.size(); ++i) {
+            const double fade = std::min(1.0, double(i) / 8820);
+            signal[i] = float(0.3 * fade * fade * std::sin(2 * Pi * hz * double(i) / 44100));
+        }
+        return signal;
+    };
+    TSignal vibrato(2 * 44100);
+    double phase = 0;
+    for (size_t i = 0; i < vibrato.size(); ++i) {
+        phase += 2 * Pi * (1500 + 120 * std::sin(2 * Pi * 5 * double(i) / 44100)) / 44100;
+        vibrato[i] = float(0.3 * std::min(1.0, double(i) / 8820) * std::sin(phase));
+    }
+    const std::pair<const char*, TSignal> signals[] = {{"1400 Hz", fadeIn(1400)},
+                                                       {"1450 Hz", fadeIn(1450)},
+                                                       {"1500 Hz", fadeIn(1500)},
+                                                       {"1550 Hz", fadeIn(1550)},
+                                                       {"vibrato", vibrato}};
+    for (const auto& [name, signal] : signals)
+        for (const double time : {0.75, 1.5, 3.0}) {
+            const TSignal out = Stretched(signal, 1, smTransient, time, 1);
+            const auto late = std::span(out).subspan(out.size() / 3, out.size() / 2);
+            EXPECT_NEAR(LevelDifference(late, 0.3f), 0, 0.5) << name << " " << time;
+        }
+}
+
+TEST(TimeStretcher, KeepsEachPartialsStereoPhase) {
+    // C major with the right channel leading each partial by an angle of its own: where two partials share a lobe
+    // and turn together, each one's lead is lost.
+    constexpr double Hz[] = {262, 330, 392, 523}, Lead[] = {0.5, -0.8, 1.2, -0.3};
+    TSignal left(2 * 44100), right(left.size());
+    for (size_t i = 0; i < left.size(); ++i)
+        for (size_t k = 0; k < std::size(Hz); ++k) {
+            const double phase = 2 * Pi * Hz[k] * double(i) / 44100 + Hz[k];
+            left[i] += float(0.15 * std::sin(phase));
+            right[i] += float(0.15 * std::sin(phase + Lead[k]));
+        }
+    // A partial's phase over a Hann-windowed stretch.
+    const auto phaseOf = [](const TSignal& signal, double hz, size_t from, size_t length) {
+        double re = 0, im = 0;
+        for (size_t i = from; i < from + length; ++i) {
+            const double window = 0.5 - 0.5 * std::cos(2 * Pi * double(i - from) / double(length));
+            re += window * signal[i] * std::cos(2 * Pi * hz * double(i) / 44100);
+            im += window * signal[i] * std::sin(2 * Pi * hz * double(i) / 44100);
+        }
+        return std::atan2(im, re);
+    };
+    const TSignal stereo = Stereo(left, right);
+    for (const int method : {smV3Generic, smGeneric, smTransient})
+        for (const double time : {0.75, 1.5, 3.0}) {
+            const TSignal out = Stretched(stereo, 2, method, time, 1);
+            const TSignal outLeft = Mix(out, 1, 0), outRight = Mix(out, 0, 1);
+            double worst = 0;
+            for (size_t at = outLeft.size() / 8; at + 8820 < outLeft.size() * 7 / 8; at += 4410)
+                for (size_t k = 0; k < std::size(Hz); ++k) {
+                    const double lead = phaseOf(outLeft, Hz[k], at, 8820) - phaseOf(outRight, Hz[k], at, 8820);
+                    worst = std::max(worst, std::abs(std::remainder(lead - Lead[k], 2 * Pi)));
+                }
+            EXPECT_LT(worst, 0.2) << method << " " << time;
+        }
 }
 
 TEST(TimeStretcher, NeverGivesOutANonFiniteFrame) {
