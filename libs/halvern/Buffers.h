@@ -35,10 +35,13 @@ public:
     int64_t Base() const { return FBase; }
     int64_t End() const { return FEnd; }
     int Capacity() const { return FCapacity; }
+    /// The digital silence that ends what the last `Append` took. Callers fill the tail of their last call with
+    /// silence, so where no call follows it is padding, not input to stretch.
+    int64_t TrailingSilence() const { return FTrailingSilence; }
 
     void Clear() {
         for (TFloats& channel : FChannels) channel.Zero();
-        FBase = FEnd = 0;
+        FBase = FEnd = FTrailingSilence = 0;
     }
 
     /// Silence outside what is kept.
@@ -52,6 +55,8 @@ public:
         for (size_t c = 0; c < FChannels.size(); ++c)
             std::transform(inputs[c], inputs[c] + taken, FChannels[c].Data() + (FEnd - FBase), SafeInput);
         FEnd += taken;
+        FTrailingSilence = 0;
+        while (FTrailingSilence < taken && IsSilent(FEnd - 1 - FTrailingSilence)) ++FTrailingSilence;
     }
 
     /// Lets go of the frames before `frame`.
@@ -63,9 +68,14 @@ public:
     }
 
 private:
+    bool IsSilent(int64_t frame) const {
+        return std::all_of(FChannels.begin(), FChannels.end(),
+                           [&](const TFloats& channel) { return channel[size_t(frame - FBase)] == 0.0f; });
+    }
+
     std::vector<TFloats> FChannels;
     int FCapacity;
-    int64_t FBase = 0, FEnd = 0;
+    int64_t FBase = 0, FEnd = 0, FTrailingSilence = 0;
 };
 
 /// A Blackman-windowed sinc with `halfLength` taps a side, cut off at `cutoff` of the Nyquist frequency, tabled at

@@ -119,7 +119,8 @@ void TGrainStretcher::Process(float* const* inputs, int frames, float* const* ou
 }
 
 int TGrainStretcher::Flush(float* const* outputs) {
-    const double grainsEnd = FMark + (double(FInput.End()) - FNominal) * FTime * FPitch;
+    // Where the schedule puts the end of the input, less the padding that ends the last call.
+    const double grainsEnd = FMark + (double(FInput.End() - FInput.TrailingSilence()) - FNominal) * FTime * FPitch;
     const double end = double(FOutputPos) + (grainsEnd - FReadPos) / FPitch;
     const int64_t remaining = int64_t(std::ceil(end)) - FOutputPos;
     if (remaining <= 0) return 0;

@@ -93,15 +93,8 @@ void TStretcher::Allocate() {
     FRegions.reserve(FBins);
 }
 
-bool TStretcher::IsSilentFrame(int64_t frame) const {
-    for (int c = 0; c < FChannels; ++c)
-        if (FInput.At(c, frame) != 0) return false;
-    return true;
-}
-
 void TStretcher::Reset() {
     FInput.Clear();
-    FPadding = 0;
     for (int c = 0; c < FChannels; ++c) FOutput[c].Zero();
     FAttacks.Reset();
     FOutputPos = 0;
@@ -161,9 +154,9 @@ void TStretcher::Process(float* const* inputs, int frames, float* const* outputs
 }
 
 int TStretcher::Flush(float* const* outputs) {
-    // Where the nominal schedule puts the end of the input: callers fill the last call's tail with silence, which
-    // is no input to stretch.
-    const double end = double(FrameCentre(FFrame)) + (double(FInput.End() - FPadding) - FNominal) * FTime;
+    // Where the nominal schedule puts the end of the input, less the padding that ends the last call.
+    const double end =
+        double(FrameCentre(FFrame)) + (double(FInput.End() - FInput.TrailingSilence()) - FNominal) * FTime;
     const int64_t remaining = int64_t(std::ceil(end)) - FOutputPos;
     if (remaining <= 0) return 0;
     const int frames = int(std::min<int64_t>(remaining, FBlock));
@@ -177,11 +170,7 @@ void TStretcher::Append(float* const* inputs, int frames) {
     if (FLong) FLong->Append(inputs, frames);
     // No frame reads again what lies well before both schedules.
     FInput.DropBefore((FActual < -1e299 ? FNominal : std::min(FActual, FNominal)) - 2 * FSize);
-    const int64_t before = FInput.End();
     FInput.Append(inputs, frames);
-    // The digital silence that ends this call, which is padding if no call follows.
-    FPadding = 0;
-    while (FPadding < FInput.End() - before && IsSilentFrame(FInput.End() - 1 - FPadding)) ++FPadding;
     if (FProfile.Transients) FAttacks.Scan(FInput, FProfile.OnsetRatio, FSize / 4);
 }
 

@@ -94,7 +94,6 @@ private:
     /// The share of a partial at `hz` that this frame plays.
     float BandShare(float hz) const;
     void ApplyBand();
-    bool IsSilentFrame(int64_t frame) const;
     /// Makes frames until the next block is complete, or the input runs out.
     void MakeFrames(bool flushing);
     double PlanFrame(bool flushing);
@@ -130,8 +129,6 @@ private:
     int64_t FLastAttack = INT64_MIN / 2;
 
     TInputWindow FInput;
-    /// The silent frames that end the last call's input.
-    int64_t FPadding = 0;
 
     TOnsetFinder FAttacks;
 

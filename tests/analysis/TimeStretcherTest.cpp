@@ -98,11 +98,12 @@ TEST(TimeStretcher, TheEngineFlushesUntilTheOutputCoversTheInput) {
 
 TEST(TimeStretcher, TheEngineStretchesNoPaddingWhateverTheBlock) {
     // Callers fill the last call's tail with silence. Where attacks are played at the input's own pace, a call asks
-    // for up to a block of input, and that silence stretched by Time would run past the promised length.
+    // for up to a block of input, and that silence stretched by Time would run past the promised length; the grains
+    // read ahead of their schedule and ask for more still.
     for (const int frames : {4410, 30000}) {
         std::vector<int> clicks;
         const TSignal track = ClickTrack(frames, clicks);
-        for (const int mode : {0, 2})
+        for (const int mode : {0, 2, 3, 4, 5})
             for (const int block : {64, 441, 1024})
                 for (const float time : {0.75f, 3.0f, 6.0f}) {
                     TLibraryObject<halvern::IElProEngine> engine(CreateElProEngine(block, 1, 44100, mode));
