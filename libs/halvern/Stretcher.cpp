@@ -24,6 +24,15 @@ float HannLobe(float d) {
     return std::abs(std::sin(Pi * x) / (Pi * x * (1 - x * x)));
 }
 
+/// A Hann window's spectrum `d` bins from the frequency of the sinusoid it holds, against that at the frequency, with
+/// its sign: positive over the main lobe, negative over the first side lobes.
+float SignedHannLobe(float d) {
+    const float x = std::abs(d);
+    if (x < 1e-4f) return 1;
+    if (std::abs(x - 1) < 1e-4f) return 0.5f;
+    return std::sin(Pi * x) / (Pi * x * (1 - x * x));
+}
+
 float PrincipalArgument(float phase) {
     return phase - TwoPi * std::nearbyint(phase * (1 / TwoPi));
 }
@@ -334,6 +343,7 @@ void TStretcher::ShiftPeaks() {
             const int bin = k + shift;
             if (bin < 1 || bin >= FBins) continue;
             float binTurn = region.Turn;
+            bool shared = false;
             // A bin within the main lobes of two peaks holds both partials: it turns by their sum, each weighed by
             // its lobe, so that neither partial's share is turned out of phase with the rest of it.
             const float offset = float(k) - region.Frequency;
@@ -342,6 +352,7 @@ void TStretcher::ShiftPeaks() {
                 const TRegion& near = FRegions[other];
                 const float nearOffset = float(k) - near.Frequency;
                 if (std::abs(nearOffset) < 2) {
+                    shared = true;
                     const float own = FMagnitude[size_t(region.Peak)] * HannLobe(offset);
                     const float theirs = FMagnitude[size_t(near.Peak)] * HannLobe(nearOffset);
                     binTurn = std::atan2(own * std::sin(region.Turn) + theirs * std::sin(near.Turn),
@@ -355,6 +366,18 @@ void TStretcher::ShiftPeaks() {
                 cosBin = std::cos(binTurn);
                 sinBin = std::sin(binTurn);
             }
+            // A region moves by whole bins, but its partial must sound at its own new frequency within the frame
+            // too, or overlapping frames drift apart away from their centres and cancel in part. So the partial's
+            // lobe, as the peak's bin implies it, is taken out where it was heard and put in around the new
+            // frequency, and what else the bins hold moves with them.
+            // Only a peak heard at its own frequency holds a partial's main lobe; a side lobe's maximum does not.
+            float lobe = 0;
+            const float peakOffset = float(region.Peak) - region.Frequency;
+            if (!FAttackStart && !shared && std::abs(offset) < 3 && std::abs(peakOffset) < 0.6f) {
+                const float moved = float(bin) - region.Frequency * FPitch;
+                const float sign = (k - region.Peak) % 2 ? -1.0f : 1.0f;
+                lobe = sign * (SignedHannLobe(moved) - SignedHannLobe(offset)) / SignedHannLobe(peakOffset);
+            }
             float gain = 1;
             if (formants) {
                 const float source = float(bin) * FFormantFactor / FPitch;
@@ -366,8 +389,10 @@ void TStretcher::ShiftPeaks() {
             }
             cosBin *= gain;
             sinBin *= gain;
+            const size_t peak = size_t(region.Peak);
             for (int c = 0; c < FChannels; ++c) {
-                const float re = FSpectra[c][size_t(2 * k - 1)], im = FSpectra[c][size_t(2 * k)];
+                const float re = FSpectra[c][size_t(2 * k - 1)] + lobe * FSpectra[c][2 * peak - 1];
+                const float im = FSpectra[c][size_t(2 * k)] + lobe * FSpectra[c][2 * peak];
                 FShifted[c][size_t(2 * bin - 1)] += re * cosBin - im * sinBin;
                 FShifted[c][size_t(2 * bin)] += re * sinBin + im * cosBin;
             }

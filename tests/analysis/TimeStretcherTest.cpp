@@ -237,6 +237,21 @@ TEST(TimeStretcher, KeepsASineInTuneAndLevelWithEveryMethod) {
         }
 }
 
+TEST(TimeStretcher, ASineKeepsItsLevelAtEveryPitch) {
+    // A partial that moves by whole bins lands off its new frequency by up to half a bin; it must still sound at that
+    // frequency through the whole frame, or overlapping frames cancel it in part.
+    struct TCase {
+        double Hz, Pitch;
+    };
+    const TCase cases[] = {{440, 2}, {1000, 1.25}, {220, 3}, {440, 1.25}, {1000, 0.5}, {220, 0.5}, {3000, 0.8}};
+    for (const int method : {smV3Generic, smGeneric, smTransient})
+        for (const TCase& c : cases) {
+            const TSignal out = Stretched(Sine(66150, c.Hz), 1, method, 1, c.Pitch);
+            const auto middle = std::span(out).subspan(out.size() / 8, out.size() * 3 / 4);
+            EXPECT_NEAR(LevelDifference(middle, 0.5), 0, 0.2) << method << " " << c.Hz << " " << c.Pitch;
+        }
+}
+
 namespace {
 
 /// Interleaves two channels.
