@@ -41,11 +41,11 @@ float PrincipalArgument(float phase) {
 
 TStretchProfile ProfileOfMode(int mode) {
     switch (mode) {
-    case hmTransient: return {10, true, 4, false};
+    case hmTransient: return {10, true, 4, false, false};
     case hmMono:
-    case hmMonoV3: return {12, false, 0, true};
-    case hmSpeech: return {10, true, 12, true};
-    default: return {11, true, 12, false};
+    case hmMonoV3: return {12, false, 0, true, false};
+    case hmSpeech: return {10, true, 12, true, false};
+    default: return {11, true, 12, false, true};
     }
 }
 
@@ -288,13 +288,32 @@ void TStretcher::ShiftPeaks() {
     // Where the bins stay, every local maximum is a partial of its own. Where they move, each region moves by its
     // own whole number of bins, and two peaks of one lobe would tear it apart: a peak must then stand above two
     // bins on either side.
+    // A weaker partial close below or above a strong one may make no maximum of its own, only a shoulder on the
+    // strong one's lobe; its bin still hears its own frequency, within half a bin of the bin's centre, and so is a
+    // peak too. A bin closer than two bins to the louder maximum's frequency lies in its main lobe: there the two
+    // share the bins between them, which turn by both.
     const int reach = FPitch == 1 ? 1 : 2;
-    for (int k = reach; k < FBins - reach; ++k) {
+    const auto heard = [&](int k) { return FOmega[size_t(k)] * float(FSize) / TwoPi; };
+    const auto isMaximum = [&](int k) {
         const float m = FMagnitude[size_t(k)];
         bool peak = m > 1e-7f;
         for (int d = 1; d <= reach && peak; ++d) peak = m > FMagnitude[size_t(k - d)] && m >= FMagnitude[size_t(k + d)];
-        if (peak) FPeaks.push_back(k);
-    }
+        return peak;
+    };
+    const auto isShoulder = [&](int k) {
+        if (!FProfile.Shoulders || reach != 1 || FMagnitude[size_t(k)] < 1e-7f || std::abs(heard(k) - float(k)) >= 0.5f)
+            return false;
+        bool beside = false;
+        for (int j = std::max(k - 4, 1); j <= std::min(k + 4, FBins - 2); ++j) {
+            if (j == k || FMagnitude[size_t(j)] <= FMagnitude[size_t(k)] || !isMaximum(j)) continue;
+            if (std::abs(heard(j) - float(k)) < 2 || FMagnitude[size_t(k)] < 0.05f * FMagnitude[size_t(j)])
+                return false;
+            beside = true;
+        }
+        return beside;
+    };
+    for (int k = reach; k < FBins - reach; ++k)
+        if (isMaximum(k) || isShoulder(k)) FPeaks.push_back(k);
     const bool formants = FFormantFactor != 1;
     if (formants) ComputeEnvelope();
     const float advance = FPitch * float(FHop);

@@ -27,6 +27,7 @@ struct TStretchProfile {
     bool Transients;  ///< Attacks are found and played whole.
     float OnsetRatio; ///< How much louder a block of the input's slope must be than those before it.
     bool TimeDomain;  ///< Pitch-synchronous overlap-add instead of the vocoder.
+    bool Shoulders;   ///< A weak partial that makes only a shoulder on a strong one's lobe is a peak of its own.
 };
 
 TStretchProfile ProfileOfMode(int mode);

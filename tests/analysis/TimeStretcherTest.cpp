@@ -3,6 +3,7 @@
 #include "support/Samples.h"
 #include "support/Test.h"
 
+#include <complex>
 #include <functional>
 #include <random>
 
@@ -301,6 +302,58 @@ TEST(TimeStretcher, KeepsTheLevelOfChordsWhosePartialsLieClose) {
                 EXPECT_NEAR(level, 0, method == smTransient ? 0.8 : 0.5) << chord.Name << " " << method << " " << time;
             }
     }
+}
+
+namespace {
+
+/// The frequency and amplitude of the partial near `hz` over the middle half of `signal`: heterodyned to 0 Hz, through
+/// four moving averages of `length` frames (which cancel every partial a multiple of rate / length away), and read
+/// from the phase slope by least squares, so that a neighbour cannot pull the reading.
+std::pair<double, double> PartialNear(std::span<const float> signal, double hz, int length) {
+    std::vector<std::complex<double>> z(signal.size());
+    for (size_t i = 0; i < z.size(); ++i) z[i] = double(signal[i]) * std::polar(1.0, -2 * Pi * hz * double(i) / 44100);
+    for (int pass = 0; pass < 4; ++pass) {
+        std::complex<double> sum = 0;
+        std::vector<std::complex<double>> averaged(z.size());
+        for (size_t i = 0; i < z.size(); ++i) {
+            sum += z[i];
+            if (i >= size_t(length)) sum -= z[i - size_t(length)];
+            averaged[i] = sum / double(length);
+        }
+        z = std::move(averaged);
+    }
+    double st = 0, sp = 0, stt = 0, stp = 0, phase = 0, amplitude = 0;
+    const size_t from = z.size() / 4, to = z.size() * 3 / 4;
+    for (size_t i = from; i < to; ++i) {
+        phase = i == from ? std::arg(z[i]) : phase + std::remainder(std::arg(z[i]) - std::arg(z[i - 1]), 2 * Pi);
+        const double t = double(i - from);
+        st += t, sp += phase, stt += t * t, stp += t * phase;
+        amplitude += 2 * std::abs(z[i]);
+    }
+    const double n = double(to - from);
+    return {hz + (n * stp - st * sp) / (n * stt - st * st) * 44100 / (2 * Pi), amplitude / n};
+}
+
+} // namespace
+
+TEST(TimeStretcher, AWeakPartialBesideAStrongOneKeepsItsPitch) {
+    // 282 Hz at a sixth of the level of 330 Hz, 48 Hz above it: in a 2048-point frame it makes no maximum of its own,
+    // only a shoulder on the stronger one's lobe, and must not be turned with it.
+    struct TPartial {
+        double Hz, Amplitude;
+    };
+    const TPartial chord[] = {{282, 0.05}, {330, 0.3}, {523.25, 0.15}, {659.25, 0.1}};
+    TSignal source(2 * 44100);
+    for (size_t i = 0; i < source.size(); ++i)
+        for (const TPartial& p : chord)
+            source[i] += float(p.Amplitude * std::sin(2 * Pi * p.Hz * double(i) / 44100 + p.Hz));
+    for (const int method : {smV3Generic, smGeneric})
+        for (const double time : {0.75, 1.5, 3.0}) {
+            // 919 frames: a moving average whose zeros lie on multiples of 48 Hz.
+            const auto [hz, amplitude] = PartialNear(Stretched(source, 1, method, time, 1), 282, 919);
+            EXPECT_NEAR(CentsBetween(hz, 282), 0, 2) << method << " " << time;
+            EXPECT_NEAR(20 * std::log10(amplitude / 0.05), 0, 3) << method << " " << time;
+        }
 }
 
 TEST(TimeStretcher, NeverGivesOutANonFiniteFrame) {
