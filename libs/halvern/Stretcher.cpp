@@ -95,6 +95,7 @@ void TStretcher::Reset() {
     FHasPrevious = false;
     FSynthPhase.Zero();
     FPreviousPhase.Zero();
+    for (TFloats& signs : FAlignment) signs.Zero();
     for (int k = 0; k <= FBins; ++k) FOmega[k] = TwoPi * float(k) / float(FSize);
 }
 
@@ -214,7 +215,11 @@ void TStretcher::AnalyseFrame(int64_t start) {
         float power = re * re + im * im;
         for (int c = 1; c < FChannels; ++c) {
             const float cre = FSpectra[c][size_t(2 * k - 1)], cim = FSpectra[c][size_t(2 * k)];
-            const float sign = cre * re + cim * im >= 0 ? 1.0f : -1.0f;
+            // A sign taken before holds until the channel clearly disagrees with it: a channel a quarter turn from
+            // the others would otherwise flip from frame to frame, and with it the phase that the bin is heard at.
+            const float agreement = cre * re + cim * im, before = FAlignment[size_t(c)][size_t(k)];
+            const float margin = 0.25f * std::sqrt((cre * cre + cim * cim) * (re * re + im * im));
+            const float sign = before * agreement > -margin && before != 0 ? before : agreement >= 0 ? 1.0f : -1.0f;
             FAlignment[size_t(c)][size_t(k)] = sign;
             re += sign * cre;
             im += sign * cim;

@@ -356,6 +356,44 @@ TEST(TimeStretcher, AWeakPartialBesideAStrongOneKeepsItsPitch) {
         }
 }
 
+TEST(TimeStretcher, AWideMixKeepsEveryPartialInEachChannel) {
+    // Partials 55.125 Hz apart, each panned and phased apart between the channels its own way: a channel a quarter
+    // turn from the other must not flip the phase that its bins are heard at from frame to frame.
+    constexpr double Spacing = 44100.0 / 800;
+    const int multiples[] = {4, 5, 6, 8, 10, 12, 16};
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> unit(0, 1);
+    TSignal left(2 * 44100), right(left.size());
+    std::vector<std::pair<double, double>> amplitudes;
+    for (const int multiple : multiples) {
+        const double hz = multiple * Spacing, pan = unit(random) * Pi / 2, level = 0.08 + 0.1 * unit(random);
+        const double phase = 2 * Pi * unit(random), apart = 2 * Pi * unit(random);
+        amplitudes.emplace_back(level * std::cos(pan), level * std::sin(pan));
+        for (size_t i = 0; i < left.size(); ++i) {
+            const double w = 2 * Pi * hz * double(i) / 44100;
+            left[i] += float(level * std::cos(pan) * std::sin(w + phase));
+            right[i] += float(level * std::sin(pan) * std::sin(w + phase + apart));
+        }
+    }
+    const TSignal stereo = Stereo(left, right);
+    for (const int method : {smV3Generic, smGeneric})
+        for (const double time : {0.75, 1.5, 3.0}) {
+            const TSignal out = Stretched(stereo, 2, method, time, 1);
+            for (int channel = 0; channel < 2; ++channel) {
+                const TSignal one = Mix(out, channel == 0 ? 1.0f : 0.0f, channel == 1 ? 1.0f : 0.0f);
+                for (size_t p = 0; p < std::size(multiples); ++p) {
+                    const double hz = multiples[p] * Spacing;
+                    const double wanted = channel == 0 ? amplitudes[p].first : amplitudes[p].second;
+                    const auto [heard, amplitude] = PartialNear(one, hz, 800);
+                    const std::string label = std::to_string(method) + " " + std::to_string(time) + " " +
+                                              std::to_string(channel) + " " + std::to_string(hz);
+                    EXPECT_NEAR(CentsBetween(heard, hz), 0, 1) << label;
+                    EXPECT_NEAR(20 * std::log10(amplitude / wanted), 0, 1) << label;
+                }
+            }
+        }
+}
+
 TEST(TimeStretcher, NeverGivesOutANonFiniteFrame) {
     // A NaN in one channel and an infinity in the other; what follows them is still the sine.
     TSignal left = Sine(88200, 440), right = left;
