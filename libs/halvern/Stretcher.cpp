@@ -78,6 +78,7 @@ TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
     FCepstrum.Resize(FSize);
     FPeaks.reserve(FBins);
     FRegions.reserve(FBins);
+    FPeakValues.reserve(size_t(2 * FChannels * FBins));
     Reset();
 }
 
@@ -358,6 +359,56 @@ void TStretcher::ShiftPeaks() {
         FRegions.push_back(region);
         from = to + 1;
     }
+    // Each peak's bin as heard, before a neighbour's lobe is taken out of it.
+    FPeakValues.clear();
+    for (const TRegion& region : FRegions)
+        for (int c = 0; c < FChannels; ++c) {
+            FPeakValues.push_back(FSpectra[c][size_t(2 * region.Peak - 1)]);
+            FPeakValues.push_back(FSpectra[c][size_t(2 * region.Peak)]);
+        }
+    const auto peakValue = [&](size_t region, int c, int part) {
+        return FPeakValues[(region * size_t(FChannels) + size_t(c)) * 2 + size_t(part)];
+    };
+    const auto holdsLobe = [&](const TRegion& region) {
+        return region.Valid && !FAttackStart && std::abs(float(region.Peak) - region.Frequency) < 0.6f;
+    };
+    const auto formantGain = [&](int bin, int k) {
+        if (!formants) return 1.0f;
+        const float source = float(bin) * FFormantFactor / FPitch;
+        const int lower = std::min(int(source), FBins - 1);
+        const float fraction = std::min(source - float(lower), 1.0f);
+        const float wanted = FEnvelope[size_t(lower)] * (1 - fraction) + FEnvelope[size_t(lower + 1)] * fraction;
+        return std::clamp(wanted / FEnvelope[size_t(k)], 1.0f / 16, 16.0f);
+    };
+    // A partial's lobe reaches past its region into the neighbours'. Where the bins move, the neighbours move by
+    // shifts of their own, and would carry that part of it off its pitch: it is taken out of their bins and put in
+    // around the partial's new frequency.
+    if (FPitch != 1)
+        for (size_t i = 0; i < FRegions.size(); ++i) {
+            const TRegion& region = FRegions[i];
+            if (!holdsLobe(region)) continue;
+            const float scale = 1 / SignedHannLobe(float(region.Peak) - region.Frequency);
+            const float cosTurn = std::cos(region.Turn), sinTurn = std::sin(region.Turn);
+            const int first = std::max(1, int(std::ceil(region.Frequency - 3)));
+            const int last = std::min(FBins - 1, int(std::floor(region.Frequency + 3)));
+            for (int k = first; k <= last; ++k) {
+                if (k >= region.From && k <= region.To) continue;
+                const float sign = (k - region.Peak) % 2 ? -scale : scale;
+                const float heard = sign * SignedHannLobe(float(k) - region.Frequency);
+                const int bin = k + region.Shift;
+                const bool lands = bin >= 1 && bin < FBins;
+                const float moved =
+                    lands ? sign * SignedHannLobe(float(bin) - region.Frequency * FPitch) * formantGain(bin, k) : 0;
+                for (int c = 0; c < FChannels; ++c) {
+                    const float re = peakValue(i, c, 0), im = peakValue(i, c, 1);
+                    FSpectra[c][size_t(2 * k - 1)] -= heard * re;
+                    FSpectra[c][size_t(2 * k)] -= heard * im;
+                    if (!lands) continue;
+                    FShifted[c][size_t(2 * bin - 1)] += moved * (re * cosTurn - im * sinTurn);
+                    FShifted[c][size_t(2 * bin)] += moved * (re * sinTurn + im * cosTurn);
+                }
+            }
+        }
     for (size_t i = 0; i < FRegions.size(); ++i) {
         const TRegion& region = FRegions[i];
         if (!region.Valid) continue;
@@ -396,27 +447,18 @@ void TStretcher::ShiftPeaks() {
             // frequency, and what else the bins hold moves with them.
             // Only a peak heard at its own frequency holds a partial's main lobe; a side lobe's maximum does not.
             float lobe = 0;
-            const float peakOffset = float(region.Peak) - region.Frequency;
-            if (!FAttackStart && !shared && std::abs(offset) < 3 && std::abs(peakOffset) < 0.6f) {
+            if (!shared && holdsLobe(region) && std::abs(offset) < 3) {
                 const float moved = float(bin) - region.Frequency * FPitch;
                 const float sign = (k - region.Peak) % 2 ? -1.0f : 1.0f;
-                lobe = sign * (SignedHannLobe(moved) - SignedHannLobe(offset)) / SignedHannLobe(peakOffset);
+                lobe = sign * (SignedHannLobe(moved) - SignedHannLobe(offset)) /
+                       SignedHannLobe(float(region.Peak) - region.Frequency);
             }
-            float gain = 1;
-            if (formants) {
-                const float source = float(bin) * FFormantFactor / FPitch;
-                const int lower = std::min(int(source), FBins - 1);
-                const float fraction = std::min(source - float(lower), 1.0f);
-                const float wanted =
-                    FEnvelope[size_t(lower)] * (1 - fraction) + FEnvelope[size_t(lower + 1)] * fraction;
-                gain = std::clamp(wanted / FEnvelope[size_t(k)], 1.0f / 16, 16.0f);
-            }
+            const float gain = formantGain(bin, k);
             cosBin *= gain;
             sinBin *= gain;
-            const size_t peak = size_t(region.Peak);
             for (int c = 0; c < FChannels; ++c) {
-                const float re = FSpectra[c][size_t(2 * k - 1)] + lobe * FSpectra[c][2 * peak - 1];
-                const float im = FSpectra[c][size_t(2 * k)] + lobe * FSpectra[c][2 * peak];
+                const float re = FSpectra[c][size_t(2 * k - 1)] + lobe * peakValue(i, c, 0);
+                const float im = FSpectra[c][size_t(2 * k)] + lobe * peakValue(i, c, 1);
                 FShifted[c][size_t(2 * bin - 1)] += re * cosBin - im * sinBin;
                 FShifted[c][size_t(2 * bin)] += re * sinBin + im * cosBin;
             }

@@ -131,6 +131,7 @@ private:
     };
     std::vector<int> FPeaks;
     std::vector<TRegion> FRegions;
+    std::vector<float> FPeakValues; ///< Each region's peak bin, every channel's real and imaginary part.
 };
 
 } // namespace halvern

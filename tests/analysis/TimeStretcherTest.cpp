@@ -274,6 +274,12 @@ std::span<const float> Middle(const TSignal& signal) {
     return std::span(signal).subspan(signal.size() / 8, signal.size() * 3 / 4);
 }
 
+double Rms(std::span<const float> signal) {
+    double sum = 0;
+    for (float value : signal) sum += double(value) * value;
+    return std::sqrt(sum / double(signal.size()));
+}
+
 } // namespace
 
 TEST(TimeStretcher, KeepsTheLevelOfChordsWhosePartialsLieClose) {
@@ -286,11 +292,6 @@ TEST(TimeStretcher, KeepsTheLevelOfChordsWhosePartialsLieClose) {
     const TChord chords[] = {{"C major", {262, 330, 392, 523}},
                              {"48 Hz apart", {220, 268, 440, 554}},
                              {"18 Hz apart", {262, 311, 330, 392, 523}}};
-    const auto rms = [](std::span<const float> signal) {
-        double sum = 0;
-        for (float value : signal) sum += double(value) * value;
-        return std::sqrt(sum / double(signal.size()));
-    };
     for (const TChord& chord : chords) {
         TSignal source(2 * 44100);
         for (size_t i = 0; i < source.size(); ++i)
@@ -298,8 +299,25 @@ TEST(TimeStretcher, KeepsTheLevelOfChordsWhosePartialsLieClose) {
         for (const int method : {smV3Generic, smGeneric, smTransient})
             for (const double time : {0.75, 1.5, 3.0}) {
                 const double level =
-                    20 * std::log10(rms(Middle(Stretched(source, 1, method, time, 1))) / rms(Middle(source)));
+                    20 * std::log10(Rms(Middle(Stretched(source, 1, method, time, 1))) / Rms(Middle(source)));
                 EXPECT_NEAR(level, 0, method == smTransient ? 0.8 : 0.5) << chord.Name << " " << method << " " << time;
+            }
+    }
+}
+
+TEST(TimeStretcher, KeepsTheLevelOfChordsAtANewPitch) {
+    // Where the bins move, each partial's region moves by its own shift, and the part of a lobe that lies in a
+    // neighbour's region must not move and turn with the neighbour.
+    const std::vector<double> chords[] = {{262, 330, 392, 523}, {262, 311, 330, 392, 523}};
+    for (const std::vector<double>& chord : chords) {
+        TSignal source(2 * 44100);
+        for (size_t i = 0; i < source.size(); ++i)
+            for (const double hz : chord) source[i] += float(0.2 * std::sin(2 * Pi * hz * double(i) / 44100 + hz));
+        for (const int method : {smV3Generic, smGeneric})
+            for (const double pitch : {0.8, 1.25, 2.0}) {
+                const TSignal out = Stretched(source, 1, method, 1.5, pitch);
+                EXPECT_NEAR(20 * std::log10(Rms(Middle(out)) / Rms(Middle(source))), 0, 0.5)
+                    << chord.size() << " " << method << " " << pitch;
             }
     }
 }
