@@ -380,35 +380,34 @@ void TStretcher::ShiftPeaks() {
         const float wanted = FEnvelope[size_t(lower)] * (1 - fraction) + FEnvelope[size_t(lower + 1)] * fraction;
         return std::clamp(wanted / FEnvelope[size_t(k)], 1.0f / 16, 16.0f);
     };
-    // A partial's lobe reaches past its region into the neighbours'. Where the bins move, the neighbours move by
-    // shifts of their own, and would carry that part of it off its pitch: it is taken out of their bins and put in
-    // around the partial's new frequency.
-    if (FPitch != 1)
-        for (size_t i = 0; i < FRegions.size(); ++i) {
-            const TRegion& region = FRegions[i];
-            if (!holdsLobe(region)) continue;
-            const float scale = 1 / SignedHannLobe(float(region.Peak) - region.Frequency);
-            const float cosTurn = std::cos(region.Turn), sinTurn = std::sin(region.Turn);
-            const int first = std::max(1, int(std::ceil(region.Frequency - 3)));
-            const int last = std::min(FBins - 1, int(std::floor(region.Frequency + 3)));
-            for (int k = first; k <= last; ++k) {
-                if (k >= region.From && k <= region.To) continue;
-                const float sign = (k - region.Peak) % 2 ? -scale : scale;
-                const float heard = sign * SignedHannLobe(float(k) - region.Frequency);
-                const int bin = k + region.Shift;
-                const bool lands = bin >= 1 && bin < FBins;
-                const float moved =
-                    lands ? sign * SignedHannLobe(float(bin) - region.Frequency * FPitch) * formantGain(bin, k) : 0;
-                for (int c = 0; c < FChannels; ++c) {
-                    const float re = peakValue(i, c, 0), im = peakValue(i, c, 1);
-                    FSpectra[c][size_t(2 * k - 1)] -= heard * re;
-                    FSpectra[c][size_t(2 * k)] -= heard * im;
-                    if (!lands) continue;
-                    FShifted[c][size_t(2 * bin - 1)] += moved * (re * cosTurn - im * sinTurn);
-                    FShifted[c][size_t(2 * bin)] += moved * (re * sinTurn + im * cosTurn);
-                }
+    // A partial's lobe reaches past its region into the neighbours', which turn by their own angles and, where the
+    // bins move, by their own shifts, and would carry that part of it off its phase and pitch: it is taken out of
+    // their bins and put in around the partial's new frequency, turned with the partial.
+    for (size_t i = 0; i < FRegions.size(); ++i) {
+        const TRegion& region = FRegions[i];
+        if (!holdsLobe(region)) continue;
+        const float scale = 1 / SignedHannLobe(float(region.Peak) - region.Frequency);
+        const float cosTurn = std::cos(region.Turn), sinTurn = std::sin(region.Turn);
+        const int first = std::max(1, int(std::ceil(region.Frequency - 3)));
+        const int last = std::min(FBins - 1, int(std::floor(region.Frequency + 3)));
+        for (int k = first; k <= last; ++k) {
+            if (k >= region.From && k <= region.To) continue;
+            const float sign = (k - region.Peak) % 2 ? -scale : scale;
+            const float heard = sign * SignedHannLobe(float(k) - region.Frequency);
+            const int bin = k + region.Shift;
+            const bool lands = bin >= 1 && bin < FBins;
+            const float moved =
+                lands ? sign * SignedHannLobe(float(bin) - region.Frequency * FPitch) * formantGain(bin, k) : 0;
+            for (int c = 0; c < FChannels; ++c) {
+                const float re = peakValue(i, c, 0), im = peakValue(i, c, 1);
+                FSpectra[c][size_t(2 * k - 1)] -= heard * re;
+                FSpectra[c][size_t(2 * k)] -= heard * im;
+                if (!lands) continue;
+                FShifted[c][size_t(2 * bin - 1)] += moved * (re * cosTurn - im * sinTurn);
+                FShifted[c][size_t(2 * bin)] += moved * (re * sinTurn + im * cosTurn);
             }
         }
+    }
     for (size_t i = 0; i < FRegions.size(); ++i) {
         const TRegion& region = FRegions[i];
         if (!region.Valid) continue;
@@ -419,11 +418,13 @@ void TStretcher::ShiftPeaks() {
             if (bin < 1 || bin >= FBins) continue;
             float binTurn = region.Turn;
             bool shared = false;
-            // A bin within the main lobes of two peaks holds both partials: it turns by their sum, each weighed by
-            // its lobe, so that neither partial's share is turned out of phase with the rest of it.
+            // A bin within the main lobes of two peaks holds both partials: unless the neighbour's lobe has been
+            // taken out of it above, it turns by their sum, each weighed by its lobe, so that neither partial's share
+            // is turned out of phase with the rest of it.
             const float offset = float(k) - region.Frequency;
             const size_t other = offset > 0 ? i + 1 : i - 1;
-            if (!FAttackStart && other < FRegions.size() && FRegions[other].Valid && FRegions[other].Shift == shift) {
+            if (!FAttackStart && other < FRegions.size() && FRegions[other].Valid && FRegions[other].Shift == shift &&
+                !holdsLobe(FRegions[other])) {
                 const TRegion& near = FRegions[other];
                 const float nearOffset = float(k) - near.Frequency;
                 if (std::abs(nearOffset) < 2) {

@@ -370,7 +370,7 @@ TEST(TimeStretcher, AWeakPartialBesideAStrongOneKeepsItsPitch) {
             // 919 frames: a moving average whose zeros lie on multiples of 48 Hz.
             const auto [hz, amplitude] = PartialNear(Stretched(source, 1, method, time, 1), 282, 919);
             EXPECT_NEAR(CentsBetween(hz, 282), 0, 2) << method << " " << time;
-            EXPECT_NEAR(20 * std::log10(amplitude / 0.05), 0, 3) << method << " " << time;
+            EXPECT_NEAR(20 * std::log10(amplitude / 0.05), 0, 1) << method << " " << time;
         }
 }
 
@@ -406,7 +406,7 @@ TEST(TimeStretcher, AWideMixKeepsEveryPartialInEachChannel) {
                     const std::string label = std::to_string(method) + " " + std::to_string(time) + " " +
                                               std::to_string(channel) + " " + std::to_string(hz);
                     EXPECT_NEAR(CentsBetween(heard, hz), 0, 1) << label;
-                    EXPECT_NEAR(20 * std::log10(amplitude / wanted), 0, 1) << label;
+                    EXPECT_NEAR(20 * std::log10(amplitude / wanted), 0, 0.25) << label;
                 }
             }
         }
