@@ -79,6 +79,7 @@ TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
     FPeaks.reserve(FBins);
     FRegions.reserve(FBins);
     FPeakValues.reserve(size_t(2 * FChannels * FBins));
+    FMaxima.resize(size_t(FBins + 1));
     Reset();
 }
 
@@ -300,12 +301,13 @@ void TStretcher::ShiftPeaks() {
     // share the bins between them, which turn by both.
     const int reach = FPitch == 1 ? 1 : 2;
     const auto heard = [&](int k) { return FOmega[size_t(k)] * float(FSize) / TwoPi; };
-    const auto isMaximum = [&](int k) {
+    for (int k = 0; k <= FBins; ++k) {
         const float m = FMagnitude[size_t(k)];
-        bool peak = m > 1e-7f;
+        bool peak = k >= reach && k < FBins - reach && m > 1e-7f;
         for (int d = 1; d <= reach && peak; ++d) peak = m > FMagnitude[size_t(k - d)] && m >= FMagnitude[size_t(k + d)];
-        return peak;
-    };
+        FMaxima[size_t(k)] = peak;
+    }
+    const auto isMaximum = [&](int k) { return FMaxima[size_t(k)] != 0; };
     const auto isShoulder = [&](int k) {
         if (!FProfile.Shoulders || reach != 1 || FMagnitude[size_t(k)] < 1e-7f || std::abs(heard(k) - float(k)) >= 0.5f)
             return false;
@@ -396,8 +398,8 @@ void TStretcher::ShiftPeaks() {
             const float heard = sign * SignedHannLobe(float(k) - region.Frequency);
             const int bin = k + region.Shift;
             const bool lands = bin >= 1 && bin < FBins;
-            const float moved =
-                lands ? sign * SignedHannLobe(float(bin) - region.Frequency * FPitch) * formantGain(bin, k) : 0;
+            const float shape = FPitch == 1 ? heard : sign * SignedHannLobe(float(bin) - region.Frequency * FPitch);
+            const float moved = lands ? shape * formantGain(bin, k) : 0;
             for (int c = 0; c < FChannels; ++c) {
                 const float re = peakValue(i, c, 0), im = peakValue(i, c, 1);
                 FSpectra[c][size_t(2 * k - 1)] -= heard * re;
@@ -448,7 +450,7 @@ void TStretcher::ShiftPeaks() {
             // frequency, and what else the bins hold moves with them.
             // Only a peak heard at its own frequency holds a partial's main lobe; a side lobe's maximum does not.
             float lobe = 0;
-            if (!shared && holdsLobe(region) && std::abs(offset) < 3) {
+            if (shift != 0 && !shared && holdsLobe(region) && std::abs(offset) < 3) {
                 const float moved = float(bin) - region.Frequency * FPitch;
                 const float sign = (k - region.Peak) % 2 ? -1.0f : 1.0f;
                 lobe = sign * (SignedHannLobe(moved) - SignedHannLobe(offset)) /

@@ -130,6 +130,7 @@ private:
         bool Valid;
     };
     std::vector<int> FPeaks;
+    std::vector<uint8_t> FMaxima; ///< Whether each bin is a local maximum of the magnitudes.
     std::vector<TRegion> FRegions;
     std::vector<float> FPeakValues; ///< Each region's peak bin, every channel's real and imaginary part.
 };
