@@ -30,6 +30,15 @@ float HannLobe(float d) {
     return std::abs(std::sin(Pi * x) / (Pi * x * (1 - x * x)));
 }
 
+/// A Hann window's spectrum `d` bins from the frequency of the sinusoid it holds, against that at the frequency, with
+/// its sign: positive over the main lobe, negative over the first side lobes.
+float SignedHannLobe(float d) {
+    const float x = std::abs(d);
+    if (x < 1e-4f) return 1;
+    if (std::abs(x - 1) < 1e-4f) return 0.5f;
+    return std::sin(Pi * x) / (Pi * x * (1 - x * x));
+}
+
 float PrincipalArgument(float phase) {
     return phase - TwoPi * std::nearbyint(phase * (1 / TwoPi));
 }
@@ -38,11 +47,11 @@ float PrincipalArgument(float phase) {
 
 TStretchProfile ProfileOfMode(int mode) {
     switch (mode) {
-    case hmTransient: return {10, true, 4, false, 11, 1500};
+    case hmTransient: return {10, true, 4, false, false, 11, 1500};
     case hmMono:
-    case hmMonoV3: return {12, false, 0, true};
-    case hmSpeech: return {10, true, 12, true};
-    default: return {11, true, 12, false};
+    case hmMonoV3: return {12, false, 0, true, false};
+    case hmSpeech: return {10, true, 12, true, false};
+    default: return {11, true, 12, false, true};
     }
 }
 
@@ -61,7 +70,7 @@ TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
 
 TStretcher::TStretcher(const TStretcher& master, int order)
     : FChannels(master.FChannels), FBlock(master.FBlock), FOrder(order), FSize(1 << order), FHop(master.FHop),
-      FBins(FSize / 2), FRate(master.FRate), FProfile{order, false, 0, false}, FFourier(order), FWindow(FSize),
+      FBins(FSize / 2), FRate(master.FRate), FProfile{order, false, 0, false, false}, FFourier(order), FWindow(FSize),
       FMaster(&master), FReach(FSize), FInput(master.FChannels, master.FInput.Capacity()) {
     Allocate();
     Reset();
@@ -91,6 +100,8 @@ void TStretcher::Allocate() {
     FCepstrum.Resize(FSize);
     FPeaks.reserve(FBins);
     FRegions.reserve(FBins);
+    FPeakValues.reserve(size_t(2 * FChannels * FBins));
+    FMaxima.resize(size_t(FBins + 1));
 }
 
 void TStretcher::Reset() {
@@ -110,6 +121,7 @@ void TStretcher::Reset() {
     FHasPrevious = false;
     FSynthPhase.Zero();
     FPreviousPhase.Zero();
+    for (TFloats& signs : FAlignment) signs.Zero();
     for (int k = 0; k <= FBins; ++k) FOmega[k] = TwoPi * float(k) / float(FSize);
 }
 
@@ -327,7 +339,11 @@ void TStretcher::AnalyseFrame(int64_t start) {
         float power = re * re + im * im;
         for (int c = 1; c < FChannels; ++c) {
             const float cre = FSpectra[c][size_t(2 * k - 1)], cim = FSpectra[c][size_t(2 * k)];
-            const float sign = cre * re + cim * im >= 0 ? 1.0f : -1.0f;
+            // A sign taken before holds until the channel clearly disagrees with it: a channel a quarter turn from
+            // the others would otherwise flip from frame to frame, and with it the phase that the bin is heard at.
+            const float agreement = cre * re + cim * im, before = FAlignment[size_t(c)][size_t(k)];
+            const float margin = 0.25f * std::sqrt((cre * cre + cim * cim) * (re * re + im * im));
+            const float sign = before * agreement > -margin && before != 0 ? before : agreement >= 0 ? 1.0f : -1.0f;
             FAlignment[size_t(c)][size_t(k)] = sign;
             re += sign * cre;
             im += sign * cim;
@@ -401,13 +417,33 @@ void TStretcher::ShiftPeaks() {
     // Where the bins stay, every local maximum is a partial of its own. Where they move, each region moves by its
     // own whole number of bins, and two peaks of one lobe would tear it apart: a peak must then stand above two
     // bins on either side.
+    // A weaker partial close below or above a strong one may make no maximum of its own, only a shoulder on the
+    // strong one's lobe; its bin still hears its own frequency, within half a bin of the bin's centre, and so is a
+    // peak too. A bin closer than two bins to the louder maximum's frequency lies in its main lobe: there the two
+    // share the bins between them, which turn by both.
     const int reach = FPitch == 1 ? 1 : 2;
-    for (int k = reach; k < FBins - reach; ++k) {
+    const auto heard = [&](int k) { return FOmega[size_t(k)] * float(FSize) / TwoPi; };
+    for (int k = 0; k <= FBins; ++k) {
         const float m = FMagnitude[size_t(k)];
-        bool peak = m > 1e-7f;
+        bool peak = k >= reach && k < FBins - reach && m > 1e-7f;
         for (int d = 1; d <= reach && peak; ++d) peak = m > FMagnitude[size_t(k - d)] && m >= FMagnitude[size_t(k + d)];
-        if (peak) FPeaks.push_back(k);
+        FMaxima[size_t(k)] = peak;
     }
+    const auto isMaximum = [&](int k) { return FMaxima[size_t(k)] != 0; };
+    const auto isShoulder = [&](int k) {
+        if (!FProfile.Shoulders || reach != 1 || FMagnitude[size_t(k)] < 1e-7f || std::abs(heard(k) - float(k)) >= 0.5f)
+            return false;
+        bool beside = false;
+        for (int j = std::max(k - 4, 1); j <= std::min(k + 4, FBins - 2); ++j) {
+            if (j == k || FMagnitude[size_t(j)] <= FMagnitude[size_t(k)] || !isMaximum(j)) continue;
+            if (std::abs(heard(j) - float(k)) < 2 || FMagnitude[size_t(k)] < 0.05f * FMagnitude[size_t(j)])
+                return false;
+            beside = true;
+        }
+        return beside;
+    };
+    for (int k = reach; k < FBins - reach; ++k)
+        if (isMaximum(k) || isShoulder(k)) FPeaks.push_back(k);
     const bool formants = FFormantFactor != 1;
     if (formants) ComputeEnvelope();
     const float advance = FPitch * float(FHop);
@@ -447,6 +483,56 @@ void TStretcher::ShiftPeaks() {
         FRegions.push_back(region);
         from = to + 1;
     }
+    // Each peak's bin as heard, before a neighbour's lobe is taken out of it.
+    FPeakValues.clear();
+    for (const TRegion& region : FRegions)
+        for (int c = 0; c < FChannels; ++c) {
+            FPeakValues.push_back(FSpectra[c][size_t(2 * region.Peak - 1)]);
+            FPeakValues.push_back(FSpectra[c][size_t(2 * region.Peak)]);
+        }
+    const auto peakValue = [&](size_t region, int c, int part) {
+        return FPeakValues[(region * size_t(FChannels) + size_t(c)) * 2 + size_t(part)];
+    };
+    const auto holdsLobe = [&](const TRegion& region) {
+        return region.Valid && !FAttackStart && std::abs(float(region.Peak) - region.Frequency) < 0.6f;
+    };
+    const auto formantGain = [&](int bin, int k) {
+        if (!formants) return 1.0f;
+        const float source = float(bin) * FFormantFactor / FPitch;
+        const int lower = std::min(int(source), FBins - 1);
+        const float fraction = std::min(source - float(lower), 1.0f);
+        const float wanted = FEnvelope[size_t(lower)] * (1 - fraction) + FEnvelope[size_t(lower + 1)] * fraction;
+        return std::clamp(wanted / FEnvelope[size_t(k)], 1.0f / 16, 16.0f);
+    };
+    // A partial's lobe reaches past its region into the neighbours', which turn by their own angles and, where the
+    // bins move, by their own shifts, and would carry that part of it off its phase and pitch: it is taken out of
+    // their bins and put in around the partial's new frequency, turned with the partial.
+    for (size_t i = 0; i < FRegions.size(); ++i) {
+        const TRegion& region = FRegions[i];
+        if (!holdsLobe(region)) continue;
+        const float scale = 1 / SignedHannLobe(float(region.Peak) - region.Frequency);
+        const float share = BandShare(region.Frequency * FRate / float(FSize));
+        const float cosTurn = std::cos(region.Turn), sinTurn = std::sin(region.Turn);
+        const int first = std::max(1, int(std::ceil(region.Frequency - 3)));
+        const int last = std::min(FBins - 1, int(std::floor(region.Frequency + 3)));
+        for (int k = first; k <= last; ++k) {
+            if (k >= region.From && k <= region.To) continue;
+            const float sign = (k - region.Peak) % 2 ? -scale : scale;
+            const float heard = sign * SignedHannLobe(float(k) - region.Frequency);
+            const int bin = k + region.Shift;
+            const bool lands = bin >= 1 && bin < FBins;
+            const float shape = FPitch == 1 ? heard : sign * SignedHannLobe(float(bin) - region.Frequency * FPitch);
+            const float moved = lands ? shape * share * formantGain(bin, k) : 0;
+            for (int c = 0; c < FChannels; ++c) {
+                const float re = peakValue(i, c, 0), im = peakValue(i, c, 1);
+                FSpectra[c][size_t(2 * k - 1)] -= heard * re;
+                FSpectra[c][size_t(2 * k)] -= heard * im;
+                if (!lands) continue;
+                FShifted[c][size_t(2 * bin - 1)] += moved * (re * cosTurn - im * sinTurn);
+                FShifted[c][size_t(2 * bin)] += moved * (re * sinTurn + im * cosTurn);
+            }
+        }
+    }
     for (size_t i = 0; i < FRegions.size(); ++i) {
         const TRegion& region = FRegions[i];
         if (!region.Valid) continue;
@@ -457,14 +543,18 @@ void TStretcher::ShiftPeaks() {
             const int bin = k + shift;
             if (bin < 1 || bin >= FBins) continue;
             float binTurn = region.Turn;
-            // A bin within the main lobes of two peaks holds both partials: it turns by their sum, each weighed by
-            // its lobe, so that neither partial's share is turned out of phase with the rest of it.
+            bool shared = false;
+            // A bin within the main lobes of two peaks holds both partials: unless the neighbour's lobe has been
+            // taken out of it above, it turns by their sum, each weighed by its lobe, so that neither partial's share
+            // is turned out of phase with the rest of it.
             const float offset = float(k) - region.Frequency;
             const size_t other = offset > 0 ? i + 1 : i - 1;
-            if (!FAttackStart && other < FRegions.size() && FRegions[other].Valid && FRegions[other].Shift == shift) {
+            if (!FAttackStart && other < FRegions.size() && FRegions[other].Valid && FRegions[other].Shift == shift &&
+                !holdsLobe(FRegions[other])) {
                 const TRegion& near = FRegions[other];
                 const float nearOffset = float(k) - near.Frequency;
                 if (std::abs(nearOffset) < 2) {
+                    shared = true;
                     const float own = FMagnitude[size_t(region.Peak)] * HannLobe(offset);
                     const float theirs = FMagnitude[size_t(near.Peak)] * HannLobe(nearOffset);
                     binTurn = std::atan2(own * std::sin(region.Turn) + theirs * std::sin(near.Turn),
@@ -478,19 +568,24 @@ void TStretcher::ShiftPeaks() {
                 cosBin = std::cos(binTurn);
                 sinBin = std::sin(binTurn);
             }
-            float gain = share;
-            if (formants) {
-                const float source = float(bin) * FFormantFactor / FPitch;
-                const int lower = std::min(int(source), FBins - 1);
-                const float fraction = std::min(source - float(lower), 1.0f);
-                const float wanted =
-                    FEnvelope[size_t(lower)] * (1 - fraction) + FEnvelope[size_t(lower + 1)] * fraction;
-                gain *= std::clamp(wanted / FEnvelope[size_t(k)], 1.0f / 16, 16.0f);
+            // A region moves by whole bins, but its partial must sound at its own new frequency within the frame
+            // too, or overlapping frames drift apart away from their centres and cancel in part. So the partial's
+            // lobe, as the peak's bin implies it, is taken out where it was heard and put in around the new
+            // frequency, and what else the bins hold moves with them.
+            // Only a peak heard at its own frequency holds a partial's main lobe; a side lobe's maximum does not.
+            float lobe = 0;
+            if (shift != 0 && !shared && holdsLobe(region) && std::abs(offset) < 3) {
+                const float moved = float(bin) - region.Frequency * FPitch;
+                const float sign = (k - region.Peak) % 2 ? -1.0f : 1.0f;
+                lobe = sign * (SignedHannLobe(moved) - SignedHannLobe(offset)) /
+                       SignedHannLobe(float(region.Peak) - region.Frequency);
             }
+            const float gain = share * formantGain(bin, k);
             cosBin *= gain;
             sinBin *= gain;
             for (int c = 0; c < FChannels; ++c) {
-                const float re = FSpectra[c][size_t(2 * k - 1)], im = FSpectra[c][size_t(2 * k)];
+                const float re = FSpectra[c][size_t(2 * k - 1)] + lobe * peakValue(i, c, 0);
+                const float im = FSpectra[c][size_t(2 * k)] + lobe * peakValue(i, c, 1);
                 FShifted[c][size_t(2 * bin - 1)] += re * cosBin - im * sinBin;
                 FShifted[c][size_t(2 * bin)] += re * sinBin + im * cosBin;
             }

@@ -30,6 +30,7 @@ struct TStretchProfile {
     bool Transients;  ///< Attacks are found and played whole.
     float OnsetRatio; ///< How much louder a block of the input's slope must be than those before it.
     bool TimeDomain;  ///< Pitch-synchronous overlap-add instead of the vocoder.
+    bool Shoulders;   ///< A weak partial that makes only a shoulder on a strong one's lobe is a peak of its own.
     /// Of a second, longer frame that hears the partials below `SplitHz` away from attacks, which the short frame
     /// cannot tell apart; 0 for none.
     int LongOrder = 0;
@@ -159,7 +160,9 @@ private:
         bool Valid;
     };
     std::vector<int> FPeaks;
+    std::vector<uint8_t> FMaxima; ///< Whether each bin is a local maximum of the magnitudes.
     std::vector<TRegion> FRegions;
+    std::vector<float> FPeakValues; ///< Each region's peak bin, every channel's real and imaginary part.
 };
 
 } // namespace halvern

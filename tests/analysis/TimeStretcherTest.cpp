@@ -3,6 +3,7 @@
 #include "support/Samples.h"
 #include "support/Test.h"
 
+#include <complex>
 #include <functional>
 #include <random>
 
@@ -270,6 +271,21 @@ TEST(TimeStretcher, KeepsASineInTuneAndLevelWithEveryMethod) {
         }
 }
 
+TEST(TimeStretcher, ASineKeepsItsLevelAtEveryPitch) {
+    // A partial that moves by whole bins lands off its new frequency by up to half a bin; it must still sound at that
+    // frequency through the whole frame, or overlapping frames cancel it in part.
+    struct TCase {
+        double Hz, Pitch;
+    };
+    const TCase cases[] = {{440, 2}, {1000, 1.25}, {220, 3}, {440, 1.25}, {1000, 0.5}, {220, 0.5}, {3000, 0.8}};
+    for (const int method : {smV3Generic, smGeneric, smTransient})
+        for (const TCase& c : cases) {
+            const TSignal out = Stretched(Sine(66150, c.Hz), 1, method, 1, c.Pitch);
+            const auto middle = std::span(out).subspan(out.size() / 8, out.size() * 3 / 4);
+            EXPECT_NEAR(LevelDifference(middle, 0.5), 0, 0.2) << method << " " << c.Hz << " " << c.Pitch;
+        }
+}
+
 namespace {
 
 /// Interleaves two channels.
@@ -291,6 +307,12 @@ std::span<const float> Middle(const TSignal& signal) {
     return std::span(signal).subspan(signal.size() / 8, signal.size() * 3 / 4);
 }
 
+double Rms(std::span<const float> signal) {
+    double sum = 0;
+    for (float value : signal) sum += double(value) * value;
+    return std::sqrt(sum / double(signal.size()));
+}
+
 } // namespace
 
 TEST(TimeStretcher, KeepsTheLevelOfChordsWhosePartialsLieClose) {
@@ -303,11 +325,6 @@ TEST(TimeStretcher, KeepsTheLevelOfChordsWhosePartialsLieClose) {
     const TChord chords[] = {{"C major", {262, 330, 392, 523}},
                              {"48 Hz apart", {220, 268, 440, 554}},
                              {"18 Hz apart", {262, 311, 330, 392, 523}}};
-    const auto rms = [](std::span<const float> signal) {
-        double sum = 0;
-        for (float value : signal) sum += double(value) * value;
-        return std::sqrt(sum / double(signal.size()));
-    };
     for (const TChord& chord : chords) {
         TSignal source(2 * 44100);
         for (size_t i = 0; i < source.size(); ++i)
@@ -315,7 +332,7 @@ TEST(TimeStretcher, KeepsTheLevelOfChordsWhosePartialsLieClose) {
         for (const int method : {smV3Generic, smGeneric, smTransient})
             for (const double time : {0.75, 1.5, 3.0}) {
                 const double level =
-                    20 * std::log10(rms(Middle(Stretched(source, 1, method, time, 1))) / rms(Middle(source)));
+                    20 * std::log10(Rms(Middle(Stretched(source, 1, method, time, 1))) / Rms(Middle(source)));
                 EXPECT_NEAR(level, 0, 0.5) << chord.Name << " " << method << " " << time;
             }
     }
@@ -384,6 +401,113 @@ TEST(TimeStretcher, KeepsEachPartialsStereoPhase) {
                     worst = std::max(worst, std::abs(std::remainder(lead - Lead[k], 2 * Pi)));
                 }
             EXPECT_LT(worst, 0.2) << method << " " << time;
+        }
+}
+
+TEST(TimeStretcher, KeepsTheLevelOfChordsAtANewPitch) {
+    // Where the bins move, each partial's region moves by its own shift, and the part of a lobe that lies in a
+    // neighbour's region must not move and turn with the neighbour.
+    const std::vector<double> chords[] = {{262, 330, 392, 523}, {262, 311, 330, 392, 523}};
+    for (const std::vector<double>& chord : chords) {
+        TSignal source(2 * 44100);
+        for (size_t i = 0; i < source.size(); ++i)
+            for (const double hz : chord) source[i] += float(0.2 * std::sin(2 * Pi * hz * double(i) / 44100 + hz));
+        for (const int method : {smV3Generic, smGeneric})
+            for (const double pitch : {0.8, 1.25, 2.0}) {
+                const TSignal out = Stretched(source, 1, method, 1.5, pitch);
+                EXPECT_NEAR(20 * std::log10(Rms(Middle(out)) / Rms(Middle(source))), 0, 0.5)
+                    << chord.size() << " " << method << " " << pitch;
+            }
+    }
+}
+
+namespace {
+
+/// The frequency and amplitude of the partial near `hz` over the middle half of `signal`: heterodyned to 0 Hz, through
+/// four moving averages of `length` frames (which cancel every partial a multiple of rate / length away), and read
+/// from the phase slope by least squares, so that a neighbour cannot pull the reading.
+std::pair<double, double> PartialNear(std::span<const float> signal, double hz, int length) {
+    std::vector<std::complex<double>> z(signal.size());
+    for (size_t i = 0; i < z.size(); ++i) z[i] = double(signal[i]) * std::polar(1.0, -2 * Pi * hz * double(i) / 44100);
+    for (int pass = 0; pass < 4; ++pass) {
+        std::complex<double> sum = 0;
+        std::vector<std::complex<double>> averaged(z.size());
+        for (size_t i = 0; i < z.size(); ++i) {
+            sum += z[i];
+            if (i >= size_t(length)) sum -= z[i - size_t(length)];
+            averaged[i] = sum / double(length);
+        }
+        z = std::move(averaged);
+    }
+    double st = 0, sp = 0, stt = 0, stp = 0, phase = 0, amplitude = 0;
+    const size_t from = z.size() / 4, to = z.size() * 3 / 4;
+    for (size_t i = from; i < to; ++i) {
+        phase = i == from ? std::arg(z[i]) : phase + std::remainder(std::arg(z[i]) - std::arg(z[i - 1]), 2 * Pi);
+        const double t = double(i - from);
+        st += t, sp += phase, stt += t * t, stp += t * phase;
+        amplitude += 2 * std::abs(z[i]);
+    }
+    const double n = double(to - from);
+    return {hz + (n * stp - st * sp) / (n * stt - st * st) * 44100 / (2 * Pi), amplitude / n};
+}
+
+} // namespace
+
+TEST(TimeStretcher, AWeakPartialBesideAStrongOneKeepsItsPitch) {
+    // 282 Hz at a sixth of the level of 330 Hz, 48 Hz above it: in a 2048-point frame it makes no maximum of its own,
+    // only a shoulder on the stronger one's lobe, and must not be turned with it.
+    struct TPartial {
+        double Hz, Amplitude;
+    };
+    const TPartial chord[] = {{282, 0.05}, {330, 0.3}, {523.25, 0.15}, {659.25, 0.1}};
+    TSignal source(2 * 44100);
+    for (size_t i = 0; i < source.size(); ++i)
+        for (const TPartial& p : chord)
+            source[i] += float(p.Amplitude * std::sin(2 * Pi * p.Hz * double(i) / 44100 + p.Hz));
+    for (const int method : {smV3Generic, smGeneric})
+        for (const double time : {0.75, 1.5, 3.0}) {
+            // 919 frames: a moving average whose zeros lie on multiples of 48 Hz.
+            const auto [hz, amplitude] = PartialNear(Stretched(source, 1, method, time, 1), 282, 919);
+            EXPECT_NEAR(CentsBetween(hz, 282), 0, 2) << method << " " << time;
+            EXPECT_NEAR(20 * std::log10(amplitude / 0.05), 0, 1) << method << " " << time;
+        }
+}
+
+TEST(TimeStretcher, AWideMixKeepsEveryPartialInEachChannel) {
+    // Partials 55.125 Hz apart, each panned and phased apart between the channels its own way: a channel a quarter
+    // turn from the other must not flip the phase that its bins are heard at from frame to frame.
+    constexpr double Spacing = 44100.0 / 800;
+    const int multiples[] = {4, 5, 6, 8, 10, 12, 16};
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> unit(0, 1);
+    TSignal left(2 * 44100), right(left.size());
+    std::vector<std::pair<double, double>> amplitudes;
+    for (const int multiple : multiples) {
+        const double hz = multiple * Spacing, pan = unit(random) * Pi / 2, level = 0.08 + 0.1 * unit(random);
+        const double phase = 2 * Pi * unit(random), apart = 2 * Pi * unit(random);
+        amplitudes.emplace_back(level * std::cos(pan), level * std::sin(pan));
+        for (size_t i = 0; i < left.size(); ++i) {
+            const double w = 2 * Pi * hz * double(i) / 44100;
+            left[i] += float(level * std::cos(pan) * std::sin(w + phase));
+            right[i] += float(level * std::sin(pan) * std::sin(w + phase + apart));
+        }
+    }
+    const TSignal stereo = Stereo(left, right);
+    for (const int method : {smV3Generic, smGeneric})
+        for (const double time : {0.75, 1.5, 3.0}) {
+            const TSignal out = Stretched(stereo, 2, method, time, 1);
+            for (int channel = 0; channel < 2; ++channel) {
+                const TSignal one = Mix(out, channel == 0 ? 1.0f : 0.0f, channel == 1 ? 1.0f : 0.0f);
+                for (size_t p = 0; p < std::size(multiples); ++p) {
+                    const double hz = multiples[p] * Spacing;
+                    const double wanted = channel == 0 ? amplitudes[p].first : amplitudes[p].second;
+                    const auto [heard, amplitude] = PartialNear(one, hz, 800);
+                    const std::string label = std::to_string(method) + " " + std::to_string(time) + " " +
+                                              std::to_string(channel) + " " + std::to_string(hz);
+                    EXPECT_NEAR(CentsBetween(heard, hz), 0, 1) << label;
+                    EXPECT_NEAR(20 * std::log10(amplitude / wanted), 0, 0.25) << label;
+                }
+            }
         }
 }
 
