@@ -68,9 +68,10 @@ TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
     Reset();
 }
 
+// The long frame finds peaks as the generic mode does, a weak partial's shoulder on a strong one's lobe included.
 TStretcher::TStretcher(const TStretcher& master, int order)
     : FChannels(master.FChannels), FBlock(master.FBlock), FOrder(order), FSize(1 << order), FHop(master.FHop),
-      FBins(FSize / 2), FRate(master.FRate), FProfile{order, false, 0, false, false}, FFourier(order), FWindow(FSize),
+      FBins(FSize / 2), FRate(master.FRate), FProfile{order, false, 0, false, true}, FFourier(order), FWindow(FSize),
       FMaster(&master), FReach(FSize), FInput(master.FChannels, master.FInput.Capacity()) {
     Allocate();
     Reset();

@@ -455,7 +455,7 @@ std::pair<double, double> PartialNear(std::span<const float> signal, double hz, 
 
 TEST(TimeStretcher, AWeakPartialBesideAStrongOneKeepsItsPitch) {
     // 282 Hz at a sixth of the level of 330 Hz, 48 Hz above it: in a 2048-point frame it makes no maximum of its own,
-    // only a shoulder on the stronger one's lobe, and must not be turned with it.
+    // only a shoulder on the stronger one's lobe, and must not be turned with it. Method 7 hears it in its long frame.
     struct TPartial {
         double Hz, Amplitude;
     };
@@ -464,7 +464,7 @@ TEST(TimeStretcher, AWeakPartialBesideAStrongOneKeepsItsPitch) {
     for (size_t i = 0; i < source.size(); ++i)
         for (const TPartial& p : chord)
             source[i] += float(p.Amplitude * std::sin(2 * Pi * p.Hz * double(i) / 44100 + p.Hz));
-    for (const int method : {smV3Generic, smGeneric})
+    for (const int method : {smV3Generic, smGeneric, smTransient})
         for (const double time : {0.75, 1.5, 3.0}) {
             // 919 frames: a moving average whose zeros lie on multiples of 48 Hz.
             const auto [hz, amplitude] = PartialNear(Stretched(source, 1, method, time, 1), 282, 919);
@@ -493,7 +493,7 @@ TEST(TimeStretcher, AWideMixKeepsEveryPartialInEachChannel) {
         }
     }
     const TSignal stereo = Stereo(left, right);
-    for (const int method : {smV3Generic, smGeneric})
+    for (const int method : {smV3Generic, smGeneric, smTransient})
         for (const double time : {0.75, 1.5, 3.0}) {
             const TSignal out = Stretched(stereo, 2, method, time, 1);
             for (int channel = 0; channel < 2; ++channel) {
