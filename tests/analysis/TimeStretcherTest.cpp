@@ -68,33 +68,41 @@ TEST(TimeStretcher, KeepsEqualChannelsEqual) {
     }
 }
 
+namespace {
+
+/// Drives an engine as the callers do, the last call's tail filled with silence, and counts what it delivers.
+int DeliveredFrames(const TSignal& input, int mode, int block, float time) {
+    TLibraryObject<halvern::IElProEngine> engine(CreateElProEngine(block, 1, 44100, mode));
+    if (!engine) return -1;
+    const float pitch = 1;
+    engine->SetStretchPitch(time, &pitch, 0);
+    std::vector<float> buffer(80000);
+    float* channels[] = {buffer.data()};
+    int fed = 0, produced = 0;
+    while (fed < int(input.size())) {
+        const int need = engine->FramesNeeded();
+        std::fill(buffer.begin(), buffer.end(), 0.0f);
+        const int n = std::min(need, int(input.size()) - fed);
+        std::copy_n(input.begin() + fed, n, buffer.begin());
+        fed += n;
+        engine->Process(channels, need, channels);
+        produced += block;
+    }
+    for (int frames, calls = 0; (frames = engine->Flush(channels)) > 0 && calls < 10000; ++calls) {
+        EXPECT_LE(frames, block);
+        produced += frames;
+    }
+    return produced;
+}
+
+} // namespace
+
 TEST(TimeStretcher, TheEngineFlushesUntilTheOutputCoversTheInput) {
     // Down to the smallest time ratio the engine takes, where a frame's input reaches twenty blocks ahead.
     const TSignal sine = Sine(30000, 440);
     for (const int mode : {0, 2, 4})
-        for (const float time : {0.05f, 0.1f, 0.5f, 1.0f, 3.0f}) {
-            TLibraryObject<halvern::IElProEngine> engine(CreateElProEngine(256, 1, 44100, mode));
-            ASSERT_TRUE(engine);
-            const float pitch = 1;
-            engine->SetStretchPitch(time, &pitch, 0);
-            std::vector<float> buffer(80000);
-            float* channels[] = {buffer.data()};
-            int fed = 0, produced = 0;
-            while (fed < int(sine.size())) {
-                const int need = engine->FramesNeeded();
-                std::fill(buffer.begin(), buffer.end(), 0.0f);
-                const int n = std::min(need, int(sine.size()) - fed);
-                std::copy_n(sine.begin() + fed, n, buffer.begin());
-                fed += n;
-                engine->Process(channels, need, channels);
-                produced += 256;
-            }
-            for (int frames; (frames = engine->Flush(channels)) > 0;) {
-                EXPECT_LE(frames, 256);
-                produced += frames;
-            }
-            EXPECT_NEAR(produced, sine.size() * time, 256) << mode << " " << time;
-        }
+        for (const float time : {0.05f, 0.1f, 0.5f, 1.0f, 3.0f})
+            EXPECT_NEAR(DeliveredFrames(sine, mode, 256, time), sine.size() * time, 256) << mode << " " << time;
 }
 
 TEST(TimeStretcher, TheEngineStretchesNoPaddingWhateverTheBlock) {
@@ -106,27 +114,9 @@ TEST(TimeStretcher, TheEngineStretchesNoPaddingWhateverTheBlock) {
         const TSignal track = ClickTrack(frames, clicks);
         for (const int mode : {0, 2, 3, 4, 5})
             for (const int block : {64, 441, 1024})
-                for (const float time : {0.75f, 3.0f, 6.0f}) {
-                    TLibraryObject<halvern::IElProEngine> engine(CreateElProEngine(block, 1, 44100, mode));
-                    ASSERT_TRUE(engine);
-                    const float pitch = 1;
-                    engine->SetStretchPitch(time, &pitch, 0);
-                    std::vector<float> buffer(80000);
-                    float* channels[] = {buffer.data()};
-                    int fed = 0, produced = 0;
-                    while (fed < frames) {
-                        const int need = engine->FramesNeeded();
-                        std::fill(buffer.begin(), buffer.end(), 0.0f);
-                        const int n = std::min(need, frames - fed);
-                        std::copy_n(track.begin() + fed, n, buffer.begin());
-                        fed += n;
-                        engine->Process(channels, need, channels);
-                        produced += block;
-                    }
-                    for (int got, calls = 0; (got = engine->Flush(channels)) > 0 && calls < 10000; ++calls)
-                        produced += got;
-                    EXPECT_NEAR(produced, frames * time, block) << frames << " " << mode << " " << block << " " << time;
-                }
+                for (const float time : {0.75f, 3.0f, 6.0f})
+                    EXPECT_NEAR(DeliveredFrames(track, mode, block, time), frames * time, block)
+                        << frames << " " << mode << " " << block << " " << time;
     }
 }
 
