@@ -21,6 +21,11 @@ constexpr int OnsetBlock = TOnsetFinder::Block;
 /// How far past an attack a locked frame's window must have moved before the vocoder takes over again.
 constexpr int AttackLength = 2 * OnsetBlock;
 constexpr double MinimumTime = 0.05, MaximumTime = 200;
+/// A bin this quiet holds no partial.
+constexpr float SilentBin = 1e-7f;
+/// A shoulder is a partial of its own only within this many bins of a louder maximum, and no more than 26 dB under it.
+constexpr int ShoulderReach = 4;
+constexpr float ShoulderFloor = 0.05f;
 
 /// The magnitude of a Hann window's spectrum `d` bins from its centre, against that at the centre.
 float HannLobe(float d) {
@@ -426,18 +431,19 @@ void TStretcher::ShiftPeaks() {
     const auto heard = [&](int k) { return FOmega[size_t(k)] * float(FSize) / TwoPi; };
     for (int k = 0; k <= FBins; ++k) {
         const float m = FMagnitude[size_t(k)];
-        bool peak = k >= reach && k < FBins - reach && m > 1e-7f;
+        bool peak = k >= reach && k < FBins - reach && m > SilentBin;
         for (int d = 1; d <= reach && peak; ++d) peak = m > FMagnitude[size_t(k - d)] && m >= FMagnitude[size_t(k + d)];
         FMaxima[size_t(k)] = peak;
     }
     const auto isMaximum = [&](int k) { return FMaxima[size_t(k)] != 0; };
     const auto isShoulder = [&](int k) {
-        if (!FProfile.Shoulders || reach != 1 || FMagnitude[size_t(k)] < 1e-7f || std::abs(heard(k) - float(k)) >= 0.5f)
+        if (!FProfile.Shoulders || reach != 1 || FMagnitude[size_t(k)] < SilentBin ||
+            std::abs(heard(k) - float(k)) >= 0.5f)
             return false;
         bool beside = false;
-        for (int j = std::max(k - 4, 1); j <= std::min(k + 4, FBins - 2); ++j) {
+        for (int j = std::max(k - ShoulderReach, 1); j <= std::min(k + ShoulderReach, FBins - 2); ++j) {
             if (j == k || FMagnitude[size_t(j)] <= FMagnitude[size_t(k)] || !isMaximum(j)) continue;
-            if (std::abs(heard(j) - float(k)) < 2 || FMagnitude[size_t(k)] < 0.05f * FMagnitude[size_t(j)])
+            if (std::abs(heard(j) - float(k)) < 2 || FMagnitude[size_t(k)] < ShoulderFloor * FMagnitude[size_t(j)])
                 return false;
             beside = true;
         }
