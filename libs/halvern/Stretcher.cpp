@@ -414,11 +414,8 @@ void TStretcher::ComputeEnvelope() {
     for (int k = 1; k < FBins; ++k) FEnvelope[size_t(k)] = std::exp(FCepstrum[size_t(2 * k - 1)]);
 }
 
-/// Moves each peak with its region of bins to its new frequency, and turns their phases so that the peak goes on
-/// from where it was heard last. An attack's first frame takes the input's phases about the frame's centre
-/// instead, so that the attack keeps its shape and its place while it takes the new pitch; the frames after it go on
-/// from there.
-void TStretcher::ShiftPeaks() {
+/// The bins that hold a partial of their own.
+void TStretcher::FindPeaks() {
     FPeaks.clear();
     // Where the bins stay, every local maximum is a partial of its own. Where they move, each region moves by its
     // own whole number of bins, and two peaks of one lobe would tear it apart: a peak must then stand above two
@@ -451,6 +448,14 @@ void TStretcher::ShiftPeaks() {
     };
     for (int k = reach; k < FBins - reach; ++k)
         if (isMaximum(k) || isShoulder(k)) FPeaks.push_back(k);
+}
+
+/// Moves each peak with its region of bins to its new frequency, and turns their phases so that the peak goes on
+/// from where it was heard last. An attack's first frame takes the input's phases about the frame's centre
+/// instead, so that the attack keeps its shape and its place while it takes the new pitch; the frames after it go on
+/// from there.
+void TStretcher::ShiftPeaks() {
+    FindPeaks();
     const bool formants = FFormantFactor != 1;
     if (formants) ComputeEnvelope();
     const float advance = FPitch * float(FHop);

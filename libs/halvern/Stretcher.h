@@ -100,6 +100,7 @@ private:
     double PlanFrame(bool flushing);
     void AnalyseFrame(int64_t start);
     void EstimateFrequencies(int64_t start);
+    void FindPeaks();
     void ShiftPeaks();
     void ComputeEnvelope();
     void SynthesiseFrame();
