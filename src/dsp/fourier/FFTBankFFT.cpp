@@ -125,8 +125,8 @@ template <class T>
     TFloats8 low, high;
     std::memcpy(&low, values, sizeof low);
     std::memcpy(&high, values + 8, sizeof high);
-    re = __builtin_shuffle(low, high, TInts8{0, 2, 4, 6, 8, 10, 12, 14});
-    im = __builtin_shuffle(low, high, TInts8{1, 3, 5, 7, 9, 11, 13, 15});
+    re = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
+    im = __builtin_shufflevector(low, high, 1, 3, 5, 7, 9, 11, 13, 15);
 }
 
 /// The inner bins, eight at a time where `Lanes` says so.
