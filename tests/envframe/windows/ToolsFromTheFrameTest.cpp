@@ -2,6 +2,7 @@
 #include "audio/formats/SampleLoader.h"
 #include "base/FileNames.h"
 #include "base/Files.h"
+#include "base/Settings.h"
 #include "controls/menus/QuickPopupMenu.h"
 #include "controls/menus/QuickPopupMenuWindow.h"
 #include "editor/SampleEditor.h"
@@ -20,7 +21,10 @@
 #include "tools/SharedCurves.h"
 #include "tools/windows/BVPlugin.h"
 #include "tools/windows/MEBaseModalForm.h"
+#include "tools/windows/MEOggOptionsForm.h"
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -232,6 +236,64 @@ TEST_F(ToolsFromTheFrame, EachToolOpensFromItsMenuItem) {
         PumpMessages();
         EXPECT_FALSE(opened.empty());
         EXPECT_EQ(BytesOf(Sample), before);
+    }
+}
+
+// Escape closes every dialog at once, and its place is still stored. The bound is a quarter of the two seconds that
+// Wine waits on hiding a window when it expects a window manager that is not there, and far above the few milliseconds
+// that a close takes on a loaded machine.
+TEST_F(ToolsFromTheFrame, EscapeClosesEveryDialogAtOnceAndItsPlaceIsKept) {
+    const TString key = u"Software\\Kestrin Tests\\Tools";
+    Core.Settings.RegKey = key;
+    const TFinally forget([] { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Kestrin Tests"); });
+    ClickMouse(TFrameHarness::Middle(*Frame.Editor->EnvVisual));
+    PumpMessages();
+    using TClock = std::chrono::steady_clock;
+    constexpr auto Bound = std::chrono::milliseconds(500);
+    // Escape once the dialog has settled; the time until it no longer shows.
+    const auto closeOnce = [](TScript& script, std::optional<TClock::duration>& took, TString& name) {
+        auto pressed = std::make_shared<TClock::time_point>();
+        script.Until([] { return ShownTool() != nullptr; })
+            .Then([&name, pressed] {
+                name = ShownTool()->Name();
+                PumpMessages();
+                *pressed = TClock::now();
+                TypeKey(VK_ESCAPE);
+            })
+            .Until([&took, pressed] {
+                if (ShownTool()) return false;
+                took = TClock::now() - *pressed;
+                return true;
+            });
+    };
+    for (const TShortcutCase& shortcut : ShortcutCases) {
+        SCOPED_TRACE(shortcut.Name);
+        if (std::string_view(shortcut.Name) == "denoise") {
+            TypeKey(TKey('U'), {ssAlt});
+            EXPECT_TRUE(PumpUntil([] { return !NoiseProfile().empty(); }));
+        }
+        std::optional<TClock::duration> took;
+        TString name;
+        TScript script;
+        closeOnce(script, took, name);
+        TypeKey(shortcut.Key, shortcut.Shift);
+        EXPECT_TRUE(PumpUntil([&] { return script.Finished() && !ShownTool(); }));
+        ASSERT_TRUE(took);
+        EXPECT_LT(*took, Bound) << std::chrono::duration<double, std::milli>(*took).count() << " ms";
+        EXPECT_NE(TQuickRegIniFile(key).ReadInteger(u"Tools\\" + name, u"Left", MaxInt), MaxInt) << ToUTF8(name);
+    }
+    for (const TSaveKind kind : {TSaveKind::WavPack, TSaveKind::MP3, TSaveKind::Ogg, TSaveKind::FLAC}) {
+        SCOPED_TRACE(int(kind));
+        std::optional<TClock::duration> took;
+        TString name;
+        TScript script;
+        closeOnce(script, took, name);
+        EXPECT_FALSE(AskExportOptions(Core, kind));
+        // The dialog has gone by the time the question returns; the script sees it at the next message.
+        EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+        ASSERT_TRUE(took);
+        EXPECT_LT(*took, Bound) << std::chrono::duration<double, std::milli>(*took).count() << " ms";
+        EXPECT_NE(TQuickRegIniFile(key).ReadInteger(u"Tools\\" + name, u"Left", MaxInt), MaxInt) << ToUTF8(name);
     }
 }
 
