@@ -1,3 +1,4 @@
+#include "audio/formats/ByteReader.h"
 #include "audio/formats/FileResults.h"
 #include "audio/formats/SampleLoader.h"
 #include "base/FileNames.h"
@@ -449,6 +450,116 @@ TEST_F(ToolsFromTheFrame, CtrlSSavesEachCompressedFormatThroughItsOptionDialog) 
     }
     // What was written is the sample, so it is still the one being edited.
     EXPECT_EQ(ValuesOf(Sample), original);
+}
+
+/// The first bytes of each kind of file.
+bool HoldsKind(const TString& fileName, TSaveKind kind) {
+    const std::optional<TBytes> bytes = ReadFileBytes(fileName);
+    if (!bytes || bytes->size() < 22) return false;
+    const std::string_view text = AsText(*bytes);
+    switch (kind) {
+    case TSaveKind::FLAC: return text.starts_with("fLaC");
+    case TSaveKind::WavPack: return text.starts_with("wvpk");
+    case TSaveKind::Ogg: return text.starts_with("OggS");
+    case TSaveKind::MP3:
+        return text.starts_with("ID3") || (uint8_t(text[0]) == 0xFF && (uint8_t(text[1]) & 0xE0) == 0xE0);
+    case TSaveKind::WAV:
+    case TSaveKind::CompressedWAV: {
+        // The format tag of the first chunk, "fmt ": neither integer nor float samples when compressed.
+        const size_t format = text.find("fmt ");
+        if (!text.starts_with("RIFF") || format == std::string_view::npos || format + 10 > text.size()) return false;
+        const int tag = uint8_t(text[format + 8]) | uint8_t(text[format + 9]) << 8;
+        const bool plain = tag == 1 || tag == 3 || tag == 0xFFFE;
+        return plain == (kind == TSaveKind::WAV);
+    }
+    }
+    return false;
+}
+
+struct TTypedSaveCase {
+    TStringView Typed;
+    const wchar_t* Type; ///< Chosen in the list before the name is typed; null leaves the first, plain WAV.
+    TStringView Written;
+    TSaveKind Kind;
+};
+
+const TTypedSaveCase TypedSaveCases[] = {
+    {u"x.flac", nullptr, u"x.flac", TSaveKind::FLAC},
+    {u"x.wv", nullptr, u"x.wv", TSaveKind::WavPack},
+    {u"x.ogg", nullptr, u"x.ogg", TSaveKind::Ogg},
+    {u"x.mp3", nullptr, u"x.mp3", TSaveKind::MP3},
+    {u"x.wav", L"MPEG 3 audio file (*.mp3)", u"x.wav", TSaveKind::CompressedWAV},
+    {u"x", L"FLAC audio file (*.flac)", u"x.flac", TSaveKind::FLAC},
+};
+
+// The extension typed into the save dialog chooses the format, whichever type the list shows, and the file keeps the
+// name as typed; a name without one gets the type's. Each option dialog, and the system's choice of a codec for the
+// compressed WAV, is accepted with Enter.
+TEST_F(ToolsFromTheFrame, TheTypedExtensionChoosesTheFormat) {
+    const auto fileDialog = [] { return ShownSystemDialog([](HWND window) { return FirstTextBox(window); }); };
+    for (const TTypedSaveCase& save : TypedSaveCases) {
+        SCOPED_TRACE(ToUTF8(save.Typed));
+        // The keys go to the display, which the system's dialogs leave without the focus.
+        ClickMouse(TFrameHarness::Middle(*Frame.Editor->EnvVisual));
+        PumpMessages();
+        Core.View.SetSelection(-1, -1);
+        const TString folder = FreshFolder();
+        EnvEditorDataFolder(edSample) = WithoutTrailingBackslash(folder);
+        // The sample's own name would be suggested beside it.
+        Sample.SetFileName(u"");
+        Frame.Hint.clear();
+        TScript script;
+        std::optional<DWORD> typedAt;
+        script.Until(Patiently("the save dialog", [&] { return fileDialog() != nullptr; }))
+            .Then([&] {
+                if (!save.Type) return;
+                const HWND types = FindTypeBox(fileDialog(), save.Type, true);
+                ASSERT_TRUE(types);
+                const auto wanted = SendMessageW(types, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(save.Type));
+                ClickMouse(WindowRect(types).Center());
+                for (auto i = SendMessageW(types, CB_GETCURSEL, 0, 0); i < wanted; ++i) TypeKey(VK_DOWN);
+                TypeKey(VK_RETURN);
+            })
+            .Until(Patiently("the typed name",
+                             [&] {
+                                 // As above: the box may still be settling, so the name is typed until it stands.
+                                 const HWND dialog = fileDialog();
+                                 const HWND box = dialog ? FirstTextBox(dialog) : nullptr;
+                                 if (!box) return false;
+                                 if (save.Type) {
+                                     const HWND types = FindTypeBox(dialog, save.Type, true);
+                                     if (!types || SendMessageW(types, CB_GETDROPPEDSTATE, 0, 0)) return false;
+                                 }
+                                 if (TextOf(box) == save.Typed) return true;
+                                 if (!typedAt || GetTickCount() - *typedAt > 1000) {
+                                     typedAt = GetTickCount();
+                                     ClickMouse(WindowRect(box).Center());
+                                     TypeKey(VK_HOME);
+                                     TypeKey(VK_END, {ssShift});
+                                     TypeText(save.Typed);
+                                 }
+                                 return false;
+                             }))
+            .Then([] { TypeKey(VK_RETURN); })
+            // The option dialog, or the system's list of codecs.
+            .Until(
+                Patiently("the next question",
+                          [&] { return !fileDialog() && (ShownTool() != nullptr || ShownSystemDialog() != nullptr); }))
+            .Then([] { TypeKey(VK_RETURN); });
+        TypeKey(TKey('S'), {ssCtrl});
+        EXPECT_TRUE(PumpUntil([&] { return script.Finished() && !ShownTool() && !ShownSystemDialog(); }));
+        PumpMessages();
+        const TString written = folder + TString(save.Written);
+        EXPECT_EQ(Frame.Hint, u"Saved.") << ToUTF8(Frame.Hint);
+        EXPECT_FALSE(FileExistsQuiet(written + u".wav"));
+        EXPECT_TRUE(HoldsKind(written, save.Kind)) << ToUTF8(written);
+        TWAVSample loaded;
+        ASSERT_EQ(LoadSampleFile(loaded, written), FileOK);
+        // The codec that the system offers first may take fewer channels and a lower rate.
+        if (save.Kind == TSaveKind::CompressedWAV) continue;
+        EXPECT_EQ(loaded.Channels(), Sample.Channels());
+        EXPECT_NEAR(loaded.Length(), Sample.Length(), 2 * 1152);
+    }
 }
 
 } // namespace
