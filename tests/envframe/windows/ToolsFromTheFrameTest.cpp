@@ -25,7 +25,6 @@
 #include "tools/windows/MEOggOptionsForm.h"
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -240,61 +239,69 @@ TEST_F(ToolsFromTheFrame, EachToolOpensFromItsMenuItem) {
     }
 }
 
-// Escape closes every dialog at once, and its place is still stored. The bound is a quarter of the two seconds that
-// Wine waits on hiding a window when it expects a window manager that is not there, and far above the few milliseconds
-// that a close takes on a loaded machine.
-TEST_F(ToolsFromTheFrame, EscapeClosesEveryDialogAtOnceAndItsPlaceIsKept) {
+// Escape, or a click on the caption's close button, closes every dialog at once, and its place is still stored. The
+// bound is a quarter of the two seconds that Wine waits on hiding a window when it expects a window manager that is not
+// there, and far above the few milliseconds that a close takes on a loaded machine.
+TEST_F(ToolsFromTheFrame, EveryDialogClosesAtOnceAndItsPlaceIsKept) {
     const TString key = u"Software\\Kestrin Tests\\Tools";
     Core.Settings.RegKey = key;
     const TFinally forget([] { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Kestrin Tests"); });
     ClickMouse(TFrameHarness::Middle(*Frame.Editor->EnvVisual));
     PumpMessages();
     using TClock = std::chrono::steady_clock;
-    constexpr auto Bound = std::chrono::milliseconds(500);
-    // Escape once the dialog has settled; the time until it no longer shows.
-    const auto closeOnce = [](TScript& script, std::optional<TClock::duration>& took, TString& name) {
-        auto pressed = std::make_shared<TClock::time_point>();
+    struct TClose {
+        bool ByKey = true;
+        TString Name;
+        TClock::time_point Pressed;
+        std::optional<TClock::duration> Took;
+    };
+    // Closes the dialog once it has settled, and times it until it no longer shows.
+    const auto closeOnce = [](TScript& script, TClose& close) {
         script.Until([] { return ShownTool() != nullptr; })
-            .Then([&name, pressed] {
-                name = ShownTool()->Name();
+            .Then([&close] {
+                close.Name = ShownTool()->Name();
                 PumpMessages();
-                *pressed = TClock::now();
-                TypeKey(VK_ESCAPE);
+                close.Pressed = TClock::now();
+                if (close.ByKey)
+                    TypeKey(VK_ESCAPE);
+                else
+                    ClickMouse(TFrameHarness::Middle(*ShownTool()->CloseBtn));
             })
-            .Until([&took, pressed] {
+            .Until([&close] {
                 if (ShownTool()) return false;
-                took = TClock::now() - *pressed;
+                close.Took = TClock::now() - close.Pressed;
                 return true;
             });
     };
+    const auto expectQuickAndKept = [&](const TClose& close) {
+        ASSERT_TRUE(close.Took);
+        EXPECT_LT(*close.Took, std::chrono::milliseconds(500))
+            << std::chrono::duration<double, std::milli>(*close.Took).count() << " ms";
+        EXPECT_NE(TQuickRegIniFile(key).ReadInteger(u"Tools\\" + close.Name, u"Left", MaxInt), MaxInt);
+    };
+    bool byKey = false;
     for (const TShortcutCase& shortcut : ShortcutCases) {
         SCOPED_TRACE(shortcut.Name);
         if (std::string_view(shortcut.Name) == "denoise") {
             TypeKey(TKey('U'), {ssAlt});
             EXPECT_TRUE(PumpUntil([] { return !NoiseProfile().empty(); }));
         }
-        std::optional<TClock::duration> took;
-        TString name;
+        TClose close{.ByKey = byKey = !byKey};
         TScript script;
-        closeOnce(script, took, name);
+        closeOnce(script, close);
         TypeKey(shortcut.Key, shortcut.Shift);
         EXPECT_TRUE(PumpUntil([&] { return script.Finished() && !ShownTool(); }));
-        ASSERT_TRUE(took);
-        EXPECT_LT(*took, Bound) << std::chrono::duration<double, std::milli>(*took).count() << " ms";
-        EXPECT_NE(TQuickRegIniFile(key).ReadInteger(u"Tools\\" + name, u"Left", MaxInt), MaxInt) << ToUTF8(name);
+        expectQuickAndKept(close);
     }
     for (const TSaveKind kind : {TSaveKind::WavPack, TSaveKind::MP3, TSaveKind::Ogg, TSaveKind::FLAC}) {
         SCOPED_TRACE(int(kind));
-        std::optional<TClock::duration> took;
-        TString name;
+        TClose close{.ByKey = byKey = !byKey};
         TScript script;
-        closeOnce(script, took, name);
+        closeOnce(script, close);
         EXPECT_FALSE(AskExportOptions(Core, kind));
         // The dialog has gone by the time the question returns; the script sees it at the next message.
         EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
-        ASSERT_TRUE(took);
-        EXPECT_LT(*took, Bound) << std::chrono::duration<double, std::milli>(*took).count() << " ms";
-        EXPECT_NE(TQuickRegIniFile(key).ReadInteger(u"Tools\\" + name, u"Left", MaxInt), MaxInt) << ToUTF8(name);
+        expectQuickAndKept(close);
     }
 }
 
