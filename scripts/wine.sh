@@ -13,9 +13,19 @@ prepare_wine_prefix() {
     touch "$WINEPREFIX/complete"
 }
 
-# Y or N. Where it expects one in vain, Wine waits two seconds for every window that it hides.
+# Y or N. Where it expects one in vain, Wine waits two seconds for every window that it hides, so Y holds only on a
+# display where a window manager runs.
 expect_window_manager() {
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$1" /f </dev/null >/dev/null 2>&1
+    local managed=$1
+    [ "$managed" != Y ] || has_window_manager || managed=N
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f </dev/null >/dev/null 2>&1
+}
+
+# Whether a window manager has announced itself on the display, as the desktop's conventions ask of one. Without the
+# means to ask, it is taken to run.
+has_window_manager() {
+    command -v xprop >/dev/null || return 0
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 stop_private_wine() {

@@ -71,5 +71,22 @@ TEST(FileTypes, NamesGetTheExtensionOfTheirType) {
     }
 }
 
+// The item dialog gives a typed "take1.mp3" the shown type's extension too; only what it added goes.
+TEST(FileTypes, ATypedExtensionOutlivesTheOneTheDialogAdds) {
+    const struct {
+        TStringView Answered, Typed, Expected;
+    } cases[] = {
+        {u"C:\\a\\take1.mp3.wav", u"take1.mp3", u"C:\\a\\take1.mp3"},
+        {u"C:\\a\\take1.MP3.wav", u"C:\\a\\take1.mp3", u"C:\\a\\take1.MP3"},
+        {u"C:\\a\\sub\\x.flac.wav", u"sub\\x.flac", u"C:\\a\\sub\\x.flac"},
+        {u"C:\\a\\take1.wav", u"take1", u"C:\\a\\take1.wav"},                 // no typed extension to keep
+        {u"C:\\a\\take1.wav", u"take1.wav", u"C:\\a\\take1.wav"},             // nothing added
+        {u"C:\\a\\other.mp3.wav", u"take1.mp3", u"C:\\a\\other.mp3.wav"},     // not what was typed
+        {u"C:\\a\\take1.mp3.b.wav", u"take1.mp3", u"C:\\a\\take1.mp3.b.wav"}, // more than an extension added
+        {u"C:\\a\\take1.mp3.wav", u"", u"C:\\a\\take1.mp3.wav"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithTypedExtension(c.Answered, c.Typed), c.Expected) << ToUTF8(c.Answered);
+}
+
 } // namespace
 } // namespace kestrin

@@ -177,6 +177,7 @@ void TClassicFileDialog::HandleNotification(LPARAM notification) {
         owner.FileName = Ask(CDM_GETFILEPATH);
         owner.DoSelectionChange();
         break;
+    case CDN_FILEOK: owner.DoFileOk(); break;
     case CDN_TYPECHANGE:
         owner.FilterIndex = static_cast<int>(note.lpOFN->nFilterIndex);
         owner.DoTypeChange();

@@ -217,13 +217,22 @@ bool TFavSaveDialog::Execute() {
         if (alive && prompt) Options.Include(ofOverwritePrompt);
     });
     for (;;) {
+        FTypedName.clear();
         const bool accepted = ShowOnce();
         if (!alive) return false;
+        // The dialog may have given a typed "take.flac" the shown type's extension as well.
+        if (accepted) FileName = WithTypedExtension(FileName, FTypedName);
+        FChosenType = FilterIndex;
         FileName = FixExtension(FileName, erSave);
         if (!accepted) return false;
         if (Files.size() <= 1) Files.assign(1, FileName);
         if (!prompt || !FileExistsQuiet(FileName) || ConfirmOverwrite()) return true;
     }
+}
+
+void TFavSaveDialog::DoFileOk() {
+    FTypedName = TypedName();
+    TFavOpenDialog::DoFileOk();
 }
 
 void TFavSaveDialog::DoTypeChange() {

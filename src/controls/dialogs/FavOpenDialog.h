@@ -73,20 +73,28 @@ private:
     TClassicFileDialog* FClassic = nullptr; ///< While the classic one is.
 };
 
-/// Asks for a name to save under, and gives it the extension of a type. With `ofOverwritePrompt` it is that final name
-/// which the user confirms.
+/// Asks for a name to save under, and gives it the extension of a type. An extension that the user types chooses its
+/// type, whatever type the list shows. With `ofOverwritePrompt` it is that final name which the user confirms.
 class TFavSaveDialog : public TFavOpenDialog {
 public:
     using TFavOpenDialog::TFavOpenDialog;
 
     bool Execute() override;
 
+    /// The type that the list showed when the user accepted, counted from 1; `FilterIndex` is then the type of the
+    /// name.
+    int ChosenType() const { return FChosenType; }
+
 protected:
     bool IsSaveDialog() const override { return true; }
+    void DoFileOk() override;
     void DoTypeChange() override;
 
 private:
     bool ConfirmOverwrite() const;
+
+    TString FTypedName; ///< What the name box held when the user accepted.
+    int FChosenType = 1;
 };
 
 /// Systems without the shell's item dialog get the classic one, with the favourites below its own controls. This asks

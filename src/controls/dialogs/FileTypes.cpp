@@ -70,4 +70,15 @@ TString FixExtension(TStringView name, TExtensionRule rule, TStringView filter, 
     return result;
 }
 
+TString WithTypedExtension(TStringView answered, TStringView typed) {
+    const TString typedName = ExtractFileName(typed), answeredName = ExtractFileName(answered);
+    if (ExtractFileExt(typedName).empty() || answeredName.size() <= typedName.size() ||
+        !SameText(TStringView(answeredName).substr(0, typedName.size()), typedName))
+        return TString(answered);
+    // Only one extension more than what was typed, and nothing else.
+    const TStringView added = TStringView(answeredName).substr(typedName.size());
+    if (added != ExtractFileExt(answeredName) || added.size() < 2) return TString(answered);
+    return TString(answered.substr(0, answered.size() - added.size()));
+}
+
 } // namespace kestrin

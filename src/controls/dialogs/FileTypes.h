@@ -19,4 +19,8 @@ enum TExtensionRule {
 TString FixExtension(TStringView name, TExtensionRule rule, TStringView filter, int& filterIndex,
                      TStringView defaultExt);
 
+/// The name that a dialog answered, less an extension that it added to the name the user typed: the typed extension
+/// decides the type. A typed name without an extension keeps the one added.
+TString WithTypedExtension(TStringView answered, TStringView typed);
+
 } // namespace kestrin

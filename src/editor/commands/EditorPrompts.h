@@ -29,7 +29,8 @@ struct TFileQuestion {
     TStringView FavoritesSubKey = u"\\Favorite dirs";
     /// Hears of every file that the user selects while an open dialog shows.
     std::function<void(const TString& fileName)> OnSelect;
-    /// When set, receives the filter that the user ended on, counted from 1.
+    /// When set, receives the filter that the list showed when the user accepted, counted from 1, whatever type the
+    /// name's extension belongs to.
     int* ChosenFilterIndex = nullptr;
 };
 

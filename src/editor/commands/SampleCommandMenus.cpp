@@ -296,8 +296,7 @@ void TSampleCommandMenus::LoadSampleMenuClick(TMenuItem&) {
 }
 
 void TSampleCommandMenus::SaveSampleMenuClick(TMenuItem&) {
-    // The dialog answers a name; its extension chooses the format.
-    // The name's extension chooses the format, and else the filter that the user ended on.
+    // The extension that the user typed chooses the format, and else the type that the list showed.
     int filter = int(TSaveKind::WAV);
     if (const std::optional<TString> name = AskSaveName(SaveFilter, nmUnique, &filter))
         SaveSampleAs(FEditor, *name, filter);

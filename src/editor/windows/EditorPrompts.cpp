@@ -83,7 +83,11 @@ std::optional<TString> TFramePrompts::AskFileName(const TFileQuestion& question)
     const bool accepted = dialog->Execute();
     if (!favorites.empty()) dialog->FavToRegistry(HKEY_CURRENT_USER, favorites);
     if (!frame || !accepted || dialog->FileName.empty()) return std::nullopt;
-    if (question.ChosenFilterIndex) *question.ChosenFilterIndex = dialog->FilterIndex;
+    if (question.ChosenFilterIndex) {
+        // The type that the list showed, not the one that a typed extension implies: the command weighs both.
+        const auto* save = dynamic_cast<const TFavSaveDialog*>(dialog.get());
+        *question.ChosenFilterIndex = save ? save->ChosenType() : dialog->FilterIndex;
+    }
     return dialog->FileName;
 }
 

@@ -52,7 +52,7 @@ public:
     HRESULT WINAPI OnTypeChange(IFileDialog*) override {
         return Tell(&TOpenDialog::ReadFilterIndex, &TOpenDialog::DoTypeChange);
     }
-    HRESULT WINAPI OnFileOk(IFileDialog*) override { return S_OK; }
+    HRESULT WINAPI OnFileOk(IFileDialog*) override { return Tell(nullptr, &TOpenDialog::DoFileOk); }
     HRESULT WINAPI OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
     HRESULT WINAPI OnShareViolation(IFileDialog*, IShellItem*, FDE_SHAREVIOLATION_RESPONSE*) override {
         return E_NOTIMPL;

@@ -70,6 +70,9 @@ protected:
 
     /// Each fires its event. `DoShow` runs once the dialog is set up, just before it appears.
     virtual void DoShow() { OnShow(this); }
+    /// When the user accepts, while the file name box still holds what was typed: before the dialog gives that the
+    /// default extension.
+    virtual void DoFileOk() {}
     virtual void DoClose() { OnClose(this); }
     virtual void DoFolderChange() { OnFolderChange(this); }
     virtual void DoSelectionChange() { OnSelectionChange(this); }

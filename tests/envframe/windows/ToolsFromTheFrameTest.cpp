@@ -1,7 +1,9 @@
+#include "audio/formats/ByteReader.h"
 #include "audio/formats/FileResults.h"
 #include "audio/formats/SampleLoader.h"
 #include "base/FileNames.h"
 #include "base/Files.h"
+#include "base/Settings.h"
 #include "controls/menus/QuickPopupMenu.h"
 #include "controls/menus/QuickPopupMenuWindow.h"
 #include "editor/SampleEditor.h"
@@ -20,7 +22,9 @@
 #include "tools/SharedCurves.h"
 #include "tools/windows/BVPlugin.h"
 #include "tools/windows/MEBaseModalForm.h"
+#include "tools/windows/MEOggOptionsForm.h"
 
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
@@ -235,6 +239,72 @@ TEST_F(ToolsFromTheFrame, EachToolOpensFromItsMenuItem) {
     }
 }
 
+// Escape, or a click on the caption's close button, closes every dialog at once, and its place is still stored. The
+// bound is a quarter of the two seconds that Wine waits on hiding a window when it expects a window manager that is not
+// there, and far above the few milliseconds that a close takes on a loaded machine.
+TEST_F(ToolsFromTheFrame, EveryDialogClosesAtOnceAndItsPlaceIsKept) {
+    const TString key = u"Software\\Kestrin Tests\\Tools";
+    Core.Settings.RegKey = key;
+    const TFinally forget([] { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Kestrin Tests"); });
+    ClickMouse(TFrameHarness::Middle(*Frame.Editor->EnvVisual));
+    PumpMessages();
+    using TClock = std::chrono::steady_clock;
+    struct TClose {
+        bool ByKey = true;
+        TString Name;
+        TClock::time_point Pressed;
+        std::optional<TClock::duration> Took;
+    };
+    // Closes the dialog once it has settled, and times it until it no longer shows.
+    const auto closeOnce = [](TScript& script, TClose& close) {
+        script.Until([] { return ShownTool() != nullptr; })
+            .Then([&close] {
+                close.Name = ShownTool()->Name();
+                PumpMessages();
+                close.Pressed = TClock::now();
+                if (close.ByKey)
+                    TypeKey(VK_ESCAPE);
+                else
+                    ClickMouse(TFrameHarness::Middle(*ShownTool()->CloseBtn));
+            })
+            .Until([&close] {
+                if (ShownTool()) return false;
+                close.Took = TClock::now() - close.Pressed;
+                return true;
+            });
+    };
+    const auto expectQuickAndKept = [&](const TClose& close) {
+        ASSERT_TRUE(close.Took);
+        EXPECT_LT(*close.Took, std::chrono::milliseconds(500))
+            << std::chrono::duration<double, std::milli>(*close.Took).count() << " ms";
+        EXPECT_NE(TQuickRegIniFile(key).ReadInteger(u"Tools\\" + close.Name, u"Left", MaxInt), MaxInt);
+    };
+    bool byKey = false;
+    for (const TShortcutCase& shortcut : ShortcutCases) {
+        SCOPED_TRACE(shortcut.Name);
+        if (std::string_view(shortcut.Name) == "denoise") {
+            TypeKey(TKey('U'), {ssAlt});
+            EXPECT_TRUE(PumpUntil([] { return !NoiseProfile().empty(); }));
+        }
+        TClose close{.ByKey = byKey = !byKey};
+        TScript script;
+        closeOnce(script, close);
+        TypeKey(shortcut.Key, shortcut.Shift);
+        EXPECT_TRUE(PumpUntil([&] { return script.Finished() && !ShownTool(); }));
+        expectQuickAndKept(close);
+    }
+    for (const TSaveKind kind : {TSaveKind::WavPack, TSaveKind::MP3, TSaveKind::Ogg, TSaveKind::FLAC}) {
+        SCOPED_TRACE(int(kind));
+        TClose close{.ByKey = byKey = !byKey};
+        TScript script;
+        closeOnce(script, close);
+        EXPECT_FALSE(AskExportOptions(Core, kind));
+        // The dialog has gone by the time the question returns; the script sees it at the next message.
+        EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+        expectQuickAndKept(close);
+    }
+}
+
 /// Types the text as keys, each with the Shift that the keyboard needs for it.
 void TypeText(TStringView text) {
     for (const char16_t letter : text) {
@@ -387,6 +457,116 @@ TEST_F(ToolsFromTheFrame, CtrlSSavesEachCompressedFormatThroughItsOptionDialog) 
     }
     // What was written is the sample, so it is still the one being edited.
     EXPECT_EQ(ValuesOf(Sample), original);
+}
+
+/// The first bytes of each kind of file.
+bool HoldsKind(const TString& fileName, TSaveKind kind) {
+    const std::optional<TBytes> bytes = ReadFileBytes(fileName);
+    if (!bytes || bytes->size() < 22) return false;
+    const std::string_view text = AsText(*bytes);
+    switch (kind) {
+    case TSaveKind::FLAC: return text.starts_with("fLaC");
+    case TSaveKind::WavPack: return text.starts_with("wvpk");
+    case TSaveKind::Ogg: return text.starts_with("OggS");
+    case TSaveKind::MP3:
+        return text.starts_with("ID3") || (uint8_t(text[0]) == 0xFF && (uint8_t(text[1]) & 0xE0) == 0xE0);
+    case TSaveKind::WAV:
+    case TSaveKind::CompressedWAV: {
+        // The format tag of the first chunk, "fmt ": neither integer nor float samples when compressed.
+        const size_t format = text.find("fmt ");
+        if (!text.starts_with("RIFF") || format == std::string_view::npos || format + 10 > text.size()) return false;
+        const int tag = uint8_t(text[format + 8]) | uint8_t(text[format + 9]) << 8;
+        const bool plain = tag == 1 || tag == 3 || tag == 0xFFFE;
+        return plain == (kind == TSaveKind::WAV);
+    }
+    }
+    return false;
+}
+
+struct TTypedSaveCase {
+    TStringView Typed;
+    const wchar_t* Type; ///< Chosen in the list before the name is typed; null leaves the first, plain WAV.
+    TStringView Written;
+    TSaveKind Kind;
+};
+
+const TTypedSaveCase TypedSaveCases[] = {
+    {u"x.flac", nullptr, u"x.flac", TSaveKind::FLAC},
+    {u"x.wv", nullptr, u"x.wv", TSaveKind::WavPack},
+    {u"x.ogg", nullptr, u"x.ogg", TSaveKind::Ogg},
+    {u"x.mp3", nullptr, u"x.mp3", TSaveKind::MP3},
+    {u"x.wav", L"MPEG 3 audio file (*.mp3)", u"x.wav", TSaveKind::CompressedWAV},
+    {u"x", L"FLAC audio file (*.flac)", u"x.flac", TSaveKind::FLAC},
+};
+
+// The extension typed into the save dialog chooses the format, whichever type the list shows, and the file keeps the
+// name as typed; a name without one gets the type's. Each option dialog, and the system's choice of a codec for the
+// compressed WAV, is accepted with Enter.
+TEST_F(ToolsFromTheFrame, TheTypedExtensionChoosesTheFormat) {
+    const auto fileDialog = [] { return ShownSystemDialog([](HWND window) { return FirstTextBox(window); }); };
+    for (const TTypedSaveCase& save : TypedSaveCases) {
+        SCOPED_TRACE(ToUTF8(save.Typed));
+        // The keys go to the display, which the system's dialogs leave without the focus.
+        ClickMouse(TFrameHarness::Middle(*Frame.Editor->EnvVisual));
+        PumpMessages();
+        Core.View.SetSelection(-1, -1);
+        const TString folder = FreshFolder();
+        EnvEditorDataFolder(edSample) = WithoutTrailingBackslash(folder);
+        // The sample's own name would be suggested beside it.
+        Sample.SetFileName(u"");
+        Frame.Hint.clear();
+        TScript script;
+        std::optional<DWORD> typedAt;
+        script.Until(Patiently("the save dialog", [&] { return fileDialog() != nullptr; }))
+            .Then([&] {
+                if (!save.Type) return;
+                const HWND types = FindTypeBox(fileDialog(), save.Type, true);
+                ASSERT_TRUE(types);
+                const auto wanted = SendMessageW(types, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(save.Type));
+                ClickMouse(WindowRect(types).Center());
+                for (auto i = SendMessageW(types, CB_GETCURSEL, 0, 0); i < wanted; ++i) TypeKey(VK_DOWN);
+                TypeKey(VK_RETURN);
+            })
+            .Until(Patiently("the typed name",
+                             [&] {
+                                 // As above: the box may still be settling, so the name is typed until it stands.
+                                 const HWND dialog = fileDialog();
+                                 const HWND box = dialog ? FirstTextBox(dialog) : nullptr;
+                                 if (!box) return false;
+                                 if (save.Type) {
+                                     const HWND types = FindTypeBox(dialog, save.Type, true);
+                                     if (!types || SendMessageW(types, CB_GETDROPPEDSTATE, 0, 0)) return false;
+                                 }
+                                 if (TextOf(box) == save.Typed) return true;
+                                 if (!typedAt || GetTickCount() - *typedAt > 1000) {
+                                     typedAt = GetTickCount();
+                                     ClickMouse(WindowRect(box).Center());
+                                     TypeKey(VK_HOME);
+                                     TypeKey(VK_END, {ssShift});
+                                     TypeText(save.Typed);
+                                 }
+                                 return false;
+                             }))
+            .Then([] { TypeKey(VK_RETURN); })
+            // The option dialog, or the system's list of codecs.
+            .Until(
+                Patiently("the next question",
+                          [&] { return !fileDialog() && (ShownTool() != nullptr || ShownSystemDialog() != nullptr); }))
+            .Then([] { TypeKey(VK_RETURN); });
+        TypeKey(TKey('S'), {ssCtrl});
+        EXPECT_TRUE(PumpUntil([&] { return script.Finished() && !ShownTool() && !ShownSystemDialog(); }));
+        PumpMessages();
+        const TString written = folder + TString(save.Written);
+        EXPECT_EQ(Frame.Hint, u"Saved.") << ToUTF8(Frame.Hint);
+        EXPECT_FALSE(FileExistsQuiet(written + u".wav"));
+        EXPECT_TRUE(HoldsKind(written, save.Kind)) << ToUTF8(written);
+        TWAVSample loaded;
+        ASSERT_EQ(LoadSampleFile(loaded, written), FileOK);
+        // The codec that the system offers first may take fewer channels and a lower rate.
+        if (save.Kind == TSaveKind::CompressedWAV) continue;
+        EXPECT_EQ(loaded.Channels(), Sample.Channels());
+        EXPECT_NEAR(loaded.Length(), Sample.Length(), 2 * 1152);
+    }
 }
 
 } // namespace

@@ -80,8 +80,12 @@ protected:
     const TString Folder = FreshFolder();
 };
 
+/// Types the text as keys, each with the Shift that the keyboard needs for it.
 void TypeText(std::string_view text) {
-    for (const char letter : text) TypeKey(TKey(std::toupper(static_cast<unsigned char>(letter))));
+    for (const char letter : text) {
+        const SHORT key = VkKeyScanW(static_cast<wchar_t>(letter));
+        TypeKey(TKey(LOBYTE(key)), HIBYTE(key) & 1 ? TShiftState{ssShift} : TShiftState{});
+    }
 }
 
 TEST_P(FileDialogs, ASavedNameGetsItsExtensionBeforeTheOverwriteQuestion) {
@@ -129,6 +133,34 @@ TEST_P(FileDialogs, ASavedNameGetsItsExtensionBeforeTheOverwriteQuestion) {
         EXPECT_TRUE(dialog->Execute());
     }
     EXPECT_TRUE(SameText(dialog->FileName, Folder + u"take1.wav"));
+}
+
+// A typed extension of another type chooses that type, under the name as typed, and it is that name whose overwriting
+// the user confirms; the list's type stays known.
+TEST_P(FileDialogs, ATypedExtensionChoosesItsTypeAndIsWhatTheOverwriteQuestionNames) {
+    const auto dialog = SaveDialog();
+    dialog->FileName = Folder;
+    WriteFile(Folder + u"take1.mp3");
+    bool asked = false;
+    {
+        TScript script;
+        script.Until([] { return FileDialog() != nullptr; })
+            .Then([] {
+                SetFocus(FirstTextBox(FileDialog()));
+                TypeText("take1.mp3");
+                TypeKey(VK_RETURN);
+            })
+            .Until([] { return Question() != nullptr; })
+            .Then([&asked] {
+                asked = true;
+                TypeKey(TKey('Y'));
+            });
+        ASSERT_TRUE(dialog->Execute());
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(SameText(dialog->FileName, Folder + u"take1.mp3")) << ToUTF8(dialog->FileName);
+    EXPECT_EQ(dialog->FilterIndex, 2);
+    EXPECT_EQ(dialog->ChosenType(), 1);
 }
 
 /// Chooses a type as the user would, in the box that lists it.

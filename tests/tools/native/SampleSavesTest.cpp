@@ -51,7 +51,8 @@ TEST(SampleSaves, EveryKindDecodesWithFfmpegAsTheDialogsAsked) {
             EXPECT_NEAR(10 * std::log10(Energy(decoded) / Energy(original)), 0, 0.5) << ToUTF8(save.Name);
         }
     }
-    OutputOf("flac -s -t " + Quoted(folder + u"a.flac") + " && wvunpack -q -v " + Quoted(folder + u"a.wv"));
+    OutputOf("flac -s -t " + Quoted(folder + u"a.flac") + " && wvunpack -q -v " + Quoted(folder + u"a.wv") +
+             " && oggdec -Q -o /dev/null " + Quoted(folder + u"a.ogg"));
 
     ASSERT_TRUE(ExportSample24Bit(sample, folder + u"24.wav").Saved);
     EXPECT_EQ(Decoded(folder + u"24.wav"), original);
