@@ -29,6 +29,7 @@ public:
     TPoint PanelSize() const override { return {FPanel.Width(), FPanel.Height()}; }
 
     void RenderPicture(std::span<uint8_t> pixels, TPoint size) override {
+        FForm->ShowWaitingZones();
         const TScratchDIB scratch(size.X, size.Y, false);
         PaintWindowToDIB(FPanel, *scratch, 0, 0);
         const int rowBytes = 3 * size.X;
@@ -42,6 +43,7 @@ public:
 
     void UpdateZoneNames() override { FForm->UpdateZoneNames(); }
     void SelectMap(TMapChoice map) override { FForm->SelectMap(map); }
+    void ShowNewZones() override { FForm->ShowNewZones(); }
     void RepaintZones() override { FForm->PartSelect->Invalidate(); }
     void SetPlayPosition(double position) override { FForm->MEnvEditor->SetPlayPosition(position); }
 
