@@ -335,8 +335,11 @@ TEST_F(EditorWindow, LoadsStatesFromAnotherThreadWhileDragged) {
         StreamState(*Staged.Plug(), states[0]);
     }).join();
     EXPECT_EQ(StreamState(*Staged.Plug()), states[0]);
-    EXPECT_TRUE(PumpUntil([&] { return Host().OutputName(2) == "Low"; }));
+    EXPECT_EQ(Host().OutputName(2), "Low");
     EXPECT_EQ(Host().OutputsOfKey(60), std::vector{2});
+    // The host hears of the new names once, when the editor takes the state.
+    EXPECT_TRUE(PumpUntil([&] { return std::ranges::count(Host().Messages, hmNamesChanged) > namesChanged; }));
+    PumpMessages();
     EXPECT_EQ(std::ranges::count(Host().Messages, hmNamesChanged), namesChanged + 1);
     EXPECT_EQ(StreamState(*Staged.Plug()), states[0]);
     SavePicture(*Staged.Picture(), u"PlugWindowLoadedElsewhere");
