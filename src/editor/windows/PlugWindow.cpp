@@ -18,10 +18,13 @@ public:
     }
 
     intptr_t PlaceInWindow(intptr_t parentWindow) override {
-        if (parentWindow)
+        if (parentWindow) {
             FPanel.ReparentToWindow(reinterpret_cast<HWND>(parentWindow));
-        else
+        } else {
             FPanel.EmbedInWindow(nullptr, FForm.get());
+            // What waited for a paint would otherwise wait for the next show.
+            FForm->ShowWaitingZones();
+        }
         return reinterpret_cast<intptr_t>(FPanel.Handle());
     }
 
