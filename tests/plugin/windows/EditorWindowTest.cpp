@@ -401,6 +401,8 @@ TEST_F(EditorWindow, StatesLoadedByTurnsElsewhereAreNoEditsAndNeverHoldUpTheWind
             SCOPED_TRACE(std::string(flood.Name) + (shown ? ", shown, with the mouse over it" : ", hidden"));
             Panel = Staged.Show(shown ? Window.Handle() : nullptr);
             const int edits = Host().EditCount;
+            const auto takes = [&] { return std::ranges::count(Host().Messages, hmNamesChanged); };
+            const auto takenBefore = takes();
             std::atomic<int> loaded = 0, torn = 0;
             std::atomic<bool> stop = false;
             std::thread loader([&] {
@@ -449,6 +451,8 @@ TEST_F(EditorWindow, StatesLoadedByTurnsElsewhereAreNoEditsAndNeverHoldUpTheWind
                 EXPECT_EQ(torn, 0);
             }
             EXPECT_EQ(Host().EditCount, edits) << "a load is no edit";
+            // The editor took states while they came, each telling the host of the names.
+            EXPECT_GT(takes(), takenBefore);
 
             // The last state loaded is the one that the zones, the host and the editor keep.
             const int last = (loaded - 1) % 2;
