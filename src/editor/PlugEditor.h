@@ -45,8 +45,8 @@ public:
     virtual std::vector<THostMenuItem> GetHostMenu(int menuID) = 0;
     virtual void ChooseHostMenuEntry(int menuID, int entry) = 0;
 
-    /// Commits a state that was loaded aside, in an edit bracket, and shows it. The editor calls it after
-    /// `IPlugEditor::PostLoadedState`, by when a later load may have taken its place, or a later call it. False when
+    /// Commits a state that was loaded aside, with no edit bracket, and shows it. The editor calls it after
+    /// `IPlugEditor::PostLoadedState`, by when later loads may have taken its place, or a later call it. False when
     /// the state has to wait, as while an edit is open: the editor asks again later.
     virtual bool TakeLoadedState() = 0;
 
@@ -80,8 +80,11 @@ public:
     virtual bool OwnsControl(const TControl& control) const = 0;
 
     virtual void UpdateZoneNames() = 0;
-    /// Sets the map selector and shows the current zone anew. Called once after creation, and after a state is loaded.
+    /// Sets the map selector and shows the current zone anew. Called once after creation.
     virtual void SelectMap(TMapChoice map) = 0;
+    /// The zones, the current map and its choice changed all at once, as when a state is loaded: the editor shows them
+    /// anew at its next paint, however often this comes before it.
+    virtual void ShowNewZones() = 0;
     virtual void RepaintZones() = 0;
     /// Marks a place, 0..1, on the map that is shown.
     virtual void SetPlayPosition(double position) = 0;
@@ -92,8 +95,9 @@ public:
     /// Whether a loaded state may change the zones at once: on the editor's thread, while none of its dialogs is open
     /// there. Any thread.
     virtual bool IsReadyForState() const = 0;
-    /// A state was read aside: has the editor's thread call `IZoneOwner::TakeLoadedState` once it is ready. Only
-    /// posts a message. Any thread.
+    /// A state was read aside: has the editor's thread call `IZoneOwner::TakeLoadedState` once it is ready, after a
+    /// short wait, so that of states that a host loads quickly one after another it takes only the newest. Only posts a
+    /// message. Any thread.
     virtual void PostLoadedState() = 0;
 };
 

@@ -93,11 +93,7 @@ bool TTestPlug::TakeLoadedState() {
 }
 
 void TTestPlug::ShowLoadedState() {
-    if (FEditor) {
-        FEditor->UpdateZoneNames();
-        FEditor->SelectMap(FZones.CurrentMap);
-        FEditor->RepaintZones();
-    }
+    if (FEditor) FEditor->ShowNewZones();
     Dispatch(hmNamesChanged, 0, OutputNamesSection);
 }
 

@@ -197,6 +197,26 @@ TEST(Bridge, AMessageThatComesBeforeTheConnectionIsDeliveredOnceItStands) {
     EXPECT_TRUE(PumpUntil(host, [&] { return early == 31; }));
 }
 
+TEST(Bridge, WhatIsPostedAgainBeforeTheOwnerHearsOfItReachesItOnceWithTheNewestValue) {
+    TBridge host({}, 16);
+    std::vector<std::pair<uintptr_t, intptr_t>> heard;
+    host.Events.OnPostedMessage = [&heard](TBridge&, uintptr_t wParam, intptr_t lParam) {
+        heard.emplace_back(wParam, lParam);
+    };
+    using TPosts = std::vector<std::pair<uintptr_t, intptr_t>>;
+    std::thread([&host] {
+        for (int i = 1; i <= 1000; ++i) host.PostToOwner(7, i);
+        host.PostToOwner(8, -1);
+        host.PostToOwner(7, 1001);
+    }).join();
+    EXPECT_EQ(host.PumpPosted(), 1);
+    EXPECT_EQ(heard, (TPosts{{7, 1001}, {8, -1}}));
+    // Once heard, it posts anew.
+    host.PostToOwner(7, 5);
+    EXPECT_EQ(host.PumpPosted(), 1);
+    EXPECT_EQ(heard, (TPosts{{7, 1001}, {8, -1}, {7, 5}}));
+}
+
 TEST(Bridge, ADataShareGrowsAtBothEndsAndKeepsItsBytes) {
     constexpr int32_t Data = TTestBridge::Data;
     TBridgePair<> pair;

@@ -141,6 +141,22 @@ TEST(Display, AnIdleEditorRepaintsNothingAndASelectionOnlyItsColumns) {
     EXPECT_TRUE(editor.ScreenIsCurrent());
 }
 
+TEST(Display, SwitchingBetweenTheKeyboardAndTheVelocitiesRepaintsItInAFewSteps) {
+    const auto map = MakeEveryKind();
+    TTestEditor editor;
+    TEditorCore& core = editor.Core;
+    core.SetEnvelope(map.get());
+    core.Markers.SetPlayPosition(0.5);
+    editor.Repaint();
+    // The keyboard's shading is some fifty spans, which go and come each with one repaint.
+    for (const bool keys : {true, false, true, true}) {
+        const int before = editor.DisplayInvalidations;
+        keys ? editor.UseKeyGrid() : editor.UseVelocityGrid();
+        EXPECT_LE(editor.DisplayInvalidations - before, 4) << keys;
+        EXPECT_TRUE(editor.ScreenIsCurrent()) << keys;
+    }
+}
+
 /// The plug-in's two maps and a tool's bipolar envelope on a tempo grid, at twice the size.
 TEST(Display, ScaledGallery) {
     const auto keys = MakeEnvelope({{0, 0}, {36 / 132.0, 0}, {48 / 132.0, 1, 0.4f}, {84 / 132.0, 1}, {1, 0, -0.3f}});

@@ -51,6 +51,7 @@ void TTestEditor::Drag(TPoint from, TPoint to, TMouseButton button, TShiftState 
 }
 
 void TTestEditor::InvalidateDisplay(const TRect& area) {
+    ++DisplayInvalidations;
     const TRect visible = area.Clipped(Screen.GetBoundsRect());
     std::erase_if(FInvalid, [&](const TRect& old) { return visible.Encloses(old); });
     const bool covered = std::ranges::any_of(FInvalid, [&](const TRect& old) { return old.Encloses(visible); });

@@ -74,6 +74,8 @@ public:
     int ScrollerPans = 0;
     /// How often the time scroller's overview was to be repainted.
     int ScrollerRepaints = 0;
+    /// How often some of the display was, each a round trip to the window system in a window.
+    int DisplayInvalidations = 0;
     std::function<void()> DuringPointMenu;
     /// Plays the user while the region menu opens with a submenu, at a point of the display.
     std::function<void(TPoint, TStringView)> DuringRegionMenu;

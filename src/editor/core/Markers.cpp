@@ -15,16 +15,27 @@ void TEditorMarkers::SetMarker(const TLocator& marker) {
     InvalidateMarker(marker);
 }
 
+/// The shading of a keyboard is some fifty spans: they go in together, with one repaint of the place that they cover.
 void TEditorMarkers::ShadeBlackKeys(double keyWidth) {
     constexpr int firstId = 128;
+    std::vector<TLocator> changed;
     for (int key = 0; keyWidth > 0 && key * keyWidth < 1; ++key) {
         if (!IsBlackKey(key)) continue;
-        SetMarker({key * keyWidth, (key + 1) * keyWidth, msShade, firstId + key, TEditorColors::BlackKeyTint});
+        const TLocator shade{key * keyWidth, (key + 1) * keyWidth, msShade, firstId + key, TEditorColors::BlackKeyTint};
+        const auto old = std::ranges::find(FLocators, shade.Id, &TLocator::Id);
+        if (old == FLocators.end())
+            FLocators.push_back(shade);
+        else if (*old == shade)
+            continue;
+        else
+            changed.push_back(std::exchange(*old, shade));
+        changed.push_back(shade);
     }
+    InvalidateMarkers(changed);
 }
 
 void TEditorMarkers::ClearMarkers() {
-    for (const TLocator& marker : std::exchange(FLocators, {})) InvalidateMarker(marker);
+    InvalidateMarkers(std::exchange(FLocators, {}));
 }
 
 TRect TEditorMarkers::GetMarkerRect(const TLocator& marker) const {
@@ -39,12 +50,23 @@ TRect TEditorMarkers::GetMarkerRect(const TLocator& marker) const {
     return rect;
 }
 
-void TEditorMarkers::InvalidateMarker(const TLocator& marker) {
+TRect TEditorMarkers::GetPaintedRect(const TLocator& marker) const {
     TRect rect = GetMarkerRect(marker);
     if (marker.Style == msGlow) marker.TrailsRight ? rect.Right += GlowLength() - 1 : rect.Left -= GlowLength() - 1;
-    FSurface.InvalidateDisplay(rect);
+    return rect;
+}
+
+void TEditorMarkers::InvalidateMarker(const TLocator& marker) {
+    InvalidateMarkers({&marker, 1});
+}
+
+void TEditorMarkers::InvalidateMarkers(std::span<const TLocator> markers) {
+    TRect area;
+    for (const TLocator& marker : markers) area = area.United(GetPaintedRect(marker));
+    if (!area.IsEmpty()) FSurface.InvalidateDisplay(area);
     // Lines with a glow stand on the sample's overview too.
-    if (marker.Style == msGlow) FSurface.InvalidateTimeScroller();
+    if (std::ranges::any_of(markers, [](const TLocator& marker) { return marker.Style == msGlow; }))
+        FSurface.InvalidateTimeScroller();
 }
 
 } // namespace kestrin

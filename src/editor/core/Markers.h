@@ -31,7 +31,8 @@ struct TLocator {
     bool operator==(const TLocator&) const = default;
 };
 
-/// The markers that owners and commands lay over the display. Each change repaints only the markers' own places.
+/// The markers that owners and commands lay over the display. Each change repaints only the place of the markers that
+/// it touches.
 class TEditorMarkers {
 public:
     TEditorMarkers(IEditorSurface& surface, const TViewport& viewport) : FSurface(surface), FViewport(viewport) {}
@@ -51,7 +52,11 @@ public:
     int GlowLength() const { return FViewport.Scale(12); }
 
 private:
+    /// Where a marker paints, its glow's trail included.
+    TRect GetPaintedRect(const TLocator& marker) const;
     void InvalidateMarker(const TLocator& marker);
+    /// With one repaint of the place that they cover together.
+    void InvalidateMarkers(std::span<const TLocator> markers);
 
     IEditorSurface& FSurface;
     const TViewport& FViewport;

@@ -18,10 +18,13 @@ public:
     }
 
     intptr_t PlaceInWindow(intptr_t parentWindow) override {
-        if (parentWindow)
+        if (parentWindow) {
             FPanel.ReparentToWindow(reinterpret_cast<HWND>(parentWindow));
-        else
+        } else {
             FPanel.EmbedInWindow(nullptr, FForm.get());
+            // What waited for a paint would otherwise wait for the next show.
+            FForm->ShowWaitingZones();
+        }
         return reinterpret_cast<intptr_t>(FPanel.Handle());
     }
 
@@ -29,6 +32,7 @@ public:
     TPoint PanelSize() const override { return {FPanel.Width(), FPanel.Height()}; }
 
     void RenderPicture(std::span<uint8_t> pixels, TPoint size) override {
+        FForm->ShowWaitingZones();
         const TScratchDIB scratch(size.X, size.Y, false);
         PaintWindowToDIB(FPanel, *scratch, 0, 0);
         const int rowBytes = 3 * size.X;
@@ -42,6 +46,7 @@ public:
 
     void UpdateZoneNames() override { FForm->UpdateZoneNames(); }
     void SelectMap(TMapChoice map) override { FForm->SelectMap(map); }
+    void ShowNewZones() override { FForm->ShowNewZones(); }
     void RepaintZones() override { FForm->PartSelect->Invalidate(); }
     void SetPlayPosition(double position) override { FForm->MEnvEditor->SetPlayPosition(position); }
 

@@ -11,8 +11,12 @@ namespace kestrin {
 
 namespace {
 
-constexpr UINT_PTR StateLoadedRetry = 1;
-constexpr UINT StateLoadedRetryMs = 50;
+/// Asks for a loaded state to be taken, and asks again while it has to wait.
+constexpr UINT_PTR StateTimer = 1;
+/// However fast a host loads states on another thread, the editor takes the newest at most this often: soon enough to
+/// look immediate, and seldom enough that its thread stays nearly idle. Timer messages come only when no other message
+/// waits, so paints and input always go first.
+constexpr UINT StateTimerMs = 40;
 
 } // namespace
 
@@ -35,6 +39,7 @@ void TSynthEditorForm::DoCreate() {
     ManualMapBtn->OnClick = Method<&TSynthEditorForm::ManualMapBtnClick>(this);
     KeyOfsSlider->OnChange = AbsVelBox->OnClick = RandModeBox->OnClick =
         Method<&TSynthEditorForm::KeyOfsSliderChange>(this);
+    SynthPanel->OnBeforePaint = Method<&TSynthEditorForm::PanelBeforePaint>(this);
     UpdateZoneNames();
 }
 
@@ -153,22 +158,61 @@ bool TSynthEditorForm::IsReadyForState() const {
     return GetWindowThreadProcessId(WindowHandle(), nullptr) == GetCurrentThreadId() && Application().ModalLevel() == 0;
 }
 
-/// A dialog that is open, such as a tool's, puts back what it holds when it closes, over a state loaded meanwhile: the
-/// state waits for it.
-void TSynthEditorForm::TakeLoadedState() {
-    if (IsReadyForState() && FPlug.TakeLoadedState())
-        KillTimer(Handle(), StateLoadedRetry);
-    else
-        SetTimer(Handle(), StateLoadedRetry, StateLoadedRetryMs, nullptr);
+/// A dialog that is open, such as a tool's, puts back what it holds when it closes, over a state loaded meanwhile, and
+/// an edit that is open works on the zones as they were: the state waits for both.
+bool TSynthEditorForm::CanShowNewZones() const {
+    return IsReadyForState() && MEnvEditor->Core().Document.EditDepth() == 0;
+}
+
+void TSynthEditorForm::ShowNewZones() {
+    // A paint that comes anyway shows them too.
+    if (!std::exchange(FZonesChanged, true) && !FTakeAtPaint) SynthPanel->Invalidate();
+}
+
+/// Starting it again would put its tick off.
+void TSynthEditorForm::StartStateTimer() {
+    if (!std::exchange(FStateTimerRunning, true)) SetTimer(Handle(), StateTimer, StateTimerMs, nullptr);
+}
+
+/// The panel takes the state when it paints, so that what it shows and what the editor edits never differ in between;
+/// a hidden panel, which nobody can work with, takes it at once and is laid out when it shows again.
+void TSynthEditorForm::StateTimerTick() {
+    if (!CanShowNewZones()) return;
+    KillTimer(Handle(), StateTimer);
+    FStateTimerRunning = false;
+    if (!IsWindowVisible(SynthPanel->WindowHandle())) {
+        if (!FPlug.TakeLoadedState()) StartStateTimer();
+        return;
+    }
+    FTakeAtPaint = true;
+    SynthPanel->Invalidate();
+}
+
+void TSynthEditorForm::ShowWaitingZones() {
+    if (!FTakeAtPaint && !FZonesChanged) return;
+    if (!CanShowNewZones()) return StartStateTimer();
+    if (FTakeAtPaint && !FPlug.TakeLoadedState()) StartStateTimer();
+    FTakeAtPaint = false;
+    if (!std::exchange(FZonesChanged, false)) return;
+    // The whole panel is to be painted already.
+    UpdateZoneNames();
+    SelectMap(Model().CurrentMap);
 }
 
 void TSynthEditorForm::Dispatch(TMessage& message) {
     if (message.Msg == ManualMapMessage)
         ManualMapInput(Clamp(std::bit_cast<float>(uint32_t(message.WParam)), 0, 1));
-    else if (message.Msg == StateLoadedMessage || (message.Msg == WM_TIMER && message.WParam == StateLoadedRetry))
-        TakeLoadedState();
+    else if (message.Msg == StateLoadedMessage)
+        StartStateTimer();
+    else if (message.Msg == WM_TIMER && message.WParam == StateTimer)
+        StateTimerTick();
     else
         TForm::Dispatch(message);
+}
+
+void TSynthPanel::Dispatch(TMessage& message) {
+    if (message.Msg == WM_PAINT) OnBeforePaint(this);
+    TWPControlForm::Dispatch(message);
 }
 
 } // namespace kestrin

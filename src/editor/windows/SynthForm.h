@@ -10,6 +10,16 @@
 
 namespace kestrin {
 
+/// The panel that the host shows. Before each paint it lets its form bring what it shows up to date.
+class TSynthPanel final : public TWPControlForm {
+public:
+    using TWPControlForm::TWPControlForm;
+
+    TNotifyEvent OnBeforePaint;
+
+    void Dispatch(TMessage& message) override;
+};
+
 /// The plug-in's window: the zones, the map of the current one, and its switches. The form itself is never shown. It
 /// lends `SynthPanel` to the host, and receives the notes of manual mapping.
 class TSynthEditorForm : public TForm {
@@ -19,7 +29,7 @@ public:
     /// Posted from any thread: the plug-in holds a state that was loaded aside.
     static constexpr UINT StateLoadedMessage = WM_USER + 334;
 
-    TWPControlForm* SynthPanel = nullptr;
+    TSynthPanel* SynthPanel = nullptr;
     TPaintBoxSelector* PartSelect = nullptr;
     TQuickLabel* PartNameLabel = nullptr;
     TPaintBoxSelector* EnvSelect = nullptr;
@@ -41,6 +51,12 @@ public:
     void UpdateZoneNames();
     /// Shows the zones as they are now. Manual mapping ends without touching them.
     void SelectMap(TMapChoice map);
+    /// Shows the zones anew, with the current map of the model, at the panel's next paint. Until then it costs no more
+    /// than one invalidation, however often it comes.
+    void ShowNewZones();
+    /// Does now what waits for the next paint: takes a state that was loaded aside, and shows the zones anew. Not while
+    /// an edit or one of our dialogs is open: the timer then asks again.
+    void ShowWaitingZones();
 
     void Dispatch(TMessage& message) override;
 
@@ -72,10 +88,18 @@ private:
     void PartNameLabelClick(TObject*);
     void ManualMapBtnClick(TObject*);
     void ManualMapInput(float position);
-    void TakeLoadedState();
+    bool CanShowNewZones() const;
+    void StartStateTimer();
+    void StateTimerTick();
+    void PanelBeforePaint(TObject*) { ShowWaitingZones(); }
 
     IZoneOwner& FPlug;
     const TEditorPlaces FPlaces;
+    bool FStateTimerRunning = false;
+    /// The plug-in holds a loaded state, for the next paint to take.
+    bool FTakeAtPaint = false;
+    /// The zones changed since the panel last showed them.
+    bool FZonesChanged = false;
 };
 
 } // namespace kestrin

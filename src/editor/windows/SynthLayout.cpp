@@ -47,7 +47,7 @@ void TSynthEditorForm::Build() {
     SetColor(clBlack);
     SetClientSize(984, 604);
 
-    SynthPanel = Add<TWPControlForm>(this, u"SynthPanel", {0, 0, PanelSize.Width, PanelSize.Height});
+    SynthPanel = Add<TSynthPanel>(this, u"SynthPanel", {0, 0, PanelSize.Width, PanelSize.Height});
     SynthPanel->SetNoFlicker(true);
     SynthPanel->SetColor(PanelColor);
     BuildZoneRow();

@@ -368,7 +368,7 @@ void TBridge::RunInOwnerThread() {
     FMainDone.Wait();
 }
 
-void TBridge::HandleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+void TBridge::HandleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t) {
     Guarded([&] {
         switch (message) {
         case PM_ProcessMessages: {
@@ -382,15 +382,40 @@ void TBridge::HandleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t l
             break;
         }
         case PM_PeerEnded: Disconnect(drPeerEnded); break;
-        case PM_Posted: DoPostedMessage(wParam, lParam); break;
+        case PM_Posted: DeliverPosted(); break;
         case PM_Disconnected: DoDisconnected(static_cast<int32_t>(wParam)); break;
         default: break;
         }
     });
 }
 
+/// A peer may say the same thing much faster than the main thread can hear it; posting each time would keep that
+/// thread from the end of its queue.
 void TBridge::PostToOwner(uintptr_t wParam, intptr_t lParam) {
-    FWindow->Post(PM_Posted, wParam, lParam);
+    {
+        const std::lock_guard guard(FPostedLock);
+        const auto same = std::ranges::find(FPosted, wParam, &std::pair<uintptr_t, intptr_t>::first);
+        if (same != FPosted.end()) {
+            same->second = lParam;
+            return;
+        }
+        FPosted.emplace_back(wParam, lParam);
+        if (FPosted.size() > 1) return;
+    }
+    if (!FWindow->Post(PM_Posted)) {
+        const std::lock_guard guard(FPostedLock);
+        FPosted.clear();
+    }
+}
+
+/// Takes all that waits before telling the owner, so that what comes meanwhile posts anew, once.
+void TBridge::DeliverPosted() {
+    std::vector<std::pair<uintptr_t, intptr_t>> posted;
+    {
+        const std::lock_guard guard(FPostedLock);
+        posted.swap(FPosted);
+    }
+    for (const auto& [wParam, lParam] : posted) DoPostedMessage(wParam, lParam);
 }
 
 bool TBridge::PeerDead() const {

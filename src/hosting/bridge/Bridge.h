@@ -67,7 +67,7 @@ enum TDisconnectReason : int32_t {
 enum TBridgeWindowMessage : uint32_t {
     PM_ProcessMessages = 0x401, ///< Run the main thread's queue.
     PM_PeerEnded = 0x402,       ///< Disconnect with reason 0.
-    PM_Posted = 0x403,          ///< Hand WParam and LParam to the owner.
+    PM_Posted = 0x403,          ///< Hand the owner what `PostToOwner` holds for it.
     PM_Disconnected = 0x404,    ///< Tell the owner of a disconnection that happened on another thread.
 };
 
@@ -146,7 +146,8 @@ public:
     void SetPingLimit(int milliseconds) { FPingLimit = milliseconds; }
     int32_t ShareCount() const { return static_cast<int32_t>(FShares.size()); }
 
-    /// Posts to the owner, who receives it on the main thread.
+    /// Posts to the owner, who receives it on the main thread. However often the same `wParam` comes before the main
+    /// thread gets to it, the owner hears of it once, with the newest `lParam`: one message waits for all of them.
     void PostToOwner(uintptr_t wParam, intptr_t lParam);
     /// The main thread, where no system loop runs: delivers what was posted to the bridge's window.
     int PumpPosted() { return FWindow->Pump(); }
@@ -198,6 +199,7 @@ private:
     void RingBroken(int32_t share);
     void RunInOwnerThread();
     void HandleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    void DeliverPosted();
     void Delivered(TWaitingThreadInfo& record, int32_t share);
     int32_t NextCallId();
     void SendControl(int32_t id, int timeout = -1);
@@ -214,6 +216,9 @@ private:
     std::thread::id FMainThreadId;
     std::atomic<int32_t*> FCallCounter = nullptr;
     std::unique_ptr<TBridgeWindow> FWindow;
+    /// What `PostToOwner` holds for the main thread, in the order of first arrival. Not empty while its message waits.
+    std::vector<std::pair<uintptr_t, intptr_t>> FPosted;
+    std::mutex FPostedLock;
     TEvent FMainDone{true};
     std::atomic<void*> FPeerProcess = nullptr;
     std::vector<std::unique_ptr<TBridgeShare>> FShares;

@@ -335,18 +335,22 @@ TEST_F(EditorWindow, LoadsStatesFromAnotherThreadWhileDragged) {
         StreamState(*Staged.Plug(), states[0]);
     }).join();
     EXPECT_EQ(StreamState(*Staged.Plug()), states[0]);
-    EXPECT_TRUE(PumpUntil([&] { return Host().OutputName(2) == "Low"; }));
+    EXPECT_EQ(Host().OutputName(2), "Low");
     EXPECT_EQ(Host().OutputsOfKey(60), std::vector{2});
+    // The host hears of the new names once, when the editor takes the state.
+    EXPECT_TRUE(PumpUntil([&] { return std::ranges::count(Host().Messages, hmNamesChanged) > namesChanged; }));
+    PumpMessages();
     EXPECT_EQ(std::ranges::count(Host().Messages, hmNamesChanged), namesChanged + 1);
     EXPECT_EQ(StreamState(*Staged.Plug()), states[0]);
     SavePicture(*Staged.Picture(), u"PlugWindowLoadedElsewhere");
 }
 
-/// Handles what is waiting. False when more keeps coming for so long that the window's thread would never get back
-/// to its host.
-bool PumpWithin(DWORD patience) {
+/// Handles what is waiting, as a host's loop does before it goes on with its own work, and counts the paints. False
+/// when more keeps coming for so long that the window's thread would never get back to its host.
+bool PumpWithin(DWORD patience, int* paints = nullptr) {
     MSG message;
     for (const DWORD start = GetTickCount(); PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) {
+        if (paints && message.message == WM_PAINT) ++*paints;
         TranslateMessage(&message);
         DispatchMessageW(&message);
         if (GetTickCount() - start > patience) return false;
@@ -354,65 +358,111 @@ bool PumpWithin(DWORD patience) {
     return true;
 }
 
+bool SamePicture(const TDIB& a, const TDIB& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.GetPixelColor(x, y) != b.GetPixelColor(x, y)) return false;
+    return true;
+}
+
+/// How a host's thread loads songs while its window's thread goes on.
+struct TLoadFlood {
+    const char* Name;
+    bool InsideLock; ///< The lock that the host takes for slots 7 and 8, which keeps loads apart from edits and notes.
+    DWORD Pause;     ///< Between two loads, in milliseconds.
+};
+
 TEST_F(EditorWindow, StatesLoadedByTurnsElsewhereAreNoEditsAndNeverHoldUpTheWindow) {
     const TBytes states[] = {SongState(2, u"Low", mcKey), SongState(5, u"High", mcVelocity)};
-    constexpr int loads = 300;
-    constexpr DWORD patience = 20000, longest = 120000;
-    for (const bool shown : {true, false}) {
-        SCOPED_TRACE(shown ? "shown, with the mouse over it" : "hidden");
-        if (!shown) Staged.Show(nullptr);
-        const int edits = Host().EditCount;
-        std::atomic<int> loaded = 0, torn = 0;
-        std::atomic<bool> stop = false;
-        // As a host loads a song: inside the lock that it takes for slots 7 and 8, a moment apart.
-        std::thread loader([&] {
-            for (int i = 0; i < loads && !stop; ++i) {
-                {
-                    const std::lock_guard lock(Host().VoiceLock);
-                    StreamState(*Staged.Plug(), states[i % 2]);
-                }
-                loaded = i + 1;
-                Sleep(1);
-            }
-        });
-        // Every note plays one whole state or the other, never a mixture.
-        std::thread player([&] {
-            while (!stop) {
-                const std::vector<TPlayed> played = Host().Play(6000);
-                torn += played.size() != 1 || (played[0].Output != 0 && played[0].Output != 2 && played[0].Output != 5);
-                std::this_thread::yield();
-            }
-        });
-        bool cameBack = true;
-        int moves = 0;
-        for (const DWORD start = GetTickCount(); loaded < loads && cameBack && GetTickCount() - start < longest;
-             ++moves) {
-            if (shown)
-                MoveMouse(OnScreen(moves % 2 ? ZoneCell(moves % ZoneCount) : MapPoint(0.01 * (moves % 90), 0.5)));
-            cameBack = PumpWithin(patience);
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-        }
-        stop = true;
-        EXPECT_TRUE(cameBack);
-        EXPECT_EQ(loaded, loads);
-        if (!cameBack || loaded < loads) {
-            loader.detach(); // Hung: the process ends with it.
-            player.detach();
-            return;
-        }
-        loader.join();
-        player.join();
-        EXPECT_TRUE(PumpWithin(patience));
-        EXPECT_EQ(torn, 0);
-        EXPECT_EQ(Host().EditCount, edits) << "a load is no edit";
+    constexpr TLoadFlood floods[] = {
+        {"inside the host's lock, 1 ms apart", true, 1},
+        {"outside the lock, 1 ms apart", false, 1},
+        {"inside the host's lock, back to back", true, 0},
+    };
+    // Long enough that a window's thread that handles every load never finds the end of its queue.
+    constexpr DWORD span = 3000, patience = 2000;
 
-        // The last state loaded is the one that the zones, the host and the editor keep.
-        EXPECT_EQ(StreamState(*Staged.Plug()), states[1]);
-        EXPECT_EQ(Host().OutputName(5), "High");
-        EXPECT_EQ(Host().OutputsOfKey(60), std::vector{5});
-        EXPECT_TRUE(PumpUntil([&] { return StreamState(*Staged.Plug()) == states[1]; }));
-    }
-    Panel = Staged.Show(Window.Handle());
+    // What the editor looks like once it shows a state, made by an instance that loads it in peace.
+    THostWindow otherWindow{{80, 80, 1080, 580}};
+    TStagedPlug other;
+    other.Show(otherWindow.Handle());
+    auto lookOf = [&](const TBytes& state) {
+        StreamState(*other.Plug(), state);
+        other.Host.Play(6000);
+        PumpMessages();
+        return other.Picture();
+    };
+    const TOwned<TDIB> looks[] = {lookOf(states[0]), lookOf(states[1])};
+    ASSERT_FALSE(SamePicture(*looks[0], *looks[1]));
+
+    for (const TLoadFlood& flood : floods)
+        for (const bool shown : {true, false}) {
+            SCOPED_TRACE(std::string(flood.Name) + (shown ? ", shown, with the mouse over it" : ", hidden"));
+            Panel = Staged.Show(shown ? Window.Handle() : nullptr);
+            const int edits = Host().EditCount;
+            const auto takes = [&] { return std::ranges::count(Host().Messages, hmNamesChanged); };
+            const auto takenBefore = takes();
+            std::atomic<int> loaded = 0, torn = 0;
+            std::atomic<bool> stop = false;
+            std::thread loader([&] {
+                for (int i = 0; !stop; ++i) {
+                    {
+                        std::unique_lock lock(Host().VoiceLock, std::defer_lock);
+                        if (flood.InsideLock) lock.lock();
+                        StreamState(*Staged.Plug(), states[i % 2]);
+                    }
+                    loaded = i + 1;
+                    if (flood.Pause) Sleep(flood.Pause);
+                }
+            });
+            // Inside the lock, every note plays one whole state or the other, never a mixture.
+            std::thread player([&] {
+                while (!stop) {
+                    const std::vector<TPlayed> played = Host().Play(6000);
+                    torn +=
+                        played.size() != 1 || (played[0].Output != 0 && played[0].Output != 2 && played[0].Output != 5);
+                    std::this_thread::yield();
+                }
+            });
+            bool cameBack = true;
+            int paints = 0, moves = 0;
+            for (const DWORD start = GetTickCount(); cameBack && GetTickCount() - start < span; ++moves) {
+                // Moved by hand, because the helpers pump without a bound.
+                const TPoint at = OnScreen(MapPoint(0.01 * (moves % 90), 0.3 + 0.004 * (moves % 100)));
+                if (shown) SetCursorPos(at.X, at.Y);
+                cameBack = PumpWithin(patience, &paints);
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+            }
+            stop = true;
+            EXPECT_TRUE(cameBack);
+            if (!cameBack) {
+                loader.detach(); // Hung: the process ends with it.
+                player.detach();
+                return;
+            }
+            loader.join();
+            player.join();
+            MoveMouse({0, 0});
+            EXPECT_GT(loaded, 100);
+            EXPECT_TRUE(!shown || paints > 0) << paints << " paints";
+            // Outside the lock the host breaks its word, and the plug-in only has to come through.
+            if (flood.InsideLock) {
+                EXPECT_EQ(torn, 0);
+            }
+            EXPECT_EQ(Host().EditCount, edits) << "a load is no edit";
+            // The editor took states while they came, each telling the host of the names.
+            EXPECT_GT(takes(), takenBefore);
+
+            // The last state loaded is the one that the zones, the host and the editor keep.
+            const int last = (loaded - 1) % 2;
+            EXPECT_EQ(StreamState(*Staged.Plug()), states[last]);
+            EXPECT_EQ(Host().OutputsOfKey(60), std::vector{last ? 5 : 2});
+            Panel = Staged.Show(Window.Handle());
+            Host().Play(6000);
+            EXPECT_TRUE(PumpUntil([&] { return SamePicture(*Staged.Picture(), *looks[last]); }));
+            EXPECT_EQ(Host().OutputName(last ? 5 : 2), last ? "High" : "Low");
+        }
     SavePicture(*Staged.Picture(), u"PlugWindowLoadedByTurns");
 }
 
