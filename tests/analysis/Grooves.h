@@ -26,6 +26,9 @@ struct TGroove {
     /// Off-beat eighths and sixteenths fall on the beat's triplets: a shuffle.
     bool Swing = false;
     bool BassAndChord = false;
+    /// The counted beat as a multiple of the written one: a half-time feel is counted at the kick and the snare's
+    /// pulse, half the written tempo, and a double-time feel at theirs, twice it.
+    double Feel = 1;
 };
 
 /// Where the beats of a groove fall: from `Bpm` at the start to `EndBpm` after `DriftBeats` beats, then steady.
@@ -155,8 +158,16 @@ inline const std::vector<TGroove>& Grooves() {
          {{Kick, "X.....X........."}, {Snare, "....X.......X..."}, {ClosedHat, "X.x.X.x.X.x.X.x."}}},
         {"kick after three",
          {{Kick, "X.........X....."}, {Snare, "....X.......X..."}, {ClosedHat, "X.x.X.x.X.x.X.x."}}},
-        {"half time", {{Kick, "X.........x....."}, {Snare, "........X......."}, {ClosedHat, "X.x.X.x.X.x.X.x."}}},
-        {"double time", {{Kick, "X...X...X...X..."}, {Snare, "..X...X...X...X."}, {ClosedHat, "xxxxxxxxxxxxxxxx"}}},
+        {"half time",
+         {{Kick, "X.........x....."}, {Snare, "........X......."}, {ClosedHat, "X.x.X.x.X.x.X.x."}},
+         false,
+         false,
+         0.5},
+        {"double time",
+         {{Kick, "X...X...X...X..."}, {Snare, "..X...X...X...X."}, {ClosedHat, "xxxxxxxxxxxxxxxx"}},
+         false,
+         false,
+         2},
         {"ride", {{Kick, "X.......X......."}, {Snare, "....X.......X..."}, {Ride, "X...x...X...x..."}}},
         {"shuffle", {{Kick, "X.......X......."}, {Snare, "....X.......X..."}, {ClosedHat, "X.x.X.x.X.x.X.x."}}, true},
         {"breakbeat",
