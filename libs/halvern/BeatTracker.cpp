@@ -23,7 +23,9 @@
 #include "halvern/Halvern.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -74,6 +76,17 @@ constexpr int PeakReach = 2;
 constexpr int SlopeBlock = 32;
 constexpr double AttackReachSeconds = 0.02;
 constexpr int TempoNeighbours = 4;
+
+/// The natural logarithm of a finite `x` of at least 1, to some 1e-5: from its exponent and a short series in its
+/// mantissa. The onset flux takes one for every bin of every frame, and wants the logarithm's shape, not its last
+/// digits.
+float LogOfAtLeastOne(float x) {
+    const auto bits = std::bit_cast<uint32_t>(x);
+    const int exponent = int(bits >> 23) - 127;
+    const float mantissa = std::bit_cast<float>((bits & 0x7FFFFFu) | 0x3F800000u); // [1, 2)
+    const float t = (mantissa - 1) / (mantissa + 1), t2 = t * t;
+    return float(exponent) * std::numbers::ln2_v<float> + 2 * t * (1 + t2 * (1.0f / 3 + t2 * (1.0f / 5 + t2 / 7)));
+}
 
 double HzToMel(double hz) {
     return 2595 * std::log10(1 + hz / 700);
@@ -218,7 +231,7 @@ private:
             FBlockFill = 0;
         }
         FRing[size_t(FRingPos)] = value;
-        FRingPos = (FRingPos + 1) % FSize;
+        if (++FRingPos == FSize) FRingPos = 0;
         if (--FUntilFrame == 0) {
             MakeFrame();
             FUntilFrame = FHop;
@@ -226,7 +239,10 @@ private:
     }
 
     void MakeFrame() {
-        for (int n = 0; n < FSize; ++n) FFrame[size_t(n)] = FRing[size_t((FRingPos + n) % FSize)] * FWindow[size_t(n)];
+        // The ring's oldest value is at its write position: two runs, without a division for each value.
+        const int older = FSize - FRingPos;
+        for (int n = 0; n < older; ++n) FFrame[size_t(n)] = FRing[size_t(FRingPos + n)] * FWindow[size_t(n)];
+        for (int n = older; n < FSize; ++n) FFrame[size_t(n)] = FRing[size_t(n - older)] * FWindow[size_t(n)];
         FFourier.Forward(FFrame.Data(), FSpectrum.Data());
         // Magnitudes in place of the packed spectrum's first half.
         double flux = 0, low = 0, bass = 0;
@@ -234,7 +250,7 @@ private:
             const float re = FSpectrum[size_t(2 * k - 1)], im = FSpectrum[size_t(2 * k)];
             const float magnitude = std::sqrt(re * re + im * im);
             // The logarithm hears a quiet attack as well as a loud one: the onsets want both.
-            const float level = std::log1p(100 * magnitude);
+            const float level = LogOfAtLeastOne(1 + 100 * magnitude);
             const float rise = std::max(level - FPrevious[size_t(k)], 0.0f);
             FPrevious[size_t(k)] = level;
             flux += rise;
