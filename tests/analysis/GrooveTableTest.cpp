@@ -152,8 +152,11 @@ void ExpectFollowed(const TDrift& drift) {
 
 TEST(TempoDetector, FollowsTheBeatOfDriftingGrooves) {
     // Rock and a shuffle speeding up and slowing down by a fifth over 16 to 64 beats, then steady for two bars.
-    for (const TDrift& drift :
-         {TDrift{0, {100, 120, 16}}, {0, {140, 168, 64}}, {8, {110, 132, 32}}, {8, {150, 120, 16}}})
+    for (const TDrift& drift : {TDrift{0, {100, 120, 16}},
+                                {0, {100, 120, 64}},
+                                {0, {140, 168, 64}},
+                                {8, {110, 132, 32}},
+                                {8, {150, 120, 16}}})
         ExpectFollowed(drift);
 }
 
