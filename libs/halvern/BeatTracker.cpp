@@ -13,7 +13,8 @@
 // Where two metrical levels are both defensible, the method takes the one whose own periodicity, under the tempo
 // preference, most outweighs its bar's: a half-time feel (the snare on 3 alone) is counted at the kick and the
 // snare's pulse, half the written tempo, and a double-time feel (the snare on every off-beat) at the kick and the
-// snare's pulse too, twice the written tempo, wherever that pulse lies within the tempi the tracker considers.
+// snare's pulse too, twice the written tempo, wherever that pulse lies within the tempi the tracker considers. A
+// half-time feel whose pulse lies below them is heard at its eighths.
 //
 // The onsets that callers may ask for are a separate matter: the peaks of a spectral flux, each at the sharpest rise
 // of the input's slope near it.
