@@ -1,17 +1,32 @@
-// The beat tracker. It hears the input three ways: as a spectral-flux onset curve, which finds every attack; as the
-// rise of its loudness, whole and in the bass, which weighs each attack by how loud it is; and as the energy of its
-// slope in short blocks. The tempo comes from the loudness curve's autocorrelation, combed over four multiples of the
-// period and weighed towards moderate tempi; the beats come from dynamic programming over the same curve (which
-// follows a drifting tempo), each then moved to the attack in the slope energy. Each beat's tempo is that of a line
-// through its neighbours.
+// The beat tracker. It follows one method, that of Ellis, "Beat tracking by dynamic programming" (Journal of New
+// Music Research, 2007), in three steps:
+// - an onset-strength curve: the rise of each band of a mel spectrum up to 4 kHz, summed over the bands, its slow
+//   drift taken away, smoothed over some 20 ms and scaled to a unit deviation;
+// - the tempo: the curve's autocorrelation, weighed by a log-normal preference for periods near half a second
+//   (120 BPM), and scored together with the metrical level above the beat, its duple or its triple multiple, so that a
+//   tempo must agree with its bar;
+// - the beats: dynamic programming over the curve that trades each beat's onset strength against how far its step
+//   from the last beat lies from the period, which follows a drifting tempo without a rule of its own.
+// Each beat lies at the curve's peak, placed between frames by a parabola, and its tempo is that of a line through
+// its neighbours. Where the method is departed from, the constant below says so and why.
+//
+// Where two metrical levels are both defensible, the method takes the one whose own periodicity, under the tempo
+// preference, most outweighs its bar's: a half-time feel (the snare on 3 alone) is counted at the kick and the
+// snare's pulse, half the written tempo, and a double-time feel (the snare on every off-beat) at the kick and the
+// snare's pulse too, twice the written tempo, wherever that pulse lies within the tempi the tracker considers. A
+// half-time feel whose pulse lies below them is heard at its eighths.
+//
+// The onsets that callers may ask for are a separate matter: the peaks of a spectral flux, each at the sharpest rise
+// of the input's slope near it.
 
 #include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
 #include "halvern/Halvern.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -19,57 +34,85 @@ using namespace halvern;
 
 namespace {
 
-constexpr int ReferenceOrder = 10; ///< 1024 points at 44.1 kHz.
-constexpr int ReferenceHop = 128;
-constexpr int SlopeBlock = 32;
-constexpr double FirstEstimateSeconds = 10;
-constexpr double MaximumTempo = 240;
-/// How strongly the grid keeps to the period against the onsets.
+/// The onset curve's frames lie this far apart: fine enough to place a beat, as the method has it.
+constexpr double FrameSeconds = 0.004;
+/// The spectral frames are the power of two at least this long: some 23 ms at 44.1 and 48 kHz, near the method's
+/// 32 ms, long enough to resolve a kick's fundamental, short enough to keep two hits a sixteenth apart at 200 BPM.
+constexpr double WindowSeconds = 0.02;
+/// The mel bands and their top: the method hears the input resampled to 8 kHz, and so up to 4 kHz, where kicks,
+/// snares and the body of every instrument are, and cymbals are quiet.
+constexpr int MelBands = 40;
+constexpr double MelTop = 4000;
+/// Each band is heard by its magnitude, this power of its energy. Here the method departs from its source, which
+/// takes decibels: a rise in decibels out of silence counts the same however quiet the sound it ends in, so quiet hats
+/// between the beats would count as much as the kick and the snare; a rise of magnitude counts each hit as strong as
+/// it is.
+constexpr double LoudnessPower = 0.5;
+/// The curve loses its drift below this frequency, as the method's high-pass does, so that a long swell is no beat.
+constexpr double DriftHz = 0.4;
+/// The curve is smoothed by a Gaussian of this deviation: some 20 ms across at half height, as in the method.
+constexpr double SmoothingSeconds = 0.008;
+/// The log-normal tempo preference: periods near half a second (120 BPM), with a deviation of this many octaves, the
+/// values the method takes from listeners' tapping.
+constexpr double PreferredPeriod = 0.5;
+constexpr double PreferenceOctaves = 1.4;
+/// How much the bar (the duple or triple multiple of the period) adds to a period's score. The method's source gives
+/// the duple level as much weight as the beat; at half as much, the bar confirms a beat but does not outvote it, so
+/// that a groove whose bar repeats exactly is not counted at its half or its quarter tempo.
+constexpr double BarShare = 0.5;
+/// How strongly the chain keeps to the period against the onsets: a beat one deviation of the curve strong pays for a
+/// step 10% off the period.
 constexpr double Tightness = 100;
+/// The tempi that the tracker considers, from the caller's minimum up.
+constexpr double MaximumTempo = 240;
+/// The first estimate comes after this much input.
+constexpr double FirstEstimateSeconds = 10;
+/// Beats at either end whose onset is below this share of the beats' root mean square are the chain running on
+/// through silence, before the first hit or after the last.
+constexpr double WeakEndShare = 0.5;
+/// A beat of the chain moves to the curve's highest frame this many frames near it: the smoothing's own deviation.
+constexpr int PeakReach = 2;
+/// An onset moves to the sharpest rise of the input's slope energy, measured in blocks of this many frames, within
+/// this reach: the flux frames' smearing and more, far less than a sixteenth at 200 BPM.
+constexpr int SlopeBlock = 32;
+constexpr double AttackReachSeconds = 0.02;
 constexpr int TempoNeighbours = 4;
-/// Loudness grows as this power of a frame's energy: a quiet burst between the beats counts for little beside a kick
-/// or a snare, however wide its spectrum.
-constexpr double LoudnessPower = 0.4;
-/// How much the bass's loudness adds to the whole's: enough that bright hats between the beats do not make beats of
-/// their own, little enough that a snare without body still does.
-constexpr float BassLoudnessShare = 1.0f / 3;
-/// A rise of loudness is heard above the loudest frame of this long before it: longer than the swell of two
-/// partials 40 Hz or more apart, shorter than the gap between two hits.
-constexpr double RecentLoudnessSeconds = 0.025;
-/// How much the comb holds against the lags between its teeth. A kick and a snare of unequal strength correlate more
-/// at two beats than at one, so a tempo half the true one must pay well for the beats between its own.
-constexpr double BetweenTeeth = 0.4;
-/// The spread, in octaves about 120 BPM, of the preference for moderate tempi.
-constexpr double PreferenceOctaves = 2;
-/// Beats with less than this share of the others' bass are between the beats.
-constexpr double SilentBassShare = 0.2;
-/// A comb's period whose thirds each hold this share of it has an even pulse under it.
-constexpr double EvenPulseShare = 0.5;
-/// Two pulses that hold this much more than three make the beat; a triplet feel holds less.
-constexpr double BinaryShare = 1.05;
+
+/// The natural logarithm of a finite `x` of at least 1, to some 1e-5: from its exponent and a short series in its
+/// mantissa. The onset flux takes one for every bin of every frame, and wants the logarithm's shape, not its last
+/// digits.
+float LogOfAtLeastOne(float x) {
+    const auto bits = std::bit_cast<uint32_t>(x);
+    const int exponent = int(bits >> 23) - 127;
+    const float mantissa = std::bit_cast<float>((bits & 0x7FFFFFu) | 0x3F800000u); // [1, 2)
+    const float t = (mantissa - 1) / (mantissa + 1), t2 = t * t;
+    return float(exponent) * std::numbers::ln2_v<float> + 2 * t * (1 + t2 * (1.0f / 3 + t2 * (1.0f / 5 + t2 / 7)));
+}
+
+double HzToMel(double hz) {
+    return 2595 * std::log10(1 + hz / 700);
+}
+double MelToHz(double mel) {
+    return 700 * (std::pow(10, mel / 2595) - 1);
+}
 
 class TBeatTracker final : public IBeatTracker {
 public:
     TBeatTracker(int rate, int channels)
-        : FRate(rate), FChannels(channels), FScale(rate > 64000   ? 2
-                                                   : rate < 30000 ? 0.5
-                                                                  : 1),
-          FOrder(ReferenceOrder + (rate > 64000 ? 1 : 0) - (rate < 30000 ? 1 : 0)), FSize(1 << FOrder),
-          FHop(int(ReferenceHop * FScale)), FFourier(FOrder), FWindow(FSize), FFrame(FSize), FSpectrum(FSize),
-          FPrevious(FSize / 2 + 1), FRing(FSize) {
+        : FRate(rate), FChannels(channels), FOrder(OrderFor(rate)), FSize(1 << FOrder),
+          FHop(std::max(1, int(std::lround(FrameSeconds * rate)))), FFourier(FOrder), FWindow(FSize), FFrame(FSize),
+          FSpectrum(FSize), FPrevious(FSize / 2 + 1), FRing(FSize) {
         for (int n = 0; n < FSize; ++n)
             FWindow[size_t(n)] = float(0.5 - 0.5 * std::cos(2 * std::numbers::pi * n / FSize));
         FLowBins = std::max(1, int(150.0 * FSize / rate));
         FBassBins = std::max(1, int(500.0 * FSize / rate));
-        FRecentFrames =
-            std::clamp(int(std::lround(RecentLoudnessSeconds * rate / FHop)), 1, int(FRecentLoudness.size()));
         FPreviousLow.Resize(size_t(FLowBins + 1));
-        // A minute of curve and slope energy before anything grows.
+        MakeMelBands();
+        // A minute of curves before anything grows.
         FFlux.reserve(size_t(60 * rate / FHop));
         FLowFlux.reserve(FFlux.capacity());
         FBassFlux.reserve(FFlux.capacity());
-        FLoudness.reserve(FFlux.capacity());
-        FBassLoudness.reserve(FFlux.capacity());
+        FStrength.reserve(FFlux.capacity());
         FSlope.reserve(size_t(60 * rate / SlopeBlock));
         // The first frame is centred on the first input frame.
         FUntilFrame = FSize / 2;
@@ -98,7 +141,6 @@ public:
         try {
             // Let the last frames' windows run out.
             for (int i = 0; i < FSize / 2; ++i) Take(0);
-            FEnded = true;
             FindOnsets();
         } catch (...) {}
     }
@@ -117,7 +159,6 @@ public:
             const double tempo = EstimateTempo(std::clamp<double>(minimumTempo, 20, 200));
             if (tempo <= 0) return;
             TrackBeats(tempo);
-            KeepBeatsWithBass();
             FTempo = LocalTempi();
         } catch (...) {
             FBeats.clear();
@@ -135,7 +176,7 @@ public:
             double sum = 0;
             int count = 0;
             for (size_t i = size_t(phase); i < FBeats.size(); i += size_t(beatsPerBar), ++count)
-                sum += LowFluxNear(FBeats[i].Frame);
+                sum += FluxNear(FLowFlux, FBeats[i].Frame);
             if (count > 0 && sum / count > bestSum) {
                 bestSum = sum / count;
                 best = phase;
@@ -150,6 +191,36 @@ public:
     }
 
 private:
+    static int OrderFor(int rate) {
+        int order = 7;
+        while ((1 << order) < WindowSeconds * rate && order < 14) ++order;
+        return order;
+    }
+
+    /// Triangular bands, evenly spaced in mel up to `MelTop`, each as its first bin and a weight for each bin.
+    void MakeMelBands() {
+        const double top = HzToMel(std::min(MelTop, FRate / 2.0));
+        const double binHz = double(FRate) / FSize;
+        for (int b = 0; b < MelBands; ++b) {
+            const double low = MelToHz(top * b / (MelBands + 1)), centre = MelToHz(top * (b + 1) / (MelBands + 1)),
+                         high = MelToHz(top * (b + 2) / (MelBands + 1));
+            TBand band;
+            band.First = std::max(1, int(std::ceil(low / binHz)));
+            for (int k = band.First; k * binHz < high && k < FSize / 2; ++k) {
+                const double hz = k * binHz;
+                band.Weights.push_back(
+                    float(hz < centre ? (hz - low) / (centre - low) : (high - hz) / (high - centre)));
+            }
+            // A band narrower than a bin hears the bin nearest its centre.
+            if (band.Weights.empty()) {
+                band.First = std::clamp(int(std::lround(centre / binHz)), 1, FSize / 2 - 1);
+                band.Weights.push_back(1);
+            }
+            FBands.push_back(std::move(band));
+        }
+        FBandLevels.assign(FBands.size(), 0.0f);
+    }
+
     /// One input value: into the slope blocks, and into the ring that feeds the spectral frames.
     void Take(float value) {
         const float slope = value - FLastValue;
@@ -161,7 +232,7 @@ private:
             FBlockFill = 0;
         }
         FRing[size_t(FRingPos)] = value;
-        FRingPos = (FRingPos + 1) % FSize;
+        if (++FRingPos == FSize) FRingPos = 0;
         if (--FUntilFrame == 0) {
             MakeFrame();
             FUntilFrame = FHop;
@@ -169,136 +240,121 @@ private:
     }
 
     void MakeFrame() {
-        for (int n = 0; n < FSize; ++n) FFrame[size_t(n)] = FRing[size_t((FRingPos + n) % FSize)] * FWindow[size_t(n)];
+        // The ring's oldest value is at its write position: two runs, without a division for each value.
+        const int older = FSize - FRingPos;
+        for (int n = 0; n < older; ++n) FFrame[size_t(n)] = FRing[size_t(FRingPos + n)] * FWindow[size_t(n)];
+        for (int n = older; n < FSize; ++n) FFrame[size_t(n)] = FRing[size_t(n - older)] * FWindow[size_t(n)];
         FFourier.Forward(FFrame.Data(), FSpectrum.Data());
-        double flux = 0, low = 0, bass = 0, energy = 0, bassEnergy = 0;
+        // Magnitudes in place of the packed spectrum's first half.
+        double flux = 0, low = 0, bass = 0;
         for (int k = 1; k < FSize / 2; ++k) {
             const float re = FSpectrum[size_t(2 * k - 1)], im = FSpectrum[size_t(2 * k)];
-            const double power = double(re) * re + double(im) * im;
-            energy += power;
-            if (k <= FBassBins) bassEnergy += power;
+            const float magnitude = std::sqrt(re * re + im * im);
             // The logarithm hears a quiet attack as well as a loud one: the onsets want both.
-            const float level = std::log1p(100 * std::sqrt(re * re + im * im));
+            const float level = LogOfAtLeastOne(1 + 100 * magnitude);
             const float rise = std::max(level - FPrevious[size_t(k)], 0.0f);
             FPrevious[size_t(k)] = level;
             flux += rise;
             // The kick stands out by its level, which the logarithm would hide.
             if (k <= FLowBins) {
-                const float magnitude = std::sqrt(re * re + im * im);
                 low += std::max(magnitude - FPreviousLow[size_t(k)], 0.0f);
                 FPreviousLow[size_t(k)] = magnitude;
             }
             if (k <= FBassBins) bass += rise;
+            FSpectrum[size_t(k)] = magnitude;
         }
         FFlux.push_back(float(flux));
         FLowFlux.push_back(float(low));
         FBassFlux.push_back(float(bass));
-        const double loudness = std::pow(energy, LoudnessPower), bassLoudness = std::pow(bassEnergy, LoudnessPower);
-        // A rise counts above the loudest of the last frames: where a steady chord plays, partials some tens of hertz
-        // apart swell and fade in a frame's energy many times a second.
-        double recent = 0, recentBass = 0;
-        for (int j = 0; j < FRecentFrames; ++j) {
-            recent = std::max(recent, FRecentLoudness[size_t(j)]);
-            recentBass = std::max(recentBass, FRecentBassLoudness[size_t(j)]);
+        // The onset strength: each mel band's rise of magnitude, summed.
+        double strength = 0;
+        for (size_t b = 0; b < FBands.size(); ++b) {
+            const TBand& band = FBands[b];
+            double power = 0;
+            for (size_t j = 0; j < band.Weights.size(); ++j) {
+                const double m = FSpectrum[size_t(band.First) + j];
+                power += band.Weights[j] * m * m;
+            }
+            const float loudness = float(std::pow(power, LoudnessPower));
+            strength += std::max(loudness - FBandLevels[b], 0.0f);
+            FBandLevels[b] = loudness;
         }
-        FLoudness.push_back(float(std::max(loudness - recent, 0.0)));
-        FBassLoudness.push_back(float(std::max(bassLoudness - recentBass, 0.0)));
-        FRecentLoudness[size_t(FRecentHead)] = loudness;
-        FRecentBassLoudness[size_t(FRecentHead)] = bassLoudness;
-        FRecentHead = (FRecentHead + 1) % FRecentFrames;
+        FStrength.push_back(float(strength));
     }
 
     double FramesPerSecond() const { return double(FRate) / FHop; }
 
-    /// The onset curve: the whole spectrum's flux and, as much again, that of the bass, so that a soft kick under
-    /// bright hats is an onset too.
-    std::vector<float> Normalised() const {
-        std::vector<float> curve = Normalised(FFlux);
-        const std::vector<float> bass = Normalised(FBassFlux);
-        if (curve.empty() || bass.empty()) return curve.empty() ? bass : curve;
-        for (size_t i = 0; i < curve.size(); ++i) curve[i] += bass[i];
-        return curve;
-    }
-
-    /// What the tempo and the beats are heard in: the rise of loudness, where kicks and snares stand above the hats
-    /// between them, and a share of the bass's, where the beat lives when the hats are bright. A flux of log
-    /// magnitudes would not do: a short burst of noise rises in every bin, the bass's too, as far as a kick does.
-    std::vector<float> TempoCurve() const {
-        std::vector<float> curve = Normalised(FLoudness);
-        const std::vector<float> bass = Normalised(FBassLoudness);
-        if (curve.empty() || bass.empty()) return curve.empty() ? bass : curve;
-        for (size_t i = 0; i < curve.size(); ++i) curve[i] += BassLoudnessShare * bass[i];
-        return curve;
-    }
-
-    /// A curve less its local mean, without its negative part, and scaled to a unit deviation.
-    std::vector<float> Normalised(const std::vector<float>& flux) const {
-        const int count = int(flux.size());
-        auto values = std::vector<float>(size_t(count));
-        const int reach = int(FramesPerSecond() / 4);
-        double sum = 0;
-        int in = 0;
-        for (int i = 0; i < count + reach; ++i) {
-            if (i < count) sum += flux[size_t(i)], ++in;
-            if (i - 2 * reach - 1 >= 0) sum -= flux[size_t(i - 2 * reach - 1)], --in;
-            const int at = i - reach;
-            if (at >= 0 && at < count) values[size_t(at)] = std::max(flux[size_t(at)] - float(sum / in), 0.0f);
-        }
-        double square = 0;
-        for (float v : values) square += double(v) * v;
-        const double deviation = std::sqrt(square / std::max(count, 1));
-        if (deviation < 1e-6) return {};
-        for (float& v : values) v = float(v / deviation);
-        return values;
-    }
-
-    /// The tempo with the strongest comb of autocorrelation, from `minimumTempo` up; 0 for silence.
-    double EstimateTempo(double minimumTempo) const {
-        const std::vector<float> curve = TempoCurve();
-        if (curve.size() < 16) return 0;
+    /// The method's onset curve: the strength less its drift, smoothed, and scaled to a unit deviation.
+    std::vector<float> OnsetCurve() const {
+        const int count = int(FStrength.size());
+        if (count == 0) return {};
         const double fps = FramesPerSecond();
-        const int maxLag = std::min(int(4 * 60 * fps / minimumTempo) + 2, int(curve.size()) - 1);
-        auto correlation = std::vector<double>(size_t(maxLag + 1));
+        auto passed = std::vector<double>(size_t(count));
+        const double pole = std::exp(-2 * std::numbers::pi * DriftHz / fps);
+        double previousIn = 0, previousOut = 0;
+        for (int i = 0; i < count; ++i) {
+            const double in = FStrength[size_t(i)];
+            previousOut = in - previousIn + pole * previousOut;
+            previousIn = in;
+            passed[size_t(i)] = previousOut;
+        }
+        const double sigma = SmoothingSeconds * fps;
+        const int reach = std::max(1, int(std::ceil(3 * sigma)));
+        auto kernel = std::vector<double>(size_t(2 * reach + 1));
+        for (int j = -reach; j <= reach; ++j) kernel[size_t(j + reach)] = std::exp(-0.5 * j * j / (sigma * sigma));
+        auto curve = std::vector<float>(size_t(count));
+        double square = 0;
+        for (int i = 0; i < count; ++i) {
+            double sum = 0;
+            for (int j = std::max(-reach, -i); j <= reach && i + j < count; ++j)
+                sum += kernel[size_t(j + reach)] * passed[size_t(i + j)];
+            curve[size_t(i)] = float(sum);
+            square += sum * sum;
+        }
+        const double deviation = std::sqrt(square / count);
+        if (deviation < 1e-9) return {};
+        for (float& v : curve) v = float(v / deviation);
+        return curve;
+    }
+
+    /// The tempo whose period, with its duple or triple multiple, best explains the curve's autocorrelation under the
+    /// tempo preference; 0 for silence.
+    double EstimateTempo(double minimumTempo) const {
+        const std::vector<float> curve = OnsetCurve();
+        const double fps = FramesPerSecond();
+        const int shortest = std::max(2, int(std::floor(60 * fps / MaximumTempo)));
+        const int longest = int(std::ceil(60 * fps / minimumTempo));
+        const int maxLag = std::min(3 * longest + 1, int(curve.size()) - 1);
+        if (maxLag <= 3 * shortest) return 0;
+        // The preference-weighed autocorrelation, the method's "tempo period strength".
+        auto strength = std::vector<double>(size_t(maxLag + 1));
         for (int lag = 1; lag <= maxLag; ++lag) {
             double sum = 0;
             for (size_t i = size_t(lag); i < curve.size(); ++i) sum += double(curve[i]) * curve[i - size_t(lag)];
-            correlation[size_t(lag)] = sum / double(curve.size() - size_t(lag));
+            const double octaves = std::log2(lag / fps / PreferredPeriod) / PreferenceOctaves;
+            strength[size_t(lag)] = sum / double(curve.size() - size_t(lag)) * std::exp(-0.5 * octaves * octaves);
         }
-        const auto at = [&](double lag) {
-            const int whole = int(lag);
-            if (whole < 1 || whole + 1 > maxLag) return 0.0;
-            const double fraction = lag - whole;
-            return correlation[size_t(whole)] * (1 - fraction) + correlation[size_t(whole + 1)] * fraction;
+        const auto at = [&](int lag) { return lag >= 1 && lag <= maxLag ? strength[size_t(lag)] : 0.0; };
+        // The period and its bar: twice it, or three times it, each lag with its neighbours, as the method scores them.
+        const auto duple = [&](int lag) {
+            return at(lag) + BarShare * (0.5 * at(2 * lag) + 0.25 * at(2 * lag - 1) + 0.25 * at(2 * lag + 1));
         };
-        const auto score = [&](double bpm) {
-            const double period = 60 * fps / bpm;
-            double comb = 0;
-            // Each tooth less a share of the lag halfway before it: a tempo half the true one finds the beats
-            // between its own, and is marked down for them.
-            for (int m = 1; m <= 4; ++m) comb += (at(m * period) - BetweenTeeth * at((m - 0.5) * period)) / m;
-            const double octaves = std::log2(bpm / 120) / PreferenceOctaves;
-            return comb * std::exp(-0.5 * octaves * octaves);
-        };
-        double best = 0, bestScore = -1;
-        for (double bpm = minimumTempo; bpm <= MaximumTempo; bpm += 0.25)
-            if (const double s = score(bpm); s > bestScore) bestScore = s, best = bpm;
-        if (bestScore <= 0) return 0;
-        for (double step = 0.1; step > 0.001; step /= 4)
-            for (const double bpm : {best - step, best + step})
-                if (const double s = score(bpm); s > bestScore) bestScore = s, best = bpm;
-        // Off-beats as loud as the beats make an even pulse of half beats. Its third multiple escapes the penalty
-        // between the teeth that its second (the true beat) pays for the off-beats, so a tempo two thirds of the
-        // true one can win. Where the comb's period holds a pulse of thirds and two of them hold clearly more than
-        // three, the beat is two pulses long.
-        const double period = 60 * fps / best, third = period / 3;
-        const bool pulse = std::min(at(third), at(2 * third)) > EvenPulseShare * at(period);
-        if (pulse && at(2 * third) > BinaryShare * at(period) && 1.5 * best <= MaximumTempo) best *= 1.5;
-        return best;
+        const auto triple = [&](int lag) { return at(lag) + (at(3 * lag) + at(3 * lag - 1) + at(3 * lag + 1)) / 3; };
+        int best = 0;
+        double bestScore = 0;
+        for (int lag = shortest; lag <= std::min(longest, maxLag); ++lag)
+            if (const double s = std::max(duple(lag), triple(lag)); s > bestScore) bestScore = s, best = lag;
+        if (best == 0) return 0;
+        // Between frames, by a parabola through the peak.
+        const double left = duple(best - 1), centre = duple(best), right = duple(best + 1);
+        const double bend = left - 2 * centre + right;
+        const double shift = bend < 0 ? std::clamp(0.5 * (left - right) / bend, -0.5, 0.5) : 0;
+        return 60 * fps / (best + shift);
     }
 
-    /// Dynamic programming: each frame's best chain of beats ending there, each step near the period.
+    /// The method's dynamic programming: each frame's best chain of beats ending there, each step near the period.
     void TrackBeats(double tempo) {
-        const std::vector<float> curve = TempoCurve();
+        const std::vector<float> curve = OnsetCurve();
         const int count = int(curve.size());
         if (count == 0) return;
         const double period = 60 * FramesPerSecond() / tempo;
@@ -314,8 +370,8 @@ private:
                 const double value = chain[size_t(tau)] - penalty[size_t(t - tau)];
                 if (from < 0 || value > bestPrior) bestPrior = value, from = tau;
             }
-            chain[size_t(t)] = curve[size_t(t)] + (from >= 0 ? std::max(bestPrior, 0.0) : 0);
-            back[size_t(t)] = from >= 0 && bestPrior > 0 ? from : -1;
+            chain[size_t(t)] = curve[size_t(t)] + (from >= 0 ? bestPrior : 0);
+            back[size_t(t)] = from;
         }
         // The last beat is the best chain's end within the last period.
         int last = count - 1;
@@ -324,22 +380,36 @@ private:
         std::vector<int> frames;
         for (int t = last; t >= 0; t = back[size_t(t)]) frames.push_back(t);
         std::reverse(frames.begin(), frames.end());
-        // A chain may run on past the last attack, or begin before the first.
-        std::vector<float> strengths;
-        for (const int frame : frames) strengths.push_back(curve[size_t(frame)]);
-        std::nth_element(strengths.begin(), strengths.begin() + strengths.size() / 2, strengths.end());
-        const float weak = strengths[strengths.size() / 2] / 4;
+        double square = 0;
+        for (const int frame : frames) square += double(curve[size_t(frame)]) * curve[size_t(frame)];
+        const double weak = WeakEndShare * std::sqrt(square / double(std::max<size_t>(frames.size(), 1)));
         while (!frames.empty() && curve[size_t(frames.back())] < weak) frames.pop_back();
         while (!frames.empty() && curve[size_t(frames.front())] < weak) frames.erase(frames.begin());
-        for (const int frame : frames) FBeats.push_back({RefineToAttack(frame), 0});
+        for (const int frame : frames) FBeats.push_back({PeakNear(curve, frame), 0});
         // Frames past the input are only the windows running out.
         while (!FBeats.empty() && FBeats.back().Frame >= FInputFrames) FBeats.pop_back();
     }
 
-    /// Moves a beat of the curve to the sharpest rise of slope energy near it.
+    /// The input frame of the curve's peak nearest a beat of the chain, which may sit a frame or two beside it where
+    /// the spacing pulls, placed between the curve's frames by a parabola through the peak.
+    int32_t PeakNear(const std::vector<float>& curve, int frame) const {
+        const int count = int(curve.size());
+        int peak = frame;
+        for (int i = std::max(1, frame - PeakReach); i <= std::min(count - 2, frame + PeakReach); ++i)
+            if (curve[size_t(i)] > curve[size_t(peak)]) peak = i;
+        double shift = 0;
+        if (peak >= 1 && peak + 1 < count) {
+            const double left = curve[size_t(peak - 1)], centre = curve[size_t(peak)], right = curve[size_t(peak + 1)];
+            const double bend = left - 2 * centre + right;
+            if (bend < 0) shift = std::clamp(0.5 * (left - right) / bend, -0.5, 0.5);
+        }
+        return int32_t(std::lround((peak + shift) * FHop));
+    }
+
+    /// Moves an onset of the flux to the sharpest rise of slope energy near it.
     int32_t RefineToAttack(int frame) const {
-        const int centre = frame * FHop / SlopeBlock;
-        const int reach = int(0.03 * FRate / SlopeBlock);
+        const int centre = int(int64_t(frame) * FHop / SlopeBlock);
+        const int reach = std::max(1, int(AttackReachSeconds * FRate / SlopeBlock));
         int best = -1;
         double bestRise = 0;
         for (int b = std::max(0, centre - reach); b <= centre + reach && b < int(FSlope.size()); ++b) {
@@ -349,19 +419,6 @@ private:
             if (FSlope[size_t(b)] > 1e-9 && rise > bestRise) bestRise = rise, best = b;
         }
         return best >= 0 ? best * SlopeBlock : frame * FHop;
-    }
-
-    /// A grid at twice the tempo puts every other beat on the hats between kicks and snares, where the bass is
-    /// silent: those beats go, and the grid keeps the ones that the bass plays.
-    void KeepBeatsWithBass() {
-        if (FBeats.size() < 8) return;
-        std::array<double, 2> sums{};
-        for (size_t i = 0; i < FBeats.size(); ++i) sums[i % 2] += FluxNear(FBassFlux, FBeats[i].Frame);
-        const size_t strong = sums[1] > sums[0] ? 1 : 0;
-        if (!(sums[1 - strong] < SilentBassShare * sums[strong])) return;
-        std::vector<THalvernBeat> kept;
-        for (size_t i = strong; i < FBeats.size(); i += 2) kept.push_back(FBeats[i]);
-        FBeats = std::move(kept);
     }
 
     /// Gives each beat the tempo of a line through its neighbours, and answers their mean.
@@ -387,8 +444,6 @@ private:
         return sum / count;
     }
 
-    double LowFluxNear(int32_t frame) const { return FluxNear(FLowFlux, frame); }
-
     double FluxNear(const std::vector<float>& flux, int32_t frame) const {
         const int centre = frame / FHop;
         double best = 0;
@@ -397,10 +452,41 @@ private:
         return best;
     }
 
+    /// What the onsets are found in: the whole spectrum's flux and, as much again, that of the bass, so that a soft
+    /// kick under bright hats is an onset too.
+    std::vector<float> OnsetPeaksCurve() const {
+        std::vector<float> curve = Normalised(FFlux);
+        const std::vector<float> bass = Normalised(FBassFlux);
+        if (curve.empty() || bass.empty()) return curve.empty() ? bass : curve;
+        for (size_t i = 0; i < curve.size(); ++i) curve[i] += bass[i];
+        return curve;
+    }
+
+    /// A curve less its local mean, without its negative part, and scaled to a unit deviation.
+    std::vector<float> Normalised(const std::vector<float>& flux) const {
+        const int count = int(flux.size());
+        auto values = std::vector<float>(size_t(count));
+        const int reach = int(FramesPerSecond() / 4);
+        double sum = 0;
+        int in = 0;
+        for (int i = 0; i < count + reach; ++i) {
+            if (i < count) sum += flux[size_t(i)], ++in;
+            if (i - 2 * reach - 1 >= 0) sum -= flux[size_t(i - 2 * reach - 1)], --in;
+            const int at = i - reach;
+            if (at >= 0 && at < count) values[size_t(at)] = std::max(flux[size_t(at)] - float(sum / in), 0.0f);
+        }
+        double square = 0;
+        for (float v : values) square += double(v) * v;
+        const double deviation = std::sqrt(square / std::max(count, 1));
+        if (deviation < 1e-6) return {};
+        for (float& v : values) v = float(v / deviation);
+        return values;
+    }
+
     /// The curve's peaks well above its neighbourhood, placed at their attacks.
     void FindOnsets() {
         FOnsets.clear();
-        const std::vector<float> curve = Normalised();
+        const std::vector<float> curve = OnsetPeaksCurve();
         const int gap = int(0.05 * FramesPerSecond());
         int lastPeak = -gap;
         for (int i = 0; i < int(curve.size()); ++i) {
@@ -417,22 +503,26 @@ private:
         }
     }
 
+    struct TBand {
+        int First = 1;
+        std::vector<float> Weights;
+    };
+
     int FRate, FChannels;
-    double FScale;
     int FOrder, FSize, FHop, FLowBins = 1, FBassBins = 1;
     TFourier FFourier;
     TFloats FWindow, FFrame, FSpectrum, FPrevious, FPreviousLow, FRing;
+    std::vector<TBand> FBands;
+    std::vector<float> FBandLevels;
     int FRingPos = 0, FUntilFrame = 0;
     float FLastValue = 0;
     double FBlockEnergy = 0;
     int FBlockFill = 0;
     int64_t FInputFrames = 0;
-    bool FReady = false, FEnded = false;
+    bool FReady = false;
     double FTempo = 0;
-    std::vector<float> FFlux, FLowFlux, FBassFlux, FLoudness, FBassLoudness, FSlope;
-    /// The last frames' loudness, whole and in the bass: rings of `FRecentFrames`.
-    std::array<double, 64> FRecentLoudness{}, FRecentBassLoudness{};
-    int FRecentFrames = 1, FRecentHead = 0;
+    /// Per frame: the spectral flux, the low and bass flux, and the method's onset strength; per block, the slope.
+    std::vector<float> FFlux, FLowFlux, FBassFlux, FStrength, FSlope;
     std::vector<THalvernOnset> FOnsets;
     std::vector<THalvernBeat> FBeats;
 };

@@ -157,11 +157,8 @@ TEST(TempoDetector, KeepsTheTempoOfLoopsWithNoiseBetweenTheBeats) {
                                          (shape.Chord ? " over a chord" : "");
                 EXPECT_NEAR(sample.Tempo(), bpm, 0.2) << name;
                 const double beat = 60 / bpm * 44100;
-                // Over a chord the markers are not yet within 10 ms of the beats.
-                if (!shape.Chord) {
-                    for (const TWAVRegion& region : sample.Regions())
-                        EXPECT_LE(std::abs(region.Start - std::lround(region.Start / beat) * beat), 441) << name;
-                }
+                for (const TWAVRegion& region : sample.Regions())
+                    EXPECT_LE(std::abs(region.Start - std::lround(region.Start / beat) * beat), 441) << name;
             }
 }
 
