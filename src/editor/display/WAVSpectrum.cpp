@@ -99,11 +99,9 @@ template <int Lanes>
     };
     // Neighbouring bins share rows, and each would wait for the one before it: the bins are taken from four stretches
     // in turn instead, which seldom meet.
-    constexpr int Stretches = 4;
-    const int stretch = count / Stretches;
-    for (k = 0; k < stretch; ++k)
-        for (int s = 0; s < Stretches; ++s) place(k + s * stretch);
-    for (k = Stretches * stretch; k < count; ++k) place(k);
+    const int stretch = count / 4;
+    for (k = 0; k < stretch; ++k) place(k), place(k + stretch), place(k + 2 * stretch), place(k + 3 * stretch);
+    for (k = 4 * stretch; k < count; ++k) place(k);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void SpreadPeaksWithAvx2(float* power, float* positions, int count, int rows,
