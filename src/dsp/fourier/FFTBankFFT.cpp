@@ -70,7 +70,7 @@ template <class T>
     const T numerator = upperHalf ? small - large : small;
     const T denominator = upperHalf ? small + large : large;
     // Where both are 0, or the larger infinite, the angle lies on an axis or on the diagonal. A NaN stays.
-    const T t = (denominator == 0) | (denominator == Infinity) ? Splat<T>(0) : numerator / denominator;
+    const T t = ((denominator == 0) | (denominator == Infinity)) ? Splat<T>(0) : numerator / denominator;
     const T t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
     // The same series, its pairs of terms side by side, so that they do not wait for each other.
     const T series =
