@@ -1,6 +1,10 @@
 #include "editor/display/WAVScope.h"
+#include "dsp/fourier/FreqScale.h"
+#include "dsp/fourier/WindowFunctions.h"
 #include "support/Pictures.h"
+
 #include "support/Samples.h"
+#include <complex>
 
 namespace kestrin {
 
@@ -147,6 +151,92 @@ TEST(WAVScope, AReassignedToneLightsItsOwnRow) {
         for (const int x : {5, 20, 38}) EXPECT_NEAR(brightest(x), expected, 1.5) << x;
         for (int y = 0; y < Rows; ++y) EXPECT_EQ(picture.GetPixel(29, y).R(), 0) << y;
         if (hz == 3333.3) SavePicture(picture, u"reassigned-tone", 3);
+    }
+}
+
+// The reassigned picture, on a linear and on a logarithmic scale, against the same picture worked out plainly in
+// double: a transform by the definition for each window and for the window one frame later, each bin's frequency
+// from the angle between them, laid on its row and the rows on either side one bin at a time. A falling chirp over
+// noise 14 dB below it, so that no bin is so weak that the rounding of single precision turns its angle; two windows a
+// column, the first and last reaching past the ends of the sample. Where the logarithmic scale has several rows a bin,
+// a row far between two bins gets only the eighth power of a distance near 1, which a hair of frequency moves by more
+// than a level: a handful of such pixels may differ by more.
+TEST(WAVScope, AReassignedPictureIsWithinOneLevelOfAPlainComputation) {
+    constexpr int Rate = 44100, Frames = Rate / 2, Rows = 90, Columns = 60, Size = 256, Half = Size / 2;
+    constexpr double FramesPerPixel = double(Frames) / Columns;
+    TSignal values = Noise(Frames, 9);
+    for (int i = 0; i < Frames; ++i) {
+        const double t = double(i) / Rate;
+        values[i] = float(values[i] * 0.1 + 0.5 * std::sin(2 * Pi * (15000 * t - 14000 * t * t)));
+    }
+    TTestSample sample(values);
+    std::vector<TARGB> greys(256);
+    for (int i = 0; i < 256; ++i) greys[i] = TARGB(0xFF000000 | 0x010101 * i);
+    std::vector<float> window(Size);
+    const double sum = FillWindow(window, TWindowFunction::BlackmanHarris);
+    // The transform of `Size` frames from `start`, windowed; frames outside the sample are 0.
+    const auto transform = [&](int64_t start) {
+        std::vector<std::complex<double>> bins(Half + 1);
+        for (int k = 0; k <= Half; ++k)
+            for (int n = 0; n < Size; ++n) {
+                const int64_t at = start + n;
+                const double frame = at >= 0 && at < Frames ? values[size_t(at)] : 0;
+                bins[k] += frame * double(window[n]) * std::polar(1.0, -2 * Pi * k * n / Size);
+            }
+        return bins;
+    };
+
+    for (const bool logarithmic : {false, true}) {
+        SCOPED_TRACE(logarithmic);
+        TFreqScale scale;
+        SetupFreqScale(scale, 440 * std::pow(2.0, -33.0 / 12), Rate / 2, logarithmic ? 1 : 0);
+        const TOwned<THQWAVScope> scope = Make<THQWAVScope>(nullptr);
+        scope->FSample = &sample;
+        scope->FReassigned = true;
+        scope->FRangeDB = 120;
+        scope->FMaxSpan = 2 * Size;
+        scope->SetFFTSize(Half, 0);
+        scope->SetGradient(greys);
+        scope->SetFreqScale(Rows, &scale);
+        TDIB picture(Columns, Rows);
+        scope->PaintSpectrum(picture, 0, FramesPerPixel, 0, Rows);
+        ASSERT_EQ(scope->FFTSize(), Size);
+        ASSERT_EQ(scope->LastWindows(), 2);
+
+        int offByMore = 0, offByOne = 0;
+        for (int x = 0; x < Columns; ++x) {
+            std::vector<double> rows(Rows + 8, 0.0);
+            const double centre = std::nearbyint((x + 0.5) * FramesPerPixel);
+            for (int i = 1; i <= 2; ++i) {
+                const double offset = std::nearbyint(float(i) * float(FramesPerPixel / 3) - float(FramesPerPixel / 2));
+                const int64_t start = int64_t(centre + offset) - Size / 2;
+                const auto now = transform(start), later = transform(start + 1);
+                for (int k = 1; k <= Half; ++k) {
+                    const double power = std::norm(now[k]) * Size / (sum * sum);
+                    double cycles = std::arg(later[k] * std::conj(now[k])) / (2 * Pi) - double(k) / Size;
+                    cycles -= std::round(cycles);
+                    const double hz = k == Half ? Rate / 2.0 : (k + cycles * Size) * Rate / Size;
+                    const double position = scale.FromHz(hz) * (Rows - 1);
+                    const double fromTop = std::clamp(Rows + 2 - position, 0.0, Rows + 4.0);
+                    const int row = int(fromTop);
+                    const double fraction = fromTop - row;
+                    rows[row] = std::max(rows[row], power * std::pow(1 - fraction, 8));
+                    rows[row + 1] = std::max(rows[row + 1], power);
+                    rows[row + 2] = std::max(rows[row + 2], power * std::pow(fraction, 8));
+                }
+            }
+            for (int y = 0; y < Rows; ++y) {
+                const double level =
+                    std::log10(std::max(rows[y + 4] * 172.265625 / (2 * Rate), 1e-14)) * 255 / 12 + 255;
+                const int expected = std::clamp(int(std::nearbyint(level)), 0, 255);
+                const int drawn = picture.GetPixel(x, y).R();
+                offByMore += std::abs(drawn - expected) > 1;
+                offByOne += std::abs(drawn - expected) == 1;
+            }
+        }
+        EXPECT_LE(offByMore, logarithmic ? 5 : 0);
+        EXPECT_LT(offByOne, Rows * Columns / 100);
+        SavePicture(picture, logarithmic ? u"reassigned-chirp-log" : u"reassigned-chirp-linear", 3);
     }
 }
 

@@ -70,7 +70,7 @@ template <class T>
     const T numerator = upperHalf ? small - large : small;
     const T denominator = upperHalf ? small + large : large;
     // Where both are 0, or the larger infinite, the angle lies on an axis or on the diagonal. A NaN stays.
-    const T t = (denominator == 0) | (denominator == Infinity) ? Splat<T>(0) : numerator / denominator;
+    const T t = ((denominator == 0) | (denominator == Infinity)) ? Splat<T>(0) : numerator / denominator;
     const T t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
     // The same series, its pairs of terms side by side, so that they do not wait for each other.
     const T series =
@@ -82,14 +82,12 @@ template <class T>
     return CopySign(Bits(x) < 0 ? PiF - inQuadrant : inQuadrant, y);
 }
 
-/// The nearest whole number, halves away from zero, without a rounding instruction.
+/// `x` less the nearest whole number, halves away from zero, for `x` within 1.5 of 0, which an advance in turns less
+/// a bin's own advance of less than half a turn always is. A NaN stays.
 template <class T>
-[[gnu::always_inline]] inline T NearestHalvesAway(T x) {
-    constexpr float NoFractionBits = 0x1p23f;
-    const T magnitude = Abs(x);
-    const T nearest = magnitude < NoFractionBits ? CopySign(magnitude + NoFractionBits - NoFractionBits, x) : x;
-    const T half = CopySign(Splat<T>(0.5f), x);
-    return x - nearest == half ? x + half : nearest;
+[[gnu::always_inline]] inline T LessNearestTurn(T x) {
+    const T turn = x >= 0.5f ? Splat<T>(-1) : x <= -0.5f ? Splat<T>(1) : Splat<T>(0);
+    return x + turn;
 }
 
 /// What the pass over the bins reads and writes.
@@ -115,8 +113,7 @@ template <class T>
     const T conjIm = -im;
     const T advanceRe = laterRe * re - laterIm * conjIm;
     const T advanceIm = laterRe * conjIm + laterIm * re;
-    T cycles = Angle(advanceIm, advanceRe) * TurnsPerRadian - turns;
-    cycles -= NearestHalvesAway(cycles);
+    const T cycles = LessNearestTurn(Angle(advanceIm, advanceRe) * TurnsPerRadian - turns);
     frequency = cycles * pass.BinsPerTurn + numbers;
 }
 
@@ -131,7 +128,9 @@ template <class T>
 
 /// The inner bins, eight at a time where `Lanes` says so.
 template <int Lanes>
-[[gnu::always_inline]] inline void PowerAndFrequenciesIn(const TBinPass& pass, std::ptrdiff_t count) {
+[[gnu::always_inline]] inline void PowerAndFrequenciesIn(const TBinPass& given, std::ptrdiff_t count) {
+    // A copy of its own, which the results cannot overlap, so that nothing of it is read again after each store.
+    const TBinPass pass = given;
     std::ptrdiff_t k = 0;
     if constexpr (Lanes == 8) {
         const auto eight = [&](std::ptrdiff_t at) {

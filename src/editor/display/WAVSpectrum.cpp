@@ -91,12 +91,17 @@ template <int Lanes>
         if (weights) power[k] *= weights[k];
         RowsOfBins(positions[k] * rowsPer, power[k], top, row[k], below[k], above[k]);
     }
-    for (k = 0; k < count; ++k) {
-        float* const at = target + row[k];
-        at[0] = std::max(at[0], below[k]);
-        at[1] = std::max(at[1], power[k]);
-        at[2] = std::max(at[2], above[k]);
-    }
+    const auto place = [&](int bin) {
+        float* const at = target + row[bin];
+        at[0] = std::max(at[0], below[bin]);
+        at[1] = std::max(at[1], power[bin]);
+        at[2] = std::max(at[2], above[bin]);
+    };
+    // Neighbouring bins share rows, and each would wait for the one before it: the bins are taken from four stretches
+    // in turn instead, which seldom meet.
+    const int stretch = count / 4;
+    for (k = 0; k < stretch; ++k) place(k), place(k + stretch), place(k + 2 * stretch), place(k + 3 * stretch);
+    for (k = 4 * stretch; k < count; ++k) place(k);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void SpreadPeaksWithAvx2(float* power, float* positions, int count, int rows,
