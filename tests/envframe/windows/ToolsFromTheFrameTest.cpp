@@ -346,6 +346,18 @@ std::function<bool()> Patiently(std::string what, std::function<bool()> conditio
     };
 }
 
+/// Opens the dialog's list of types with the mouse and steps down to `type` with the keys, as a user does: the list
+/// opens at the first type. False where the dialog lists no such type.
+bool ChooseTypeByKeys(HWND dialog, const wchar_t* type) {
+    const HWND types = FindTypeBox(dialog, type, true);
+    if (!types) return false;
+    const auto wanted = SendMessageW(types, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(type));
+    ClickMouse(WindowRect(types).Center());
+    for (auto i = SendMessageW(types, CB_GETCURSEL, 0, 0); i < wanted; ++i) TypeKey(VK_DOWN);
+    TypeKey(VK_RETURN);
+    return true;
+}
+
 struct TSaveCase {
     TStringView Extension;
     const wchar_t* Type; ///< As the save dialog lists it.
@@ -398,15 +410,7 @@ TEST_F(ToolsFromTheFrame, CtrlSSavesEachCompressedFormatThroughItsOptionDialog) 
                                      }
                                      return false;
                                  }))
-                .Then([&] {
-                    // The list opens at the first type; the keys step down to the wanted one.
-                    const HWND types = FindTypeBox(fileDialog(), save.Type, true);
-                    ASSERT_TRUE(types);
-                    const auto wanted = SendMessageW(types, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(save.Type));
-                    ClickMouse(WindowRect(types).Center());
-                    for (auto i = SendMessageW(types, CB_GETCURSEL, 0, 0); i < wanted; ++i) TypeKey(VK_DOWN);
-                    TypeKey(VK_RETURN);
-                })
+                .Then([&] { ASSERT_TRUE(ChooseTypeByKeys(fileDialog(), save.Type)); })
                 // The chosen type gives the typed name its extension.
                 .Until(Patiently("the chosen type's extension",
                                  [&] {
@@ -519,13 +523,7 @@ TEST_F(ToolsFromTheFrame, TheTypedExtensionChoosesTheFormat) {
         std::optional<DWORD> typedAt;
         script.Until(Patiently("the save dialog", [&] { return fileDialog() != nullptr; }))
             .Then([&] {
-                if (!save.Type) return;
-                const HWND types = FindTypeBox(fileDialog(), save.Type, true);
-                ASSERT_TRUE(types);
-                const auto wanted = SendMessageW(types, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(save.Type));
-                ClickMouse(WindowRect(types).Center());
-                for (auto i = SendMessageW(types, CB_GETCURSEL, 0, 0); i < wanted; ++i) TypeKey(VK_DOWN);
-                TypeKey(VK_RETURN);
+                if (save.Type) ASSERT_TRUE(ChooseTypeByKeys(fileDialog(), save.Type));
             })
             .Until(Patiently("the typed name",
                              [&] {
