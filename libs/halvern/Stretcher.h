@@ -92,12 +92,25 @@ private:
     void TakePhases(const TStretcher& other, int bins);
     /// How much of the low partials the long frame plays at `centre`: none near an attack, all away from one.
     float LongShare(double centre) const;
+    /// Below which the long frame plays the partials away from attacks.
+    float SplitHz() const;
     /// The share of a partial at `hz` that this frame plays.
     float BandShare(float hz) const;
     void ApplyBand();
     /// Makes frames until the next block is complete, or the input runs out.
     void MakeFrames(bool flushing);
     double PlanFrame(bool flushing);
+    /// An attack at a new pitch, whose formants move with it, is played as it was heard from the input read Pitch
+    /// times as fast, as a resampler would play it: its bins cannot move peak by peak without smearing it.
+    bool ReadsAtPitch() const { return FPitch != 1 && FFormantFactor == 1; }
+    /// The frame at which the attack found in the block from `onset` begins: the last before the first whose slope,
+    /// in any channel, is steeper than every slope of the quiet before it. A read at a new pitch turns on it, so that
+    /// the attack lands where it did in the input and not up to a block early or late.
+    int64_t AttackStart(int64_t onset) const;
+    /// Where the attack read at the new pitch puts the centre of this frame in the input.
+    double AttackReadCentre() const;
+    /// The input between its frames, through the windowed sinc.
+    float InputBetween(int channel, double position) const;
     void AnalyseFrame(int64_t start);
     void EstimateFrequencies(int64_t start);
     void FindPeaks();
@@ -144,6 +157,11 @@ private:
     int FLockFrames = 0;
     bool FLocked = false, FAttackStart = false;
     int64_t FAttackAt = 0;
+    /// Where the attack lands in the output.
+    double FAttackOut = 0;
+    /// Whether this frame, and the last, were read at the new pitch.
+    bool FResampled = false, FPreviousResampled = false;
+    std::vector<float> FKernel;
     int64_t FPreviousStart = 0;
     bool FHasPrevious = false;
     uint32_t FNoiseSeed = 1;
