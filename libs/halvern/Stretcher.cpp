@@ -422,7 +422,12 @@ float TStretcher::InputBetween(int channel, double position) const {
     const float* kernel = FKernel.data() + size_t(phase) * size_t(2 * ReaderTaps);
     const int64_t first = int64_t(whole) - ReaderTaps + 1;
     float sum = 0;
-    for (int tap = 0; tap < 2 * ReaderTaps; ++tap) sum += FInput.At(channel, first + tap) * kernel[tap];
+    if (first >= FInput.Base() && first + 2 * ReaderTaps <= FInput.End()) {
+        const float* frames = FInput.Frames(channel, first);
+        for (int tap = 0; tap < 2 * ReaderTaps; ++tap) sum += frames[tap] * kernel[tap];
+    } else {
+        for (int tap = 0; tap < 2 * ReaderTaps; ++tap) sum += FInput.At(channel, first + tap) * kernel[tap];
+    }
     return sum;
 }
 
@@ -513,9 +518,9 @@ void TStretcher::FindPeaks() {
 }
 
 /// Moves each peak with its region of bins to its new frequency, and turns their phases so that the peak goes on
-/// from where it was heard last. An attack's first frame takes the input's phases about the frame's centre
-/// instead, so that the attack keeps its shape and its place while it takes the new pitch; the frames after it go on
-/// from there.
+/// from where it was heard last. An attack's first frame, where the formants stay, takes the input's phases about the
+/// frame's centre instead, so that the attack keeps its shape and its place while it takes the new pitch; the frames
+/// after it go on from there.
 void TStretcher::ShiftPeaks() {
     FindPeaks();
     const bool formants = FFormantFactor != 1;

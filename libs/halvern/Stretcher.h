@@ -5,12 +5,15 @@
 //
 // Frame k is heard around output frame k x Hs and analysed around input position A(k). The nominal position D(k)
 // grows by Hs / Time each frame; A follows it, but stops short of an attack until the attack can be played at the
-// place where D puts it, then plays it 1:1 from the input's own phases (moved to the new pitch, the attack kept in
-// place), and afterwards catches up with D. An attack must stand above the loudest slope of the last periods, so that
-// a voice's pulses are none.
+// place where D puts it, then plays it 1:1 from the input's own phases, and afterwards catches up with D. At a new
+// pitch the attack's frames read the input Pitch times as fast about the attack's first frame, as a resampler would:
+// bins that move peak by peak, each region by its own shift, smear an attack across its frame. An attack must stand
+// above the loudest slope of the last periods, so that a voice's pulses are none.
 //
 // A profile with a long frame hears the low partials, away from attacks, in a second frame on the same schedule:
-// the short frame that keeps close attacks apart cannot tell close low partials apart, and turns them as one.
+// the short frame that keeps close attacks apart cannot tell close low partials apart, and turns them as one. At a
+// new pitch the long frame plays every partial away from attacks, since each must be told from its neighbours to
+// move by its own shift.
 
 #include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
