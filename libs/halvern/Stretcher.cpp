@@ -206,7 +206,6 @@ void TStretcher::Append(float* const* inputs, int frames) {
     if (FProfile.Transients) FAttacks.Scan(FInput, FProfile.OnsetRatio, FSize / 4);
 }
 
-/// The analysis centre of the next frame.
 int64_t TStretcher::AttackStart(int64_t onset) const {
     // The block in which the slope jumps may hold only the attack's steepest part, and the block before it its
     // first frames: the quiet is the block before both.
@@ -224,6 +223,7 @@ double TStretcher::AttackReadCentre() const {
     return double(FAttackAt) + (double(FrameCentre(FFrame)) - FAttackOut) * FPitch;
 }
 
+/// The analysis centre of the next frame.
 double TStretcher::PlanFrame(bool flushing) {
     const double step = FHop / FTime;
     FLocked = FAttackStart = false;
