@@ -168,11 +168,15 @@ int TStretcher::FramesNeeded() const {
     const double reach = double(FOutputPos + FBlock + FReach / 2 - FrameCentre(FFrame));
     const double nominal = FNominal + std::max(reach, 0.0) / FTime;
     // Attacks are found that far ahead of the frames' windows, and further for the long frame to make way for them.
-    // An attack read at a higher pitch reaches further.
-    const double lookahead = FProfile.Transients ? FReach / 2 + 2 * OnsetBlock + (FLong ? FReach / 2 : 0) +
-                                                       std::max(0.0f, FPitch - 1) * float(FSize / 2) + ReaderTaps
-                                                 : 0;
-    const double needed = std::max(nominal, FActual) + FReach / 2 + lookahead;
+    const double lookahead = FProfile.Transients ? FReach / 2 + 2 * OnsetBlock + (FLong ? FReach / 2 : 0) : 0;
+    // An attack read at a higher pitch runs ahead of the input that playing it 1:1 would take, by Pitch - 1 times the
+    // attack's frames (at most the attack and two windows), from a first frame that may start up to half a window
+    // and a block early.
+    const double pitch = FPitch;
+    const double ahead = FProfile.Transients && ReadsAtPitch() && pitch > 1
+                             ? (pitch - 1) * 2 * FSize + FSize / 2 + pitch * (OnsetBlock + 1) + ReaderTaps
+                             : 0;
+    const double needed = std::max(nominal, FActual) + FReach / 2 + lookahead + ahead;
     return int(std::clamp<double>(std::ceil(needed) - double(FInput.End()), 0, FInput.Capacity() / 2));
 }
 
@@ -230,7 +234,7 @@ double TStretcher::PlanFrame(bool flushing) {
     if (FLockFrames > 0) {
         --FLockFrames;
         FLocked = true;
-        return ReadsAtPitch() ? AttackReadCentre() : FActual + FHop;
+        return FActual + FHop;
     }
     // Catch up with the nominal schedule, never going back.
     double next = FActual < -1e299 ? FNominal : std::max(FActual, 0.75 * (FActual + step) + 0.25 * FNominal);
@@ -246,12 +250,14 @@ double TStretcher::PlanFrame(bool flushing) {
             FLastAttack = onset;
             FLocked = FAttackStart = true;
             FAttackAt = AttackStart(onset);
-            FAttackOut = double(FrameCentre(FFrame)) + (double(FAttackAt) - next);
             // Until the window has left the attack: it moves Pitch times as fast through the input when it reads
             // the attack at the new pitch.
             const double pace = ReadsAtPitch() ? FPitch : 1;
-            FLockFrames = int(std::ceil((AttackLength / pace + FSize / 2 + (double(onset) - next)) / FHop));
-            if (ReadsAtPitch()) next = AttackReadCentre();
+            // An attack that the frames have passed already is read on from this frame's centre, never ahead of it.
+            const double behind = std::max(next - double(FAttackAt), 0.0);
+            FAttackOut = double(FrameCentre(FFrame)) + (double(FAttackAt) - next) + behind * (1 - 1 / pace);
+            FLockFrames =
+                std::max(int(std::ceil((AttackLength / pace + FSize / 2 + (double(onset) - next)) / FHop)), 0);
         } else if (onset < next + FSize / 2) {
             // Wait before the attack rather than smear it into frames that stretch.
             next = std::max(FActual, double(onset - FSize / 2));
@@ -267,17 +273,20 @@ void TStretcher::MakeFrames(bool flushing) {
         const TOnsetFinder::TMark attacks = FAttacks.Mark();
         const double centre = PlanFrame(flushing);
         const int64_t start = int64_t(std::llround(centre)) - FSize / 2;
+        // Through an attack read at a new pitch the schedule takes the nearer of the read and of playing it 1:1,
+        // so that the frames after it play on from there and no input is lost to a read faster or slower than 1:1.
         FResampled = FLocked && ReadsAtPitch();
-        const double reach =
-            FResampled ? std::max(FReach / 2.0, double(FPitch) * (FSize / 2) + ReaderTaps) : FReach / 2.0;
-        if (!flushing && double(start + FSize / 2) + reach > double(FInput.End())) {
+        FReadCentre = FResampled ? AttackReadCentre() : centre;
+        const double reach = FResampled ? double(FPitch) * (FSize / 2) + ReaderTaps : FReach / 2.0;
+        if (!flushing &&
+            std::max(double(start + FSize / 2) + FReach / 2, std::round(FReadCentre) + reach) > double(FInput.End())) {
             // Not enough input yet: plan this frame again next time.
             FActual = saved;
             FLockFrames = lockFrames;
             FAttacks.Restore(attacks);
             break;
         }
-        FActual = centre;
+        FActual = std::min(centre, FReadCentre);
         if (FLong) FLongShare = LongShare(centre);
         AnalyseFrame(start);
         // An attack is played as it was heard, at a new pitch from the input read that much faster; where the
@@ -377,7 +386,7 @@ void TStretcher::AnalyseFrame(int64_t start) {
         if (FResampled)
             for (int n = 0; n < FSize; ++n)
                 FFrameBuffer[size_t(n)] =
-                    InputBetween(c, FActual + double(n - FSize / 2) * FPitch) * FWindow[size_t(n)];
+                    InputBetween(c, FReadCentre + double(n - FSize / 2) * FPitch) * FWindow[size_t(n)];
         else
             for (int n = 0; n < FSize; ++n) FFrameBuffer[size_t(n)] = FInput.At(c, start + n) * FWindow[size_t(n)];
         FFourier.Forward(FFrameBuffer.Data(), FSpectra[c].Data());
@@ -435,7 +444,7 @@ float TStretcher::InputBetween(int channel, double position) const {
 /// long to unwrap, against a frame a little earlier.
 void TStretcher::EstimateFrequencies(int64_t start) {
     const int64_t hop = start - FPreviousStart;
-    if (FHasPrevious && hop == 0) return;
+    if (FHasPrevious && !FPreviousResampled && hop == 0) return;
     int lag = int(hop);
     const float* earlier = FPreviousPhase.Data();
     if (!FHasPrevious || FPreviousResampled || hop < 0 || hop > FSize / 4) {

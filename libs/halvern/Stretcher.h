@@ -162,6 +162,8 @@ private:
     int64_t FAttackAt = 0;
     /// Where the attack lands in the output.
     double FAttackOut = 0;
+    /// Where this frame reads the input at the new pitch.
+    double FReadCentre = 0;
     /// Whether this frame, and the last, were read at the new pitch.
     bool FResampled = false, FPreviousResampled = false;
     std::vector<float> FKernel;

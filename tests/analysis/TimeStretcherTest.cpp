@@ -589,6 +589,19 @@ TEST(TimeStretcher, AttacksTakeTheNewPitchAtOnce) {
             }
         }
 
+    // Up to 4, the highest pitch that callers ask for, an attack read that much faster takes far more input than
+    // the schedule of its frames: the engine must ask for it, or the quiet tone between the clicks falls silent.
+    std::vector<int> clicks;
+    const TSignal track = ClickTrack(3 * 44100, clicks);
+    for (const int method : {smV3Generic, smGeneric, smTransient})
+        for (const double pitch : {3.0, 4.0}) {
+            const TSignal out = Stretched(track, 1, method, 1, pitch);
+            int silent = 0;
+            for (size_t at = 4410; at + 4410 < out.size(); at += 256)
+                silent += Rms(std::span(out).subspan(at, 256)) < 0.002 ? 1 : 0;
+            EXPECT_EQ(silent, 0) << method << " " << pitch;
+        }
+
     // A drum loop's hits rise within 1.5 times as long as in the input, or as a resampler lengthens them to a lower
     // pitch: an attack whose bins move peak by peak is smeared across its frame.
     std::vector<THit> hits;
