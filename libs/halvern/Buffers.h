@@ -49,6 +49,11 @@ public:
         return frame < FBase || frame >= FEnd ? 0.0f : FChannels[size_t(channel)][size_t(frame - FBase)];
     }
 
+    /// The kept frames of a channel from `frame` on, which must lie from `Base` to `End`.
+    const float* Frames(int channel, int64_t frame) const {
+        return FChannels[size_t(channel)].Data() + (frame - FBase);
+    }
+
     /// Takes as many frames as there is room for, each made safe.
     void Append(float* const* inputs, int frames) {
         const int taken = int(std::min<int64_t>(frames, FCapacity - (FEnd - FBase)));

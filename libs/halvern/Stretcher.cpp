@@ -21,6 +21,8 @@ constexpr int OnsetBlock = TOnsetFinder::Block;
 /// How far past an attack a locked frame's window must have moved before the vocoder takes over again.
 constexpr int AttackLength = 2 * OnsetBlock;
 constexpr double MinimumTime = 0.05, MaximumTime = 200;
+/// The taps a side of the reader that plays an attack at a new pitch, and its fractional positions.
+constexpr int ReaderTaps = 16, ReaderPhases = 256;
 /// A bin this quiet holds no partial.
 constexpr float SilentBin = 1e-7f;
 /// A shoulder is a partial of its own only within this many bins of a louder maximum, and no more than 26 dB under it.
@@ -65,9 +67,10 @@ TStretcher::TStretcher(int maxFrames, int channels, float rate, int mode)
       FSize(1 << FOrder), FHop(FSize / 4), FBins(FSize / 2), FRate(rate), FProfile(ProfileOfMode(mode)),
       FFourier(FOrder), FWindow(FSize),
       FReach(FProfile.LongOrder > 0 ? 1 << (FProfile.LongOrder + RateOrder(rate)) : FSize),
-      // The largest need: what is kept behind the schedule, the look-ahead, and the input of every frame whose
-      // window reaches into the next block, at the smallest time ratio, twice over for a need not yet taken.
-      FInput(channels, int(8 * FReach + 2 * (FBlock + FReach) / MinimumTime + 4 * OnsetBlock)) {
+      // The largest need: what is kept behind the schedule, what an attack read at the highest pitch reaches back
+      // and ahead, the look-ahead, and the input of every frame whose window reaches into the next block, at the
+      // smallest time ratio, twice over for a need not yet taken.
+      FInput(channels, int(8 * FReach + 16 * FSize + 2 * (FBlock + FReach) / MinimumTime + 4 * OnsetBlock)) {
     Allocate();
     if (FProfile.LongOrder > 0) FLong.reset(new TStretcher(*this, FProfile.LongOrder + RateOrder(rate)));
     Reset();
@@ -108,6 +111,7 @@ void TStretcher::Allocate() {
     FRegions.reserve(FBins);
     FPeakValues.reserve(size_t(2 * FChannels * FBins));
     FMaxima.resize(size_t(FBins + 1));
+    FillSincKernel(FKernel, ReaderTaps, ReaderPhases, 0.97);
 }
 
 void TStretcher::Reset() {
@@ -150,7 +154,12 @@ void TStretcher::SetStretchPitch(float time, float pitch) {
     if (FLong) FLong->SetStretchPitch(time, pitch);
     if (std::isfinite(time)) FTime = std::clamp<double>(time, MinimumTime, MaximumTime);
     if (!FHasPrevious) FNominal = double(FrameCentre(FFrame)) / FTime;
-    if (std::isfinite(pitch)) FPitch = std::clamp(pitch, 0.125f, 8.0f);
+    if (!std::isfinite(pitch)) return;
+    const float cutoff = 0.97f / std::max(1.0f, std::clamp(pitch, 0.125f, 8.0f));
+    // Below the lower of the two Nyquist frequencies.
+    if (std::abs(cutoff * std::max(1.0f, FPitch) / 0.97f - 1) > 0.01f)
+        FillSincKernel(FKernel, ReaderTaps, ReaderPhases, cutoff);
+    FPitch = std::clamp(pitch, 0.125f, 8.0f);
 }
 
 int TStretcher::FramesNeeded() const {
@@ -160,7 +169,14 @@ int TStretcher::FramesNeeded() const {
     const double nominal = FNominal + std::max(reach, 0.0) / FTime;
     // Attacks are found that far ahead of the frames' windows, and further for the long frame to make way for them.
     const double lookahead = FProfile.Transients ? FReach / 2 + 2 * OnsetBlock + (FLong ? FReach / 2 : 0) : 0;
-    const double needed = std::max(nominal, FActual) + FReach / 2 + lookahead;
+    // An attack read at a higher pitch runs ahead of the input that playing it 1:1 would take, by Pitch - 1 times the
+    // attack's frames (at most the attack and two windows), from a first frame that may start up to half a window
+    // and a block early.
+    const double pitch = FPitch;
+    const double ahead = FProfile.Transients && ReadsAtPitch() && pitch > 1
+                             ? (pitch - 1) * 2 * FSize + FSize / 2 + pitch * (OnsetBlock + 1) + ReaderTaps
+                             : 0;
+    const double needed = std::max(nominal, FActual) + FReach / 2 + lookahead + ahead;
     return int(std::clamp<double>(std::ceil(needed) - double(FInput.End()), 0, FInput.Capacity() / 2));
 }
 
@@ -186,10 +202,29 @@ int TStretcher::Flush(float* const* outputs) {
 
 void TStretcher::Append(float* const* inputs, int frames) {
     if (FLong) FLong->Append(inputs, frames);
-    // No frame reads again what lies well before both schedules.
-    FInput.DropBefore((FActual < -1e299 ? FNominal : std::min(FActual, FNominal)) - 2 * FSize);
+    // No frame reads again what lies well before both schedules; an attack read at a higher pitch reaches back
+    // further.
+    FInput.DropBefore((FActual < -1e299 ? FNominal : std::min(FActual, FNominal)) -
+                      double(FSize) * (1 + std::max(1.0f, FPitch)));
     FInput.Append(inputs, frames);
     if (FProfile.Transients) FAttacks.Scan(FInput, FProfile.OnsetRatio, FSize / 4);
+}
+
+int64_t TStretcher::AttackStart(int64_t onset) const {
+    // The block in which the slope jumps may hold only the attack's steepest part, and the block before it its
+    // first frames: the quiet is the block before both.
+    float quiet = SilentBin;
+    for (int c = 0; c < FChannels; ++c)
+        for (int64_t i = onset - 2 * OnsetBlock; i < onset - OnsetBlock; ++i)
+            quiet = std::max(quiet, std::abs(FInput.At(c, i) - FInput.At(c, i - 1)));
+    for (int64_t i = onset - OnsetBlock; i < onset + OnsetBlock; ++i)
+        for (int c = 0; c < FChannels; ++c)
+            if (std::abs(FInput.At(c, i) - FInput.At(c, i - 1)) > quiet) return i - 1;
+    return onset;
+}
+
+double TStretcher::AttackReadCentre() const {
+    return double(FAttackAt) + (double(FrameCentre(FFrame)) - FAttackOut) * FPitch;
 }
 
 /// The analysis centre of the next frame.
@@ -213,9 +248,16 @@ double TStretcher::PlanFrame(bool flushing) {
             next = std::max(start, FActual < -1e299 ? start : FActual);
             FAttacks.Take();
             FLastAttack = onset;
-            FLockFrames = int(std::ceil((double(onset) + AttackLength - (next - FSize / 2)) / FHop));
             FLocked = FAttackStart = true;
-            FAttackAt = onset;
+            FAttackAt = AttackStart(onset);
+            // Until the window has left the attack: it moves Pitch times as fast through the input when it reads
+            // the attack at the new pitch.
+            const double pace = ReadsAtPitch() ? FPitch : 1;
+            // An attack that the frames have passed already is read on from this frame's centre, never ahead of it.
+            const double behind = std::max(next - double(FAttackAt), 0.0);
+            FAttackOut = double(FrameCentre(FFrame)) + (double(FAttackAt) - next) + behind * (1 - 1 / pace);
+            FLockFrames =
+                std::max(int(std::ceil((AttackLength / pace + FSize / 2 + (double(onset) - next)) / FHop)), 0);
         } else if (onset < next + FSize / 2) {
             // Wait before the attack rather than smear it into frames that stretch.
             next = std::max(FActual, double(onset - FSize / 2));
@@ -231,20 +273,25 @@ void TStretcher::MakeFrames(bool flushing) {
         const TOnsetFinder::TMark attacks = FAttacks.Mark();
         const double centre = PlanFrame(flushing);
         const int64_t start = int64_t(std::llround(centre)) - FSize / 2;
-        if (!flushing && start + FSize / 2 + FReach / 2 > FInput.End()) {
+        // Through an attack read at a new pitch the schedule takes the nearer of the read and of playing it 1:1,
+        // so that the frames after it play on from there and no input is lost to a read faster or slower than 1:1.
+        FResampled = FLocked && ReadsAtPitch();
+        FReadCentre = FResampled ? AttackReadCentre() : centre;
+        const double reach = FResampled ? double(FPitch) * (FSize / 2) + ReaderTaps : FReach / 2.0;
+        if (!flushing &&
+            std::max(double(start + FSize / 2) + FReach / 2, std::round(FReadCentre) + reach) > double(FInput.End())) {
             // Not enough input yet: plan this frame again next time.
             FActual = saved;
             FLockFrames = lockFrames;
             FAttacks.Restore(attacks);
             break;
         }
-        FActual = centre;
-        // A partial that moves lands on each frame's own bins, a little apart, where the two frames would beat: the
-        // long frame plays only at the old pitch.
-        if (FLong) FLongShare = FPitch == 1 ? LongShare(centre) : 0;
+        FActual = std::min(centre, FReadCentre);
+        if (FLong) FLongShare = LongShare(centre);
         AnalyseFrame(start);
-        // An attack at the old pitch and formants is played with the input's own phases; otherwise it moves too.
-        if (!FLocked || FPitch != 1 || FFormantFactor != 1)
+        // An attack is played as it was heard, at a new pitch from the input read that much faster; where the
+        // formants stay, its peaks move too.
+        if (!FLocked || FFormantFactor != 1)
             ShiftPeaks();
         else if (FLong)
             ApplyBand();
@@ -254,8 +301,7 @@ void TStretcher::MakeFrames(bool flushing) {
             // Where both frames play a partial, the short frame goes on from the long frame's phase, so that the two
             // never cancel and it can take the partial back in phase before an attack.
             if (FLongShare > 0)
-                TakePhases(*FLong,
-                           std::min(FBins + 1, int(std::ceil(1.1f * FProfile.SplitHz * float(FSize) / FRate)) + 1));
+                TakePhases(*FLong, std::min(FBins + 1, int(std::ceil(1.1f * SplitHz() * float(FSize) / FRate)) + 1));
         }
         ++FFrame;
         FNominal += FHop / FTime;
@@ -302,10 +348,18 @@ float TStretcher::LongShare(double centre) const {
     return float(std::clamp((distance - clear) / double(FReach / 2), 0.0, 1.0));
 }
 
+float TStretcher::SplitHz() const {
+    const TStretcher& master = FMaster ? *FMaster : *this;
+    // At the old pitch the short frame plays the high partials as it heard them. Where the bins move, a partial must
+    // be told from its neighbours to move by its own shift, and the short frame takes two partials of a voice less
+    // than three of its bins apart for one: away from attacks the long frame then plays them all.
+    return master.FPitch == 1 ? master.FProfile.SplitHz : master.FRate;
+}
+
 float TStretcher::BandShare(float hz) const {
     if (!FLong && !FMaster) return 1;
     // From one frame to the other across a fifth of the split, where both play a partial in phase.
-    const float split = FMaster ? FMaster->FProfile.SplitHz : FProfile.SplitHz;
+    const float split = SplitHz();
     const float low = std::clamp((1.1f * split - hz) / (0.2f * split), 0.0f, 1.0f);
     return FMaster ? low * FLongShare : 1 - low * FLongShare;
 }
@@ -329,7 +383,12 @@ void TStretcher::ApplyBand() {
 /// the sum so far, which keeps opposite channels from cancelling and turns every channel alike.
 void TStretcher::AnalyseFrame(int64_t start) {
     for (int c = 0; c < FChannels; ++c) {
-        for (int n = 0; n < FSize; ++n) FFrameBuffer[size_t(n)] = FInput.At(c, start + n) * FWindow[size_t(n)];
+        if (FResampled)
+            for (int n = 0; n < FSize; ++n)
+                FFrameBuffer[size_t(n)] =
+                    InputBetween(c, FReadCentre + double(n - FSize / 2) * FPitch) * FWindow[size_t(n)];
+        else
+            for (int n = 0; n < FSize; ++n) FFrameBuffer[size_t(n)] = FInput.At(c, start + n) * FWindow[size_t(n)];
         FFourier.Forward(FFrameBuffer.Data(), FSpectra[c].Data());
     }
     const auto edge = [&](int bin, size_t at) {
@@ -358,20 +417,37 @@ void TStretcher::AnalyseFrame(int64_t start) {
         FMagnitude[size_t(k)] = std::sqrt(power);
         FPhase[size_t(k)] = std::atan2(im, re);
     }
-    EstimateFrequencies(start);
+    // A frame read at the new pitch holds no phases of the input to compare against.
+    if (!FResampled) EstimateFrequencies(start);
     std::copy_n(FPhase.Data(), FBins + 1, FPreviousPhase.Data());
     FPreviousStart = start;
+    FPreviousResampled = FResampled;
     FHasPrevious = true;
+}
+
+float TStretcher::InputBetween(int channel, double position) const {
+    const double whole = std::floor(position);
+    const int phase = int(std::lround((position - whole) * ReaderPhases));
+    const float* kernel = FKernel.data() + size_t(phase) * size_t(2 * ReaderTaps);
+    const int64_t first = int64_t(whole) - ReaderTaps + 1;
+    float sum = 0;
+    if (first >= FInput.Base() && first + 2 * ReaderTaps <= FInput.End()) {
+        const float* frames = FInput.Frames(channel, first);
+        for (int tap = 0; tap < 2 * ReaderTaps; ++tap) sum += frames[tap] * kernel[tap];
+    } else {
+        for (int tap = 0; tap < 2 * ReaderTaps; ++tap) sum += FInput.At(channel, first + tap) * kernel[tap];
+    }
+    return sum;
 }
 
 /// The frequency of each bin, in radians a frame, from its phase against the last frame's or, where that hop is too
 /// long to unwrap, against a frame a little earlier.
 void TStretcher::EstimateFrequencies(int64_t start) {
     const int64_t hop = start - FPreviousStart;
-    if (FHasPrevious && hop == 0) return;
+    if (FHasPrevious && !FPreviousResampled && hop == 0) return;
     int lag = int(hop);
     const float* earlier = FPreviousPhase.Data();
-    if (!FHasPrevious || hop < 0 || hop > FSize / 4) {
+    if (!FHasPrevious || FPreviousResampled || hop < 0 || hop > FSize / 4) {
         // The earlier frame's channels, summed with this frame's signs; the shifted spectra are free until later.
         lag = FSize / 8;
         for (int c = 0; c < FChannels; ++c) {
@@ -451,9 +527,9 @@ void TStretcher::FindPeaks() {
 }
 
 /// Moves each peak with its region of bins to its new frequency, and turns their phases so that the peak goes on
-/// from where it was heard last. An attack's first frame takes the input's phases about the frame's centre
-/// instead, so that the attack keeps its shape and its place while it takes the new pitch; the frames after it go on
-/// from there.
+/// from where it was heard last. An attack's first frame, where the formants stay, takes the input's phases about the
+/// frame's centre instead, so that the attack keeps its shape and its place while it takes the new pitch; the frames
+/// after it go on from there.
 void TStretcher::ShiftPeaks() {
     FindPeaks();
     const bool formants = FFormantFactor != 1;
@@ -609,8 +685,8 @@ void TStretcher::ShiftPeaks() {
 }
 
 void TStretcher::SynthesiseFrame() {
-    // A shifted attack has left its phases already.
-    if (FLocked && FPitch == 1 && FFormantFactor == 1) std::copy_n(FPhase.Data(), FBins + 1, FSynthPhase.Data());
+    // An attack whose formants stay has left its phases already.
+    if (FLocked && FFormantFactor == 1) std::copy_n(FPhase.Data(), FBins + 1, FSynthPhase.Data());
     const int64_t first = FrameCentre(FFrame) - FSize / 2;
     for (int c = 0; c < FChannels; ++c) {
         FFourier.Inverse(FSpectra[c].Data(), FFrameBuffer.Data(), FSynthesisScale);

@@ -5,12 +5,15 @@
 //
 // Frame k is heard around output frame k x Hs and analysed around input position A(k). The nominal position D(k)
 // grows by Hs / Time each frame; A follows it, but stops short of an attack until the attack can be played at the
-// place where D puts it, then plays it 1:1 from the input's own phases (moved to the new pitch, the attack kept in
-// place), and afterwards catches up with D. An attack must stand above the loudest slope of the last periods, so that
-// a voice's pulses are none.
+// place where D puts it, then plays it 1:1 from the input's own phases, and afterwards catches up with D. At a new
+// pitch the attack's frames read the input Pitch times as fast about the attack's first frame, as a resampler would:
+// bins that move peak by peak, each region by its own shift, smear an attack across its frame. An attack must stand
+// above the loudest slope of the last periods, so that a voice's pulses are none.
 //
 // A profile with a long frame hears the low partials, away from attacks, in a second frame on the same schedule:
-// the short frame that keeps close attacks apart cannot tell close low partials apart, and turns them as one.
+// the short frame that keeps close attacks apart cannot tell close low partials apart, and turns them as one. At a
+// new pitch the long frame plays every partial away from attacks, since each must be told from its neighbours to
+// move by its own shift.
 
 #include "halvern/Buffers.h"
 #include "halvern/Fourier.h"
@@ -92,12 +95,25 @@ private:
     void TakePhases(const TStretcher& other, int bins);
     /// How much of the low partials the long frame plays at `centre`: none near an attack, all away from one.
     float LongShare(double centre) const;
+    /// Below which the long frame plays the partials away from attacks.
+    float SplitHz() const;
     /// The share of a partial at `hz` that this frame plays.
     float BandShare(float hz) const;
     void ApplyBand();
     /// Makes frames until the next block is complete, or the input runs out.
     void MakeFrames(bool flushing);
     double PlanFrame(bool flushing);
+    /// An attack at a new pitch, whose formants move with it, is played as it was heard from the input read Pitch
+    /// times as fast, as a resampler would play it: its bins cannot move peak by peak without smearing it.
+    bool ReadsAtPitch() const { return FPitch != 1 && FFormantFactor == 1; }
+    /// The frame at which the attack found in the block from `onset` begins: the last before the first whose slope,
+    /// in any channel, is steeper than every slope of the quiet before it. A read at a new pitch turns on it, so that
+    /// the attack lands where it did in the input and not up to a block early or late.
+    int64_t AttackStart(int64_t onset) const;
+    /// Where the attack read at the new pitch puts the centre of this frame in the input.
+    double AttackReadCentre() const;
+    /// The input between its frames, through the windowed sinc.
+    float InputBetween(int channel, double position) const;
     void AnalyseFrame(int64_t start);
     void EstimateFrequencies(int64_t start);
     void FindPeaks();
@@ -144,6 +160,13 @@ private:
     int FLockFrames = 0;
     bool FLocked = false, FAttackStart = false;
     int64_t FAttackAt = 0;
+    /// Where the attack lands in the output.
+    double FAttackOut = 0;
+    /// Where this frame reads the input at the new pitch.
+    double FReadCentre = 0;
+    /// Whether this frame, and the last, were read at the new pitch.
+    bool FResampled = false, FPreviousResampled = false;
+    std::vector<float> FKernel;
     int64_t FPreviousStart = 0;
     bool FHasPrevious = false;
     uint32_t FNoiseSeed = 1;

@@ -52,6 +52,27 @@ inline double FundamentalOf(std::span<const float> signal, double rate) {
     return 0;
 }
 
+/// Frames from 10 % to 90 % of the loudest 1 ms RMS within 20 ms after `onset`, looking back from it up to 30 ms
+/// before the onset: an attack smeared ahead of its place rises from further back.
+inline double RiseTime(std::span<const float> signal, int onset, double rate = 44100) {
+    const int width = int(rate / 1000), from = std::max(0, onset - int(0.03 * rate));
+    const int to = std::min(int(signal.size()) - width, onset + int(0.02 * rate));
+    std::vector<double> rms(size_t(std::max(to - from, 0)));
+    for (size_t i = 0; i < rms.size(); ++i) {
+        double sum = 0;
+        for (int j = 0; j < width; ++j) sum += double(signal[from + i + size_t(j)]) * signal[from + i + size_t(j)];
+        rms[i] = std::sqrt(sum / width);
+    }
+    if (rms.empty()) return 0;
+    const size_t peak = size_t(std::max_element(rms.begin() + (onset - from), rms.end()) - rms.begin());
+    const auto below = [&](double level) {
+        size_t i = peak;
+        while (i > 0 && rms[i] >= level * rms[peak]) --i;
+        return i;
+    };
+    return double(std::max<size_t>(below(0.9) - below(0.1), 1));
+}
+
 inline double CentsBetween(double hz, double reference) {
     return hz > 0 ? 1200 * std::log2(hz / reference) : INFINITY;
 }

@@ -1,4 +1,5 @@
 #include "analysis/TimeStretcher.h"
+#include "Drums.h"
 #include "Measures.h"
 #include "support/Samples.h"
 #include "support/Test.h"
@@ -394,23 +395,6 @@ TEST(TimeStretcher, KeepsEachPartialsStereoPhase) {
         }
 }
 
-TEST(TimeStretcher, KeepsTheLevelOfChordsAtANewPitch) {
-    // Where the bins move, each partial's region moves by its own shift, and the part of a lobe that lies in a
-    // neighbour's region must not move and turn with the neighbour.
-    const std::vector<double> chords[] = {{262, 330, 392, 523}, {262, 311, 330, 392, 523}};
-    for (const std::vector<double>& chord : chords) {
-        TSignal source(2 * 44100);
-        for (size_t i = 0; i < source.size(); ++i)
-            for (const double hz : chord) source[i] += float(0.2 * std::sin(2 * Pi * hz * double(i) / 44100 + hz));
-        for (const int method : {smV3Generic, smGeneric})
-            for (const double pitch : {0.8, 1.25, 2.0}) {
-                const TSignal out = Stretched(source, 1, method, 1.5, pitch);
-                EXPECT_NEAR(20 * std::log10(Rms(Middle(out)) / Rms(Middle(source))), 0, 0.5)
-                    << chord.size() << " " << method << " " << pitch;
-            }
-    }
-}
-
 namespace {
 
 /// The frequency and amplitude of the partial near `hz` over the middle half of `signal`: heterodyned to 0 Hz, through
@@ -442,6 +426,51 @@ std::pair<double, double> PartialNear(std::span<const float> signal, double hz, 
 }
 
 } // namespace
+
+TEST(TimeStretcher, KeepsChordsAndAVowelInTuneAndLevelAtANewPitch) {
+    // Where the bins move, each partial's region moves by its own shift, and the part of a lobe that lies in a
+    // neighbour's region must not move and turn with the neighbour. Method 7's short frame takes a vowel's harmonics
+    // for one another and moves them by the wrong shift; away from attacks its long frame plays them.
+    struct TSource {
+        const char* Name;
+        TSignal Signal;
+        std::vector<double> Hz;
+        int Period; ///< Frames of the averages that read a partial: a period of the partials' spacing, or 0.
+    };
+    const auto chord = [](const std::vector<double>& hz) {
+        TSignal source(2 * 44100);
+        for (size_t i = 0; i < source.size(); ++i)
+            for (const double partial : hz) source[i] += float(0.2 * std::sin(2 * Pi * partial * i / 44100 + partial));
+        return TSource{"chord", source, hz, 0};
+    };
+    // 122.5 Hz: a period of 360 frames, and of 450, 288 and 180 at the new pitches. Its harmonics within 40 dB of the
+    // loudest.
+    constexpr double Formants[] = {700, 1200, 2600};
+    TSource vowel{"vowel", Vowel(2 * 44100, 122.5, Formants), {}, 360};
+    std::vector<std::pair<double, double>> harmonics;
+    for (int h = 1; h * 122.5 < 4000; ++h) harmonics.push_back(PartialNear(vowel.Signal, h * 122.5, 360));
+    const double loudest = std::max_element(harmonics.begin(), harmonics.end(), [](auto a, auto b) {
+                               return a.second < b.second;
+                           })->second;
+    for (const auto& [hz, amplitude] : harmonics)
+        if (amplitude > loudest / 100) vowel.Hz.push_back(hz);
+    // Partials 19 Hz apart are too close for the averages that read them: that chord's level is checked alone.
+    TSource close = chord({262, 311, 330, 392, 523});
+    close.Hz.clear();
+    const TSource sources[] = {chord({262, 330, 392, 523}), close, vowel};
+    for (const TSource& source : sources)
+        for (const int method : {smV3Generic, smGeneric, smTransient})
+            for (const double pitch : {0.8, 1.25, 2.0}) {
+                const TSignal out = Stretched(source.Signal, 1, method, 1.5, pitch);
+                const std::string label =
+                    std::string(source.Name) + " " + std::to_string(method) + " " + std::to_string(pitch);
+                EXPECT_NEAR(20 * std::log10(Rms(Middle(out)) / Rms(Middle(source.Signal))), 0, 0.5) << label;
+                const int length = source.Period ? int(std::lround(source.Period / pitch)) : 2205;
+                for (const double hz : source.Hz)
+                    EXPECT_NEAR(CentsBetween(PartialNear(out, hz * pitch, length).first, hz * pitch), 0, 3)
+                        << label << " " << hz;
+            }
+}
 
 TEST(TimeStretcher, AWeakPartialBesideAStrongOneKeepsItsPitch) {
     // 282 Hz at a sixth of the level of 330 Hz, 48 Hz above it: in a 2048-point frame it makes no maximum of its own,
@@ -559,6 +588,34 @@ TEST(TimeStretcher, AttacksTakeTheNewPitchAtOnce) {
                 EXPECT_NEAR(CentsBetween(FrequencyOf(later, 44100), 440 * pitch), 0, 10) << method << " " << pitch;
             }
         }
+
+    // Up to 4, the highest pitch that callers ask for, an attack read that much faster takes far more input than
+    // the schedule of its frames: the engine must ask for it, or the quiet tone between the clicks falls silent.
+    std::vector<int> clicks;
+    const TSignal track = ClickTrack(3 * 44100, clicks);
+    for (const int method : {smV3Generic, smGeneric, smTransient})
+        for (const double pitch : {3.0, 4.0}) {
+            const TSignal out = Stretched(track, 1, method, 1, pitch);
+            int silent = 0;
+            for (size_t at = 4410; at + 4410 < out.size(); at += 256)
+                silent += Rms(std::span(out).subspan(at, 256)) < 0.002 ? 1 : 0;
+            EXPECT_EQ(silent, 0) << method << " " << pitch;
+        }
+
+    // A drum loop's hits rise within 1.5 times as long as in the input, or as a resampler lengthens them to a lower
+    // pitch: an attack whose bins move peak by peak is smeared across its frame.
+    std::vector<THit> hits;
+    const TSignal loop = DrumLoop(120, 3, &hits);
+    const auto meanRise = [&](const TSignal& signal) {
+        double sum = 0;
+        for (size_t i = 1; i + 1 < hits.size(); ++i) sum += RiseTime(signal, hits[i].Frame);
+        return sum / double(hits.size() - 2);
+    };
+    const double rise = meanRise(loop);
+    for (const int method : {smV3Generic, smGeneric, smTransient})
+        for (const double pitch : {0.8, 1.25, 2.0})
+            EXPECT_LT(meanRise(Stretched(loop, 1, method, 1, pitch)), 1.5 * rise / std::min(pitch, 1.0))
+                << method << " " << pitch;
 }
 
 TEST(TimeStretcher, AVoiceIsNoTrainOfAttacks) {
