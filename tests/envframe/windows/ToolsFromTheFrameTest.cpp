@@ -523,7 +523,9 @@ TEST_F(ToolsFromTheFrame, TheTypedExtensionChoosesTheFormat) {
         std::optional<DWORD> typedAt;
         script.Until(Patiently("the save dialog", [&] { return fileDialog() != nullptr; }))
             .Then([&] {
-                if (save.Type) ASSERT_TRUE(ChooseTypeByKeys(fileDialog(), save.Type));
+                if (save.Type) {
+                    ASSERT_TRUE(ChooseTypeByKeys(fileDialog(), save.Type));
+                }
             })
             .Until(Patiently("the typed name",
                              [&] {
