@@ -349,7 +349,37 @@ private:
         const double left = duple(best - 1), centre = duple(best), right = duple(best + 1);
         const double bend = left - 2 * centre + right;
         const double shift = bend < 0 ? std::clamp(0.5 * (left - right) / bend, -0.5, 0.5) : 0;
-        return 60 * fps / (best + shift);
+        // The preference and the autocorrelation hear how regular each level is, but not which level is the beat:
+        // a groove's bar and its eighths repeat as exactly as its beat does. The beat is the level that stands
+        // above the levels beneath it, so the period found, its half and its double each fold the curve onto one
+        // grid, and the one whose beats most outweigh its half and quarter beats is taken.
+        double period = best + shift, bestSalience = -INFINITY;
+        for (const double candidate : {(best + shift) / 2, best + shift, 2 * (best + shift)}) {
+            if (candidate < shortest || candidate > longest) continue;
+            if (const double salience = MetricalSalience(curve, candidate); salience > bestSalience)
+                bestSalience = salience, period = candidate;
+        }
+        return 60 * fps / period;
+    }
+
+    /// How far the beats of a grid of `period` frames, at their strongest phase, stand above its half beats and
+    /// its quarter beats: the metrical salience of that level. A tempo twice the beat's has the beat's off-beats for
+    /// its own beats and empty sixteenths for its half beats; one half the beat's has for its half beats the beats
+    /// themselves. Half beats count half: a groove's eighths fall there, and are rightly weaker than its beats.
+    static double MetricalSalience(const std::vector<float>& curve, double period) {
+        const auto meanAt = [&](double phase) {
+            double sum = 0;
+            int count = 0;
+            for (double t = phase; t < double(curve.size()) - 0.5; t += period, ++count)
+                sum += curve[size_t(std::lround(t))];
+            return count > 0 ? sum / count : 0.0;
+        };
+        double beat = -INFINITY, phase = 0;
+        for (int p = 0; p < int(std::ceil(period)); ++p)
+            if (const double b = meanAt(p); b > beat) beat = b, phase = p;
+        const double half = meanAt(phase + period / 2);
+        const double quarter = 0.5 * (meanAt(phase + period / 4) + meanAt(phase + 3 * period / 4));
+        return beat - 0.5 * half - quarter;
     }
 
     /// The method's dynamic programming: each frame's best chain of beats ending there, each step near the period.

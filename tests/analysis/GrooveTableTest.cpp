@@ -102,13 +102,13 @@ TEST_P(TGrooveTable, CountsTheBeat) {
     std::printf("%s: %d of %d counted right\n", groove.Name, held, cells);
 }
 
-/// The grooves that the tracker counts right everywhere, and those it does not yet: a syncopated kick, a bass line
-/// on the eighths or the hats of a half-time feel at a slow tempo are heard at the eighths, and a breakbeat's or a
-/// syncopated kick's bar at a fast one is heard at half or a quarter of the tempo. --gtest_also_run_disabled_tests
-/// runs those too.
+/// The grooves that the tracker counts right everywhere, and those it does not yet: a breakbeat below 128 BPM is
+/// heard at its eighths and above it at half or a quarter of its tempo, a syncopated kick at 200 BPM at half or a
+/// quarter of it, a half-time feel over 8 bars at 60 and 75 BPM misses a beat, and a syncopated kick at 96 kHz has a
+/// marker or two just past 10 ms.
+/// --gtest_also_run_disabled_tests runs those too.
 std::vector<size_t> GroovesNamed(bool held) {
-    const std::set<std::string> notYet = {"breakbeat",        "four on the floor", "half time",
-                                          "kick after three", "kick before three", "rock with bass and chord"};
+    const std::set<std::string> notYet = {"breakbeat", "half time", "kick after three", "kick before three"};
     std::vector<size_t> indices;
     for (size_t i = 0; i < Grooves().size(); ++i)
         if (notYet.contains(Grooves()[i].Name) != held) indices.push_back(i);
