@@ -427,6 +427,10 @@ private:
         int peak = frame;
         for (int i = std::max(1, frame - PeakReach); i <= std::min(count - 2, frame + PeakReach); ++i)
             if (curve[size_t(i)] > curve[size_t(peak)]) peak = i;
+        // Highest at the reach's edge is a slope, not a peak: a beat that no onset marks, where the chain's spacing
+        // alone has put it, stays there.
+        if (peak >= 1 && peak + 1 < count && curve[size_t(peak + (peak > frame ? 1 : -1))] > curve[size_t(peak)])
+            peak = frame;
         double shift = 0;
         if (peak >= 1 && peak + 1 < count) {
             const double left = curve[size_t(peak - 1)], centre = curve[size_t(peak)], right = curve[size_t(peak + 1)];

@@ -104,8 +104,7 @@ TEST_P(TGrooveTable, CountsTheBeat) {
 
 /// The grooves that the tracker counts right everywhere, and those it does not yet: a breakbeat below 128 BPM is
 /// heard at its eighths and above it at half or a quarter of its tempo, a syncopated kick at 200 BPM at half or a
-/// quarter of it, a half-time feel over 8 bars at 60 and 75 BPM misses a beat, and a syncopated kick at 96 kHz has a
-/// marker or two just past 10 ms.
+/// quarter of it, and a half-time feel over 8 bars at 60 and 75 BPM misses a beat.
 /// --gtest_also_run_disabled_tests runs those too.
 std::vector<size_t> GroovesNamed(bool held) {
     const std::set<std::string> notYet = {"breakbeat", "half time", "kick after three", "kick before three"};
