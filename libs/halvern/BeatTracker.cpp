@@ -413,8 +413,16 @@ private:
         double square = 0;
         for (const int frame : frames) square += double(curve[size_t(frame)]) * curve[size_t(frame)];
         const double weak = WeakEndShare * std::sqrt(square / double(std::max<size_t>(frames.size(), 1)));
-        while (!frames.empty() && curve[size_t(frames.back())] < weak) frames.pop_back();
-        while (!frames.empty() && curve[size_t(frames.front())] < weak) frames.erase(frames.begin());
+        // A weak beat that an onset of the whole spectrum marks (a hat alone, which the onset curve barely hears) is
+        // still a beat; only one that no onset marks, within an onset's own reach, is the chain running on.
+        const auto silent = [&](int frame) {
+            const double at = double(frame) * FHop, reach = AttackReachSeconds * FRate;
+            return std::none_of(FOnsets.begin(), FOnsets.end(),
+                                [&](const THalvernOnset& onset) { return std::abs(onset.Frame - at) <= reach; });
+        };
+        const auto idle = [&](int frame) { return curve[size_t(frame)] < weak && silent(frame); };
+        while (!frames.empty() && idle(frames.back())) frames.pop_back();
+        while (!frames.empty() && idle(frames.front())) frames.erase(frames.begin());
         for (const int frame : frames) FBeats.push_back({PeakNear(curve, frame), 0});
         // Frames past the input are only the windows running out.
         while (!FBeats.empty() && FBeats.back().Frame >= FInputFrames) FBeats.pop_back();

@@ -104,10 +104,9 @@ TEST_P(TGrooveTable, CountsTheBeat) {
 
 /// The grooves that the tracker counts right everywhere, and those it does not yet: a breakbeat below 128 BPM is
 /// heard at its eighths and above it at half or a quarter of its tempo, a syncopated kick at 200 BPM at half or a
-/// quarter of it, and a half-time feel over 8 bars at 60 and 75 BPM misses a beat.
-/// --gtest_also_run_disabled_tests runs those too.
+/// quarter of it. --gtest_also_run_disabled_tests runs those too.
 std::vector<size_t> GroovesNamed(bool held) {
-    const std::set<std::string> notYet = {"breakbeat", "half time", "kick after three", "kick before three"};
+    const std::set<std::string> notYet = {"breakbeat", "kick after three", "kick before three"};
     std::vector<size_t> indices;
     for (size_t i = 0; i < Grooves().size(); ++i)
         if (notYet.contains(Grooves()[i].Name) != held) indices.push_back(i);
