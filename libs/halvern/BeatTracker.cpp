@@ -351,13 +351,17 @@ private:
         const double shift = bend < 0 ? std::clamp(0.5 * (left - right) / bend, -0.5, 0.5) : 0;
         // The preference and the autocorrelation hear how regular each level is, but not which level is the beat:
         // a groove's bar and its eighths repeat as exactly as its beat does. The beat is the level that stands
-        // above the levels beneath it, so the period found, its half and its double each fold the curve onto one
-        // grid, and the one whose beats most outweigh its half and quarter beats is taken.
-        double period = best + shift, bestSalience = -INFINITY;
-        for (const double candidate : {(best + shift) / 2, best + shift, 2 * (best + shift)}) {
-            if (candidate < shortest || candidate > longest) continue;
-            if (const double salience = MetricalSalience(curve, candidate); salience > bestSalience)
-                bestSalience = salience, period = candidate;
+        // above the levels beneath it, so the curve is folded onto the grid of the period found, of its half and of
+        // its double, and the period moves an octave at a time while one of those stands out more than it does.
+        double period = best + shift;
+        double salience = MetricalSalience(curve, period);
+        // Each move raises the salience, so the climb ends.
+        for (double from = 0; from != period;) {
+            from = period;
+            for (const double candidate : {from / 2, 2 * from})
+                if (candidate >= shortest && candidate <= longest)
+                    if (const double s = MetricalSalience(curve, candidate); s > salience)
+                        salience = s, period = candidate;
         }
         return 60 * fps / period;
     }
