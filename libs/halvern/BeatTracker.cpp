@@ -60,6 +60,12 @@ constexpr double PreferenceOctaves = 1.4;
 /// the duple level as much weight as the beat; at half as much, the bar confirms a beat but does not outvote it, so
 /// that a groove whose bar repeats exactly is not counted at its half or its quarter tempo.
 constexpr double BarShare = 0.5;
+/// The local period is heard over this many beats, two bars: enough for its autocorrelation to hear the beat through
+/// a syncopation, few enough that a drift of a fifth over 16 beats moves it by some 5% within them.
+constexpr double LocalBeats = 8;
+/// A drift moves the local period at most this factor from the whole input's period, as a drift of ±20% does; the
+/// nearest other levels, 3/4 and 4/3 of the beat, lie beyond it.
+constexpr double DriftReach = 1.25;
 /// How strongly the chain keeps to the period against the onsets: a beat one deviation of the curve strong pays for a
 /// step 10% off the period.
 constexpr double Tightness = 100;
@@ -392,16 +398,22 @@ private:
         const int count = int(curve.size());
         if (count == 0) return;
         const double period = 60 * FramesPerSecond() / tempo;
+        const std::vector<double> local = LocalPeriods(curve, period);
         auto chain = std::vector<double>(size_t(count));
         std::vector<int> back(size_t(count), -1);
-        const int nearest = std::max(1, int(std::lround(period / 2))), farthest = int(std::lround(2 * period));
-        auto penalty = std::vector<double>(size_t(farthest + 1));
-        for (int d = nearest; d <= farthest; ++d) penalty[size_t(d)] = Tightness * std::pow(std::log(d / period), 2);
+        const auto [shortestLocal, longestLocal] = std::minmax_element(local.begin(), local.end());
+        const int nearest = std::max(1, int(std::lround(*shortestLocal / 2)));
+        const int farthest = int(std::lround(2 * *longestLocal));
+        // The step's logarithm once for each length, so that the loop below takes none.
+        auto logStep = std::vector<double>(size_t(farthest + 1));
+        for (int d = nearest; d <= farthest; ++d) logStep[size_t(d)] = std::log(double(d));
         for (int t = 0; t < count; ++t) {
+            const double logPeriod = std::log(local[size_t(t)]);
             double bestPrior = 0;
             int from = -1;
             for (int tau = std::max(0, t - farthest); tau <= t - nearest; ++tau) {
-                const double value = chain[size_t(tau)] - penalty[size_t(t - tau)];
+                const double off = logStep[size_t(t - tau)] - logPeriod;
+                const double value = chain[size_t(tau)] - Tightness * off * off;
                 if (from < 0 || value > bestPrior) bestPrior = value, from = tau;
             }
             chain[size_t(t)] = curve[size_t(t)] + (from >= 0 ? bestPrior : 0);
@@ -430,6 +442,52 @@ private:
         for (const int frame : frames) FBeats.push_back({PeakNear(curve, frame), 0});
         // Frames past the input are only the windows running out.
         while (!FBeats.empty() && FBeats.back().Frame >= FInputFrames) FBeats.pop_back();
+    }
+
+    /// The period near each frame: the peak of the curve's autocorrelation over a few bars around it, sought within
+    /// a drift's reach of the whole input's period, and smoothed over three windows. The chain follows it, and so
+    /// holds a tempo that moves from its first beat on.
+    std::vector<double> LocalPeriods(const std::vector<float>& curve, double period) const {
+        const int count = int(curve.size());
+        const int reach = int(std::lround(LocalBeats * period / 2)), step = std::max(1, int(std::lround(period)));
+        const int shortest = std::max(2, int(std::floor(period / DriftReach)));
+        const int longest = int(std::ceil(period * DriftReach));
+        std::vector<double> centres, periods;
+        auto strength = std::vector<double>(size_t(longest + 2));
+        for (int centre = 0; centre < count; centre += step) {
+            const int from = std::max(0, centre - reach), to = std::min(count, centre + reach);
+            centres.push_back(centre);
+            if (to - from < 2 * longest + 2) {
+                periods.push_back(period);
+                continue;
+            }
+            for (int lag = shortest - 1; lag <= longest + 1; ++lag) {
+                double sum = 0;
+                for (int i = from + lag; i < to; ++i) sum += double(curve[size_t(i)]) * curve[size_t(i - lag)];
+                strength[size_t(lag)] = sum / (to - from - lag);
+            }
+            int best = shortest;
+            for (int lag = shortest; lag <= longest; ++lag)
+                if (strength[size_t(lag)] > strength[size_t(best)]) best = lag;
+            const double left = strength[size_t(best - 1)], centreValue = strength[size_t(best)],
+                         right = strength[size_t(best + 1)];
+            const double bend = left - 2 * centreValue + right;
+            periods.push_back(best + (bend < 0 ? std::clamp(0.5 * (left - right) / bend, -0.5, 0.5) : 0));
+        }
+        // A window whose beats a fill or a break hides is outvoted by its neighbours.
+        std::vector<double> smoothed = periods;
+        for (size_t i = 1; i + 1 < periods.size(); ++i) {
+            double three[] = {periods[i - 1], periods[i], periods[i + 1]};
+            std::sort(std::begin(three), std::end(three));
+            smoothed[i] = three[1];
+        }
+        auto local = std::vector<double>(size_t(count));
+        for (int t = 0; t < count; ++t) {
+            const size_t k = std::min(size_t(t / step), centres.size() - 1);
+            const double next = k + 1 < centres.size() ? smoothed[k + 1] : smoothed[k];
+            local[size_t(t)] = smoothed[k] + (next - smoothed[k]) * double(t - centres[k]) / step;
+        }
+        return local;
     }
 
     /// The input frame of the curve's peak nearest a beat of the chain, which may sit a frame or two beside it where

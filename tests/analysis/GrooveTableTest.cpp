@@ -153,15 +153,11 @@ TEST(TempoDetector, FollowsTheBeatOfDriftingGrooves) {
     for (const TDrift& drift : {TDrift{0, {100, 120, 16}},
                                 {0, {100, 120, 64}},
                                 {0, {140, 168, 64}},
+                                {0, {120, 96, 32}},
+                                {0, {90, 72, 64}},
                                 {8, {110, 132, 32}},
                                 {8, {150, 120, 16}}})
         ExpectFollowed(drift);
-}
-
-TEST(TempoDetector, DISABLED_FollowsTheBeatOfSlowingGrooves) {
-    // Not yet: one period for the whole chain misplaces the first beats of a fifth's fall over 32 beats, and a fall
-    // to 72 BPM is heard at the eighths.
-    for (const TDrift& drift : {TDrift{0, {120, 96, 32}}, {0, {90, 72, 64}}}) ExpectFollowed(drift);
 }
 
 } // namespace kestrin
