@@ -4,17 +4,21 @@
 //   drift taken away, smoothed over some 20 ms and scaled to a unit deviation;
 // - the tempo: the curve's autocorrelation, weighed by a log-normal preference for periods near half a second
 //   (120 BPM), and scored together with the metrical level above the beat, its duple or its triple multiple, so that a
-//   tempo must agree with its bar;
+//   tempo must agree with its bar; then, since a bar and its eighths repeat as exactly as the beat, the level is
+//   chosen among the octaves of that period by its metrical salience, how far its beats stand above its half and
+//   quarter beats, in the manner of the multi-level analysis of Klapuri, Eronen and Astola ("Analysis of the meter
+//   of acoustic musical signals", IEEE Transactions on Audio, Speech and Language Processing, 2006);
 // - the beats: dynamic programming over the curve that trades each beat's onset strength against how far its step
-//   from the last beat lies from the period, which follows a drifting tempo without a rule of its own.
+//   from the last beat lies from the local period, that of the curve's autocorrelation over two bars around it, so
+//   that a drifting tempo is followed from its first beat.
 // Each beat lies at the curve's peak, placed between frames by a parabola, and its tempo is that of a line through
 // its neighbours. Where the method is departed from, the constant below says so and why.
 //
-// Where two metrical levels are both defensible, the method takes the one whose own periodicity, under the tempo
-// preference, most outweighs its bar's: a half-time feel (the snare on 3 alone) is counted at the kick and the
-// snare's pulse, half the written tempo, and a double-time feel (the snare on every off-beat) at the kick and the
-// snare's pulse too, twice the written tempo, wherever that pulse lies within the tempi the tracker considers. A
-// half-time feel whose pulse lies below them is heard at its eighths.
+// Where two metrical levels are both defensible, the method takes the one whose beats most outweigh their half and
+// quarter beats: a half-time feel (the snare on 3 alone) is counted at the kick and the snare's pulse, half the
+// written tempo, and a double-time feel (the snare on every off-beat) at the kick and the snare's pulse too, twice
+// the written tempo, wherever that pulse lies within the tempi the tracker considers. A half-time feel whose pulse
+// lies below them is heard at its eighths.
 //
 // The onsets that callers may ask for are a separate matter: the peaks of a spectral flux, each at the sharpest rise
 // of the input's slope near it.

@@ -103,8 +103,9 @@ TEST_P(TGrooveTable, CountsTheBeat) {
 }
 
 /// The grooves that the tracker counts right everywhere, and those it does not yet: a breakbeat below 128 BPM is
-/// heard at its eighths and above it at half or a quarter of its tempo, a syncopated kick at 200 BPM at half or a
-/// quarter of it. --gtest_also_run_disabled_tests runs those too.
+/// heard at its eighths, at 128 and 140 BPM at 96 kHz at half its tempo and above them at a quarter, and a kick
+/// syncopated after three at 200 BPM (before three at 96 kHz) at a quarter of it. --gtest_also_run_disabled_tests
+/// runs those too.
 std::vector<size_t> GroovesNamed(bool held) {
     const std::set<std::string> notYet = {"breakbeat", "kick after three", "kick before three"};
     std::vector<size_t> indices;
