@@ -4,17 +4,21 @@
 //   drift taken away, smoothed over some 20 ms and scaled to a unit deviation;
 // - the tempo: the curve's autocorrelation, weighed by a log-normal preference for periods near half a second
 //   (120 BPM), and scored together with the metrical level above the beat, its duple or its triple multiple, so that a
-//   tempo must agree with its bar;
+//   tempo must agree with its bar; then, since a bar and its eighths repeat as exactly as the beat, the level is
+//   chosen among the octaves of that period by its metrical salience, how far its beats stand above its half and
+//   quarter beats, in the manner of the multi-level analysis of Klapuri, Eronen and Astola ("Analysis of the meter
+//   of acoustic musical signals", IEEE Transactions on Audio, Speech and Language Processing, 2006);
 // - the beats: dynamic programming over the curve that trades each beat's onset strength against how far its step
-//   from the last beat lies from the period, which follows a drifting tempo without a rule of its own.
+//   from the last beat lies from the local period, that of the curve's autocorrelation over two bars around it, so
+//   that a drifting tempo is followed from its first beat.
 // Each beat lies at the curve's peak, placed between frames by a parabola, and its tempo is that of a line through
 // its neighbours. Where the method is departed from, the constant below says so and why.
 //
-// Where two metrical levels are both defensible, the method takes the one whose own periodicity, under the tempo
-// preference, most outweighs its bar's: a half-time feel (the snare on 3 alone) is counted at the kick and the
-// snare's pulse, half the written tempo, and a double-time feel (the snare on every off-beat) at the kick and the
-// snare's pulse too, twice the written tempo, wherever that pulse lies within the tempi the tracker considers. A
-// half-time feel whose pulse lies below them is heard at its eighths.
+// Where two metrical levels are both defensible, the method takes the one whose beats most outweigh their half and
+// quarter beats: a half-time feel (the snare on 3 alone) is counted at the kick and the snare's pulse, half the
+// written tempo, and a double-time feel (the snare on every off-beat) at the kick and the snare's pulse too, twice
+// the written tempo, wherever that pulse lies within the tempi the tracker considers. A half-time feel whose pulse
+// lies below them is heard at its eighths.
 //
 // The onsets that callers may ask for are a separate matter: the peaks of a spectral flux, each at the sharpest rise
 // of the input's slope near it.
@@ -60,6 +64,12 @@ constexpr double PreferenceOctaves = 1.4;
 /// the duple level as much weight as the beat; at half as much, the bar confirms a beat but does not outvote it, so
 /// that a groove whose bar repeats exactly is not counted at its half or its quarter tempo.
 constexpr double BarShare = 0.5;
+/// The local period is heard over this many beats, two bars: enough for its autocorrelation to hear the beat through
+/// a syncopation, few enough that a drift of a fifth over 16 beats moves it by some 5% within them.
+constexpr double LocalBeats = 8;
+/// A drift moves the local period at most this factor from the whole input's period, as a drift of ±20% does; the
+/// nearest other levels, 3/4 and 4/3 of the beat, lie beyond it.
+constexpr double DriftReach = 1.25;
 /// How strongly the chain keeps to the period against the onsets: a beat one deviation of the curve strong pays for a
 /// step 10% off the period.
 constexpr double Tightness = 100;
@@ -349,7 +359,41 @@ private:
         const double left = duple(best - 1), centre = duple(best), right = duple(best + 1);
         const double bend = left - 2 * centre + right;
         const double shift = bend < 0 ? std::clamp(0.5 * (left - right) / bend, -0.5, 0.5) : 0;
-        return 60 * fps / (best + shift);
+        // The preference and the autocorrelation hear how regular each level is, but not which level is the beat:
+        // a groove's bar and its eighths repeat as exactly as its beat does. The beat is the level that stands
+        // above the levels beneath it, so the curve is folded onto the grid of the period found, of its half and of
+        // its double, and the period moves an octave at a time while one of those stands out more than it does.
+        double period = best + shift;
+        double salience = MetricalSalience(curve, period);
+        // Each move raises the salience, so the climb ends.
+        for (double from = 0; from != period;) {
+            from = period;
+            for (const double candidate : {from / 2, 2 * from})
+                if (candidate >= shortest && candidate <= longest)
+                    if (const double s = MetricalSalience(curve, candidate); s > salience)
+                        salience = s, period = candidate;
+        }
+        return 60 * fps / period;
+    }
+
+    /// How far the beats of a grid of `period` frames, at their strongest phase, stand above its half beats and
+    /// its quarter beats: the metrical salience of that level. A tempo twice the beat's has the beat's off-beats for
+    /// its own beats and empty sixteenths for its half beats; one half the beat's has for its half beats the beats
+    /// themselves. Half beats count half: a groove's eighths fall there, and are rightly weaker than its beats.
+    static double MetricalSalience(const std::vector<float>& curve, double period) {
+        const auto meanAt = [&](double phase) {
+            double sum = 0;
+            int count = 0;
+            for (double t = phase; t < double(curve.size()) - 0.5; t += period, ++count)
+                sum += curve[size_t(std::lround(t))];
+            return count > 0 ? sum / count : 0.0;
+        };
+        double beat = -INFINITY, phase = 0;
+        for (int p = 0; p < int(std::ceil(period)); ++p)
+            if (const double b = meanAt(p); b > beat) beat = b, phase = p;
+        const double half = meanAt(phase + period / 2);
+        const double quarter = 0.5 * (meanAt(phase + period / 4) + meanAt(phase + 3 * period / 4));
+        return beat - 0.5 * half - quarter;
     }
 
     /// The method's dynamic programming: each frame's best chain of beats ending there, each step near the period.
@@ -358,16 +402,22 @@ private:
         const int count = int(curve.size());
         if (count == 0) return;
         const double period = 60 * FramesPerSecond() / tempo;
+        const std::vector<double> local = LocalPeriods(curve, period);
         auto chain = std::vector<double>(size_t(count));
         std::vector<int> back(size_t(count), -1);
-        const int nearest = std::max(1, int(std::lround(period / 2))), farthest = int(std::lround(2 * period));
-        auto penalty = std::vector<double>(size_t(farthest + 1));
-        for (int d = nearest; d <= farthest; ++d) penalty[size_t(d)] = Tightness * std::pow(std::log(d / period), 2);
+        const auto [shortestLocal, longestLocal] = std::minmax_element(local.begin(), local.end());
+        const int nearest = std::max(1, int(std::lround(*shortestLocal / 2)));
+        const int farthest = int(std::lround(2 * *longestLocal));
+        // The step's logarithm once for each length, so that the loop below takes none.
+        auto logStep = std::vector<double>(size_t(farthest + 1));
+        for (int d = nearest; d <= farthest; ++d) logStep[size_t(d)] = std::log(double(d));
         for (int t = 0; t < count; ++t) {
+            const double logPeriod = std::log(local[size_t(t)]);
             double bestPrior = 0;
             int from = -1;
             for (int tau = std::max(0, t - farthest); tau <= t - nearest; ++tau) {
-                const double value = chain[size_t(tau)] - penalty[size_t(t - tau)];
+                const double off = logStep[size_t(t - tau)] - logPeriod;
+                const double value = chain[size_t(tau)] - Tightness * off * off;
                 if (from < 0 || value > bestPrior) bestPrior = value, from = tau;
             }
             chain[size_t(t)] = curve[size_t(t)] + (from >= 0 ? bestPrior : 0);
@@ -383,11 +433,65 @@ private:
         double square = 0;
         for (const int frame : frames) square += double(curve[size_t(frame)]) * curve[size_t(frame)];
         const double weak = WeakEndShare * std::sqrt(square / double(std::max<size_t>(frames.size(), 1)));
-        while (!frames.empty() && curve[size_t(frames.back())] < weak) frames.pop_back();
-        while (!frames.empty() && curve[size_t(frames.front())] < weak) frames.erase(frames.begin());
+        // A weak beat that an onset of the whole spectrum marks (a hat alone, which the onset curve barely hears) is
+        // still a beat; only one that no onset marks, within an onset's own reach, is the chain running on.
+        const auto silent = [&](int frame) {
+            const double at = double(frame) * FHop, reach = AttackReachSeconds * FRate;
+            return std::none_of(FOnsets.begin(), FOnsets.end(),
+                                [&](const THalvernOnset& onset) { return std::abs(onset.Frame - at) <= reach; });
+        };
+        const auto idle = [&](int frame) { return curve[size_t(frame)] < weak && silent(frame); };
+        while (!frames.empty() && idle(frames.back())) frames.pop_back();
+        while (!frames.empty() && idle(frames.front())) frames.erase(frames.begin());
         for (const int frame : frames) FBeats.push_back({PeakNear(curve, frame), 0});
         // Frames past the input are only the windows running out.
         while (!FBeats.empty() && FBeats.back().Frame >= FInputFrames) FBeats.pop_back();
+    }
+
+    /// The period near each frame: the peak of the curve's autocorrelation over a few bars around it, sought within
+    /// a drift's reach of the whole input's period, and smoothed over three windows. The chain follows it, and so
+    /// holds a tempo that moves from its first beat on.
+    std::vector<double> LocalPeriods(const std::vector<float>& curve, double period) const {
+        const int count = int(curve.size());
+        const int reach = int(std::lround(LocalBeats * period / 2)), step = std::max(1, int(std::lround(period)));
+        const int shortest = std::max(2, int(std::floor(period / DriftReach)));
+        const int longest = int(std::ceil(period * DriftReach));
+        std::vector<double> centres, periods;
+        auto strength = std::vector<double>(size_t(longest + 2));
+        for (int centre = 0; centre < count; centre += step) {
+            const int from = std::max(0, centre - reach), to = std::min(count, centre + reach);
+            centres.push_back(centre);
+            if (to - from < 2 * longest + 2) {
+                periods.push_back(period);
+                continue;
+            }
+            for (int lag = shortest - 1; lag <= longest + 1; ++lag) {
+                double sum = 0;
+                for (int i = from + lag; i < to; ++i) sum += double(curve[size_t(i)]) * curve[size_t(i - lag)];
+                strength[size_t(lag)] = sum / (to - from - lag);
+            }
+            int best = shortest;
+            for (int lag = shortest; lag <= longest; ++lag)
+                if (strength[size_t(lag)] > strength[size_t(best)]) best = lag;
+            const double left = strength[size_t(best - 1)], centreValue = strength[size_t(best)],
+                         right = strength[size_t(best + 1)];
+            const double bend = left - 2 * centreValue + right;
+            periods.push_back(best + (bend < 0 ? std::clamp(0.5 * (left - right) / bend, -0.5, 0.5) : 0));
+        }
+        // A window whose beats a fill or a break hides is outvoted by its neighbours.
+        std::vector<double> smoothed = periods;
+        for (size_t i = 1; i + 1 < periods.size(); ++i) {
+            double three[] = {periods[i - 1], periods[i], periods[i + 1]};
+            std::sort(std::begin(three), std::end(three));
+            smoothed[i] = three[1];
+        }
+        auto local = std::vector<double>(size_t(count));
+        for (int t = 0; t < count; ++t) {
+            const size_t k = std::min(size_t(t / step), centres.size() - 1);
+            const double next = k + 1 < centres.size() ? smoothed[k + 1] : smoothed[k];
+            local[size_t(t)] = smoothed[k] + (next - smoothed[k]) * double(t - centres[k]) / step;
+        }
+        return local;
     }
 
     /// The input frame of the curve's peak nearest a beat of the chain, which may sit a frame or two beside it where
@@ -397,6 +501,10 @@ private:
         int peak = frame;
         for (int i = std::max(1, frame - PeakReach); i <= std::min(count - 2, frame + PeakReach); ++i)
             if (curve[size_t(i)] > curve[size_t(peak)]) peak = i;
+        // Highest at the reach's edge is a slope, not a peak: a beat that no onset marks, where the chain's spacing
+        // alone has put it, stays there.
+        if (peak >= 1 && peak + 1 < count && curve[size_t(peak + (peak > frame ? 1 : -1))] > curve[size_t(peak)])
+            peak = frame;
         double shift = 0;
         if (peak >= 1 && peak + 1 < count) {
             const double left = curve[size_t(peak - 1)], centre = curve[size_t(peak)], right = curve[size_t(peak + 1)];

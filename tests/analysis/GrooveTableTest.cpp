@@ -102,13 +102,12 @@ TEST_P(TGrooveTable, CountsTheBeat) {
     std::printf("%s: %d of %d counted right\n", groove.Name, held, cells);
 }
 
-/// The grooves that the tracker counts right everywhere, and those it does not yet: a syncopated kick, a bass line
-/// on the eighths or the hats of a half-time feel at a slow tempo are heard at the eighths, and a breakbeat's or a
-/// syncopated kick's bar at a fast one is heard at half or a quarter of the tempo. --gtest_also_run_disabled_tests
+/// The grooves that the tracker counts right everywhere, and those it does not yet: a breakbeat below 128 BPM is
+/// heard at its eighths, at 128 and 140 BPM at 96 kHz at half its tempo and above them at a quarter, and a kick
+/// syncopated after three at 200 BPM (before three at 96 kHz) at a quarter of it. --gtest_also_run_disabled_tests
 /// runs those too.
 std::vector<size_t> GroovesNamed(bool held) {
-    const std::set<std::string> notYet = {"breakbeat",        "four on the floor", "half time",
-                                          "kick after three", "kick before three", "rock with bass and chord"};
+    const std::set<std::string> notYet = {"breakbeat", "kick after three", "kick before three"};
     std::vector<size_t> indices;
     for (size_t i = 0; i < Grooves().size(); ++i)
         if (notYet.contains(Grooves()[i].Name) != held) indices.push_back(i);
@@ -155,15 +154,11 @@ TEST(TempoDetector, FollowsTheBeatOfDriftingGrooves) {
     for (const TDrift& drift : {TDrift{0, {100, 120, 16}},
                                 {0, {100, 120, 64}},
                                 {0, {140, 168, 64}},
+                                {0, {120, 96, 32}},
+                                {0, {90, 72, 64}},
                                 {8, {110, 132, 32}},
                                 {8, {150, 120, 16}}})
         ExpectFollowed(drift);
-}
-
-TEST(TempoDetector, DISABLED_FollowsTheBeatOfSlowingGrooves) {
-    // Not yet: one period for the whole chain misplaces the first beats of a fifth's fall over 32 beats, and a fall
-    // to 72 BPM is heard at the eighths.
-    for (const TDrift& drift : {TDrift{0, {120, 96, 32}}, {0, {90, 72, 64}}}) ExpectFollowed(drift);
 }
 
 } // namespace kestrin
