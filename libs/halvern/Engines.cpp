@@ -24,51 +24,42 @@ bool ValidArguments(uint32_t maxFrames, uint32_t channels, float rate) {
     return maxFrames >= 1 && maxFrames <= 8192 && channels >= 1 && channels <= 8 && rate >= 4000 && rate <= 768000;
 }
 
-class TElProEngine final : public IElProEngine {
+/// The slots that both tables have, each passed to the one core. `TSelf` is the engine made, which `Release` deletes:
+/// the tables have no virtual destructor.
+template <class TInterface, class TSelf>
+class TCoreEngine : public TInterface {
 public:
-    TElProEngine(int maxFrames, int channels, float rate, int mode)
+    TCoreEngine(int maxFrames, int channels, float rate, int mode)
         : FCore(MakeStretchCore(maxFrames, channels, rate, mode)) {}
 
-    void Release() override { delete this; }
+    void Release() override { delete static_cast<TSelf*>(this); }
     int32_t Process(float** inputs, int32_t frames, float** outputs) override {
         FCore->Process(inputs, frames, outputs);
         return FCore->BlockSize();
     }
     int32_t FramesNeeded() override { return FCore->FramesNeeded(); }
-    void Reset() override { FCore->Reset(); }
-    int32_t Flush(float** outputs) override { return FCore->Flush(outputs); }
-    void SetFormantFactor(float factor) override { FCore->SetFormantFactor(factor); }
-    void SetEnvelopeOrder(int32_t order) override { FCore->SetEnvelopeOrder(order); }
     void SetStretchPitch(float time, const float* pitch, int32_t) override {
         FCore->SetStretchPitch(time, pitch ? *pitch : 1.0f);
     }
+    void SetFormantFactor(float factor) override { FCore->SetFormantFactor(factor); }
+    void SetEnvelopeOrder(int32_t order) override { FCore->SetEnvelopeOrder(order); }
+    void Reset() override { FCore->Reset(); }
+    int32_t Flush(float** outputs) override { return FCore->Flush(outputs); }
 
-private:
+protected:
     std::unique_ptr<TStretchCore> FCore;
 };
 
-class TElProV3Engine final : public IElProV3Engine {
+class TElProEngine final : public TCoreEngine<IElProEngine, TElProEngine> {
 public:
-    TElProV3Engine(int maxFrames, int channels, float rate, int mode)
-        : FCore(MakeStretchCore(maxFrames, channels, rate, mode)) {}
+    using TCoreEngine::TCoreEngine;
+};
 
-    void Release() override { delete this; }
-    int32_t Process(float** inputs, int32_t frames, float** outputs) override {
-        FCore->Process(inputs, frames, outputs);
-        return FCore->BlockSize();
-    }
-    int32_t FramesNeeded() override { return FCore->FramesNeeded(); }
-    void SetStretchPitch(float time, const float* pitch, int32_t) override {
-        FCore->SetStretchPitch(time, pitch ? *pitch : 1.0f);
-    }
-    void SetFormantFactor(float factor) override { FCore->SetFormantFactor(factor); }
-    void SetEnvelopeOrder(int32_t order) override { FCore->SetEnvelopeOrder(order); }
-    void Reset() override { FCore->Reset(); }
-    int32_t Flush(float** outputs) override { return FCore->Flush(outputs); }
+class TElProV3Engine final : public TCoreEngine<IElProV3Engine, TElProV3Engine> {
+public:
+    using TCoreEngine::TCoreEngine;
+
     void SetModeFlag(int32_t on, int32_t) override { FCore->SetNoisePhases(on != 0); }
-
-private:
-    std::unique_ptr<TStretchCore> FCore;
 };
 
 template <class TEngine>

@@ -84,6 +84,15 @@ public:
     int BlockSize() const override { return FBlock; }
 
 private:
+    /// A peak's bins, where they move and how far they turn.
+    struct TRegion {
+        int Peak, From, To, Shift;
+        float Turn, Frequency;
+        bool Valid;
+    };
+    /// A bin this quiet holds no partial.
+    static constexpr float SilentBin = 1e-7f;
+
     /// The long frame of `master`, which plans every frame for both.
     TStretcher(const TStretcher& master, int order);
 
@@ -119,6 +128,20 @@ private:
     void FindPeaks();
     void ShiftPeaks();
     void ComputeEnvelope();
+    void PlanRegions();
+    /// Whether the region's peak holds its partial's main lobe, which then moves to the partial's exact new frequency.
+    bool HoldsLobe(const TRegion& region) const;
+    /// How much the formants, kept in place, raise or lower what moves from bin `k` to `bin`.
+    float FormantGain(int bin, int k) const;
+    /// Takes the part of each partial's lobe that lies in a neighbour's region out of it, and puts it in at the new
+    /// frequency.
+    void MoveLobesOutOfNeighbours();
+    /// Moves and turns each region's bins.
+    void MoveRegions();
+    /// The peak of `region` as heard, in `channel`: its real (`part` 0) or imaginary part.
+    float PeakValue(size_t region, int channel, int part) const {
+        return FPeakValues[(region * size_t(FChannels) + size_t(channel)) * 2 + size_t(part)];
+    }
     void SynthesiseFrame();
     void Emit(float* const* outputs, int frames, bool adding);
     int64_t FrameCentre(int64_t frame) const { return frame * FHop; }
@@ -177,12 +200,6 @@ private:
     std::vector<TFloats> FAlignment;
     TFloats FFrameBuffer, FMid, FMagnitude, FPhase, FPreviousPhase, FOmega, FSynthPhase, FNewSynthPhase;
     TFloats FEnvelope, FCepstrum;
-    /// A peak's bins, where they move and how far they turn.
-    struct TRegion {
-        int Peak, From, To, Shift;
-        float Turn, Frequency;
-        bool Valid;
-    };
     std::vector<int> FPeaks;
     std::vector<uint8_t> FMaxima; ///< Whether each bin is a local maximum of the magnitudes.
     std::vector<TRegion> FRegions;
