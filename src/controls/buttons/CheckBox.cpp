@@ -41,4 +41,16 @@ void TVectorCheckBox::PaintEffects(const TRect& rect) {
     if (TDIB* bitmap = DIB()) PaintCheckLed(*bitmap, rect, led, FXLevel(), Metrics());
 }
 
+/// The lamp of a large check box, in pixels at 96 dots an inch.
+constexpr int LargeCheckSize = 14;
+
+void UseLargeCheckLook(TVectorCheckBox& box, TColor well, TColor text) {
+    box.SetOption(tbTextCenterUpper, true);
+    box.SetFXType(FX_Blend);
+    box.SetCheckSize(LargeCheckSize);
+    box.SetCheckOffColor(well);
+    box.NeedQuickFont().SetName(u"P_Large");
+    box.QuickFont()->SetColor(text);
+}
+
 } // namespace kestrin

@@ -45,4 +45,8 @@ private:
     int FCheckSize = 0;
 };
 
+/// Gives `box` the look of the plug-in's and its tools' large check boxes: a lamp that blends, `well` behind it while
+/// unchecked, and an upper-case caption in `text`, centred.
+void UseLargeCheckLook(TVectorCheckBox& box, TColor well, TColor text);
+
 } // namespace kestrin

@@ -167,12 +167,7 @@ TPaintBoxSelector* TSynthEditorForm::AddSelector(const TString& name, TPlacement
 
 TVectorCheckBox* TSynthEditorForm::AddCheckBox(const TString& name, const TString& caption, const TString& hint) {
     auto* box = Add<TVectorCheckBox>(SynthPanel, name, {656, BarRowTop, 90, RowHeight});
-    box->SetOption(tbTextCenterUpper, true);
-    box->SetFXType(FX_Blend);
-    box->SetCheckSize(14);
-    box->SetCheckOffColor(WellColor);
-    box->NeedQuickFont().SetName(u"P_Large");
-    box->QuickFont()->SetColor(TextColor);
+    UseLargeCheckLook(*box, WellColor, TextColor);
     box->SetCaption(caption);
     box->SetHint(hint);
     box->SetDefaultValue(0);

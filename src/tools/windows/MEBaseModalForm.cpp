@@ -339,12 +339,7 @@ TQuickCombo* TMEBaseModalForm::AddCombo(TWinControl* parent, const TString& name
 TVectorCheckBox* TMEBaseModalForm::AddCheckBox(TWinControl* parent, const TString& name, const TString& caption,
                                                TPlacement place) {
     auto* box = Add<TVectorCheckBox>(parent, name, place);
-    box->SetOption(tbTextCenterUpper, true);
-    box->SetFXType(FX_Blend);
-    box->SetCheckSize(14);
-    box->SetCheckOffColor(WellColor);
-    box->NeedQuickFont().SetName(u"P_Large");
-    box->QuickFont()->SetColor(TextColor);
+    UseLargeCheckLook(*box, WellColor, TextColor);
     box->SetCaption(caption);
     box->SetCursor(crHandPoint);
     return box;
