@@ -376,10 +376,16 @@ private:
         return 60 * fps / period;
     }
 
-    /// How far the beats of a grid of `period` frames, at their strongest phase, stand above its half beats and
-    /// its quarter beats: the metrical salience of that level. A tempo twice the beat's has the beat's off-beats for
-    /// its own beats and empty sixteenths for its half beats; one half the beat's has for its half beats the beats
-    /// themselves. Half beats count half: a groove's eighths fall there, and are rightly weaker than its beats.
+    /// How far the beats of a grid of `period` frames stand above its half beats and its quarter beats: the metrical
+    /// salience of that level. A tempo twice the beat's has the beat's off-beats for its own beats and empty
+    /// sixteenths for its half beats; one half the beat's has for its half beats the beats themselves. Half beats
+    /// count half: a groove's eighths fall there, and are rightly weaker than its beats.
+    ///
+    /// The levels are nested, as Klapuri, Eronen and Astola estimate the beat jointly with its subdivisions and its
+    /// bar: the grid lies at the phase where its beats, half beats and quarter beats together explain the most onset
+    /// strength, each level weighing half the one above it (a beat 1, a half beat 1/2, each quarter beat 1/4), and
+    /// not where its beats alone are strongest. A grid a bar long would otherwise sit on the bar's strongest hit
+    /// wherever it falls, a kick off the beat among them, with its half and quarter beats on nothing.
     static double MetricalSalience(const std::vector<float>& curve, double period) {
         const auto meanAt = [&](double phase) {
             double sum = 0;
@@ -388,12 +394,14 @@ private:
                 sum += curve[size_t(std::lround(t))];
             return count > 0 ? sum / count : 0.0;
         };
-        double beat = -INFINITY, phase = 0;
-        for (int p = 0; p < int(std::ceil(period)); ++p)
-            if (const double b = meanAt(p); b > beat) beat = b, phase = p;
-        const double half = meanAt(phase + period / 2);
-        const double quarter = 0.5 * (meanAt(phase + period / 4) + meanAt(phase + 3 * period / 4));
-        return beat - 0.5 * half - quarter;
+        double fit = -INFINITY, salience = 0;
+        for (int p = 0; p < int(std::ceil(period)); ++p) {
+            const double beat = meanAt(p), half = meanAt(p + period / 2);
+            const double quarter = 0.5 * (meanAt(p + period / 4) + meanAt(p + 3 * period / 4));
+            if (const double f = beat + 0.5 * half + 0.5 * quarter; f > fit)
+                fit = f, salience = beat - 0.5 * half - quarter;
+        }
+        return salience;
     }
 
     /// The method's dynamic programming: each frame's best chain of beats ending there, each step near the period.
