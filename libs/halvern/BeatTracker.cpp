@@ -467,7 +467,10 @@ private:
         std::vector<double> centres, periods;
         auto strength = std::vector<double>(size_t(longest + 2));
         for (int centre = 0; centre < count; centre += step) {
-            const int from = std::max(0, centre - reach), to = std::min(count, centre + reach);
+            // Near either end the window keeps its length and moves inside the curve: a window cut short hears
+            // too few beats for its autocorrelation to find their period.
+            const int from = std::max(0, std::min(centre - reach, count - 2 * reach)),
+                      to = std::min(count, from + 2 * reach);
             centres.push_back(centre);
             if (to - from < 2 * longest + 2) {
                 periods.push_back(period);
