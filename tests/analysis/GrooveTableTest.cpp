@@ -103,8 +103,7 @@ TEST_P(TGrooveTable, CountsTheBeat) {
 }
 
 /// The grooves that the tracker counts right everywhere, and those it does not yet: a breakbeat below 128 BPM is
-/// heard at its eighths, and at 165 BPM in two bars at 96 kHz at a quarter of its tempo.
-/// --gtest_also_run_disabled_tests runs those too.
+/// heard at its eighths. --gtest_also_run_disabled_tests runs it too.
 std::vector<size_t> GroovesNamed(bool held) {
     const std::set<std::string> notYet = {"breakbeat"};
     std::vector<size_t> indices;
