@@ -6,8 +6,9 @@
 //   (120 BPM), and scored together with the metrical level above the beat, its duple or its triple multiple, so that a
 //   tempo must agree with its bar; then, since a bar and its eighths repeat as exactly as the beat, the level is
 //   chosen among the octaves of that period by its metrical salience, how far its beats stand above its half and
-//   quarter beats, in the manner of the multi-level analysis of Klapuri, Eronen and Astola ("Analysis of the meter
-//   of acoustic musical signals", IEEE Transactions on Audio, Speech and Language Processing, 2006);
+//   quarter beats, with the octaves' grids nested one in another, in the manner of the multi-level analysis of
+//   Klapuri, Eronen and Astola ("Analysis of the meter of acoustic musical signals", IEEE Transactions on Audio,
+//   Speech and Language Processing, 2006);
 // - the beats: dynamic programming over the curve that trades each beat's onset strength against how far its step
 //   from the last beat lies from the local period, that of the curve's autocorrelation over two bars around it, so
 //   that a drifting tempo is followed from its first beat.
