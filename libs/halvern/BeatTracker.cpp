@@ -6,8 +6,9 @@
 //   (120 BPM), and scored together with the metrical level above the beat, its duple or its triple multiple, so that a
 //   tempo must agree with its bar; then, since a bar and its eighths repeat as exactly as the beat, the level is
 //   chosen among the octaves of that period by its metrical salience, how far its beats stand above its half and
-//   quarter beats, in the manner of the multi-level analysis of Klapuri, Eronen and Astola ("Analysis of the meter
-//   of acoustic musical signals", IEEE Transactions on Audio, Speech and Language Processing, 2006);
+//   quarter beats, with the octaves' grids nested one in another, in the manner of the multi-level analysis of
+//   Klapuri, Eronen and Astola ("Analysis of the meter of acoustic musical signals", IEEE Transactions on Audio,
+//   Speech and Language Processing, 2006);
 // - the beats: dynamic programming over the curve that trades each beat's onset strength against how far its step
 //   from the last beat lies from the local period, that of the curve's autocorrelation over two bars around it, so
 //   that a drifting tempo is followed from its first beat.
@@ -361,26 +362,38 @@ private:
         const double shift = bend < 0 ? std::clamp(0.5 * (left - right) / bend, -0.5, 0.5) : 0;
         // The preference and the autocorrelation hear how regular each level is, but not which level is the beat:
         // a groove's bar and its eighths repeat as exactly as its beat does. The beat is the level that stands
-        // above the levels beneath it, so the curve is folded onto the grid of the period found, of its half and of
-        // its double, and the period moves an octave at a time while one of those stands out more than it does.
-        double period = best + shift;
-        double salience = MetricalSalience(curve, period);
-        // Each move raises the salience, so the climb ends.
-        for (double from = 0; from != period;) {
-            from = period;
-            for (const double candidate : {from / 2, 2 * from})
-                if (candidate >= shortest && candidate <= longest)
-                    if (const double s = MetricalSalience(curve, candidate); s > salience)
-                        salience = s, period = candidate;
+        // above the levels beneath it, so the curve is folded onto the grid of each octave of the period found
+        // within the tempi considered, and the octave that stands out most is the beat.
+        double level = best + shift;
+        while (level / 2 >= shortest) level /= 2;
+        double period = level, salience = -INFINITY;
+        // The finest grid may lie at any phase; each coarser one keeps every other beat of the one below it.
+        for (TLevel grid{-1, 0}; level <= longest; level *= 2) {
+            grid = FitLevel(curve, level, grid.Phase);
+            if (grid.Salience > salience) salience = grid.Salience, period = level;
         }
         return 60 * fps / period;
     }
 
-    /// How far the beats of a grid of `period` frames, at their strongest phase, stand above its half beats and
-    /// its quarter beats: the metrical salience of that level. A tempo twice the beat's has the beat's off-beats for
-    /// its own beats and empty sixteenths for its half beats; one half the beat's has for its half beats the beats
-    /// themselves. Half beats count half: a groove's eighths fall there, and are rightly weaker than its beats.
-    static double MetricalSalience(const std::vector<float>& curve, double period) {
+    /// A grid of beats laid over the onset curve: where its first beat lies, and its metrical salience.
+    struct TLevel {
+        double Phase, Salience;
+    };
+
+    /// Lays a grid of `period` frames over the curve, at any phase when `below` is negative and otherwise on
+    /// `below` or half a period after it, where the beats of the grid below it lie; and answers how far its beats
+    /// stand above its half beats and its quarter beats, the metrical salience of that level. A tempo twice the
+    /// beat's has the beat's off-beats for its own beats and empty sixteenths for its half beats; one half the
+    /// beat's has for its half beats the beats themselves. Half beats count half: a groove's eighths fall there, and
+    /// are rightly weaker than its beats.
+    ///
+    /// The levels are nested, as Klapuri, Eronen and Astola estimate the beat jointly with its subdivisions and its
+    /// bar: each grid keeps the beats of a grid below it, and lies at the phase where its beats, half beats and
+    /// quarter beats together explain the most onset strength, each level weighing half the one above it (a beat 1,
+    /// a half beat 1/2, each quarter beat 1/4), not where its beats alone are strongest. A grid a bar long would
+    /// otherwise sit on the bar's strongest hit wherever it falls, a kick off the beat among them, with its half and
+    /// quarter beats on nothing.
+    static TLevel FitLevel(const std::vector<float>& curve, double period, double below) {
         const auto meanAt = [&](double phase) {
             double sum = 0;
             int count = 0;
@@ -388,12 +401,21 @@ private:
                 sum += curve[size_t(std::lround(t))];
             return count > 0 ? sum / count : 0.0;
         };
-        double beat = -INFINITY, phase = 0;
-        for (int p = 0; p < int(std::ceil(period)); ++p)
-            if (const double b = meanAt(p); b > beat) beat = b, phase = p;
-        const double half = meanAt(phase + period / 2);
-        const double quarter = 0.5 * (meanAt(phase + period / 4) + meanAt(phase + 3 * period / 4));
-        return beat - 0.5 * half - quarter;
+        double fit = -INFINITY;
+        TLevel level{0, 0};
+        const auto consider = [&](double phase) {
+            const double beat = meanAt(phase), half = meanAt(phase + period / 2);
+            const double quarter = 0.5 * (meanAt(phase + period / 4) + meanAt(phase + 3 * period / 4));
+            if (const double f = beat + 0.5 * half + 0.5 * quarter; f > fit)
+                fit = f, level = {phase, beat - 0.5 * half - quarter};
+        };
+        if (below < 0) {
+            for (int phase = 0; phase < int(std::ceil(period)); ++phase) consider(phase);
+        } else {
+            consider(below);
+            consider(below + period / 2);
+        }
+        return level;
     }
 
     /// The method's dynamic programming: each frame's best chain of beats ending there, each step near the period.
@@ -459,7 +481,10 @@ private:
         std::vector<double> centres, periods;
         auto strength = std::vector<double>(size_t(longest + 2));
         for (int centre = 0; centre < count; centre += step) {
-            const int from = std::max(0, centre - reach), to = std::min(count, centre + reach);
+            // Near either end the window keeps its length and moves inside the curve: a window cut short hears
+            // too few beats for its autocorrelation to find their period.
+            const int from = std::max(0, std::min(centre - reach, count - 2 * reach)),
+                      to = std::min(count, from + 2 * reach);
             centres.push_back(centre);
             if (to - from < 2 * longest + 2) {
                 periods.push_back(period);

@@ -103,11 +103,9 @@ TEST_P(TGrooveTable, CountsTheBeat) {
 }
 
 /// The grooves that the tracker counts right everywhere, and those it does not yet: a breakbeat below 128 BPM is
-/// heard at its eighths, at 128 and 140 BPM at 96 kHz at half its tempo and above them at a quarter, and a kick
-/// syncopated after three at 200 BPM (before three at 96 kHz) at a quarter of it. --gtest_also_run_disabled_tests
-/// runs those too.
+/// heard at its eighths. --gtest_also_run_disabled_tests runs it too.
 std::vector<size_t> GroovesNamed(bool held) {
-    const std::set<std::string> notYet = {"breakbeat", "kick after three", "kick before three"};
+    const std::set<std::string> notYet = {"breakbeat"};
     std::vector<size_t> indices;
     for (size_t i = 0; i < Grooves().size(); ++i)
         if (notYet.contains(Grooves()[i].Name) != held) indices.push_back(i);
