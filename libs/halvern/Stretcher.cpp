@@ -414,7 +414,7 @@ float TStretcher::InputBetween(int channel, double position) const {
 }
 
 /// The frequency of each bin, in radians a frame, from its phase against the last frame's or, where that hop is too
-/// long to unwrap, against a frame a little earlier.
+/// long to unwrap, against a frame a little earlier, and then across the whole hop.
 void TStretcher::EstimateFrequencies(int64_t start) {
     const int64_t hop = start - FPreviousStart;
     if (FHasPrevious && !FPreviousResampled && hop == 0) return;
@@ -442,6 +442,16 @@ void TStretcher::EstimateFrequencies(int64_t start) {
         const float centre = TwoPi * float(k) / float(FSize);
         const float deviation = PrincipalArgument(FPhase[size_t(k)] - earlier[k] - centre * float(lag));
         FOmega[size_t(k)] = centre + deviation / float(lag);
+    }
+    // The short lag only unwraps the phase where the last frame lies further back but still overlaps this one: the
+    // phase across the whole hop, unwrapped about the frequency that the short lag gives, measures a partial as many
+    // times more finely as the hop is longer. Read over the short lag alone, each frame of a stretch that compresses
+    // adds an error of its own that the next does not take back, and a partial wavers in pitch between attacks.
+    if (lag == hop || !FHasPrevious || FPreviousResampled || hop <= 0 || hop >= FSize) return;
+    for (int k = 1; k < FBins; ++k) {
+        const float deviation =
+            PrincipalArgument(FPhase[size_t(k)] - FPreviousPhase[size_t(k)] - FOmega[size_t(k)] * float(hop));
+        FOmega[size_t(k)] += deviation / float(hop);
     }
 }
 

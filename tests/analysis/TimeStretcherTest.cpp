@@ -397,10 +397,9 @@ TEST(TimeStretcher, KeepsEachPartialsStereoPhase) {
 
 namespace {
 
-/// The frequency and amplitude of the partial near `hz` over the middle half of `signal`: heterodyned to 0 Hz, through
-/// four moving averages of `length` frames (which cancel every partial a multiple of rate / length away), and read
-/// from the phase slope by least squares, so that a neighbour cannot pull the reading.
-std::pair<double, double> PartialNear(std::span<const float> signal, double hz, int length) {
+/// The partial near `hz` heterodyned to 0 Hz, through four moving averages of `length` frames, which cancel every
+/// partial a multiple of rate / length away: each value holds the `4 x length` frames up to it.
+std::vector<std::complex<double>> Heterodyned(std::span<const float> signal, double hz, int length) {
     std::vector<std::complex<double>> z(signal.size());
     for (size_t i = 0; i < z.size(); ++i) z[i] = double(signal[i]) * std::polar(1.0, -2 * Pi * hz * double(i) / 44100);
     for (int pass = 0; pass < 4; ++pass) {
@@ -413,8 +412,13 @@ std::pair<double, double> PartialNear(std::span<const float> signal, double hz, 
         }
         z = std::move(averaged);
     }
+    return z;
+}
+
+/// The frequency and amplitude of the heterodyned partial from `from` to `to`, read from the phase slope by least
+/// squares, so that a neighbour cannot pull the reading.
+std::pair<double, double> PartialOver(std::span<const std::complex<double>> z, double hz, size_t from, size_t to) {
     double st = 0, sp = 0, stt = 0, stp = 0, phase = 0, amplitude = 0;
-    const size_t from = z.size() / 4, to = z.size() * 3 / 4;
     for (size_t i = from; i < to; ++i) {
         phase = i == from ? std::arg(z[i]) : phase + std::remainder(std::arg(z[i]) - std::arg(z[i - 1]), 2 * Pi);
         const double t = double(i - from);
@@ -423,6 +427,12 @@ std::pair<double, double> PartialNear(std::span<const float> signal, double hz, 
     }
     const double n = double(to - from);
     return {hz + (n * stp - st * sp) / (n * stt - st * st) * 44100 / (2 * Pi), amplitude / n};
+}
+
+/// The frequency and amplitude of the partial near `hz` over the middle half of `signal`.
+std::pair<double, double> PartialNear(std::span<const float> signal, double hz, int length) {
+    const std::vector<std::complex<double>> z = Heterodyned(signal, hz, length);
+    return PartialOver(z, hz, z.size() / 4, z.size() * 3 / 4);
 }
 
 } // namespace
@@ -492,17 +502,20 @@ TEST(TimeStretcher, AWeakPartialBesideAStrongOneKeepsItsPitch) {
         }
 }
 
-TEST(TimeStretcher, AWideMixKeepsEveryPartialInEachChannel) {
-    // Partials 55.125 Hz apart, each panned and phased apart between the channels its own way: a channel a quarter
-    // turn from the other must not flip the phase that its bins are heard at from frame to frame.
-    constexpr double Spacing = 44100.0 / 800;
-    const int multiples[] = {4, 5, 6, 8, 10, 12, 16};
+namespace {
+
+/// The wide mix's partials: these multiples of 55.125 Hz.
+constexpr int WideMultiples[] = {4, 5, 6, 8, 10, 12, 16};
+constexpr double WideSpacing = 44100.0 / 800;
+
+/// Adds the wide mix to `left` and `right`, each partial panned and phased apart between them its own way; each
+/// partial's amplitude in either channel.
+std::vector<std::pair<double, double>> AddWideMix(TSignal& left, TSignal& right) {
     std::mt19937 random(3);
     std::uniform_real_distribution<double> unit(0, 1);
-    TSignal left(2 * 44100), right(left.size());
     std::vector<std::pair<double, double>> amplitudes;
-    for (const int multiple : multiples) {
-        const double hz = multiple * Spacing, pan = unit(random) * Pi / 2, level = 0.08 + 0.1 * unit(random);
+    for (const int multiple : WideMultiples) {
+        const double hz = multiple * WideSpacing, pan = unit(random) * Pi / 2, level = 0.08 + 0.1 * unit(random);
         const double phase = 2 * Pi * unit(random), apart = 2 * Pi * unit(random);
         amplitudes.emplace_back(level * std::cos(pan), level * std::sin(pan));
         for (size_t i = 0; i < left.size(); ++i) {
@@ -511,14 +524,23 @@ TEST(TimeStretcher, AWideMixKeepsEveryPartialInEachChannel) {
             right[i] += float(level * std::sin(pan) * std::sin(w + phase + apart));
         }
     }
+    return amplitudes;
+}
+
+} // namespace
+
+TEST(TimeStretcher, AWideMixKeepsEveryPartialInEachChannel) {
+    // A channel a quarter turn from the other must not flip the phase that its bins are heard at from frame to frame.
+    TSignal left(2 * 44100), right(left.size());
+    const std::vector<std::pair<double, double>> amplitudes = AddWideMix(left, right);
     const TSignal stereo = Stereo(left, right);
     for (const int method : {smV3Generic, smGeneric, smTransient})
         for (const double time : {0.75, 1.5, 3.0}) {
             const TSignal out = Stretched(stereo, 2, method, time, 1);
             for (int channel = 0; channel < 2; ++channel) {
                 const TSignal one = Mix(out, channel == 0 ? 1.0f : 0.0f, channel == 1 ? 1.0f : 0.0f);
-                for (size_t p = 0; p < std::size(multiples); ++p) {
-                    const double hz = multiples[p] * Spacing;
+                for (size_t p = 0; p < std::size(WideMultiples); ++p) {
+                    const double hz = WideMultiples[p] * WideSpacing;
                     const double wanted = channel == 0 ? amplitudes[p].first : amplitudes[p].second;
                     const auto [heard, amplitude] = PartialNear(one, hz, 800);
                     const std::string label = std::to_string(method) + " " + std::to_string(time) + " " +
@@ -528,6 +550,53 @@ TEST(TimeStretcher, AWideMixKeepsEveryPartialInEachChannel) {
                 }
             }
         }
+}
+
+TEST(TimeStretcher, KeepsABassInTuneBetweenTheHits) {
+    // A bass through a drum loop's hits, alone and under the wide mix. Where the stretch compresses, the frames lie
+    // too far apart to unwrap a phase across: a frequency read over a shorter lag alone lets each frame's error stand,
+    // and the bass wavers in pitch between the hits. It is read between each hat and the next hit, where no kick or
+    // snare sounds in its range, once the averages have left the hat behind.
+    struct TCase {
+        int Method;
+        double Time;
+        bool Wide;
+    };
+    const TCase cases[] = {
+        {smV3Generic, 0.75, false}, {smGeneric, 0.75, false}, {smGeneric, 0.75, true}, {smTransient, 1.5, true}};
+    constexpr double Bass[] = {55, 110, 165}, Levels[] = {0.25, 0.15, 0.08};
+    // Zeros on every multiple of 55 Hz.
+    constexpr int Length = 802;
+    std::vector<THit> hits;
+    const TSignal drums = DrumLoop(120, 4, &hits);
+    TSignal left(drums.size()), right(drums.size());
+    for (size_t i = 0; i < drums.size(); ++i) {
+        left[i] = drums[i];
+        for (size_t p = 0; p < std::size(Bass); ++p)
+            left[i] += float(Levels[p] * std::sin(2 * Pi * Bass[p] * double(i) / 44100 + double(p)));
+        right[i] = left[i];
+    }
+    const TSignal mono = left;
+    AddWideMix(left, right);
+    const TSignal wide = Stereo(left, right);
+    for (const TCase& c : cases) {
+        const TSignal out =
+            c.Wide ? Mix(Stretched(wide, 2, c.Method, c.Time, 1), 1, 0) : Stretched(mono, 1, c.Method, c.Time, 1);
+        const std::string label = std::to_string(c.Method) + " " + std::to_string(c.Time) + (c.Wide ? " wide" : "");
+        for (const double hz : Bass) {
+            const std::vector<std::complex<double>> z = Heterodyned(out, hz, Length);
+            std::vector<double> cents;
+            for (size_t i = 0; i + 1 < hits.size(); ++i) {
+                if (hits[i].Drum != TDrum::HiHat) continue;
+                const size_t from = size_t(hits[i].Frame * c.Time) + 4 * Length;
+                const size_t to = size_t(hits[i + 1].Frame * c.Time);
+                cents.push_back(std::abs(CentsBetween(PartialOver(z, hz, from, to).first, hz)));
+            }
+            std::sort(cents.begin(), cents.end());
+            EXPECT_LT(cents[cents.size() / 2], 3) << label << " " << hz;
+            EXPECT_LT(cents.back(), 25) << label << " " << hz;
+        }
+    }
 }
 
 TEST(TimeStretcher, NeverGivesOutANonFiniteFrame) {
