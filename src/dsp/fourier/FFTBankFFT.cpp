@@ -98,23 +98,30 @@ struct TBinPass {
     const float* Numbers;
     float* Power;
     float* Frequencies;
+    /// Room for a value a bin.
+    float* Scratch;
     float Scale, BinsPerTurn;
 };
 
-/// The power and the frequency of `Lanes` bins from `k`, counted from the first inner one.
+/// The power of bins and their phase advance over the hop: the later bin times the conjugate of the earlier one.
 template <class T>
-[[gnu::always_inline]] inline void PowerAndFrequencyOf(const TBinPass& pass, std::ptrdiff_t k, T re, T im, T laterRe,
-                                                       T laterIm, T& power, T& frequency) {
+[[gnu::always_inline]] inline void PowerAndAdvanceOf(const TBinPass& pass, T re, T im, T laterRe, T laterIm, T& power,
+                                                     T& advanceRe, T& advanceIm) {
+    power = (re * re + im * im) * pass.Scale;
+    const T conjIm = -im;
+    advanceRe = laterRe * re - laterIm * conjIm;
+    advanceIm = laterRe * conjIm + laterIm * re;
+}
+
+/// The frequency of bins from `k`, counted from the first inner one, from their advance.
+template <class T>
+[[gnu::always_inline]] inline T FrequencyOf(const TBinPass& pass, std::ptrdiff_t k, T advanceRe, T advanceIm) {
     constexpr float TurnsPerRadian = float(1 / (2 * std::numbers::pi));
     T turns, numbers;
     std::memcpy(&turns, pass.Turns + k, sizeof turns);
     std::memcpy(&numbers, pass.Numbers + k, sizeof numbers);
-    power = (re * re + im * im) * pass.Scale;
-    const T conjIm = -im;
-    const T advanceRe = laterRe * re - laterIm * conjIm;
-    const T advanceIm = laterRe * conjIm + laterIm * re;
     const T cycles = LessNearestTurn(Angle(advanceIm, advanceRe) * TurnsPerRadian - turns);
-    frequency = cycles * pass.BinsPerTurn + numbers;
+    return cycles * pass.BinsPerTurn + numbers;
 }
 
 /// Splits eight interleaved complex values into their real and imaginary parts.
@@ -133,19 +140,31 @@ template <int Lanes>
     const TBinPass pass = given;
     std::ptrdiff_t k = 0;
     if constexpr (Lanes == 8) {
-        const auto eight = [&](std::ptrdiff_t at) {
-            TFloats8 re, im, laterRe, laterIm, power, frequency;
-            Deinterleave(pass.Spectrum + 2 * at + 1, re, im);
-            Deinterleave(pass.LaterSpectrum + 2 * at + 1, laterRe, laterIm);
-            PowerAndFrequencyOf(pass, at, re, im, laterRe, laterIm, power, frequency);
-            std::memcpy(pass.Power + at + 1, &power, sizeof power);
+        // Two passes, each short enough that the processor works on several groups of bins at once: the advances go
+        // to the frequencies and the scratch row, and become frequencies in the second.
+        for (; k + 8 <= count; k += 8) {
+            TFloats8 re, im, laterRe, laterIm, power, advanceRe, advanceIm;
+            Deinterleave(pass.Spectrum + 2 * k + 1, re, im);
+            Deinterleave(pass.LaterSpectrum + 2 * k + 1, laterRe, laterIm);
+            PowerAndAdvanceOf(pass, re, im, laterRe, laterIm, power, advanceRe, advanceIm);
+            std::memcpy(pass.Power + k + 1, &power, sizeof power);
+            std::memcpy(pass.Scratch + k, &advanceRe, sizeof advanceRe);
+            std::memcpy(pass.Frequencies + k + 1, &advanceIm, sizeof advanceIm);
+        }
+        for (std::ptrdiff_t at = 0; at < k; at += 8) {
+            TFloats8 advanceRe, advanceIm;
+            std::memcpy(&advanceRe, pass.Scratch + at, sizeof advanceRe);
+            std::memcpy(&advanceIm, pass.Frequencies + at + 1, sizeof advanceIm);
+            const TFloats8 frequency = FrequencyOf(pass, at, advanceRe, advanceIm);
             std::memcpy(pass.Frequencies + at + 1, &frequency, sizeof frequency);
-        };
-        for (; k + 8 <= count; k += 8) eight(k);
+        }
     }
-    for (; k < count; ++k)
-        PowerAndFrequencyOf(pass, k, pass.Spectrum[2 * k + 1], pass.Spectrum[2 * k + 2], pass.LaterSpectrum[2 * k + 1],
-                            pass.LaterSpectrum[2 * k + 2], pass.Power[k + 1], pass.Frequencies[k + 1]);
+    for (; k < count; ++k) {
+        float advanceRe, advanceIm;
+        PowerAndAdvanceOf(pass, pass.Spectrum[2 * k + 1], pass.Spectrum[2 * k + 2], pass.LaterSpectrum[2 * k + 1],
+                          pass.LaterSpectrum[2 * k + 2], pass.Power[k + 1], advanceRe, advanceIm);
+        pass.Frequencies[k + 1] = FrequencyOf(pass, k, advanceRe, advanceIm);
+    }
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void PowerAndFrequenciesWithAvx2(const TBinPass& pass, std::ptrdiff_t count) {
@@ -229,7 +248,7 @@ void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequen
         return;
     }
     Forward(laterSpectrum, laterSpectrum, rest);
-    PowerAndFrequencies(spectrum, laterSpectrum, power, frequencies);
+    PowerAndFrequencies(spectrum, laterSpectrum, power, frequencies, rest);
 }
 
 bool TFFTBankFFT::HasRefinementTables() const {
@@ -269,7 +288,7 @@ void TFFTBankFFT::ComputePower(const float* spectrum, float* power) const {
 }
 
 void TFFTBankFFT::PowerAndFrequencies(const float* spectrum, const float* laterSpectrum, float* power,
-                                      float* frequencies) const {
+                                      float* frequencies, float* scratch) const {
     // A tone that lies above its bin advances further in phase during the hop than the bin itself would. The angle of
     // the later bin times the conjugate of the earlier one is that advance; less the bin's own advance, to the nearest
     // whole turn, it is the distance to the tone. All of it in one pass over the bins.
@@ -277,8 +296,9 @@ void TFFTBankFFT::PowerAndFrequencies(const float* spectrum, const float* laterS
     const auto inner = std::ptrdiff_t(half - 1);
     const float scale = PowerScale();
     const float binsPerTurn = float(Size()) / float(std::max(FPhaseHop, 1));
-    PowerAndFrequenciesOfBins(
-        {spectrum, laterSpectrum, FBinTurns.data(), FBinNumbers.data(), power, frequencies, scale, binsPerTurn}, inner);
+    PowerAndFrequenciesOfBins({spectrum, laterSpectrum, FBinTurns.data(), FBinNumbers.data(), power, frequencies,
+                               scratch, scale, binsPerTurn},
+                              inner);
     power[0] = spectrum[0] * spectrum[0] * scale;
     power[half] = spectrum[Size() - 1] * spectrum[Size() - 1] * scale;
     frequencies[0] = 0;

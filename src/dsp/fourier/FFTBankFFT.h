@@ -38,7 +38,9 @@ private:
     void WindowTwice(const float* source, float* spectrum, float* laterSpectrum) const;
     float PowerScale() const;
     void ComputePower(const float* spectrum, float* power) const;
-    void PowerAndFrequencies(const float* spectrum, const float* laterSpectrum, float* power, float* frequencies) const;
+    /// `scratch` has room for a value a bin.
+    void PowerAndFrequencies(const float* spectrum, const float* laterSpectrum, float* power, float* frequencies,
+                             float* scratch) const;
 
     std::vector<float> FWindow;
     int FWindowLength = -1;
