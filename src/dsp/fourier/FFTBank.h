@@ -37,6 +37,11 @@ public:
     bool PhaseMode() const { return FPhaseMode; }
     void SetPhaseMode(bool on);
 
+    /// In phase mode, bins whose power is below `power` keep their own frequency, which saves refining bins that a
+    /// caller does not show. Where smaller members take part, whose power may stand in for a bin's own, all bins are
+    /// refined. 0, as at first, refines all. Set before analysing, not while.
+    void SetRefinementFloor(float power) { FRefinementFloor = power; }
+
     /// The bytes of work memory that `Analyze` needs.
     int GetBufferSize() const;
 
@@ -49,6 +54,7 @@ private:
     std::vector<std::unique_ptr<TFFTBankFFT>> FMembers;
     int FSelected = 0;
     bool FPhaseMode = false;
+    float FRefinementFloor = 0;
 };
 
 } // namespace kestrin

@@ -101,6 +101,8 @@ struct TBinPass {
     /// Room for a value a bin.
     float* Scratch;
     float Scale, BinsPerTurn;
+    /// Bins weaker than this keep their own frequency.
+    float Floor;
 };
 
 /// The power of bins and their phase advance over the hop: the later bin times the conjugate of the earlier one.
@@ -122,6 +124,19 @@ template <class T>
     std::memcpy(&numbers, pass.Numbers + k, sizeof numbers);
     const T cycles = LessNearestTurn(Angle(advanceIm, advanceRe) * TurnsPerRadian - turns);
     return cycles * pass.BinsPerTurn + numbers;
+}
+
+/// Whether no lane, or every lane, of a comparison holds.
+[[gnu::always_inline]] inline bool IsNone(const TInts8& holds) {
+    uint64_t words[4];
+    std::memcpy(words, &holds, sizeof words);
+    return (words[0] | words[1] | words[2] | words[3]) == 0;
+}
+
+[[gnu::always_inline]] inline bool IsAll(const TInts8& holds) {
+    uint64_t words[4];
+    std::memcpy(words, &holds, sizeof words);
+    return (words[0] & words[1] & words[2] & words[3]) == ~uint64_t{0};
 }
 
 /// Splits eight interleaved complex values into their real and imaginary parts.
@@ -152,10 +167,21 @@ template <int Lanes>
             std::memcpy(pass.Frequencies + k + 1, &advanceIm, sizeof advanceIm);
         }
         for (std::ptrdiff_t at = 0; at < k; at += 8) {
-            TFloats8 advanceRe, advanceIm;
-            std::memcpy(&advanceRe, pass.Scratch + at, sizeof advanceRe);
-            std::memcpy(&advanceIm, pass.Frequencies + at + 1, sizeof advanceIm);
-            const TFloats8 frequency = FrequencyOf(pass, at, advanceRe, advanceIm);
+            TFloats8 power, advanceRe, advanceIm, frequency;
+            std::memcpy(&power, pass.Power + at + 1, sizeof power);
+            if (IsNone(power < pass.Floor)) {
+                std::memcpy(&advanceRe, pass.Scratch + at, sizeof advanceRe);
+                std::memcpy(&advanceIm, pass.Frequencies + at + 1, sizeof advanceIm);
+                frequency = FrequencyOf(pass, at, advanceRe, advanceIm);
+            } else if (IsAll(power < pass.Floor)) {
+                std::memcpy(&frequency, pass.Numbers + at, sizeof frequency);
+            } else {
+                std::memcpy(&advanceRe, pass.Scratch + at, sizeof advanceRe);
+                std::memcpy(&advanceIm, pass.Frequencies + at + 1, sizeof advanceIm);
+                TFloats8 numbers;
+                std::memcpy(&numbers, pass.Numbers + at, sizeof numbers);
+                frequency = power < pass.Floor ? numbers : FrequencyOf(pass, at, advanceRe, advanceIm);
+            }
             std::memcpy(pass.Frequencies + at + 1, &frequency, sizeof frequency);
         }
     }
@@ -163,7 +189,8 @@ template <int Lanes>
         float advanceRe, advanceIm;
         PowerAndAdvanceOf(pass, pass.Spectrum[2 * k + 1], pass.Spectrum[2 * k + 2], pass.LaterSpectrum[2 * k + 1],
                           pass.LaterSpectrum[2 * k + 2], pass.Power[k + 1], advanceRe, advanceIm);
-        pass.Frequencies[k + 1] = FrequencyOf(pass, k, advanceRe, advanceIm);
+        pass.Frequencies[k + 1] =
+            pass.Power[k + 1] < pass.Floor ? pass.Numbers[k] : FrequencyOf(pass, k, advanceRe, advanceIm);
     }
 }
 
@@ -228,7 +255,7 @@ void TFFTBankFFT::SetPhaseHop(int hop) {
     IPPFunctions.ippsVectorSlope_32f(FBinTurns.data(), inner, 1 / binsPerTurn, 1 / binsPerTurn);
 }
 
-void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequencies, float* work) const {
+void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequencies, float* work, float floor) const {
     float* const spectrum = work;
     float* const laterSpectrum = spectrum + Size();
     float* const rest = laterSpectrum + Size();
@@ -248,7 +275,7 @@ void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequen
         return;
     }
     Forward(laterSpectrum, laterSpectrum, rest);
-    PowerAndFrequencies(spectrum, laterSpectrum, power, frequencies, rest);
+    PowerAndFrequencies(spectrum, laterSpectrum, power, frequencies, rest, floor);
 }
 
 bool TFFTBankFFT::HasRefinementTables() const {
@@ -288,16 +315,16 @@ void TFFTBankFFT::ComputePower(const float* spectrum, float* power) const {
 }
 
 void TFFTBankFFT::PowerAndFrequencies(const float* spectrum, const float* laterSpectrum, float* power,
-                                      float* frequencies, float* scratch) const {
+                                      float* frequencies, float* scratch, float floor) const {
     // A tone that lies above its bin advances further in phase during the hop than the bin itself would. The angle of
     // the later bin times the conjugate of the earlier one is that advance; less the bin's own advance, to the nearest
-    // whole turn, it is the distance to the tone. All of it in one pass over the bins.
+    // whole turn, it is the distance to the tone. A bin too weak to be shown keeps its own frequency.
     const int half = Size() / 2;
     const auto inner = std::ptrdiff_t(half - 1);
     const float scale = PowerScale();
     const float binsPerTurn = float(Size()) / float(std::max(FPhaseHop, 1));
     PowerAndFrequenciesOfBins({spectrum, laterSpectrum, FBinTurns.data(), FBinNumbers.data(), power, frequencies,
-                               scratch, scale, binsPerTurn},
+                               scratch, scale, binsPerTurn, floor},
                               inner);
     power[0] = spectrum[0] * spectrum[0] * scale;
     power[half] = spectrum[Size() - 1] * spectrum[Size() - 1] * scale;

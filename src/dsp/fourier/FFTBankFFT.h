@@ -27,9 +27,10 @@ public:
     int PhaseHop() const { return FPhaseHop; }
     void SetPhaseHop(int hop);
 
-    /// Writes the power of each bin and, unless `frequencies` is null, the frequency of what sounds in it, in bins.
-    /// `work` has room for two signals, followed by a third or by the transform's work memory, whichever is larger.
-    void AnalyzeBlock(const float* source, float* power, float* frequencies, float* work) const;
+    /// Writes the power of each bin and, unless `frequencies` is null, the frequency of what sounds in it, in bins;
+    /// bins weaker than `floor` keep their own. `work` has room for two signals, followed by a third or by the
+    /// transform's work memory, whichever is larger.
+    void AnalyzeBlock(const float* source, float* power, float* frequencies, float* work, float floor = 0) const;
 
 private:
     bool HasRefinementTables() const;
@@ -40,7 +41,7 @@ private:
     void ComputePower(const float* spectrum, float* power) const;
     /// `scratch` has room for a value a bin.
     void PowerAndFrequencies(const float* spectrum, const float* laterSpectrum, float* power, float* frequencies,
-                             float* scratch) const;
+                             float* scratch, float floor) const;
 
     std::vector<float> FWindow;
     int FWindowLength = -1;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace kestrin {
@@ -52,14 +53,23 @@ struct TBinsToRows {
     float RowsPerPosition = 1;
     /// One weight a bin, or none.
     const float* Weights = nullptr;
+    /// A weighed power below this is drawn at level 0 on any row, and changes no row's level.
+    float Unseen = 0;
 };
+
+/// Whether every lane of a comparison holds.
+[[gnu::always_inline]] inline bool IsAll(const TInts8& holds) {
+    uint64_t words[4];
+    std::memcpy(words, &holds, sizeof words);
+    return (words[0] & words[1] & words[2] & words[3]) == ~uint64_t{0};
+}
 
 /// Lays the power of each bin on the row that its frequency falls on, keeping the strongest bin a row gets, and lets
 /// it bleed into the rows on either side the nearer it lies to them. Positions are scaled to rows counted upwards
 /// from 0, and the powers weighed, in the same pass; both are spent. `target` has four rows of room beyond each end,
 /// `above` room for a value a bin and `row` for an index. The rows and shares come in one pass, eight bins at a time
-/// where `Lanes` says so; the rows then take the strongest of their bins one bin at a time, since several bins may
-/// meet in one row.
+/// where `Lanes` says so, leaving out bins too weak to be seen (eight at a time, or one at a time at the end); the
+/// rows then take the strongest of their bins one bin at a time, since several bins may meet in one row.
 template <int Lanes>
 [[gnu::always_inline]] inline void SpreadPeaksIn(float* power, float* positions, int count, int rows, TBinsToRows scale,
                                                  float* target, float* above, int32_t* row) {
@@ -67,29 +77,36 @@ template <int Lanes>
     float* const below = positions;
     const float rowsPer = scale.RowsPerPosition;
     const float* const weights = scale.Weights;
+    // The bins kept, which move down over those left out.
+    int kept = 0;
     int k = 0;
     if constexpr (Lanes == 8) {
         for (; k + 8 <= count; k += 8) {
             TFloats8 position, powers, lower, upper;
             TInts8 rowsOf;
-            std::memcpy(&position, positions + k, sizeof position);
             std::memcpy(&powers, power + k, sizeof powers);
-            position *= rowsPer;
             if (weights) {
                 TFloats8 weight;
                 std::memcpy(&weight, weights + k, sizeof weight);
                 powers *= weight;
-                std::memcpy(power + k, &powers, sizeof powers);
             }
+            if (IsAll(powers < scale.Unseen)) continue;
+            std::memcpy(&position, positions + k, sizeof position);
+            position *= rowsPer;
             RowsOfBins(position, powers, top, rowsOf, lower, upper);
-            std::memcpy(row + k, &rowsOf, sizeof rowsOf);
-            std::memcpy(below + k, &lower, sizeof lower);
-            std::memcpy(above + k, &upper, sizeof upper);
+            std::memcpy(power + kept, &powers, sizeof powers);
+            std::memcpy(row + kept, &rowsOf, sizeof rowsOf);
+            std::memcpy(below + kept, &lower, sizeof lower);
+            std::memcpy(above + kept, &upper, sizeof upper);
+            kept += 8;
         }
     }
     for (; k < count; ++k) {
-        if (weights) power[k] *= weights[k];
-        RowsOfBins(positions[k] * rowsPer, power[k], top, row[k], below[k], above[k]);
+        const float weighed = weights ? power[k] * weights[k] : power[k];
+        if (weighed < scale.Unseen) continue;
+        power[kept] = weighed;
+        RowsOfBins(positions[k] * rowsPer, weighed, top, row[kept], below[kept], above[kept]);
+        ++kept;
     }
     const auto place = [&](int bin) {
         float* const at = target + row[bin];
@@ -99,9 +116,9 @@ template <int Lanes>
     };
     // Neighbouring bins share rows, and each would wait for the one before it: the bins are taken from four stretches
     // in turn instead, which seldom meet.
-    const int stretch = count / 4;
+    const int stretch = kept / 4;
     for (k = 0; k < stretch; ++k) place(k), place(k + stretch), place(k + 2 * stretch), place(k + 3 * stretch);
-    for (k = 4 * stretch; k < count; ++k) place(k);
+    for (k = 4 * stretch; k < kept; ++k) place(k);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void SpreadPeaksWithAvx2(float* power, float* positions, int count, int rows,
@@ -138,6 +155,8 @@ struct THQWAVScope::TShared {
     double FramesPerPixel = 1;
     float LevelScale = 1;
     float GradScale = 1;
+    /// A weighed power below this is drawn at level 0 on every row it reaches.
+    float Unseen = 0;
     bool HasGradient = false;
 };
 
@@ -261,6 +280,20 @@ void THQWAVScope::SetOptions(uint8_t options) {
     }
 }
 
+namespace {
+
+/// The power, scaled by `levelScale` to become a level, below which a row is drawn at level 0, halved so that no
+/// rounding on the way to the level can lift it to 1. 0 where silence itself is drawn above level 0, or the scales
+/// make no sense.
+float UnseenPower(float levelScale, float gradScale, int gradMax) {
+    const double silence = std::log10(double(SilentPower)) * gradScale + gradMax;
+    if (!(levelScale > 0) || !(gradScale > 0) || !(silence < -0.5)) return 0;
+    const double power = 0.5 * std::pow(10.0, (-0.5 - gradMax) / gradScale) / levelScale;
+    return std::isfinite(power) && power < std::numeric_limits<float>::max() ? float(power) : 0;
+}
+
+} // namespace
+
 void THQWAVScope::PaintSpectrum(TDIB& dest, int64_t x, double framesPerPixel, int top, int rows) {
     if (FBandMap.size() != size_t(rows)) SetBandMap(rows, {});
     if (!FFFTBank || !FSample || FSample->IsEmpty() || FBandMap.empty() || !(framesPerPixel > 0)) return;
@@ -294,6 +327,10 @@ void THQWAVScope::PaintSpectrum(TDIB& dest, int64_t x, double framesPerPixel, in
     shared.Columns = int(std::min<int64_t>(clip.Right - x, MaxInt));
     if (shared.Columns <= 0 || shared.TopRow > shared.BottomRow) return;
     shared.LevelScale = float(FGain * PowerReference / (windows * FSample->SampleRate()));
+    shared.Unseen = UnseenPower(shared.LevelScale, shared.GradScale, shared.GradMax);
+    // The bank sees the powers before they are weighed, so it takes the floor of the heaviest weight.
+    const float heaviest = FWeights.empty() ? 1 : FWeights.back();
+    FFFTBank->SetRefinementFloor(heaviest > 0 ? shared.Unseen / heaviest : 0);
 
     int workers = 1;
     if (FJob) workers = std::min(std::max(1, shared.Columns >> 1), FJob->Bank()->ThreadCount());
@@ -419,7 +456,7 @@ void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& work
             // The bank leaves each bin's own frequency, in bins, after the powers: these become rows. The first bin
             // lies at 0 Hz and lights no row.
             const std::span<float> positions{worker.Buf1 + bins, size_t(bins)};
-            TBinsToRows scale{.Weights = FWeights.empty() ? nullptr : FWeights.data() + 1};
+            TBinsToRows scale{.Weights = FWeights.empty() ? nullptr : FWeights.data() + 1, .Unseen = shared.Unseen};
             if (FFreqScale)
                 FFreqScale->FromHzArray(positions, {worker.Buf2, positions.size()}, {worker.Window, positions.size()},
                                         float(FFreqScale->MaxHz / half), float(rows - 1));
