@@ -47,16 +47,6 @@ template <class T, class TRow>
 using TFloats8 = float __attribute__((vector_size(32)));
 using TInts8 = int32_t __attribute__((vector_size(32)));
 
-/// How a bin's frequency becomes a row, and what weighs its power.
-struct TBinsToRows {
-    /// Rows a unit of the positions.
-    float RowsPerPosition = 1;
-    /// One weight a bin, or none.
-    const float* Weights = nullptr;
-    /// A weighed power below this is drawn at level 0 on any row, and changes no row's level.
-    float Unseen = 0;
-};
-
 /// Whether every lane of a comparison holds.
 [[gnu::always_inline]] inline bool IsAll(const TInts8& holds) {
     uint64_t words[4];
@@ -64,50 +54,74 @@ struct TBinsToRows {
     return (words[0] & words[1] & words[2] & words[3]) == ~uint64_t{0};
 }
 
-/// Lays the power of each bin on the row that its frequency falls on, keeping the strongest bin a row gets, and lets
-/// it bleed into the rows on either side the nearer it lies to them. Positions are scaled to rows counted upwards
-/// from 0, and the powers weighed, in the same pass; both are spent. `target` has four rows of room beyond each end,
-/// `above` room for a value a bin and `row` for an index. The rows and shares come in one pass, eight bins at a time
-/// where `Lanes` says so, leaving out bins too weak to be seen (eight at a time, or one at a time at the end); the
-/// rows then take the strongest of their bins one bin at a time, since several bins may meet in one row.
+/// Weighs the power of each bin, one weight a bin unless `weights` is null, and keeps those bins, with their
+/// frequencies, whose weighed power is not below `unseen`: these move down over those left out, and their count is
+/// the answer. Eight bins at a time where `Lanes` says so, which are kept together unless all are left out.
 template <int Lanes>
-[[gnu::always_inline]] inline void SpreadPeaksIn(float* power, float* positions, int count, int rows, TBinsToRows scale,
-                                                 float* target, float* above, int32_t* row) {
-    const float top = float(rows + 2);
-    float* const below = positions;
-    const float rowsPer = scale.RowsPerPosition;
-    const float* const weights = scale.Weights;
-    // The bins kept, which move down over those left out.
-    int kept = 0;
-    int k = 0;
+[[gnu::always_inline]] inline int KeepSeenIn(float* power, float* frequencies, int count, const float* weights,
+                                             float unseen) {
+    int kept = 0, k = 0;
     if constexpr (Lanes == 8) {
         for (; k + 8 <= count; k += 8) {
-            TFloats8 position, powers, lower, upper;
-            TInts8 rowsOf;
+            TFloats8 powers, frequency;
             std::memcpy(&powers, power + k, sizeof powers);
             if (weights) {
                 TFloats8 weight;
                 std::memcpy(&weight, weights + k, sizeof weight);
                 powers *= weight;
             }
-            if (IsAll(powers < scale.Unseen)) continue;
-            std::memcpy(&position, positions + k, sizeof position);
-            position *= rowsPer;
-            RowsOfBins(position, powers, top, rowsOf, lower, upper);
+            if (IsAll(powers < unseen)) continue;
+            std::memcpy(&frequency, frequencies + k, sizeof frequency);
             std::memcpy(power + kept, &powers, sizeof powers);
-            std::memcpy(row + kept, &rowsOf, sizeof rowsOf);
-            std::memcpy(below + kept, &lower, sizeof lower);
-            std::memcpy(above + kept, &upper, sizeof upper);
+            std::memcpy(frequencies + kept, &frequency, sizeof frequency);
             kept += 8;
         }
     }
     for (; k < count; ++k) {
         const float weighed = weights ? power[k] * weights[k] : power[k];
-        if (weighed < scale.Unseen) continue;
-        power[kept] = weighed;
-        RowsOfBins(positions[k] * rowsPer, weighed, top, row[kept], below[kept], above[kept]);
+        if (weighed < unseen) continue;
+        power[kept] = weighed, frequencies[kept] = frequencies[k];
         ++kept;
     }
+    return kept;
+}
+
+[[gnu::target("avx2"), gnu::flatten]] int KeepSeenWithAvx2(float* power, float* frequencies, int count,
+                                                           const float* weights, float unseen) {
+    return KeepSeenIn<8>(power, frequencies, count, weights, unseen);
+}
+
+int KeepSeen(float* power, float* frequencies, int count, const float* weights, float unseen) {
+    if (ProcessorFeatures().AVX2) return KeepSeenWithAvx2(power, frequencies, count, weights, unseen);
+    return KeepSeenIn<1>(power, frequencies, count, weights, unseen);
+}
+
+/// Lays the power of each bin on the row that its position falls on, keeping the strongest bin a row gets, and lets
+/// it bleed into the rows on either side the nearer it lies to them. Positions are rows counted upwards from 0 once
+/// scaled by `rowsPerPosition`, which the same pass does; they are spent. `target` has four rows of room beyond each
+/// end, `above` room for a value a bin and `row` for an index. The rows and shares come in one pass, eight bins at a
+/// time where `Lanes` says so; the rows then take the strongest of their bins one bin at a time, since several bins
+/// may meet in one row.
+template <int Lanes>
+[[gnu::always_inline]] inline void SpreadPeaksIn(const float* power, float* positions, int count, int rows,
+                                                 float rowsPerPosition, float* target, float* above, int32_t* row) {
+    const float top = float(rows + 2);
+    float* const below = positions;
+    int k = 0;
+    if constexpr (Lanes == 8) {
+        for (; k + 8 <= count; k += 8) {
+            TFloats8 position, powers, lower, upper;
+            TInts8 rowsOf;
+            std::memcpy(&position, positions + k, sizeof position);
+            std::memcpy(&powers, power + k, sizeof powers);
+            position *= rowsPerPosition;
+            RowsOfBins(position, powers, top, rowsOf, lower, upper);
+            std::memcpy(row + k, &rowsOf, sizeof rowsOf);
+            std::memcpy(below + k, &lower, sizeof lower);
+            std::memcpy(above + k, &upper, sizeof upper);
+        }
+    }
+    for (; k < count; ++k) RowsOfBins(positions[k] * rowsPerPosition, power[k], top, row[k], below[k], above[k]);
     const auto place = [&](int bin) {
         float* const at = target + row[bin];
         at[0] = std::max(at[0], below[bin]);
@@ -116,23 +130,23 @@ template <int Lanes>
     };
     // Neighbouring bins share rows, and each would wait for the one before it: the bins are taken from four stretches
     // in turn instead, which seldom meet.
-    const int stretch = kept / 4;
+    const int stretch = count / 4;
     for (k = 0; k < stretch; ++k) place(k), place(k + stretch), place(k + 2 * stretch), place(k + 3 * stretch);
-    for (k = 4 * stretch; k < kept; ++k) place(k);
+    for (k = 4 * stretch; k < count; ++k) place(k);
 }
 
-[[gnu::target("avx2"), gnu::flatten]] void SpreadPeaksWithAvx2(float* power, float* positions, int count, int rows,
-                                                               TBinsToRows scale, float* target, float* above,
-                                                               int32_t* row) {
-    SpreadPeaksIn<8>(power, positions, count, rows, scale, target, above, row);
+[[gnu::target("avx2"), gnu::flatten]] void SpreadPeaksWithAvx2(const float* power, float* positions, int count,
+                                                               int rows, float rowsPerPosition, float* target,
+                                                               float* above, int32_t* row) {
+    SpreadPeaksIn<8>(power, positions, count, rows, rowsPerPosition, target, above, row);
 }
 
-void SpreadPeaks(float* power, float* positions, int count, int rows, TBinsToRows scale, float* target, float* above,
-                 int32_t* row) {
+void SpreadPeaks(const float* power, float* positions, int count, int rows, float rowsPerPosition, float* target,
+                 float* above, int32_t* row) {
     if (ProcessorFeatures().AVX2)
-        SpreadPeaksWithAvx2(power, positions, count, rows, scale, target, above, row);
+        SpreadPeaksWithAvx2(power, positions, count, rows, rowsPerPosition, target, above, row);
     else
-        SpreadPeaksIn<1>(power, positions, count, rows, scale, target, above, row);
+        SpreadPeaksIn<1>(power, positions, count, rows, rowsPerPosition, target, above, row);
 }
 
 } // namespace
@@ -453,16 +467,18 @@ void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& work
         for (size_t i = 0; i < shared.Offsets.size(); ++i) {
             if (analyze(i, worker.Buf1)) continue;
             silent = false;
-            // The bank leaves each bin's own frequency, in bins, after the powers: these become rows. The first bin
-            // lies at 0 Hz and lights no row.
-            const std::span<float> positions{worker.Buf1 + bins, size_t(bins)};
-            TBinsToRows scale{.Weights = FWeights.empty() ? nullptr : FWeights.data() + 1, .Unseen = shared.Unseen};
+            // The bank leaves each bin's own frequency, in bins, after the powers: these become rows, of the bins
+            // strong enough to be seen. The first bin lies at 0 Hz and lights no row.
+            const int kept = KeepSeen(worker.Buf1 + 1, worker.Buf1 + bins + 1, half,
+                                      FWeights.empty() ? nullptr : FWeights.data() + 1, shared.Unseen);
+            const std::span<float> positions{worker.Buf1 + bins + 1, size_t(kept)};
+            float rowsPerPosition = 1;
             if (FFreqScale)
                 FFreqScale->FromHzArray(positions, {worker.Buf2, positions.size()}, {worker.Window, positions.size()},
                                         float(FFreqScale->MaxHz / half), float(rows - 1));
             else
-                scale.RowsPerPosition = float(rows - 1) / float(half);
-            SpreadPeaks(worker.Buf1 + 1, positions.data() + 1, half, rows, scale, worker.Buf0, worker.Buf2,
+                rowsPerPosition = float(rows - 1) / float(half);
+            SpreadPeaks(worker.Buf1 + 1, positions.data(), kept, rows, rowsPerPosition, worker.Buf0, worker.Buf2,
                         worker.Indices.data());
         }
     }
