@@ -222,16 +222,17 @@ TEST(FFTBank, ARefinementFloorLeavesOnlyWeakBinsUnrefined) {
             for (size_t i = 0; i < signal.size(); ++i)
                 signal[i] = float(std::cos(2 * Pi * 0.3 * i) + 1e-3 * std::cos(2 * Pi * 0.13 * i));
             ASSERT_FALSE(bank.Analyze(signal.data(), refined.data(), work.data()));
-            std::vector<float> powers(refined.begin(), refined.begin() + bins);
+            // Floors that rise with the bins, from the median power.
+            std::vector<float> powers(refined.begin(), refined.begin() + bins), floors(powers.size());
             std::nth_element(powers.begin(), powers.begin() + bins / 2, powers.end());
-            const float floor = powers[size_t(bins / 2)];
-            bank.SetRefinementFloor(floor);
+            for (int k = 0; k < bins; ++k) floors[size_t(k)] = powers[size_t(bins / 2)] * float(k) / float(bins / 2);
+            bank.SetRefinementFloors(floors);
             ASSERT_FALSE(bank.Analyze(signal.data(), floored.data(), work.data()));
             int unrefined = 0;
             for (int k = 1; k < bins - 1; ++k) {
                 EXPECT_EQ(floored[size_t(k)], refined[size_t(k)]) << k;
                 const float frequency = floored[size_t(bins + k)];
-                if (!merged && floored[size_t(k)] < floor) {
+                if (!merged && floored[size_t(k)] < floors[size_t(k)]) {
                     EXPECT_EQ(frequency, float(k)) << k;
                     unrefined += refined[size_t(bins + k)] != float(k);
                 } else {

@@ -101,8 +101,8 @@ struct TBinPass {
     /// Room for a value a bin.
     float* Scratch;
     float Scale, BinsPerTurn;
-    /// Bins weaker than this keep their own frequency.
-    float Floor;
+    /// For each bin, the power below which it keeps its own frequency; null where all are refined.
+    const float* Floors;
 };
 
 /// The power of bins and their phase advance over the hop: the later bin times the conjugate of the earlier one.
@@ -126,17 +126,9 @@ template <class T>
     return cycles * pass.BinsPerTurn + numbers;
 }
 
-/// Whether no lane, or every lane, of a comparison holds.
-[[gnu::always_inline]] inline bool IsNone(const TInts8& holds) {
-    uint64_t words[4];
-    std::memcpy(words, &holds, sizeof words);
-    return (words[0] | words[1] | words[2] | words[3]) == 0;
-}
-
-[[gnu::always_inline]] inline bool IsAll(const TInts8& holds) {
-    uint64_t words[4];
-    std::memcpy(words, &holds, sizeof words);
-    return (words[0] & words[1] & words[2] & words[3]) == ~uint64_t{0};
+/// Whether every lane of a comparison holds.
+[[gnu::target("avx2"), gnu::always_inline]] inline bool IsAll(const TInts8& holds) {
+    return __builtin_ia32_movmskps256(std::bit_cast<TFloats8>(holds)) == 0xFF;
 }
 
 /// Splits eight interleaved complex values into their real and imaginary parts.
@@ -148,61 +140,62 @@ template <class T>
     im = __builtin_shufflevector(low, high, 1, 3, 5, 7, 9, 11, 13, 15);
 }
 
-/// The inner bins, eight at a time where `Lanes` says so.
-template <int Lanes>
-[[gnu::always_inline]] inline void PowerAndFrequenciesIn(const TBinPass& given, std::ptrdiff_t count) {
-    // A copy of its own, which the results cannot overlap, so that nothing of it is read again after each store.
-    const TBinPass pass = given;
-    std::ptrdiff_t k = 0;
-    if constexpr (Lanes == 8) {
-        // Two passes, each short enough that the processor works on several groups of bins at once: the advances go
-        // to the frequencies and the scratch row, and become frequencies in the second.
-        for (; k + 8 <= count; k += 8) {
-            TFloats8 re, im, laterRe, laterIm, power, advanceRe, advanceIm;
-            Deinterleave(pass.Spectrum + 2 * k + 1, re, im);
-            Deinterleave(pass.LaterSpectrum + 2 * k + 1, laterRe, laterIm);
-            PowerAndAdvanceOf(pass, re, im, laterRe, laterIm, power, advanceRe, advanceIm);
-            std::memcpy(pass.Power + k + 1, &power, sizeof power);
-            std::memcpy(pass.Scratch + k, &advanceRe, sizeof advanceRe);
-            std::memcpy(pass.Frequencies + k + 1, &advanceIm, sizeof advanceIm);
-        }
-        for (std::ptrdiff_t at = 0; at < k; at += 8) {
-            TFloats8 power, advanceRe, advanceIm, frequency;
-            std::memcpy(&power, pass.Power + at + 1, sizeof power);
-            if (IsNone(power < pass.Floor)) {
-                std::memcpy(&advanceRe, pass.Scratch + at, sizeof advanceRe);
-                std::memcpy(&advanceIm, pass.Frequencies + at + 1, sizeof advanceIm);
-                frequency = FrequencyOf(pass, at, advanceRe, advanceIm);
-            } else if (IsAll(power < pass.Floor)) {
-                std::memcpy(&frequency, pass.Numbers + at, sizeof frequency);
-            } else {
-                std::memcpy(&advanceRe, pass.Scratch + at, sizeof advanceRe);
-                std::memcpy(&advanceIm, pass.Frequencies + at + 1, sizeof advanceIm);
-                TFloats8 numbers;
-                std::memcpy(&numbers, pass.Numbers + at, sizeof numbers);
-                frequency = power < pass.Floor ? numbers : FrequencyOf(pass, at, advanceRe, advanceIm);
-            }
-            std::memcpy(pass.Frequencies + at + 1, &frequency, sizeof frequency);
-        }
-    }
+/// The inner bins from `k` on, one at a time.
+[[gnu::always_inline]] inline void PowerAndFrequenciesFrom(const TBinPass& pass, std::ptrdiff_t k,
+                                                           std::ptrdiff_t count) {
     for (; k < count; ++k) {
         float advanceRe, advanceIm;
         PowerAndAdvanceOf(pass, pass.Spectrum[2 * k + 1], pass.Spectrum[2 * k + 2], pass.LaterSpectrum[2 * k + 1],
                           pass.LaterSpectrum[2 * k + 2], pass.Power[k + 1], advanceRe, advanceIm);
-        pass.Frequencies[k + 1] =
-            pass.Power[k + 1] < pass.Floor ? pass.Numbers[k] : FrequencyOf(pass, k, advanceRe, advanceIm);
+        const bool weak = pass.Floors && pass.Power[k + 1] < pass.Floors[k];
+        pass.Frequencies[k + 1] = weak ? pass.Numbers[k] : FrequencyOf(pass, k, advanceRe, advanceIm);
     }
 }
 
-[[gnu::target("avx2"), gnu::flatten]] void PowerAndFrequenciesWithAvx2(const TBinPass& pass, std::ptrdiff_t count) {
-    PowerAndFrequenciesIn<8>(pass, count);
+/// The inner bins, eight at a time, then the rest.
+[[gnu::target("avx2"), gnu::flatten]] void PowerAndFrequenciesWithAvx2(const TBinPass& given, std::ptrdiff_t count) {
+    // A copy of its own, which the results cannot overlap, so that nothing of it is read again after each store.
+    const TBinPass pass = given;
+    std::ptrdiff_t k = 0;
+    // Two passes, each short enough that the processor works on several groups of bins at once: the advances go to
+    // the frequencies and the scratch row, and become frequencies in the second.
+    for (; k + 8 <= count; k += 8) {
+        TFloats8 re, im, laterRe, laterIm, power, advanceRe, advanceIm;
+        Deinterleave(pass.Spectrum + 2 * k + 1, re, im);
+        Deinterleave(pass.LaterSpectrum + 2 * k + 1, laterRe, laterIm);
+        PowerAndAdvanceOf(pass, re, im, laterRe, laterIm, power, advanceRe, advanceIm);
+        std::memcpy(pass.Power + k + 1, &power, sizeof power);
+        std::memcpy(pass.Scratch + k, &advanceRe, sizeof advanceRe);
+        std::memcpy(pass.Frequencies + k + 1, &advanceIm, sizeof advanceIm);
+    }
+    const auto refine = [&](std::ptrdiff_t at) {
+        TFloats8 advanceRe, advanceIm;
+        std::memcpy(&advanceRe, pass.Scratch + at, sizeof advanceRe);
+        std::memcpy(&advanceIm, pass.Frequencies + at + 1, sizeof advanceIm);
+        return FrequencyOf(pass, at, advanceRe, advanceIm);
+    };
+    for (std::ptrdiff_t at = 0; at < k; at += 8) {
+        TFloats8 frequency;
+        if (pass.Floors) {
+            TFloats8 power, floors, numbers;
+            std::memcpy(&power, pass.Power + at + 1, sizeof power);
+            std::memcpy(&floors, pass.Floors + at, sizeof floors);
+            std::memcpy(&numbers, pass.Numbers + at, sizeof numbers);
+            const TInts8 weak = power < floors;
+            frequency = IsAll(weak) ? numbers : weak ? numbers : refine(at);
+        } else {
+            frequency = refine(at);
+        }
+        std::memcpy(pass.Frequencies + at + 1, &frequency, sizeof frequency);
+    }
+    PowerAndFrequenciesFrom(pass, k, count);
 }
 
 void PowerAndFrequenciesOfBins(const TBinPass& pass, std::ptrdiff_t count) {
     if (ProcessorFeatures().AVX2)
         PowerAndFrequenciesWithAvx2(pass, count);
     else
-        PowerAndFrequenciesIn<1>(pass, count);
+        PowerAndFrequenciesFrom(pass, 0, count);
 }
 
 template <class Body>
@@ -255,7 +248,8 @@ void TFFTBankFFT::SetPhaseHop(int hop) {
     IPPFunctions.ippsVectorSlope_32f(FBinTurns.data(), inner, 1 / binsPerTurn, 1 / binsPerTurn);
 }
 
-void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequencies, float* work, float floor) const {
+void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequencies, float* work,
+                               const float* floors) const {
     float* const spectrum = work;
     float* const laterSpectrum = spectrum + Size();
     float* const rest = laterSpectrum + Size();
@@ -275,7 +269,7 @@ void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequen
         return;
     }
     Forward(laterSpectrum, laterSpectrum, rest);
-    PowerAndFrequencies(spectrum, laterSpectrum, power, frequencies, rest, floor);
+    PowerAndFrequencies(spectrum, laterSpectrum, power, frequencies, rest, floors);
 }
 
 bool TFFTBankFFT::HasRefinementTables() const {
@@ -315,7 +309,7 @@ void TFFTBankFFT::ComputePower(const float* spectrum, float* power) const {
 }
 
 void TFFTBankFFT::PowerAndFrequencies(const float* spectrum, const float* laterSpectrum, float* power,
-                                      float* frequencies, float* scratch, float floor) const {
+                                      float* frequencies, float* scratch, const float* floors) const {
     // A tone that lies above its bin advances further in phase during the hop than the bin itself would. The angle of
     // the later bin times the conjugate of the earlier one is that advance; less the bin's own advance, to the nearest
     // whole turn, it is the distance to the tone. A bin too weak to be shown keeps its own frequency.
@@ -324,7 +318,7 @@ void TFFTBankFFT::PowerAndFrequencies(const float* spectrum, const float* laterS
     const float scale = PowerScale();
     const float binsPerTurn = float(Size()) / float(std::max(FPhaseHop, 1));
     PowerAndFrequenciesOfBins({spectrum, laterSpectrum, FBinTurns.data(), FBinNumbers.data(), power, frequencies,
-                               scratch, scale, binsPerTurn, floor},
+                               scratch, scale, binsPerTurn, floors ? floors + 1 : nullptr},
                               inner);
     power[0] = spectrum[0] * spectrum[0] * scale;
     power[half] = spectrum[Size() - 1] * spectrum[Size() - 1] * scale;

@@ -28,9 +28,10 @@ public:
     void SetPhaseHop(int hop);
 
     /// Writes the power of each bin and, unless `frequencies` is null, the frequency of what sounds in it, in bins;
-    /// bins weaker than `floor` keep their own. `work` has room for two signals, followed by a third or by the
-    /// transform's work memory, whichever is larger.
-    void AnalyzeBlock(const float* source, float* power, float* frequencies, float* work, float floor = 0) const;
+    /// unless `floors` is null, a bin weaker than its floor keeps its own. `work` has room for two signals, followed
+    /// by a third or by the transform's work memory, whichever is larger.
+    void AnalyzeBlock(const float* source, float* power, float* frequencies, float* work,
+                      const float* floors = nullptr) const;
 
 private:
     bool HasRefinementTables() const;
@@ -41,7 +42,7 @@ private:
     void ComputePower(const float* spectrum, float* power) const;
     /// `scratch` has room for a value a bin.
     void PowerAndFrequencies(const float* spectrum, const float* laterSpectrum, float* power, float* frequencies,
-                             float* scratch, float floor) const;
+                             float* scratch, const float* floors) const;
 
     std::vector<float> FWindow;
     int FWindowLength = -1;

@@ -48,35 +48,17 @@ using TFloats8 = float __attribute__((vector_size(32)));
 using TInts8 = int32_t __attribute__((vector_size(32)));
 
 /// Whether every lane of a comparison holds.
-[[gnu::always_inline]] inline bool IsAll(const TInts8& holds) {
-    uint64_t words[4];
-    std::memcpy(words, &holds, sizeof words);
-    return (words[0] & words[1] & words[2] & words[3]) == ~uint64_t{0};
+[[gnu::target("avx2"), gnu::always_inline]] inline bool IsAll(const TInts8& holds) {
+    TFloats8 signs;
+    std::memcpy(&signs, &holds, sizeof signs);
+    return __builtin_ia32_movmskps256(signs) == 0xFF;
 }
 
-/// Weighs the power of each bin, one weight a bin unless `weights` is null, and keeps those bins, with their
-/// frequencies, whose weighed power is not below `unseen`: these move down over those left out, and their count is
-/// the answer. Eight bins at a time where `Lanes` says so, which are kept together unless all are left out.
-template <int Lanes>
-[[gnu::always_inline]] inline int KeepSeenIn(float* power, float* frequencies, int count, const float* weights,
-                                             float unseen) {
-    int kept = 0, k = 0;
-    if constexpr (Lanes == 8) {
-        for (; k + 8 <= count; k += 8) {
-            TFloats8 powers, frequency;
-            std::memcpy(&powers, power + k, sizeof powers);
-            if (weights) {
-                TFloats8 weight;
-                std::memcpy(&weight, weights + k, sizeof weight);
-                powers *= weight;
-            }
-            if (IsAll(powers < unseen)) continue;
-            std::memcpy(&frequency, frequencies + k, sizeof frequency);
-            std::memcpy(power + kept, &powers, sizeof powers);
-            std::memcpy(frequencies + kept, &frequency, sizeof frequency);
-            kept += 8;
-        }
-    }
+/// Weighs the power of each bin from `k`, one weight a bin unless `weights` is null, and keeps those bins, with their
+/// frequencies, whose weighed power is not below `unseen`: these move down to `kept` and on over those left out.
+/// Answers how many are kept in all.
+[[gnu::always_inline]] inline int KeepSeenFrom(float* power, float* frequencies, int k, int kept, int count,
+                                               const float* weights, float unseen) {
     for (; k < count; ++k) {
         const float weighed = weights ? power[k] * weights[k] : power[k];
         if (weighed < unseen) continue;
@@ -86,14 +68,30 @@ template <int Lanes>
     return kept;
 }
 
+/// The same, eight bins at a time, which are kept together unless all are left out, then the rest.
 [[gnu::target("avx2"), gnu::flatten]] int KeepSeenWithAvx2(float* power, float* frequencies, int count,
                                                            const float* weights, float unseen) {
-    return KeepSeenIn<8>(power, frequencies, count, weights, unseen);
+    int kept = 0, k = 0;
+    for (; k + 8 <= count; k += 8) {
+        TFloats8 powers, frequency;
+        std::memcpy(&powers, power + k, sizeof powers);
+        if (weights) {
+            TFloats8 weight;
+            std::memcpy(&weight, weights + k, sizeof weight);
+            powers *= weight;
+        }
+        if (IsAll(powers < unseen)) continue;
+        std::memcpy(&frequency, frequencies + k, sizeof frequency);
+        std::memcpy(power + kept, &powers, sizeof powers);
+        std::memcpy(frequencies + kept, &frequency, sizeof frequency);
+        kept += 8;
+    }
+    return KeepSeenFrom(power, frequencies, k, kept, count, weights, unseen);
 }
 
 int KeepSeen(float* power, float* frequencies, int count, const float* weights, float unseen) {
     if (ProcessorFeatures().AVX2) return KeepSeenWithAvx2(power, frequencies, count, weights, unseen);
-    return KeepSeenIn<1>(power, frequencies, count, weights, unseen);
+    return KeepSeenFrom(power, frequencies, 0, 0, count, weights, unseen);
 }
 
 /// Lays the power of each bin on the row that its position falls on, keeping the strongest bin a row gets, and lets
@@ -342,9 +340,11 @@ void THQWAVScope::PaintSpectrum(TDIB& dest, int64_t x, double framesPerPixel, in
     if (shared.Columns <= 0 || shared.TopRow > shared.BottomRow) return;
     shared.LevelScale = float(FGain * PowerReference / (windows * FSample->SampleRate()));
     shared.Unseen = UnseenPower(shared.LevelScale, shared.GradScale, shared.GradMax);
-    // The bank sees the powers before they are weighed, so it takes the floor of the heaviest weight.
-    const float heaviest = FWeights.empty() ? 1 : FWeights.back();
-    FFFTBank->SetRefinementFloor(heaviest > 0 ? shared.Unseen / heaviest : 0);
+    // The bank sees the powers before they are weighed.
+    std::vector<float> floors(size_t(FFFTBank->Member(0).BinCount()), shared.Unseen);
+    if (FWeights.size() == floors.size())
+        for (size_t k = 0; k < floors.size(); ++k) floors[k] = FWeights[k] > 0 ? shared.Unseen / FWeights[k] : 0;
+    FFFTBank->SetRefinementFloors(std::move(floors));
 
     int workers = 1;
     if (FJob) workers = std::min(std::max(1, shared.Columns >> 1), FJob->Bank()->ThreadCount());
