@@ -107,28 +107,32 @@ struct TBinPass {
 
 /// The power of bins and their phase advance over the hop: the later bin times the conjugate of the earlier one.
 template <class T>
-[[gnu::always_inline]] inline void PowerAndAdvanceOf(const TBinPass& pass, T re, T im, T laterRe, T laterIm, T& power,
-                                                     T& advanceRe, T& advanceIm) {
+[[gnu::always_inline]] inline void PowerAndAdvanceOf(const TBinPass& pass, const T& re, const T& im, const T& laterRe,
+                                                     const T& laterIm, T& power, T& advanceRe, T& advanceIm) {
     power = (re * re + im * im) * pass.Scale;
     const T conjIm = -im;
     advanceRe = laterRe * re - laterIm * conjIm;
     advanceIm = laterRe * conjIm + laterIm * re;
 }
 
-/// The frequency of bins from `k`, counted from the first inner one, from their advance.
+/// The frequency of bins from `k`, counted from the first inner one, from their advance. (Vectors go by reference, so
+/// that code built for any processor may call it.)
 template <class T>
-[[gnu::always_inline]] inline T FrequencyOf(const TBinPass& pass, std::ptrdiff_t k, T advanceRe, T advanceIm) {
+[[gnu::always_inline]] inline void FrequencyOf(const TBinPass& pass, std::ptrdiff_t k, const T& advanceRe,
+                                               const T& advanceIm, T& frequency) {
     constexpr float TurnsPerRadian = float(1 / (2 * std::numbers::pi));
     T turns, numbers;
     std::memcpy(&turns, pass.Turns + k, sizeof turns);
     std::memcpy(&numbers, pass.Numbers + k, sizeof numbers);
     const T cycles = LessNearestTurn(Angle(advanceIm, advanceRe) * TurnsPerRadian - turns);
-    return cycles * pass.BinsPerTurn + numbers;
+    frequency = cycles * pass.BinsPerTurn + numbers;
 }
 
 /// Whether every lane of a comparison holds.
 [[gnu::target("avx2"), gnu::always_inline]] inline bool IsAll(const TInts8& holds) {
-    return __builtin_ia32_movmskps256(std::bit_cast<TFloats8>(holds)) == 0xFF;
+    TFloats8 signs;
+    std::memcpy(&signs, &holds, sizeof signs);
+    return __builtin_ia32_movmskps256(signs) == 0xFF;
 }
 
 /// Splits eight interleaved complex values into their real and imaginary parts.
@@ -147,8 +151,10 @@ template <class T>
         float advanceRe, advanceIm;
         PowerAndAdvanceOf(pass, pass.Spectrum[2 * k + 1], pass.Spectrum[2 * k + 2], pass.LaterSpectrum[2 * k + 1],
                           pass.LaterSpectrum[2 * k + 2], pass.Power[k + 1], advanceRe, advanceIm);
-        const bool weak = pass.Floors && pass.Power[k + 1] < pass.Floors[k];
-        pass.Frequencies[k + 1] = weak ? pass.Numbers[k] : FrequencyOf(pass, k, advanceRe, advanceIm);
+        if (pass.Floors && pass.Power[k + 1] < pass.Floors[k])
+            pass.Frequencies[k + 1] = pass.Numbers[k];
+        else
+            FrequencyOf(pass, k, advanceRe, advanceIm, pass.Frequencies[k + 1]);
     }
 }
 
@@ -168,23 +174,22 @@ template <class T>
         std::memcpy(pass.Scratch + k, &advanceRe, sizeof advanceRe);
         std::memcpy(pass.Frequencies + k + 1, &advanceIm, sizeof advanceIm);
     }
-    const auto refine = [&](std::ptrdiff_t at) {
-        TFloats8 advanceRe, advanceIm;
-        std::memcpy(&advanceRe, pass.Scratch + at, sizeof advanceRe);
-        std::memcpy(&advanceIm, pass.Frequencies + at + 1, sizeof advanceIm);
-        return FrequencyOf(pass, at, advanceRe, advanceIm);
-    };
     for (std::ptrdiff_t at = 0; at < k; at += 8) {
-        TFloats8 frequency;
+        TFloats8 power, floors, numbers, advanceRe, advanceIm, frequency;
+        std::memcpy(&numbers, pass.Numbers + at, sizeof numbers);
+        TInts8 weak{};
         if (pass.Floors) {
-            TFloats8 power, floors, numbers;
             std::memcpy(&power, pass.Power + at + 1, sizeof power);
             std::memcpy(&floors, pass.Floors + at, sizeof floors);
-            std::memcpy(&numbers, pass.Numbers + at, sizeof numbers);
-            const TInts8 weak = power < floors;
-            frequency = IsAll(weak) ? numbers : weak ? numbers : refine(at);
+            weak = power < floors;
+        }
+        if (IsAll(weak)) {
+            frequency = numbers;
         } else {
-            frequency = refine(at);
+            std::memcpy(&advanceRe, pass.Scratch + at, sizeof advanceRe);
+            std::memcpy(&advanceIm, pass.Frequencies + at + 1, sizeof advanceIm);
+            FrequencyOf(pass, at, advanceRe, advanceIm, frequency);
+            frequency = weak ? numbers : frequency;
         }
         std::memcpy(pass.Frequencies + at + 1, &frequency, sizeof frequency);
     }
