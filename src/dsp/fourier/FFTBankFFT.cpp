@@ -135,13 +135,19 @@ template <class T>
     return __builtin_ia32_movmskps256(signs) == 0xFF;
 }
 
-/// Splits eight interleaved complex values into their real and imaginary parts.
+/// Splits eight interleaved complex values into their real and imaginary parts, within each half of the vectors, so
+/// that they come in the order 0, 1, 4, 5, 2, 3, 6, 7; `InOrder` puts them back.
 [[gnu::always_inline]] inline void Deinterleave(const float* values, TFloats8& re, TFloats8& im) {
     TFloats8 low, high;
     std::memcpy(&low, values, sizeof low);
     std::memcpy(&high, values + 8, sizeof high);
-    re = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
-    im = __builtin_shufflevector(low, high, 1, 3, 5, 7, 9, 11, 13, 15);
+    re = __builtin_shufflevector(low, high, 0, 2, 8, 10, 4, 6, 12, 14);
+    im = __builtin_shufflevector(low, high, 1, 3, 9, 11, 5, 7, 13, 15);
+}
+
+[[gnu::always_inline]] inline void StoreInOrder(float* target, const TFloats8& values) {
+    const TFloats8 inOrder = __builtin_shufflevector(values, values, 0, 1, 4, 5, 2, 3, 6, 7);
+    std::memcpy(target, &inOrder, sizeof inOrder);
 }
 
 /// The inner bins from `k` on, one at a time.
@@ -170,9 +176,9 @@ template <class T>
         Deinterleave(pass.Spectrum + 2 * k + 1, re, im);
         Deinterleave(pass.LaterSpectrum + 2 * k + 1, laterRe, laterIm);
         PowerAndAdvanceOf(pass, re, im, laterRe, laterIm, power, advanceRe, advanceIm);
-        std::memcpy(pass.Power + k + 1, &power, sizeof power);
-        std::memcpy(pass.Scratch + k, &advanceRe, sizeof advanceRe);
-        std::memcpy(pass.Frequencies + k + 1, &advanceIm, sizeof advanceIm);
+        StoreInOrder(pass.Power + k + 1, power);
+        StoreInOrder(pass.Scratch + k, advanceRe);
+        StoreInOrder(pass.Frequencies + k + 1, advanceIm);
     }
     for (std::ptrdiff_t at = 0; at < k; at += 8) {
         TFloats8 power, floors, numbers, advanceRe, advanceIm, frequency;
