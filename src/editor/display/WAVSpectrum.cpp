@@ -339,12 +339,7 @@ void THQWAVScope::PaintSpectrum(TDIB& dest, int64_t x, double framesPerPixel, in
     shared.Columns = int(std::min<int64_t>(clip.Right - x, MaxInt));
     if (shared.Columns <= 0 || shared.TopRow > shared.BottomRow) return;
     shared.LevelScale = float(FGain * PowerReference / (windows * FSample->SampleRate()));
-    shared.Unseen = UnseenPower(shared.LevelScale, shared.GradScale, shared.GradMax);
-    // The bank sees the powers before they are weighed.
-    std::vector<float> floors(size_t(FFFTBank->Member(0).BinCount()), shared.Unseen);
-    if (FWeights.size() == floors.size())
-        for (size_t k = 0; k < floors.size(); ++k) floors[k] = FWeights[k] > 0 ? shared.Unseen / FWeights[k] : 0;
-    FFFTBank->SetRefinementFloors(std::move(floors));
+    if (FFFTBank->PhaseMode()) LeaveOutUnseen(shared);
 
     int workers = 1;
     if (FJob) workers = std::min(std::max(1, shared.Columns >> 1), FJob->Bank()->ThreadCount());
@@ -377,6 +372,15 @@ void THQWAVScope::SpectrumJob(const TThreadBankSlot& slot) {
     TShared& shared = *FShared;
     TWorker& worker = (*shared.Workers)[size_t(slot.Index)];
     for (int i; (i = --shared.Remaining) >= 0;) RenderSpectrumColumn(shared, i, worker);
+}
+
+void THQWAVScope::LeaveOutUnseen(TShared& shared) const {
+    shared.Unseen = UnseenPower(shared.LevelScale, shared.GradScale, shared.GradMax);
+    // The bank sees the powers before they are weighed.
+    std::vector<float> floors(size_t(FFFTBank->Member(0).BinCount()), shared.Unseen);
+    if (FWeights.size() == floors.size())
+        for (size_t k = 0; k < floors.size(); ++k) floors[k] = FWeights[k] > 0 ? shared.Unseen / FWeights[k] : 0;
+    FFFTBank->SetRefinementFloors(std::move(floors));
 }
 
 /// Reads `count` frames from `start` as mono floats into `target`, zero where they lie outside the sample.
