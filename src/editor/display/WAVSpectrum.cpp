@@ -81,9 +81,12 @@ using TInts8 = int32_t __attribute__((vector_size(32)));
             powers *= weight;
         }
         if (IsAll(powers < unseen)) continue;
-        std::memcpy(&frequency, frequencies + k, sizeof frequency);
-        std::memcpy(power + kept, &powers, sizeof powers);
-        std::memcpy(frequencies + kept, &frequency, sizeof frequency);
+        // Until a group is left out, the frequencies are where they belong.
+        if (kept != k) {
+            std::memcpy(&frequency, frequencies + k, sizeof frequency);
+            std::memcpy(frequencies + kept, &frequency, sizeof frequency);
+        }
+        if (weights || kept != k) std::memcpy(power + kept, &powers, sizeof powers);
         kept += 8;
     }
     return KeepSeenFrom(power, frequencies, k, kept, count, weights, unseen);
