@@ -136,7 +136,7 @@ template <class T>
 }
 
 /// Splits eight interleaved complex values into their real and imaginary parts, within each half of the vectors, so
-/// that they come in the order 0, 1, 4, 5, 2, 3, 6, 7; `InOrder` puts them back.
+/// that they come in the order 0, 1, 4, 5, 2, 3, 6, 7; `StoreInOrder` stores them in order again.
 [[gnu::always_inline]] inline void Deinterleave(const float* values, TFloats8& re, TFloats8& im) {
     TFloats8 low, high;
     std::memcpy(&low, values, sizeof low);
