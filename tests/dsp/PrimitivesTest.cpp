@@ -204,6 +204,48 @@ TEST(FFTBank, RefinesTonesAtEverySizeAndPlace) {
     }
 }
 
+// Bins below the floor keep their own frequency and the others are refined as without it, in groups of eight all
+// below, all above or mixed, and in the rest; where a smaller member takes part, its power may stand in for a bin's
+// own, so every bin is refined.
+TEST(FFTBank, ARefinementFloorLeavesOnlyWeakBinsUnrefined) {
+    for (const int order : {5, 10}) {
+        for (const bool merged : {false, true}) {
+            SCOPED_TRACE(testing::Message() << order << " " << merged);
+            const int size = 1 << order, bins = size / 2 + 1;
+            TFFTBank bank;
+            bank.Setup(order, merged ? order - 1 : order);
+            bank.SetWindow(size, TWindowFunction::BlackmanHarris, 0);
+            bank.SetPhaseMode(true);
+            bank.SelectForLength(merged ? size / 2 : size);
+            std::vector<float> signal(size + 1), refined(2 * bins), floored(2 * bins),
+                work(bank.GetBufferSize() / sizeof(float) + 1);
+            for (size_t i = 0; i < signal.size(); ++i)
+                signal[i] = float(std::cos(2 * Pi * 0.3 * i) + 1e-3 * std::cos(2 * Pi * 0.13 * i));
+            ASSERT_FALSE(bank.Analyze(signal.data(), refined.data(), work.data()));
+            // Floors that rise with the bins, from the median power.
+            std::vector<float> powers(refined.begin(), refined.begin() + bins), floors(powers.size());
+            std::nth_element(powers.begin(), powers.begin() + bins / 2, powers.end());
+            for (int k = 0; k < bins; ++k) floors[size_t(k)] = powers[size_t(bins / 2)] * float(k) / float(bins / 2);
+            bank.SetRefinementFloors(floors);
+            ASSERT_FALSE(bank.Analyze(signal.data(), floored.data(), work.data()));
+            int unrefined = 0;
+            for (int k = 1; k < bins - 1; ++k) {
+                EXPECT_EQ(floored[size_t(k)], refined[size_t(k)]) << k;
+                const float frequency = floored[size_t(bins + k)];
+                if (!merged && floored[size_t(k)] < floors[size_t(k)]) {
+                    EXPECT_EQ(frequency, float(k)) << k;
+                    unrefined += refined[size_t(bins + k)] != float(k);
+                } else {
+                    EXPECT_EQ(frequency, refined[size_t(bins + k)]) << k;
+                }
+            }
+            if (!merged) {
+                EXPECT_GT(unrefined, bins / 4);
+            }
+        }
+    }
+}
+
 TEST(SpringHighPass, PassesJumpsAndForgetsLevels) {
     TSpringHighPass filter{.Gain = 0.00009134f, .Damping = 0.96f};
     std::vector<float> values(20000, 1);

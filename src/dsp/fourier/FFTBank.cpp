@@ -111,7 +111,10 @@ bool TFFTBank::Analyze(const float* source, float* out, void* work) const {
         const TFFTBankFFT& member = Member(i);
         const float* const centred = source + largest.WindowLength() / 2 - member.WindowLength() / 2;
         float* const power = i == 0 ? out : row;
-        member.AnalyzeBlock(centred, power, i == 0 && FPhaseMode ? out + member.BinCount() : nullptr, memberWork);
+        member.AnalyzeBlock(centred, power, i == 0 && FPhaseMode ? out + member.BinCount() : nullptr, memberWork,
+                            FSelected == 0 && FRefinementFloors.size() == size_t(member.BinCount())
+                                ? FRefinementFloors.data()
+                                : nullptr);
         if (i < FSelected) MergeCoarser(member, coarser, power);
         if (i > 0) ExpandBins(power, member.BinCount(), coarser);
     }

@@ -3,6 +3,7 @@
 #include "dsp/fourier/FFTBankFFT.h"
 
 #include <memory>
+#include <vector>
 
 namespace kestrin {
 
@@ -37,6 +38,12 @@ public:
     bool PhaseMode() const { return FPhaseMode; }
     void SetPhaseMode(bool on);
 
+    /// In phase mode, a bin whose power is below its floor, one a bin of the first member, keeps its own frequency,
+    /// which saves refining bins that a caller does not show. Where smaller members take part, whose power may stand
+    /// in for a bin's own, all bins are refined; and all are without floors, as at first. Set before analysing, not
+    /// while.
+    void SetRefinementFloors(std::vector<float> floors) { FRefinementFloors = std::move(floors); }
+
     /// The bytes of work memory that `Analyze` needs.
     int GetBufferSize() const;
 
@@ -49,6 +56,7 @@ private:
     std::vector<std::unique_ptr<TFFTBankFFT>> FMembers;
     int FSelected = 0;
     bool FPhaseMode = false;
+    std::vector<float> FRefinementFloors;
 };
 
 } // namespace kestrin

@@ -98,65 +98,115 @@ struct TBinPass {
     const float* Numbers;
     float* Power;
     float* Frequencies;
+    /// Room for a value a bin.
+    float* Scratch;
     float Scale, BinsPerTurn;
+    /// For each bin, the power below which it keeps its own frequency; null where all are refined.
+    const float* Floors;
 };
 
-/// The power and the frequency of `Lanes` bins from `k`, counted from the first inner one.
+/// The power of bins and their phase advance over the hop: the later bin times the conjugate of the earlier one.
 template <class T>
-[[gnu::always_inline]] inline void PowerAndFrequencyOf(const TBinPass& pass, std::ptrdiff_t k, T re, T im, T laterRe,
-                                                       T laterIm, T& power, T& frequency) {
+[[gnu::always_inline]] inline void PowerAndAdvanceOf(const TBinPass& pass, const T& re, const T& im, const T& laterRe,
+                                                     const T& laterIm, T& power, T& advanceRe, T& advanceIm) {
+    power = (re * re + im * im) * pass.Scale;
+    const T conjIm = -im;
+    advanceRe = laterRe * re - laterIm * conjIm;
+    advanceIm = laterRe * conjIm + laterIm * re;
+}
+
+/// The frequency of bins from `k`, counted from the first inner one, from their advance. (Vectors go by reference, so
+/// that code built for any processor may call it.)
+template <class T>
+[[gnu::always_inline]] inline void FrequencyOf(const TBinPass& pass, std::ptrdiff_t k, const T& advanceRe,
+                                               const T& advanceIm, T& frequency) {
     constexpr float TurnsPerRadian = float(1 / (2 * std::numbers::pi));
     T turns, numbers;
     std::memcpy(&turns, pass.Turns + k, sizeof turns);
     std::memcpy(&numbers, pass.Numbers + k, sizeof numbers);
-    power = (re * re + im * im) * pass.Scale;
-    const T conjIm = -im;
-    const T advanceRe = laterRe * re - laterIm * conjIm;
-    const T advanceIm = laterRe * conjIm + laterIm * re;
     const T cycles = LessNearestTurn(Angle(advanceIm, advanceRe) * TurnsPerRadian - turns);
     frequency = cycles * pass.BinsPerTurn + numbers;
 }
 
-/// Splits eight interleaved complex values into their real and imaginary parts.
+/// Whether every lane of a comparison holds.
+[[gnu::target("avx2"), gnu::always_inline]] inline bool IsAll(const TInts8& holds) {
+    TFloats8 signs;
+    std::memcpy(&signs, &holds, sizeof signs);
+    return __builtin_ia32_movmskps256(signs) == 0xFF;
+}
+
+/// Splits eight interleaved complex values into their real and imaginary parts, within each half of the vectors, so
+/// that they come in the order 0, 1, 4, 5, 2, 3, 6, 7; `StoreInOrder` stores them in order again.
 [[gnu::always_inline]] inline void Deinterleave(const float* values, TFloats8& re, TFloats8& im) {
     TFloats8 low, high;
     std::memcpy(&low, values, sizeof low);
     std::memcpy(&high, values + 8, sizeof high);
-    re = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
-    im = __builtin_shufflevector(low, high, 1, 3, 5, 7, 9, 11, 13, 15);
+    re = __builtin_shufflevector(low, high, 0, 2, 8, 10, 4, 6, 12, 14);
+    im = __builtin_shufflevector(low, high, 1, 3, 9, 11, 5, 7, 13, 15);
 }
 
-/// The inner bins, eight at a time where `Lanes` says so.
-template <int Lanes>
-[[gnu::always_inline]] inline void PowerAndFrequenciesIn(const TBinPass& given, std::ptrdiff_t count) {
+[[gnu::always_inline]] inline void StoreInOrder(float* target, const TFloats8& values) {
+    const TFloats8 inOrder = __builtin_shufflevector(values, values, 0, 1, 4, 5, 2, 3, 6, 7);
+    std::memcpy(target, &inOrder, sizeof inOrder);
+}
+
+/// The inner bins from `k` on, one at a time.
+[[gnu::always_inline]] inline void PowerAndFrequenciesFrom(const TBinPass& pass, std::ptrdiff_t k,
+                                                           std::ptrdiff_t count) {
+    for (; k < count; ++k) {
+        float advanceRe, advanceIm;
+        PowerAndAdvanceOf(pass, pass.Spectrum[2 * k + 1], pass.Spectrum[2 * k + 2], pass.LaterSpectrum[2 * k + 1],
+                          pass.LaterSpectrum[2 * k + 2], pass.Power[k + 1], advanceRe, advanceIm);
+        if (pass.Floors && pass.Power[k + 1] < pass.Floors[k])
+            pass.Frequencies[k + 1] = pass.Numbers[k];
+        else
+            FrequencyOf(pass, k, advanceRe, advanceIm, pass.Frequencies[k + 1]);
+    }
+}
+
+/// The inner bins, eight at a time, then the rest.
+[[gnu::target("avx2"), gnu::flatten]] void PowerAndFrequenciesWithAvx2(const TBinPass& given, std::ptrdiff_t count) {
     // A copy of its own, which the results cannot overlap, so that nothing of it is read again after each store.
     const TBinPass pass = given;
     std::ptrdiff_t k = 0;
-    if constexpr (Lanes == 8) {
-        const auto eight = [&](std::ptrdiff_t at) {
-            TFloats8 re, im, laterRe, laterIm, power, frequency;
-            Deinterleave(pass.Spectrum + 2 * at + 1, re, im);
-            Deinterleave(pass.LaterSpectrum + 2 * at + 1, laterRe, laterIm);
-            PowerAndFrequencyOf(pass, at, re, im, laterRe, laterIm, power, frequency);
-            std::memcpy(pass.Power + at + 1, &power, sizeof power);
-            std::memcpy(pass.Frequencies + at + 1, &frequency, sizeof frequency);
-        };
-        for (; k + 8 <= count; k += 8) eight(k);
+    // Two passes, each short enough that the processor works on several groups of bins at once: the advances go to
+    // the frequencies and the scratch row, and become frequencies in the second.
+    for (; k + 8 <= count; k += 8) {
+        TFloats8 re, im, laterRe, laterIm, power, advanceRe, advanceIm;
+        Deinterleave(pass.Spectrum + 2 * k + 1, re, im);
+        Deinterleave(pass.LaterSpectrum + 2 * k + 1, laterRe, laterIm);
+        PowerAndAdvanceOf(pass, re, im, laterRe, laterIm, power, advanceRe, advanceIm);
+        StoreInOrder(pass.Power + k + 1, power);
+        StoreInOrder(pass.Scratch + k, advanceRe);
+        StoreInOrder(pass.Frequencies + k + 1, advanceIm);
     }
-    for (; k < count; ++k)
-        PowerAndFrequencyOf(pass, k, pass.Spectrum[2 * k + 1], pass.Spectrum[2 * k + 2], pass.LaterSpectrum[2 * k + 1],
-                            pass.LaterSpectrum[2 * k + 2], pass.Power[k + 1], pass.Frequencies[k + 1]);
-}
-
-[[gnu::target("avx2"), gnu::flatten]] void PowerAndFrequenciesWithAvx2(const TBinPass& pass, std::ptrdiff_t count) {
-    PowerAndFrequenciesIn<8>(pass, count);
+    for (std::ptrdiff_t at = 0; at < k; at += 8) {
+        TFloats8 power, floors, numbers, advanceRe, advanceIm, frequency;
+        std::memcpy(&numbers, pass.Numbers + at, sizeof numbers);
+        TInts8 weak{};
+        if (pass.Floors) {
+            std::memcpy(&power, pass.Power + at + 1, sizeof power);
+            std::memcpy(&floors, pass.Floors + at, sizeof floors);
+            weak = power < floors;
+        }
+        if (IsAll(weak)) {
+            frequency = numbers;
+        } else {
+            std::memcpy(&advanceRe, pass.Scratch + at, sizeof advanceRe);
+            std::memcpy(&advanceIm, pass.Frequencies + at + 1, sizeof advanceIm);
+            FrequencyOf(pass, at, advanceRe, advanceIm, frequency);
+            frequency = weak ? numbers : frequency;
+        }
+        std::memcpy(pass.Frequencies + at + 1, &frequency, sizeof frequency);
+    }
+    PowerAndFrequenciesFrom(pass, k, count);
 }
 
 void PowerAndFrequenciesOfBins(const TBinPass& pass, std::ptrdiff_t count) {
     if (ProcessorFeatures().AVX2)
         PowerAndFrequenciesWithAvx2(pass, count);
     else
-        PowerAndFrequenciesIn<1>(pass, count);
+        PowerAndFrequenciesFrom(pass, 0, count);
 }
 
 template <class Body>
@@ -209,7 +259,8 @@ void TFFTBankFFT::SetPhaseHop(int hop) {
     IPPFunctions.ippsVectorSlope_32f(FBinTurns.data(), inner, 1 / binsPerTurn, 1 / binsPerTurn);
 }
 
-void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequencies, float* work) const {
+void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequencies, float* work,
+                               const float* floors) const {
     float* const spectrum = work;
     float* const laterSpectrum = spectrum + Size();
     float* const rest = laterSpectrum + Size();
@@ -229,7 +280,7 @@ void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequen
         return;
     }
     Forward(laterSpectrum, laterSpectrum, rest);
-    PowerAndFrequencies(spectrum, laterSpectrum, power, frequencies);
+    PowerAndFrequencies(spectrum, laterSpectrum, power, frequencies, rest, floors);
 }
 
 bool TFFTBankFFT::HasRefinementTables() const {
@@ -269,16 +320,17 @@ void TFFTBankFFT::ComputePower(const float* spectrum, float* power) const {
 }
 
 void TFFTBankFFT::PowerAndFrequencies(const float* spectrum, const float* laterSpectrum, float* power,
-                                      float* frequencies) const {
+                                      float* frequencies, float* scratch, const float* floors) const {
     // A tone that lies above its bin advances further in phase during the hop than the bin itself would. The angle of
     // the later bin times the conjugate of the earlier one is that advance; less the bin's own advance, to the nearest
-    // whole turn, it is the distance to the tone. All of it in one pass over the bins.
+    // whole turn, it is the distance to the tone. A bin too weak to be shown keeps its own frequency.
     const int half = Size() / 2;
     const auto inner = std::ptrdiff_t(half - 1);
     const float scale = PowerScale();
     const float binsPerTurn = float(Size()) / float(std::max(FPhaseHop, 1));
-    PowerAndFrequenciesOfBins(
-        {spectrum, laterSpectrum, FBinTurns.data(), FBinNumbers.data(), power, frequencies, scale, binsPerTurn}, inner);
+    PowerAndFrequenciesOfBins({spectrum, laterSpectrum, FBinTurns.data(), FBinNumbers.data(), power, frequencies,
+                               scratch, scale, binsPerTurn, floors ? floors + 1 : nullptr},
+                              inner);
     power[0] = spectrum[0] * spectrum[0] * scale;
     power[half] = spectrum[Size() - 1] * spectrum[Size() - 1] * scale;
     frequencies[0] = 0;

@@ -27,9 +27,11 @@ public:
     int PhaseHop() const { return FPhaseHop; }
     void SetPhaseHop(int hop);
 
-    /// Writes the power of each bin and, unless `frequencies` is null, the frequency of what sounds in it, in bins.
-    /// `work` has room for two signals, followed by a third or by the transform's work memory, whichever is larger.
-    void AnalyzeBlock(const float* source, float* power, float* frequencies, float* work) const;
+    /// Writes the power of each bin and, unless `frequencies` is null, the frequency of what sounds in it, in bins;
+    /// unless `floors` is null, a bin weaker than its floor keeps its own. `work` has room for two signals, followed
+    /// by a third or by the transform's work memory, whichever is larger.
+    void AnalyzeBlock(const float* source, float* power, float* frequencies, float* work,
+                      const float* floors = nullptr) const;
 
 private:
     bool HasRefinementTables() const;
@@ -38,7 +40,9 @@ private:
     void WindowTwice(const float* source, float* spectrum, float* laterSpectrum) const;
     float PowerScale() const;
     void ComputePower(const float* spectrum, float* power) const;
-    void PowerAndFrequencies(const float* spectrum, const float* laterSpectrum, float* power, float* frequencies) const;
+    /// `scratch` has room for a value a bin.
+    void PowerAndFrequencies(const float* spectrum, const float* laterSpectrum, float* power, float* frequencies,
+                             float* scratch, const float* floors) const;
 
     std::vector<float> FWindow;
     int FWindowLength = -1;

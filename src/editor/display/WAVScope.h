@@ -199,6 +199,8 @@ private:
     float ColumnScale(double scale, int column, int base) const;
     void SpectrumJob(const TThreadBankSlot& slot);
     void RenderSpectrumColumn(TShared& shared, int index, TWorker& worker) const;
+    /// In phase mode, lets the bank and the rows leave out the bins too weak to reach level 1 on any row.
+    void LeaveOutUnseen(TShared& shared) const;
     void ReadFrames(int64_t start, int count, float* target, TWAVMapView& view) const;
     /// The line colour over `under` at that level, which the worker remembers.
     TARGB Blend(TWorker& worker, TARGB under, int level) const;

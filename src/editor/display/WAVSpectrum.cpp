@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace kestrin {
@@ -46,27 +47,67 @@ template <class T, class TRow>
 using TFloats8 = float __attribute__((vector_size(32)));
 using TInts8 = int32_t __attribute__((vector_size(32)));
 
-/// How a bin's frequency becomes a row, and what weighs its power.
-struct TBinsToRows {
-    /// Rows a unit of the positions.
-    float RowsPerPosition = 1;
-    /// One weight a bin, or none.
-    const float* Weights = nullptr;
-};
+/// Whether every lane of a comparison holds.
+[[gnu::target("avx2"), gnu::always_inline]] inline bool IsAll(const TInts8& holds) {
+    TFloats8 signs;
+    std::memcpy(&signs, &holds, sizeof signs);
+    return __builtin_ia32_movmskps256(signs) == 0xFF;
+}
 
-/// Lays the power of each bin on the row that its frequency falls on, keeping the strongest bin a row gets, and lets
-/// it bleed into the rows on either side the nearer it lies to them. Positions are scaled to rows counted upwards
-/// from 0, and the powers weighed, in the same pass; both are spent. `target` has four rows of room beyond each end,
-/// `above` room for a value a bin and `row` for an index. The rows and shares come in one pass, eight bins at a time
-/// where `Lanes` says so; the rows then take the strongest of their bins one bin at a time, since several bins may
-/// meet in one row.
+/// Weighs the power of each bin from `k`, one weight a bin unless `weights` is null, and keeps those bins, with their
+/// frequencies, whose weighed power is not below `unseen`: these move down to `kept` and on over those left out.
+/// Answers how many are kept in all.
+[[gnu::always_inline]] inline int KeepSeenFrom(float* power, float* frequencies, int k, int kept, int count,
+                                               const float* weights, float unseen) {
+    for (; k < count; ++k) {
+        const float weighed = weights ? power[k] * weights[k] : power[k];
+        if (weighed < unseen) continue;
+        power[kept] = weighed, frequencies[kept] = frequencies[k];
+        ++kept;
+    }
+    return kept;
+}
+
+/// The same, eight bins at a time, which are kept together unless all are left out, then the rest.
+[[gnu::target("avx2"), gnu::flatten]] int KeepSeenWithAvx2(float* power, float* frequencies, int count,
+                                                           const float* weights, float unseen) {
+    int kept = 0, k = 0;
+    for (; k + 8 <= count; k += 8) {
+        TFloats8 powers, frequency;
+        std::memcpy(&powers, power + k, sizeof powers);
+        if (weights) {
+            TFloats8 weight;
+            std::memcpy(&weight, weights + k, sizeof weight);
+            powers *= weight;
+        }
+        if (IsAll(powers < unseen)) continue;
+        // Until a group is left out, the frequencies are where they belong.
+        if (kept != k) {
+            std::memcpy(&frequency, frequencies + k, sizeof frequency);
+            std::memcpy(frequencies + kept, &frequency, sizeof frequency);
+        }
+        if (weights || kept != k) std::memcpy(power + kept, &powers, sizeof powers);
+        kept += 8;
+    }
+    return KeepSeenFrom(power, frequencies, k, kept, count, weights, unseen);
+}
+
+int KeepSeen(float* power, float* frequencies, int count, const float* weights, float unseen) {
+    if (ProcessorFeatures().AVX2) return KeepSeenWithAvx2(power, frequencies, count, weights, unseen);
+    return KeepSeenFrom(power, frequencies, 0, 0, count, weights, unseen);
+}
+
+/// Lays the power of each bin on the row that its position falls on, keeping the strongest bin a row gets, and lets
+/// it bleed into the rows on either side the nearer it lies to them. Positions are rows counted upwards from 0 once
+/// scaled by `rowsPerPosition`, which the same pass does; they are spent. `target` has four rows of room beyond each
+/// end, `above` room for a value a bin and `row` for an index. The rows and shares come in one pass, eight bins at a
+/// time where `Lanes` says so; the rows then take the strongest of their bins one bin at a time, since several bins
+/// may meet in one row.
 template <int Lanes>
-[[gnu::always_inline]] inline void SpreadPeaksIn(float* power, float* positions, int count, int rows, TBinsToRows scale,
-                                                 float* target, float* above, int32_t* row) {
+[[gnu::always_inline]] inline void SpreadPeaksIn(const float* power, float* positions, int count, int rows,
+                                                 float rowsPerPosition, float* target, float* above, int32_t* row) {
     const float top = float(rows + 2);
     float* const below = positions;
-    const float rowsPer = scale.RowsPerPosition;
-    const float* const weights = scale.Weights;
     int k = 0;
     if constexpr (Lanes == 8) {
         for (; k + 8 <= count; k += 8) {
@@ -74,23 +115,14 @@ template <int Lanes>
             TInts8 rowsOf;
             std::memcpy(&position, positions + k, sizeof position);
             std::memcpy(&powers, power + k, sizeof powers);
-            position *= rowsPer;
-            if (weights) {
-                TFloats8 weight;
-                std::memcpy(&weight, weights + k, sizeof weight);
-                powers *= weight;
-                std::memcpy(power + k, &powers, sizeof powers);
-            }
+            position *= rowsPerPosition;
             RowsOfBins(position, powers, top, rowsOf, lower, upper);
             std::memcpy(row + k, &rowsOf, sizeof rowsOf);
             std::memcpy(below + k, &lower, sizeof lower);
             std::memcpy(above + k, &upper, sizeof upper);
         }
     }
-    for (; k < count; ++k) {
-        if (weights) power[k] *= weights[k];
-        RowsOfBins(positions[k] * rowsPer, power[k], top, row[k], below[k], above[k]);
-    }
+    for (; k < count; ++k) RowsOfBins(positions[k] * rowsPerPosition, power[k], top, row[k], below[k], above[k]);
     const auto place = [&](int bin) {
         float* const at = target + row[bin];
         at[0] = std::max(at[0], below[bin]);
@@ -104,18 +136,18 @@ template <int Lanes>
     for (k = 4 * stretch; k < count; ++k) place(k);
 }
 
-[[gnu::target("avx2"), gnu::flatten]] void SpreadPeaksWithAvx2(float* power, float* positions, int count, int rows,
-                                                               TBinsToRows scale, float* target, float* above,
-                                                               int32_t* row) {
-    SpreadPeaksIn<8>(power, positions, count, rows, scale, target, above, row);
+[[gnu::target("avx2"), gnu::flatten]] void SpreadPeaksWithAvx2(const float* power, float* positions, int count,
+                                                               int rows, float rowsPerPosition, float* target,
+                                                               float* above, int32_t* row) {
+    SpreadPeaksIn<8>(power, positions, count, rows, rowsPerPosition, target, above, row);
 }
 
-void SpreadPeaks(float* power, float* positions, int count, int rows, TBinsToRows scale, float* target, float* above,
-                 int32_t* row) {
+void SpreadPeaks(const float* power, float* positions, int count, int rows, float rowsPerPosition, float* target,
+                 float* above, int32_t* row) {
     if (ProcessorFeatures().AVX2)
-        SpreadPeaksWithAvx2(power, positions, count, rows, scale, target, above, row);
+        SpreadPeaksWithAvx2(power, positions, count, rows, rowsPerPosition, target, above, row);
     else
-        SpreadPeaksIn<1>(power, positions, count, rows, scale, target, above, row);
+        SpreadPeaksIn<1>(power, positions, count, rows, rowsPerPosition, target, above, row);
 }
 
 } // namespace
@@ -138,6 +170,8 @@ struct THQWAVScope::TShared {
     double FramesPerPixel = 1;
     float LevelScale = 1;
     float GradScale = 1;
+    /// A weighed power below this is drawn at level 0 on every row it reaches.
+    float Unseen = 0;
     bool HasGradient = false;
 };
 
@@ -261,6 +295,20 @@ void THQWAVScope::SetOptions(uint8_t options) {
     }
 }
 
+namespace {
+
+/// The power, scaled by `levelScale` to become a level, below which a row is drawn at level 0, halved so that no
+/// rounding on the way to the level can lift it to 1. 0 where silence itself is drawn above level 0, or the scales
+/// make no sense.
+float UnseenPower(float levelScale, float gradScale, int gradMax) {
+    const double silence = std::log10(double(SilentPower)) * gradScale + gradMax;
+    if (!(levelScale > 0) || !(gradScale > 0) || !(silence < -0.5)) return 0;
+    const double power = 0.5 * std::pow(10.0, (-0.5 - gradMax) / gradScale) / levelScale;
+    return std::isfinite(power) && power < std::numeric_limits<float>::max() ? float(power) : 0;
+}
+
+} // namespace
+
 void THQWAVScope::PaintSpectrum(TDIB& dest, int64_t x, double framesPerPixel, int top, int rows) {
     if (FBandMap.size() != size_t(rows)) SetBandMap(rows, {});
     if (!FFFTBank || !FSample || FSample->IsEmpty() || FBandMap.empty() || !(framesPerPixel > 0)) return;
@@ -294,6 +342,7 @@ void THQWAVScope::PaintSpectrum(TDIB& dest, int64_t x, double framesPerPixel, in
     shared.Columns = int(std::min<int64_t>(clip.Right - x, MaxInt));
     if (shared.Columns <= 0 || shared.TopRow > shared.BottomRow) return;
     shared.LevelScale = float(FGain * PowerReference / (windows * FSample->SampleRate()));
+    if (FFFTBank->PhaseMode()) LeaveOutUnseen(shared);
 
     int workers = 1;
     if (FJob) workers = std::min(std::max(1, shared.Columns >> 1), FJob->Bank()->ThreadCount());
@@ -326,6 +375,15 @@ void THQWAVScope::SpectrumJob(const TThreadBankSlot& slot) {
     TShared& shared = *FShared;
     TWorker& worker = (*shared.Workers)[size_t(slot.Index)];
     for (int i; (i = --shared.Remaining) >= 0;) RenderSpectrumColumn(shared, i, worker);
+}
+
+void THQWAVScope::LeaveOutUnseen(TShared& shared) const {
+    shared.Unseen = UnseenPower(shared.LevelScale, shared.GradScale, shared.GradMax);
+    // The bank sees the powers before they are weighed.
+    std::vector<float> floors(size_t(FFFTBank->Member(0).BinCount()), shared.Unseen);
+    if (FWeights.size() == floors.size())
+        for (size_t k = 0; k < floors.size(); ++k) floors[k] = FWeights[k] > 0 ? shared.Unseen / FWeights[k] : 0;
+    FFFTBank->SetRefinementFloors(std::move(floors));
 }
 
 /// Reads `count` frames from `start` as mono floats into `target`, zero where they lie outside the sample.
@@ -416,16 +474,18 @@ void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& work
         for (size_t i = 0; i < shared.Offsets.size(); ++i) {
             if (analyze(i, worker.Buf1)) continue;
             silent = false;
-            // The bank leaves each bin's own frequency, in bins, after the powers: these become rows. The first bin
-            // lies at 0 Hz and lights no row.
-            const std::span<float> positions{worker.Buf1 + bins, size_t(bins)};
-            TBinsToRows scale{.Weights = FWeights.empty() ? nullptr : FWeights.data() + 1};
+            // The bank leaves each bin's own frequency, in bins, after the powers: these become rows, of the bins
+            // strong enough to be seen. The first bin lies at 0 Hz and lights no row.
+            const int kept = KeepSeen(worker.Buf1 + 1, worker.Buf1 + bins + 1, half,
+                                      FWeights.empty() ? nullptr : FWeights.data() + 1, shared.Unseen);
+            const std::span<float> positions{worker.Buf1 + bins + 1, size_t(kept)};
+            float rowsPerPosition = 1;
             if (FFreqScale)
                 FFreqScale->FromHzArray(positions, {worker.Buf2, positions.size()}, {worker.Window, positions.size()},
                                         float(FFreqScale->MaxHz / half), float(rows - 1));
             else
-                scale.RowsPerPosition = float(rows - 1) / float(half);
-            SpreadPeaks(worker.Buf1 + 1, positions.data() + 1, half, rows, scale, worker.Buf0, worker.Buf2,
+                rowsPerPosition = float(rows - 1) / float(half);
+            SpreadPeaks(worker.Buf1 + 1, positions.data(), kept, rows, rowsPerPosition, worker.Buf0, worker.Buf2,
                         worker.Indices.data());
         }
     }
