@@ -8,7 +8,11 @@
 //   chosen among the octaves of that period by its metrical salience, how far its beats stand above its half and
 //   quarter beats, with the octaves' grids nested one in another, in the manner of the multi-level analysis of
 //   Klapuri, Eronen and Astola ("Analysis of the meter of acoustic musical signals", IEEE Transactions on Audio,
-//   Speech and Language Processing, 2006);
+//   Speech and Language Processing, 2006), together with its backbeat, how strongly a snare alternates from beat to
+//   beat, which Goto's tracker takes for the sign of the beat among the levels of a drummer's pattern ("An
+//   audio-based real-time beat tracking system for music with or without drum-sounds", Journal of New Music
+//   Research, 2001): a kick on the off-beats makes the eighths stand out as much as the beats, the snare on 2 and 4
+//   does not;
 // - the beats: dynamic programming over the curve that trades each beat's onset strength against how far its step
 //   from the last beat lies from the local period, that of the curve's autocorrelation over two bars around it, so
 //   that a drifting tempo is followed from its first beat.
@@ -16,10 +20,10 @@
 // its neighbours. Where the method is departed from, the constant below says so and why.
 //
 // Where two metrical levels are both defensible, the method takes the one whose beats most outweigh their half and
-// quarter beats: a half-time feel (the snare on 3 alone) is counted at the kick and the snare's pulse, half the
-// written tempo, and a double-time feel (the snare on every off-beat) at the kick and the snare's pulse too, twice
-// the written tempo, wherever that pulse lies within the tempi the tracker considers. A half-time feel whose pulse
-// lies below them is heard at its eighths.
+// quarter beats and whose snare falls on every other beat: a half-time feel (the snare on 3 alone) is counted at the
+// kick and the snare's pulse, half the written tempo, and a double-time feel (the snare on every off-beat) at the kick
+// and the snare's pulse too, twice the written tempo, wherever that pulse lies within the tempi the tracker considers.
+// A half-time feel whose pulse lies below them is heard at its eighths.
 //
 // The onsets that callers may ask for are a separate matter: the peaks of a spectral flux, each at the sharpest rise
 // of the input's slope near it.
@@ -53,6 +57,15 @@ constexpr double MelTop = 4000;
 /// between the beats would count as much as the kick and the snare; a rise of magnitude counts each hit as strong as
 /// it is.
 constexpr double LoudnessPower = 0.5;
+/// The backbeat is heard in the mel bands from here up: above the kick, the body of the snare and the fundamentals of a
+/// bass and of chords, where what rises at once is the snare's noise, as Goto tells the snare from the kick by the
+/// noise it spreads over the middle of the spectrum; the curve's top, 4 kHz, keeps the hats, which are as loud on
+/// every beat, out of it.
+constexpr double SnareBottom = 1000;
+/// How much the backbeat adds to a level's salience: as much as its beats standing above their subdivisions, since
+/// both are means of curves scaled to a unit deviation and neither cue alone tells the beat. Salience alone takes the
+/// eighths of a groove whose kick plays on the off-beats; the backbeat alone hears no beat without a snare.
+constexpr double BackbeatShare = 1;
 /// The curve loses its drift below this frequency, as the method's high-pass does, so that a long swell is no beat.
 constexpr double DriftHz = 0.4;
 /// The curve is smoothed by a Gaussian of this deviation: some 20 ms across at half height, as in the method.
@@ -124,6 +137,7 @@ public:
         FLowFlux.reserve(FFlux.capacity());
         FBassFlux.reserve(FFlux.capacity());
         FStrength.reserve(FFlux.capacity());
+        FSnareStrength.reserve(FFlux.capacity());
         FSlope.reserve(size_t(60 * rate / SlopeBlock));
         // The first frame is centred on the first input frame.
         FUntilFrame = FSize / 2;
@@ -230,6 +244,9 @@ private:
             FBands.push_back(std::move(band));
         }
         FBandLevels.assign(FBands.size(), 0.0f);
+        FSnareBand = size_t(std::find_if(FBands.begin(), FBands.end(),
+                                         [&](const TBand& band) { return band.First * binHz >= SnareBottom; }) -
+                            FBands.begin());
     }
 
     /// One input value: into the slope blocks, and into the ring that feeds the spectral frames.
@@ -277,8 +294,8 @@ private:
         FFlux.push_back(float(flux));
         FLowFlux.push_back(float(low));
         FBassFlux.push_back(float(bass));
-        // The onset strength: each mel band's rise of magnitude, summed.
-        double strength = 0;
+        // The onset strength: each mel band's rise of magnitude, summed; and that of the snare's bands alone.
+        double strength = 0, snare = 0;
         for (size_t b = 0; b < FBands.size(); ++b) {
             const TBand& band = FBands[b];
             double power = 0;
@@ -287,24 +304,30 @@ private:
                 power += band.Weights[j] * m * m;
             }
             const float loudness = float(std::pow(power, LoudnessPower));
-            strength += std::max(loudness - FBandLevels[b], 0.0f);
+            const float rise = std::max(loudness - FBandLevels[b], 0.0f);
+            strength += rise;
+            if (b >= FSnareBand) snare += rise;
             FBandLevels[b] = loudness;
         }
         FStrength.push_back(float(strength));
+        FSnareStrength.push_back(float(snare));
     }
 
     double FramesPerSecond() const { return double(FRate) / FHop; }
 
     /// The method's onset curve: the strength less its drift, smoothed, and scaled to a unit deviation.
-    std::vector<float> OnsetCurve() const {
-        const int count = int(FStrength.size());
+    std::vector<float> OnsetCurve() const { return CurveOf(FStrength); }
+
+    /// A strength less its drift, smoothed, and scaled to a unit deviation; empty for silence.
+    std::vector<float> CurveOf(const std::vector<float>& strengths) const {
+        const int count = int(strengths.size());
         if (count == 0) return {};
         const double fps = FramesPerSecond();
         auto passed = std::vector<double>(size_t(count));
         const double pole = std::exp(-2 * std::numbers::pi * DriftHz / fps);
         double previousIn = 0, previousOut = 0;
         for (int i = 0; i < count; ++i) {
-            const double in = FStrength[size_t(i)];
+            const double in = strengths[size_t(i)];
             previousOut = in - previousIn + pole * previousOut;
             previousIn = in;
             passed[size_t(i)] = previousOut;
@@ -362,15 +385,18 @@ private:
         const double shift = bend < 0 ? std::clamp(0.5 * (left - right) / bend, -0.5, 0.5) : 0;
         // The preference and the autocorrelation hear how regular each level is, but not which level is the beat:
         // a groove's bar and its eighths repeat as exactly as its beat does. The beat is the level that stands
-        // above the levels beneath it, so the curve is folded onto the grid of each octave of the period found
-        // within the tempi considered, and the octave that stands out most is the beat.
+        // above the levels beneath it and whose snare falls on every other beat, so the curve is folded onto the grid
+        // of each octave of the period found within the tempi considered, and the octave that stands out most, with
+        // its backbeat, is the beat.
         double level = best + shift;
         while (level / 2 >= shortest) level /= 2;
         double period = level, salience = -INFINITY;
+        const std::vector<float> snare = CurveOf(FSnareStrength);
         // The finest grid may lie at any phase; each coarser one keeps every other beat of the one below it.
         for (TLevel grid{-1, 0}; level <= longest; level *= 2) {
             grid = FitLevel(curve, level, grid.Phase);
-            if (grid.Salience > salience) salience = grid.Salience, period = level;
+            const double score = grid.Salience + BackbeatShare * Backbeat(snare, level, grid.Phase);
+            if (score > salience) salience = score, period = level;
         }
         return 60 * fps / period;
     }
@@ -394,13 +420,7 @@ private:
     /// otherwise sit on the bar's strongest hit wherever it falls, a kick off the beat among them, with its half and
     /// quarter beats on nothing.
     static TLevel FitLevel(const std::vector<float>& curve, double period, double below) {
-        const auto meanAt = [&](double phase) {
-            double sum = 0;
-            int count = 0;
-            for (double t = phase; t < double(curve.size()) - 0.5; t += period, ++count)
-                sum += curve[size_t(std::lround(t))];
-            return count > 0 ? sum / count : 0.0;
-        };
+        const auto meanAt = [&](double phase) { return MeanEvery(curve, phase, period); };
         double fit = -INFINITY;
         TLevel level{0, 0};
         const auto consider = [&](double phase) {
@@ -416,6 +436,22 @@ private:
             consider(below + period / 2);
         }
         return level;
+    }
+
+    /// The curve's mean over the frames `step` apart from `from` on.
+    static double MeanEvery(const std::vector<float>& curve, double from, double step) {
+        double sum = 0;
+        int count = 0;
+        for (double t = from; t < double(curve.size()) - 0.5; t += step, ++count) sum += curve[size_t(std::lround(t))];
+        return count > 0 ? sum / count : 0.0;
+    }
+
+    /// How far the snare curve on a grid's odd beats lies from that on its even ones: the backbeat, high at the level
+    /// a drummer counts, whose snare falls on 2 and 4. At the level below it the snare falls on every fourth beat and
+    /// alternates half as much; at the level above it falls on every beat or on none, and does not alternate.
+    static double Backbeat(const std::vector<float>& snare, double period, double phase) {
+        if (snare.empty()) return 0;
+        return std::abs(MeanEvery(snare, phase, 2 * period) - MeanEvery(snare, phase + period, 2 * period));
     }
 
     /// The method's dynamic programming: each frame's best chain of beats ending there, each step near the period.
@@ -654,8 +690,11 @@ private:
     int64_t FInputFrames = 0;
     bool FReady = false;
     double FTempo = 0;
-    /// Per frame: the spectral flux, the low and bass flux, and the method's onset strength; per block, the slope.
-    std::vector<float> FFlux, FLowFlux, FBassFlux, FStrength, FSlope;
+    /// Per frame: the spectral flux, the low and bass flux, the method's onset strength and the snare's; per block, the
+    /// slope.
+    std::vector<float> FFlux, FLowFlux, FBassFlux, FStrength, FSnareStrength, FSlope;
+    /// The first mel band of the snare's strength.
+    size_t FSnareBand = 0;
     std::vector<THalvernOnset> FOnsets;
     std::vector<THalvernBeat> FBeats;
 };

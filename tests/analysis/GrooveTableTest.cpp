@@ -2,8 +2,6 @@
 #include "analysis/StretchLibrary.h"
 #include "analysis/TempoDetector.h"
 
-#include <set>
-
 #include <cstdio>
 
 namespace kestrin {
@@ -102,18 +100,7 @@ TEST_P(TGrooveTable, CountsTheBeat) {
     std::printf("%s: %d of %d counted right\n", groove.Name, held, cells);
 }
 
-/// The grooves that the tracker counts right everywhere, and those it does not yet: a breakbeat below 128 BPM is
-/// heard at its eighths. --gtest_also_run_disabled_tests runs it too.
-std::vector<size_t> GroovesNamed(bool held) {
-    const std::set<std::string> notYet = {"breakbeat"};
-    std::vector<size_t> indices;
-    for (size_t i = 0; i < Grooves().size(); ++i)
-        if (notYet.contains(Grooves()[i].Name) != held) indices.push_back(i);
-    return indices;
-}
-
-INSTANTIATE_TEST_SUITE_P(TempoDetector, TGrooveTable, testing::ValuesIn(GroovesNamed(true)));
-INSTANTIATE_TEST_SUITE_P(DISABLED_TempoDetector, TGrooveTable, testing::ValuesIn(GroovesNamed(false)));
+INSTANTIATE_TEST_SUITE_P(TempoDetector, TGrooveTable, testing::Range<size_t>(0, Grooves().size()));
 
 struct TDrift {
     size_t Groove;
