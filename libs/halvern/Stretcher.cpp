@@ -78,7 +78,6 @@ void TStretcher::Allocate() {
     for (TFloats* bins : {&FMagnitude, &FPhase, &FPreviousPhase, &FOmega, &FSynthPhase, &FNewSynthPhase, &FEnvelope})
         bins->Resize(FBins + 1);
     FFrameBuffer.Resize(FSize);
-    FMid.Resize(FSize);
     FCepstrum.Resize(FSize);
     FPeaks.reserve(FBins);
     FRegions.reserve(FBins);

@@ -198,7 +198,7 @@ private:
     std::vector<TFloats> FSpectra, FShifted;
     /// The sign with which each channel's bin joins the phase reference; channel 0's is unused.
     std::vector<TFloats> FAlignment;
-    TFloats FFrameBuffer, FMid, FMagnitude, FPhase, FPreviousPhase, FOmega, FSynthPhase, FNewSynthPhase;
+    TFloats FFrameBuffer, FMagnitude, FPhase, FPreviousPhase, FOmega, FSynthPhase, FNewSynthPhase;
     TFloats FEnvelope, FCepstrum;
     std::vector<int> FPeaks;
     std::vector<uint8_t> FMaxima; ///< Whether each bin is a local maximum of the magnitudes.

@@ -52,25 +52,25 @@ void TStretcher::ComputeEnvelope() {
 /// The bins that hold a partial of their own.
 void TStretcher::FindPeaks() {
     FPeaks.clear();
-    // Where the bins stay, every local maximum is a partial of its own. Where they move, each region moves by its
-    // own whole number of bins, and two peaks of one lobe would tear it apart: a peak must then stand above two
-    // bins on either side.
+    // Every local maximum of the magnitude is a partial of its own, whether the bins stay or move: its region
+    // reaches to the lowest bin between it and the next peak (`PlanRegions`) and moves by its own peak's frequency,
+    // with its phase advanced from that frequency. A partial's main lobe has one maximum, so no lobe is torn apart.
+    // A peak that must also stand above a second bin on either side swallows a partial 2 to 3 bins from a louder
+    // one, as a bass's harmonics lie in a 2048-point frame: that partial then moves and turns with its neighbour
+    // and plays at the wrong pitch.
     // A weaker partial close below or above a strong one may make no maximum of its own, only a shoulder on the
     // strong one's lobe; its bin still hears its own frequency, within half a bin of the bin's centre, and so is a
     // peak too. A bin closer than two bins to the louder maximum's frequency lies in its main lobe: there the two
     // share the bins between them, which turn by both.
-    const int reach = FPitch == 1 ? 1 : 2;
     const auto heard = [&](int k) { return FOmega[size_t(k)] * float(FSize) / TwoPi; };
     for (int k = 0; k <= FBins; ++k) {
         const float m = FMagnitude[size_t(k)];
-        bool peak = k >= reach && k < FBins - reach && m > SilentBin;
-        for (int d = 1; d <= reach && peak; ++d) peak = m > FMagnitude[size_t(k - d)] && m >= FMagnitude[size_t(k + d)];
-        FMaxima[size_t(k)] = peak;
+        FMaxima[size_t(k)] =
+            k >= 1 && k < FBins - 1 && m > SilentBin && m > FMagnitude[size_t(k - 1)] && m >= FMagnitude[size_t(k + 1)];
     }
     const auto isMaximum = [&](int k) { return FMaxima[size_t(k)] != 0; };
     const auto isShoulder = [&](int k) {
-        if (!FProfile.Shoulders || reach != 1 || FMagnitude[size_t(k)] < SilentBin ||
-            std::abs(heard(k) - float(k)) >= 0.5f)
+        if (!FProfile.Shoulders || FMagnitude[size_t(k)] < SilentBin || std::abs(heard(k) - float(k)) >= 0.5f)
             return false;
         bool beside = false;
         for (int j = std::max(k - ShoulderReach, 1); j <= std::min(k + ShoulderReach, FBins - 2); ++j) {
@@ -81,7 +81,7 @@ void TStretcher::FindPeaks() {
         }
         return beside;
     };
-    for (int k = reach; k < FBins - reach; ++k)
+    for (int k = 1; k < FBins - 1; ++k)
         if (isMaximum(k) || isShoulder(k)) FPeaks.push_back(k);
 }
 

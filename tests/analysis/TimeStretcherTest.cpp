@@ -467,7 +467,13 @@ TEST(TimeStretcher, KeepsChordsAndAVowelInTuneAndLevelAtANewPitch) {
     // Partials 19 Hz apart are too close for the averages that read them: that chord's level is checked alone.
     TSource close = chord({262, 311, 330, 392, 523});
     close.Hz.clear();
-    const TSource sources[] = {chord({262, 330, 392, 523}), close, vowel};
+    // A bass whose harmonics lie 2.6 bins apart in a 2048-point frame, each within the main lobe of the next.
+    TSource bass{"bass", TSignal(2 * 44100), {55, 110, 165}, 802};
+    constexpr double Levels[] = {0.25, 0.15, 0.08};
+    for (size_t i = 0; i < bass.Signal.size(); ++i)
+        for (size_t h = 0; h < bass.Hz.size(); ++h)
+            bass.Signal[i] += float(Levels[h] * std::sin(2 * Pi * bass.Hz[h] * double(i) / 44100 + double(h)));
+    const TSource sources[] = {chord({262, 330, 392, 523}), close, vowel, bass};
     for (const TSource& source : sources)
         for (const int method : {smV3Generic, smGeneric, smTransient})
             for (const double pitch : {0.8, 1.25, 2.0}) {
@@ -561,11 +567,14 @@ TEST(TimeStretcher, KeepsABassInTuneBetweenTheHits) {
         int Method;
         double Time;
         bool Wide;
+        double Pitch = 1;
     };
-    const TCase cases[] = {
-        {smV3Generic, 0.75, false}, {smGeneric, 0.75, false}, {smGeneric, 0.75, true}, {smTransient, 1.5, true}};
+    // At a new pitch too, where harmonics 2.6 bins apart must each move by their own frequency.
+    const TCase cases[] = {{smV3Generic, 0.75, false},    {smGeneric, 0.75, false},       {smGeneric, 0.75, true},
+                           {smTransient, 1.5, true},      {smV3Generic, 1.5, false, 2.0}, {smGeneric, 1, false, 1.25},
+                           {smTransient, 1.5, false, 0.8}};
     constexpr double Bass[] = {55, 110, 165}, Levels[] = {0.25, 0.15, 0.08};
-    // Zeros on every multiple of 55 Hz.
+    // Zeros on every multiple of 55 Hz, and at a new pitch, over a length divided by it, of the bass moved.
     constexpr int Length = 802;
     std::vector<THit> hits;
     const TSignal drums = DrumLoop(120, 4, &hits);
@@ -580,15 +589,18 @@ TEST(TimeStretcher, KeepsABassInTuneBetweenTheHits) {
     AddWideMix(left, right);
     const TSignal wide = Stereo(left, right);
     for (const TCase& c : cases) {
-        const TSignal out =
-            c.Wide ? Mix(Stretched(wide, 2, c.Method, c.Time, 1), 1, 0) : Stretched(mono, 1, c.Method, c.Time, 1);
-        const std::string label = std::to_string(c.Method) + " " + std::to_string(c.Time) + (c.Wide ? " wide" : "");
-        for (const double hz : Bass) {
-            const std::vector<std::complex<double>> z = Heterodyned(out, hz, Length);
+        const TSignal out = c.Wide ? Mix(Stretched(wide, 2, c.Method, c.Time, c.Pitch), 1, 0)
+                                   : Stretched(mono, 1, c.Method, c.Time, c.Pitch);
+        const std::string label = std::to_string(c.Method) + " " + std::to_string(c.Time) + " " +
+                                  std::to_string(c.Pitch) + (c.Wide ? " wide" : "");
+        const int length = int(std::lround(Length / c.Pitch));
+        for (const double input : Bass) {
+            const double hz = input * c.Pitch;
+            const std::vector<std::complex<double>> z = Heterodyned(out, hz, length);
             std::vector<double> cents;
             for (size_t i = 0; i + 1 < hits.size(); ++i) {
                 if (hits[i].Drum != TDrum::HiHat) continue;
-                const size_t from = size_t(hits[i].Frame * c.Time) + 4 * Length;
+                const size_t from = size_t(hits[i].Frame * c.Time) + 4 * size_t(length);
                 const size_t to = size_t(hits[i + 1].Frame * c.Time);
                 cents.push_back(std::abs(CentsBetween(PartialOver(z, hz, from, to).first, hz)));
             }
