@@ -83,6 +83,8 @@ void TStretcher::Allocate() {
     FRegions.reserve(FBins);
     FPeakValues.reserve(size_t(2 * FChannels * FBins));
     FMaxima.resize(size_t(FBins + 1));
+    FTargets.assign(size_t(FBins + 1), -1);
+    FNewTargets.assign(size_t(FBins + 1), -1);
     FillSincKernel(FKernel, ReaderTaps, ReaderPhases, 0.97);
 }
 
@@ -101,6 +103,7 @@ void TStretcher::Reset() {
     FLockFrames = 0;
     FLocked = FAttackStart = false;
     FHasPrevious = false;
+    FTargetsFrame = INT64_MIN;
     FSynthPhase.Zero();
     FPreviousPhase.Zero();
     for (TFloats& signs : FAlignment) signs.Zero();

@@ -129,6 +129,8 @@ private:
     void ShiftPeaks();
     void ComputeEnvelope();
     void PlanRegions();
+    /// The synthesis phase, at `target`, that the partial heard at `peak` goes on from.
+    float PartialPhase(int peak, int target) const;
     /// Whether the region's peak holds its partial's main lobe, which then moves to the partial's exact new frequency.
     bool HoldsLobe(const TRegion& region) const;
     /// How much the formants, kept in place, raise or lower what moves from bin `k` to `bin`.
@@ -203,6 +205,10 @@ private:
     std::vector<int> FPeaks;
     std::vector<uint8_t> FMaxima; ///< Whether each bin is a local maximum of the magnitudes.
     std::vector<TRegion> FRegions;
+    /// The bin that the partial heard at each peak bin was moved to in the frame `FTargetsFrame`, or -1; and the
+    /// next frame's, being filled.
+    std::vector<int> FTargets, FNewTargets;
+    int64_t FTargetsFrame = INT64_MIN;
     std::vector<float> FPeakValues; ///< Each region's peak bin, every channel's real and imaginary part.
 };
 

@@ -109,6 +109,7 @@ void TStretcher::PlanRegions() {
     };
 
     for (int c = 0; c < FChannels; ++c) FShifted[c].Zero();
+    std::fill(FNewTargets.begin(), FNewTargets.end(), -1);
     for (int k = 0; k <= FBins; ++k)
         FNewSynthPhase[size_t(k)] = PrincipalArgument(FSynthPhase[size_t(k)] + FOmega[size_t(k)] * advance);
 
@@ -132,12 +133,15 @@ void TStretcher::PlanRegions() {
         if (region.Valid) {
             // An attack t frames into the frame turns bin k by -2 pi k t / N: moving its bins by `shift` turns them
             // by -2 pi shift t / N more, which keeps the attack at t.
-            const float phase = PrincipalArgument(FSynthPhase[size_t(target)] + FOmega[size_t(peak)] * advance);
+            const float phase = PrincipalArgument(PartialPhase(peak, target) + FOmega[size_t(peak)] * advance);
             region.Turn = FAttackStart ? attackTurn(shift) : phase - FPhase[size_t(peak)];
+            FNewTargets[size_t(peak)] = target;
         }
         FRegions.push_back(region);
         from = to + 1;
     }
+    std::swap(FTargets, FNewTargets);
+    FTargetsFrame = FFrame;
     // Each peak's bin as heard, before a neighbour's lobe is taken out of it.
     FPeakValues.clear();
     for (const TRegion& region : FRegions)
@@ -145,6 +149,19 @@ void TStretcher::PlanRegions() {
             FPeakValues.push_back(FSpectra[c][size_t(2 * region.Peak - 1)]);
             FPeakValues.push_back(FSpectra[c][size_t(2 * region.Peak)]);
         }
+}
+
+float TStretcher::PartialPhase(int peak, int target) const {
+    // A partial keeps its phase whichever bin it is written to. Where its frequency times Pitch - 1 lies near half a
+    // bin, its whole-bin shift rounds either way as a neighbour's side lobe moves its measured frequency, and the bin
+    // that it moves to held another bin of its lobe last frame, with what the neighbours left in it: the phase that
+    // it goes on from is that of the bin where it was written then. A
+    // partial's bins lie pi (N - 1) / N apart about the frame's start, falling as the bins rise, so that the phase at
+    // one bin gives it at the next. A peak at a bin that held none last frame starts a partial of its own.
+    const int before = FTargetsFrame == FFrame - 1 ? FTargets[size_t(peak)] : -1;
+    if (before < 0 || before == target) return FSynthPhase[size_t(target)];
+    const float apart = Pi * float(FSize - 1) / float(FSize);
+    return PrincipalArgument(FSynthPhase[size_t(before)] - apart * float(target - before));
 }
 
 bool TStretcher::HoldsLobe(const TRegion& region) const {

@@ -467,13 +467,24 @@ TEST(TimeStretcher, KeepsChordsAndAVowelInTuneAndLevelAtANewPitch) {
     // Partials 19 Hz apart are too close for the averages that read them: that chord's level is checked alone.
     TSource close = chord({262, 311, 330, 392, 523});
     close.Hz.clear();
-    // A bass whose harmonics lie 2.6 bins apart in a 2048-point frame, each within the main lobe of the next.
-    TSource bass{"bass", TSignal(2 * 44100), {55, 110, 165}, 802};
-    constexpr double Levels[] = {0.25, 0.15, 0.08};
-    for (size_t i = 0; i < bass.Signal.size(); ++i)
-        for (size_t h = 0; h < bass.Hz.size(); ++h)
-            bass.Signal[i] += float(Levels[h] * std::sin(2 * Pi * bass.Hz[h] * double(i) / 44100 + double(h)));
-    const TSource sources[] = {chord({262, 330, 392, 523}), close, vowel, bass};
+    const auto bass = [](const char* name, const std::vector<double>& hz, int period) {
+        constexpr double Levels[] = {0.25, 0.15, 0.08};
+        TSource source{name, TSignal(2 * 44100), hz, period};
+        for (size_t i = 0; i < source.Signal.size(); ++i)
+            for (size_t h = 0; h < hz.size(); ++h)
+                source.Signal[i] += float(Levels[h] * std::sin(2 * Pi * hz[h] * double(i) / 44100 + double(h)));
+        return source;
+    };
+    const TSource sources[] = {
+        chord({262, 330, 392, 523}),
+        close,
+        vowel,
+        // A bass whose harmonics lie 2.6 bins apart in a 2048-point frame, each within the main lobe of the next.
+        bass("bass", {55, 110, 165}, 802),
+        // E2: its third harmonic lies at 11.48 bins, where its whole-bin shift at Pitch 2 rounds either way as the
+        // second harmonic's side lobe moves its measured frequency from frame to frame.
+        bass("E2 bass", {82.4, 164.8, 247.2}, 535),
+    };
     for (const TSource& source : sources)
         for (const int method : {smV3Generic, smGeneric, smTransient})
             for (const double pitch : {0.8, 1.25, 2.0}) {
