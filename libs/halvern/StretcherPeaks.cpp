@@ -155,9 +155,9 @@ float TStretcher::PartialPhase(int peak, int target) const {
     // A partial keeps its phase whichever bin it is written to. Where its frequency times Pitch - 1 lies near half a
     // bin, its whole-bin shift rounds either way as a neighbour's side lobe moves its measured frequency, and the bin
     // that it moves to held another bin of its lobe last frame, with what the neighbours left in it: the phase that
-    // it goes on from is that of the bin where it was written then. A
-    // partial's bins lie pi (N - 1) / N apart about the frame's start, falling as the bins rise, so that the phase at
-    // one bin gives it at the next. A peak at a bin that held none last frame starts a partial of its own.
+    // it goes on from is that of the bin where it was written then. A partial's bins lie pi (N - 1) / N apart about
+    // the frame's start, falling as the bins rise, so that the phase at one bin gives it at the next. A peak at a bin
+    // that held none last frame starts a partial of its own.
     const int before = FTargetsFrame == FFrame - 1 ? FTargets[size_t(peak)] : -1;
     if (before < 0 || before == target) return FSynthPhase[size_t(target)];
     const float apart = Pi * float(FSize - 1) / float(FSize);
