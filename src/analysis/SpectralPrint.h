@@ -10,15 +10,15 @@
 
 namespace kestrin {
 
-/// Measures a stretch of audio in four bands and names the drum it most likely is: "Kick", "Snare", "HiHat" or
-/// "Perc".
+/// Tells which drum a hit sounds like from how loud it is in four weighted bands, from the low thump of a kick to the
+/// hiss of a hi-hat; the names are those a region takes.
 class TSpectralPrint {
 public:
     TSpectralPrint();
 
     /// Measures the frames `a` .. `b` of the sample.
     void Analyze(const TWAVSample& sample, int a, int b);
-    /// The class of the last range measured. Silence is a "Kick".
+    /// The name of the drum the last range sounded like; with nothing in any band, the kick's.
     std::string GetClassName() const;
 
     float BandValue(int band) const { return FValues[band]; }
@@ -36,7 +36,7 @@ private:
     std::array<float, BandCount> FValues{};
 };
 
-/// Names every region of the sample after the drum of its first 200 ms. The editor's "Auto rename all".
+/// Gives each region the name of the drum heard at its start, as the editor's renaming of all regions does.
 void RenameRegionsByDrum(TWAVSample& sample);
 
 } // namespace kestrin
