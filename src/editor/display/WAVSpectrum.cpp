@@ -301,9 +301,13 @@ namespace {
 /// rounding on the way to the level can lift it to 1. 0 where silence itself is drawn above level 0, or the scales
 /// make no sense.
 float UnseenPower(float levelScale, float gradScale, int gradMax) {
+    // Levels are rounded to the nearest whole one, so below this one a row is drawn at 0.
+    constexpr double HighestUnseenLevel = -0.5;
+    // The share of that power below which a bin is left out, to spare it every rounding on the way.
+    constexpr double UnseenMargin = 0.5;
     const double silence = std::log10(double(SilentPower)) * gradScale + gradMax;
-    if (!(levelScale > 0) || !(gradScale > 0) || !(silence < -0.5)) return 0;
-    const double power = 0.5 * std::pow(10.0, (-0.5 - gradMax) / gradScale) / levelScale;
+    if (!(levelScale > 0) || !(gradScale > 0) || !(silence < HighestUnseenLevel)) return 0;
+    const double power = UnseenMargin * std::pow(10.0, (HighestUnseenLevel - gradMax) / gradScale) / levelScale;
     return std::isfinite(power) && power < std::numeric_limits<float>::max() ? float(power) : 0;
 }
 
