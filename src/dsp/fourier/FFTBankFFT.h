@@ -49,8 +49,9 @@ private:
     double FNormFactor = 0;
     int FBandLimit = 0;
     int FPhaseHop = 0;
-    /// For the bins between the two real ones: their numbers, and the turns each advances during the hop.
-    std::vector<float> FBinNumbers, FBinTurns;
+    /// For the bins between the two real ones: their numbers; and, in the lane order of the pass over them, their
+    /// numbers again and the cosine and sine of the turn that takes back each one's own advance during the hop.
+    std::vector<float> FBinNumbers, FLaneNumbers, FLaneTurnRe, FLaneTurnIm;
 };
 
 } // namespace kestrin
