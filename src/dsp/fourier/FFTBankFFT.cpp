@@ -54,11 +54,6 @@ template <class T>
     return std::bit_cast<T>(Bits(x) & 0x7FFFFFFF);
 }
 
-template <class T>
-[[gnu::always_inline]] inline T CopySign(T magnitude, T sign) {
-    return std::bit_cast<T>((Bits(magnitude) & 0x7FFFFFFF) | (Bits(sign) & int32_t(0x80000000u)));
-}
-
 /// `T{} + value`: the value in every lane.
 template <class T>
 [[gnu::always_inline]] inline T Splat(float value) {
