@@ -243,25 +243,6 @@ void PowerAndFrequenciesOfBins(const TBinPass& pass, std::ptrdiff_t count) {
         PowerAndFrequenciesFrom(pass, 0, count);
 }
 
-template <class Body>
-[[gnu::target("avx2"), gnu::flatten]] void RunWithAvx2(Body body) {
-    body();
-}
-
-template <class Body>
-[[gnu::flatten]] void RunPlain(Body body) {
-    body();
-}
-
-/// Runs `body`, and all it inlines, with the widest instructions of this processor; the results are the same.
-template <class Body>
-void RunWidest(Body body) {
-    if (ProcessorFeatures().AVX2)
-        RunWithAvx2(body);
-    else
-        RunPlain(body);
-}
-
 } // namespace
 
 void TFFTBankFFT::FreeSpec() {
@@ -333,15 +314,9 @@ void TFFTBankFFT::Window(const float* source, float* spectrum) const {
 }
 
 void TFFTBankFFT::WindowTwice(const float* source, float* spectrum, float* laterSpectrum) const {
-    const float* const window = FWindow.data();
-    const float* const later = source + FPhaseHop;
-    const auto length = std::ptrdiff_t(FWindow.size());
-    RunWidest([=] {
-        for (std::ptrdiff_t i = 0; i < length; ++i) {
-            spectrum[i] = window[i] * source[i];
-            laterSpectrum[i] = window[i] * later[i];
-        }
-    });
+    const auto length = int(FWindow.size());
+    IPPFunctions.ippsMul_32f(FWindow.data(), source, spectrum, length);
+    IPPFunctions.ippsMul_32f(FWindow.data(), source + FPhaseHop, laterSpectrum, length);
     std::fill(spectrum + length, spectrum + Size(), 0.0f);
     std::fill(laterSpectrum + length, laterSpectrum + Size(), 0.0f);
 }

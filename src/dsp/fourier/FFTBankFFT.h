@@ -36,7 +36,7 @@ public:
 private:
     bool HasRefinementTables() const;
     void Window(const float* source, float* spectrum) const;
-    /// Windows the source and, in the same pass, the source one hop later.
+    /// Windows the source, and the source one hop later.
     void WindowTwice(const float* source, float* spectrum, float* laterSpectrum) const;
     float PowerScale() const;
     void ComputePower(const float* spectrum, float* power) const;
