@@ -445,50 +445,6 @@ void ToLevels(float* values, int32_t* levels, int count, float levelScale, float
     v.ippsThreshold_LT_32s_I(levels, count, 0);
 }
 
-/// The largest float below 2^31: a level beyond it is held at the largest integer, as the conversion does.
-constexpr float LargestWholeLevel = 2147483520.0f;
-
-/// The level of one row from the logarithm of its power, as `ToLevels` rounds and bounds it.
-inline int32_t LevelOf(float logarithm, float gradScale, float gradMax) {
-    const float level = std::nearbyint(logarithm * gradScale + gradMax);
-    if (!(level > 0)) return 0;
-    return level > LargestWholeLevel ? std::numeric_limits<int32_t>::max() : int32_t(level);
-}
-
-/// The same as `ToLevels`, the steps around the logarithm each in one pass over the rows, eight at a time.
-[[gnu::target("avx2")]] void ToLevelsWithAvx2(float* values, int32_t* levels, int count, float levelScale,
-                                              float gradScale, int gradMax) {
-    const __m256 scale = _mm256_set1_ps(levelScale), silence = _mm256_set1_ps(SilentPower);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256 power = _mm256_mul_ps(_mm256_loadu_ps(values + i), scale);
-        // A NaN fails the comparison and stays, as the threshold leaves it.
-        _mm256_storeu_ps(values + i, _mm256_blendv_ps(power, silence, _mm256_cmp_ps(power, silence, _CMP_LT_OQ)));
-    }
-    for (; i < count; ++i) {
-        const float power = values[i] * levelScale;
-        values[i] = power < SilentPower ? SilentPower : power;
-    }
-    IPPFunctions.ippsLog10_32f_A11(values, values, count);
-    const float top = float(gradMax);
-    const __m256 levelsPerDecade = _mm256_set1_ps(gradScale), highest = _mm256_set1_ps(top);
-    const __m256 largest = _mm256_set1_ps(LargestWholeLevel);
-    for (i = 0; i + 8 <= count; i += 8) {
-        const __m256 sum = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(values + i), levelsPerDecade), highest);
-        // Rounded as `std::nearbyint` and the conversion round: to the nearest, ties to even, unless the host
-        // changed the rounding.
-        const __m256 level = _mm256_round_ps(sum, _MM_FROUND_CUR_DIRECTION | _MM_FROUND_NO_EXC);
-        // NaN and levels below 0 give 0; the maximum keeps its second operand where one is NaN.
-        const __m256 raised =
-            _mm256_max_ps(_mm256_and_ps(level, _mm256_cmp_ps(level, level, _CMP_ORD_Q)), _mm256_setzero_ps());
-        const __m256i whole = _mm256_cvttps_epi32(_mm256_min_ps(raised, largest));
-        const __m256i beyond = _mm256_castps_si256(_mm256_cmp_ps(raised, largest, _CMP_GT_OQ));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(levels + i),
-                            _mm256_blendv_epi8(whole, _mm256_set1_epi32(std::numeric_limits<int32_t>::max()), beyond));
-    }
-    for (; i < count; ++i) levels[i] = LevelOf(values[i], gradScale, top);
-}
-
 } // namespace
 
 TARGB THQWAVScope::Blend(TWorker& worker, TARGB under, int level) const {
@@ -574,8 +530,7 @@ void THQWAVScope::RenderSpectrumColumn(TShared& shared, int index, TWorker& work
     if (silent)
         v.ippsZero_32s(levels, drawn);
     else
-        (ProcessorFeatures().AVX2 ? ToLevelsWithAvx2 : ToLevels)(values + firstRow, levels, drawn, shared.LevelScale,
-                                                                 shared.GradScale, shared.GradMax);
+        ToLevels(values + firstRow, levels, drawn, shared.LevelScale, shared.GradScale, shared.GradMax);
     // The rows and columns lie inside the clip, and each worker writes its own column.
     TDIB& dest = *shared.Dest;
     auto* pixel = dest.PixelAddress(x, shared.TopRow);
