@@ -31,9 +31,18 @@ const TComplex32* InnerBins(const float* spectrum) {
 using TFloats8 = float __attribute__((vector_size(32)));
 using TInts8 = int32_t __attribute__((vector_size(32)));
 
+template <class T>
+struct TIntsOfImpl {
+    using Type = int32_t;
+};
+template <>
+struct TIntsOfImpl<TFloats8> {
+    using Type = TInts8;
+};
+
 /// The integers of the same shape as `T`, a float or a vector of them.
 template <class T>
-using TIntsOf = std::conditional_t<std::is_same_v<T, float>, int32_t, TInts8>;
+using TIntsOf = typename TIntsOfImpl<T>::Type;
 
 template <class T>
 [[gnu::always_inline]] inline TIntsOf<T> Bits(T x) {
@@ -45,87 +54,103 @@ template <class T>
     return std::bit_cast<T>(Bits(x) & 0x7FFFFFFF);
 }
 
-template <class T>
-[[gnu::always_inline]] inline T CopySign(T magnitude, T sign) {
-    return std::bit_cast<T>((Bits(magnitude) & 0x7FFFFFFF) | (Bits(sign) & int32_t(0x80000000u)));
-}
-
 /// `T{} + value`: the value in every lane.
 template <class T>
 [[gnu::always_inline]] inline T Splat(float value) {
     return T{} + value;
 }
 
-/// The angle of (x, y), to a few units in the last place: a series in the tangent of the distance to the nearest axis
-/// or diagonal, without branches, so that the pass over the bins vectorises.
+/// `holds ? x : y`, lane by lane.
+template <class M, class T>
+[[gnu::always_inline]] inline T Select(const M& holds, const T& x, const T& y) {
+    return holds ? x : y;
+}
+
+/// Picks `ifNegative` in the lanes where the sign of `sign` is set, else `otherwise`.
+template <class T>
+[[gnu::always_inline]] inline T WhereNegative(T sign, T ifNegative, T otherwise) {
+    return Select(Bits(sign) < 0, ifNegative, otherwise);
+}
+
+/// The angle of (x, y), within a unit or two in the last place: a polynomial in the tangent of the distance to the
+/// nearest axis or diagonal, without branches, so that the pass over the bins vectorises. Where both are 0 the angle
+/// is 0; where both are infinite, or one is a NaN, it is of no use.
 template <class T>
 [[gnu::always_inline]] inline T Angle(T y, T x) {
     constexpr float TanOfEighthPi = 0.41421356f;
     const T across = Abs(x), up = Abs(y);
-    const auto upIsSmaller = up < across;
-    const T small = upIsSmaller ? up : across, large = upIsSmaller ? across : up;
-    // Above an eighth of a turn the series runs from the diagonal: (small - large) / (small + large) is the tangent
-    // of the distance to it, in one division.
-    const auto upperHalf = (small > TanOfEighthPi * large) | ((small == large) & (large != 0));
-    const T numerator = upperHalf ? small - large : small;
-    const T denominator = upperHalf ? small + large : large;
-    // Where both are 0, or the larger infinite, the angle lies on an axis or on the diagonal. A NaN stays.
-    const T t = ((denominator == 0) | (denominator == Infinity)) ? Splat<T>(0) : numerator / denominator;
+    const T small = Select(up < across, up, across), large = Select(up > across, up, across);
+    // Above an eighth of a turn the polynomial runs from the diagonal: (small - large) / (small + large) is the
+    // tangent of the distance to it, in one division. A denominator of at least the smallest normal number keeps
+    // 0 / 0 out.
+    const auto upperHalf = small > TanOfEighthPi * large;
+    const T numerator = Select(upperHalf, small - large, small);
+    T denominator = Select(upperHalf, small + large, large);
+    constexpr float Least = std::numeric_limits<float>::min();
+    denominator = Select(denominator > Least, denominator, Splat<T>(Least));
+    const T t = numerator / denominator;
+    // The arctangent within 7e-10 up to the tangent of an eighth of a turn, well under the rounding of the result: the
+    // polynomial in t^2 of least greatest error there, its terms in pairs side by side, so that they do not wait for
+    // each other.
     const T t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
-    // The same series, its pairs of terms side by side, so that they do not wait for each other.
-    const T series =
-        t * ((Splat<T>(1) + float(-1.0 / 3) * t2 + (float(1.0 / 5) + float(-1.0 / 7) * t2) * t4) +
-             (float(1.0 / 9) + float(-1.0 / 11) * t2 + (float(1.0 / 13) + float(-1.0 / 15) * t2) * t4) * t8);
-    // Adding 0 leaves the series as it is: it is never -0, since t is not.
-    const T inOctant = (upperHalf ? Splat<T>(PiF / 4) : Splat<T>(0)) + series;
-    const T inQuadrant = up > across ? PiF / 2 - inOctant : inOctant;
-    return CopySign(Bits(x) < 0 ? PiF - inQuadrant : inQuadrant, y);
-}
-
-/// `x` less the nearest whole number, halves away from zero, for `x` within 1.5 of 0, which an advance in turns less
-/// a bin's own advance of less than half a turn always is. A NaN stays.
-template <class T>
-[[gnu::always_inline]] inline T LessNearestTurn(T x) {
-    const T turn = x >= 0.5f ? Splat<T>(-1) : x <= -0.5f ? Splat<T>(1) : Splat<T>(0);
-    return x + turn;
+    const T series = t * ((Splat<T>(1) + -0.33333315f * t2) + (0.19998491f + -0.14242812f * t2) * t4 +
+                          (0.10581739f + -0.060352927f * t2) * t8);
+    // Adding 0 leaves the polynomial as it is: it is never -0, since t is not.
+    const T inOctant = Select(upperHalf, Splat<T>(PiF / 4), Splat<T>(0)) + series;
+    const T inQuadrant = WhereNegative(across - up, PiF / 2 - inOctant, inOctant);
+    // Both are at least 0, so the sign of y is all that is left to give.
+    const T inHalf = WhereNegative(x, PiF - inQuadrant, inQuadrant);
+    return std::bit_cast<T>(Bits(inHalf) | (Bits(y) & int32_t(0x80000000u)));
 }
 
 /// What the pass over the bins reads and writes.
 struct TBinPass {
     const float* Spectrum;
     const float* LaterSpectrum;
-    const float* Turns;
+    /// Each bin's own turn during the hop, undone: its cosine and its sine, then its number, each a bin; in the
+    /// vector pass they come in the order in which `Deinterleave` leaves the bins.
+    const float* TurnRe;
+    const float* TurnIm;
     const float* Numbers;
+    /// The bins' numbers in order, which a bin too weak to be refined keeps.
+    const float* OwnNumbers;
     float* Power;
     float* Frequencies;
     /// Room for a value a bin.
     float* Scratch;
-    float Scale, BinsPerTurn;
+    float Scale, BinsPerRadian;
     /// For each bin, the power below which it keeps its own frequency; null where all are refined.
     const float* Floors;
 };
 
-/// The power of bins and their phase advance over the hop: the later bin times the conjugate of the earlier one.
+/// The power of bins and their frequency, in bins, from `k` counted from the first inner one: the later bin times the
+/// conjugate of the earlier one is their phase advance during the hop, which the bin's own turn takes back to what
+/// the tone lies away from it. (Vectors go by reference, so that code built for any processor may call it.)
 template <class T>
-[[gnu::always_inline]] inline void PowerAndAdvanceOf(const TBinPass& pass, const T& re, const T& im, const T& laterRe,
-                                                     const T& laterIm, T& power, T& advanceRe, T& advanceIm) {
-    power = (re * re + im * im) * pass.Scale;
-    const T conjIm = -im;
-    advanceRe = laterRe * re - laterIm * conjIm;
-    advanceIm = laterRe * conjIm + laterIm * re;
+[[gnu::always_inline]] inline T PowerOf(const TBinPass& pass, const T& re, const T& im) {
+    return (re * re + im * im) * pass.Scale;
 }
 
-/// The frequency of bins from `k`, counted from the first inner one, from their advance. (Vectors go by reference, so
-/// that code built for any processor may call it.)
+/// The phase advance of bins from `k` during the hop, turned back by each bin's own.
 template <class T>
-[[gnu::always_inline]] inline void FrequencyOf(const TBinPass& pass, std::ptrdiff_t k, const T& advanceRe,
-                                               const T& advanceIm, T& frequency) {
-    constexpr float TurnsPerRadian = float(1 / (2 * std::numbers::pi));
-    T turns, numbers;
-    std::memcpy(&turns, pass.Turns + k, sizeof turns);
+[[gnu::always_inline]] inline void AwayOf(const TBinPass& pass, std::ptrdiff_t k, const T& re, const T& im,
+                                          const T& laterRe, const T& laterIm, T& awayRe, T& awayIm) {
+    T turnRe, turnIm;
+    std::memcpy(&turnRe, pass.TurnRe + k, sizeof turnRe);
+    std::memcpy(&turnIm, pass.TurnIm + k, sizeof turnIm);
+    const T conjIm = -im;
+    const T advanceRe = laterRe * re - laterIm * conjIm;
+    const T advanceIm = laterRe * conjIm + laterIm * re;
+    awayRe = advanceRe * turnRe - advanceIm * turnIm;
+    awayIm = advanceRe * turnIm + advanceIm * turnRe;
+}
+
+/// Their frequency, in bins, from what their advance lies away from their own.
+template <class T>
+[[gnu::always_inline]] inline T FrequencyOf(const TBinPass& pass, std::ptrdiff_t k, const T& awayRe, const T& awayIm) {
+    T numbers;
     std::memcpy(&numbers, pass.Numbers + k, sizeof numbers);
-    const T cycles = LessNearestTurn(Angle(advanceIm, advanceRe) * TurnsPerRadian - turns);
-    frequency = cycles * pass.BinsPerTurn + numbers;
+    return Angle(awayIm, awayRe) * pass.BinsPerRadian + numbers;
 }
 
 /// Whether every lane of a comparison holds.
@@ -136,7 +161,7 @@ template <class T>
 }
 
 /// Splits eight interleaved complex values into their real and imaginary parts, within each half of the vectors, so
-/// that they come in the order 0, 1, 4, 5, 2, 3, 6, 7; `StoreInOrder` stores them in order again.
+/// that they come in the order 0, 1, 4, 5, 2, 3, 6, 7; `InOrder` puts them back.
 [[gnu::always_inline]] inline void Deinterleave(const float* values, TFloats8& re, TFloats8& im) {
     TFloats8 low, high;
     std::memcpy(&low, values, sizeof low);
@@ -145,22 +170,30 @@ template <class T>
     im = __builtin_shufflevector(low, high, 1, 3, 9, 11, 5, 7, 13, 15);
 }
 
-[[gnu::always_inline]] inline void StoreInOrder(float* target, const TFloats8& values) {
-    const TFloats8 inOrder = __builtin_shufflevector(values, values, 0, 1, 4, 5, 2, 3, 6, 7);
-    std::memcpy(target, &inOrder, sizeof inOrder);
+[[gnu::always_inline]] inline TFloats8 InOrder(const TFloats8& values) {
+    return __builtin_shufflevector(values, values, 0, 1, 4, 5, 2, 3, 6, 7);
+}
+
+/// Where the tables hold bin `k` of `count`: in the lane order of `Deinterleave` in each whole group of eight.
+std::ptrdiff_t TablePlace(std::ptrdiff_t k, std::ptrdiff_t count) {
+    constexpr std::ptrdiff_t Lanes[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+    return k < (count & ~std::ptrdiff_t{7}) ? (k & ~std::ptrdiff_t{7}) | Lanes[k & 7] : k;
 }
 
 /// The inner bins from `k` on, one at a time.
 [[gnu::always_inline]] inline void PowerAndFrequenciesFrom(const TBinPass& pass, std::ptrdiff_t k,
                                                            std::ptrdiff_t count) {
     for (; k < count; ++k) {
-        float advanceRe, advanceIm;
-        PowerAndAdvanceOf(pass, pass.Spectrum[2 * k + 1], pass.Spectrum[2 * k + 2], pass.LaterSpectrum[2 * k + 1],
-                          pass.LaterSpectrum[2 * k + 2], pass.Power[k + 1], advanceRe, advanceIm);
-        if (pass.Floors && pass.Power[k + 1] < pass.Floors[k])
-            pass.Frequencies[k + 1] = pass.Numbers[k];
-        else
-            FrequencyOf(pass, k, advanceRe, advanceIm, pass.Frequencies[k + 1]);
+        const float re = pass.Spectrum[2 * k + 1], im = pass.Spectrum[2 * k + 2];
+        const float power = pass.Power[k + 1] = PowerOf(pass, re, im);
+        if (pass.Floors && power < pass.Floors[k]) {
+            pass.Frequencies[k + 1] = pass.OwnNumbers[k];
+            continue;
+        }
+        const std::ptrdiff_t place = TablePlace(k, count);
+        float awayRe, awayIm;
+        AwayOf(pass, place, re, im, pass.LaterSpectrum[2 * k + 1], pass.LaterSpectrum[2 * k + 2], awayRe, awayIm);
+        pass.Frequencies[k + 1] = FrequencyOf(pass, place, awayRe, awayIm);
     }
 }
 
@@ -168,35 +201,36 @@ template <class T>
 [[gnu::target("avx2"), gnu::flatten]] void PowerAndFrequenciesWithAvx2(const TBinPass& given, std::ptrdiff_t count) {
     // A copy of its own, which the results cannot overlap, so that nothing of it is read again after each store.
     const TBinPass pass = given;
+    // Two passes, each short enough that the processor works on several groups of bins at once: the first leaves
+    // the advances, in lane order, in the scratch row and among the frequencies, and the second turns them into
+    // frequencies.
     std::ptrdiff_t k = 0;
-    // Two passes, each short enough that the processor works on several groups of bins at once: the advances go to
-    // the frequencies and the scratch row, and become frequencies in the second.
     for (; k + 8 <= count; k += 8) {
-        TFloats8 re, im, laterRe, laterIm, power, advanceRe, advanceIm;
+        TFloats8 re, im, laterRe, laterIm, awayRe, awayIm;
         Deinterleave(pass.Spectrum + 2 * k + 1, re, im);
         Deinterleave(pass.LaterSpectrum + 2 * k + 1, laterRe, laterIm);
-        PowerAndAdvanceOf(pass, re, im, laterRe, laterIm, power, advanceRe, advanceIm);
-        StoreInOrder(pass.Power + k + 1, power);
-        StoreInOrder(pass.Scratch + k, advanceRe);
-        StoreInOrder(pass.Frequencies + k + 1, advanceIm);
+        const TFloats8 power = InOrder(PowerOf(pass, re, im));
+        std::memcpy(pass.Power + k + 1, &power, sizeof power);
+        AwayOf(pass, k, re, im, laterRe, laterIm, awayRe, awayIm);
+        std::memcpy(pass.Scratch + k, &awayRe, sizeof awayRe);
+        std::memcpy(pass.Frequencies + k + 1, &awayIm, sizeof awayIm);
     }
     for (std::ptrdiff_t at = 0; at < k; at += 8) {
-        TFloats8 power, floors, numbers, advanceRe, advanceIm, frequency;
-        std::memcpy(&numbers, pass.Numbers + at, sizeof numbers);
+        TFloats8 own, power, floors, awayRe, awayIm;
+        std::memcpy(&own, pass.OwnNumbers + at, sizeof own);
         TInts8 weak{};
         if (pass.Floors) {
             std::memcpy(&power, pass.Power + at + 1, sizeof power);
             std::memcpy(&floors, pass.Floors + at, sizeof floors);
             weak = power < floors;
+            if (IsAll(weak)) {
+                std::memcpy(pass.Frequencies + at + 1, &own, sizeof own);
+                continue;
+            }
         }
-        if (IsAll(weak)) {
-            frequency = numbers;
-        } else {
-            std::memcpy(&advanceRe, pass.Scratch + at, sizeof advanceRe);
-            std::memcpy(&advanceIm, pass.Frequencies + at + 1, sizeof advanceIm);
-            FrequencyOf(pass, at, advanceRe, advanceIm, frequency);
-            frequency = weak ? numbers : frequency;
-        }
+        std::memcpy(&awayRe, pass.Scratch + at, sizeof awayRe);
+        std::memcpy(&awayIm, pass.Frequencies + at + 1, sizeof awayIm);
+        const TFloats8 frequency = Select(weak, own, InOrder(FrequencyOf(pass, at, awayRe, awayIm)));
         std::memcpy(pass.Frequencies + at + 1, &frequency, sizeof frequency);
     }
     PowerAndFrequenciesFrom(pass, k, count);
@@ -207,25 +241,6 @@ void PowerAndFrequenciesOfBins(const TBinPass& pass, std::ptrdiff_t count) {
         PowerAndFrequenciesWithAvx2(pass, count);
     else
         PowerAndFrequenciesFrom(pass, 0, count);
-}
-
-template <class Body>
-[[gnu::target("avx2"), gnu::flatten]] void RunWithAvx2(Body body) {
-    body();
-}
-
-template <class Body>
-[[gnu::flatten]] void RunPlain(Body body) {
-    body();
-}
-
-/// Runs `body`, and all it inlines, with the widest instructions of this processor; the results are the same.
-template <class Body>
-void RunWidest(Body body) {
-    if (ProcessorFeatures().AVX2)
-        RunWithAvx2(body);
-    else
-        RunPlain(body);
 }
 
 } // namespace
@@ -252,11 +267,16 @@ void TFFTBankFFT::SetPhaseHop(int hop) {
     FPhaseHop = hop;
     const int inner = std::max(Size() / 2 - 1, 0);
     FBinNumbers.resize(inner);
-    FBinTurns.resize(inner);
-    if (inner == 0) return;
-    const float binsPerTurn = float(Size()) / float(std::max(hop, 1));
-    IPPFunctions.ippsVectorSlope_32f(FBinNumbers.data(), inner, 1, 1);
-    IPPFunctions.ippsVectorSlope_32f(FBinTurns.data(), inner, 1 / binsPerTurn, 1 / binsPerTurn);
+    FLaneNumbers.resize(inner);
+    FLaneTurnRe.resize(inner);
+    FLaneTurnIm.resize(inner);
+    for (int k = 0; k < inner; ++k) {
+        const auto place = size_t(TablePlace(k, inner));
+        const double radians = -2 * std::numbers::pi * double(k + 1) * double(hop) / double(Size());
+        FBinNumbers[size_t(k)] = FLaneNumbers[place] = float(k + 1);
+        FLaneTurnRe[place] = float(std::cos(radians));
+        FLaneTurnIm[place] = float(std::sin(radians));
+    }
 }
 
 void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequencies, float* work,
@@ -285,7 +305,7 @@ void TFFTBankFFT::AnalyzeBlock(const float* source, float* power, float* frequen
 
 bool TFFTBankFFT::HasRefinementTables() const {
     const int inner = Size() / 2 - 1;
-    return inner >= 1 && FBinTurns.size() == size_t(inner) && FBinNumbers.size() == size_t(inner);
+    return inner >= 1 && FBinNumbers.size() == size_t(inner) && FLaneTurnIm.size() == size_t(inner);
 }
 
 void TFFTBankFFT::Window(const float* source, float* spectrum) const {
@@ -294,15 +314,9 @@ void TFFTBankFFT::Window(const float* source, float* spectrum) const {
 }
 
 void TFFTBankFFT::WindowTwice(const float* source, float* spectrum, float* laterSpectrum) const {
-    const float* const window = FWindow.data();
-    const float* const later = source + FPhaseHop;
-    const auto length = std::ptrdiff_t(FWindow.size());
-    RunWidest([=] {
-        for (std::ptrdiff_t i = 0; i < length; ++i) {
-            spectrum[i] = window[i] * source[i];
-            laterSpectrum[i] = window[i] * later[i];
-        }
-    });
+    const auto length = int(FWindow.size());
+    IPPFunctions.ippsMul_32f(FWindow.data(), source, spectrum, length);
+    IPPFunctions.ippsMul_32f(FWindow.data(), source + FPhaseHop, laterSpectrum, length);
     std::fill(spectrum + length, spectrum + Size(), 0.0f);
     std::fill(laterSpectrum + length, laterSpectrum + Size(), 0.0f);
 }
@@ -322,14 +336,15 @@ void TFFTBankFFT::ComputePower(const float* spectrum, float* power) const {
 void TFFTBankFFT::PowerAndFrequencies(const float* spectrum, const float* laterSpectrum, float* power,
                                       float* frequencies, float* scratch, const float* floors) const {
     // A tone that lies above its bin advances further in phase during the hop than the bin itself would. The angle of
-    // the later bin times the conjugate of the earlier one is that advance; less the bin's own advance, to the nearest
-    // whole turn, it is the distance to the tone. A bin too weak to be shown keeps its own frequency.
+    // the later bin times the conjugate of the earlier one is that advance; turned back by the bin's own advance, it
+    // is the distance to the tone, within half a turn. A bin too weak to be shown keeps its own frequency.
     const int half = Size() / 2;
     const auto inner = std::ptrdiff_t(half - 1);
     const float scale = PowerScale();
-    const float binsPerTurn = float(Size()) / float(std::max(FPhaseHop, 1));
-    PowerAndFrequenciesOfBins({spectrum, laterSpectrum, FBinTurns.data(), FBinNumbers.data(), power, frequencies,
-                               scratch, scale, binsPerTurn, floors ? floors + 1 : nullptr},
+    const auto binsPerRadian = float(double(Size()) / (2 * std::numbers::pi * std::max(FPhaseHop, 1)));
+    PowerAndFrequenciesOfBins({spectrum, laterSpectrum, FLaneTurnRe.data(), FLaneTurnIm.data(), FLaneNumbers.data(),
+                               FBinNumbers.data(), power, frequencies, scratch, scale, binsPerRadian,
+                               floors ? floors + 1 : nullptr},
                               inner);
     power[0] = spectrum[0] * spectrum[0] * scale;
     power[half] = spectrum[Size() - 1] * spectrum[Size() - 1] * scale;

@@ -36,7 +36,7 @@ public:
 private:
     bool HasRefinementTables() const;
     void Window(const float* source, float* spectrum) const;
-    /// Windows the source and, in the same pass, the source one hop later.
+    /// Windows the source, and the source one hop later.
     void WindowTwice(const float* source, float* spectrum, float* laterSpectrum) const;
     float PowerScale() const;
     void ComputePower(const float* spectrum, float* power) const;
@@ -49,8 +49,9 @@ private:
     double FNormFactor = 0;
     int FBandLimit = 0;
     int FPhaseHop = 0;
-    /// For the bins between the two real ones: their numbers, and the turns each advances during the hop.
-    std::vector<float> FBinNumbers, FBinTurns;
+    /// For the bins between the two real ones: their numbers; and, in the lane order of the pass over them, their
+    /// numbers again and the cosine and sine of the turn that takes back each one's own advance during the hop.
+    std::vector<float> FBinNumbers, FLaneNumbers, FLaneTurnRe, FLaneTurnIm;
 };
 
 } // namespace kestrin

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 #include <limits>
 #include <type_traits>
 
@@ -97,12 +98,31 @@ int KeepSeen(float* power, float* frequencies, int count, const float* weights, 
     return KeepSeenFrom(power, frequencies, 0, 0, count, weights, unseen);
 }
 
+/// Bins this far apart in the order are placed one after the other where they lie apart, so that none of them waits
+/// for the rows of another to reach memory; a bin's neighbour then comes a pass later, when its rows are long there.
+constexpr int PlacingInterleave = 32;
+/// The rows that one bin's shares reach at once: its own, the two after it, and one that keeps what it has.
+constexpr int PlacedRows = 4;
+
+/// Lays the shares of the first `count` bins on their rows, taking each bin's rows together; their rows lie apart.
+[[gnu::target("avx2")]] void PlaceApart(const float* power, const float* below, const float* above, const int32_t* row,
+                                        int count, float* target) {
+    for (int pass = 0; pass < PlacingInterleave; ++pass)
+        for (int k = pass; k < count; k += PlacingInterleave) {
+            __m128 values = _mm_load_ss(below + k);
+            values = _mm_insert_ps(values, _mm_load_ss(power + k), 0x10);
+            values = _mm_insert_ps(values, _mm_load_ss(above + k), 0x20);
+            float* const at = target + row[k];
+            // A NaN share is the first operand, which the maximum drops.
+            _mm_storeu_ps(at, _mm_max_ps(values, _mm_loadu_ps(at)));
+        }
+}
+
 /// Lays the power of each bin on the row that its position falls on, keeping the strongest bin a row gets, and lets
 /// it bleed into the rows on either side the nearer it lies to them. Positions are rows counted upwards from 0 once
 /// scaled by `rowsPerPosition`, which the same pass does; they are spent. `target` has four rows of room beyond each
 /// end, `above` room for a value a bin and `row` for an index. The rows and shares come in one pass, eight bins at a
-/// time where `Lanes` says so; the rows then take the strongest of their bins one bin at a time, since several bins
-/// may meet in one row.
+/// time where `Lanes` says so; the rows then take the strongest of their bins, several of which may meet in one row.
 template <int Lanes>
 [[gnu::always_inline]] inline void SpreadPeaksIn(const float* power, float* positions, int count, int rows,
                                                  float rowsPerPosition, float* target, float* above, int32_t* row) {
@@ -123,6 +143,16 @@ template <int Lanes>
         }
     }
     for (; k < count; ++k) RowsOfBins(positions[k] * rowsPerPosition, power[k], top, row[k], below[k], above[k]);
+
+    int first = 0;
+    if constexpr (Lanes == 8) {
+        // Bins lie several rows apart up to where the rows grow narrower than the bins: up to there each bin's rows
+        // take its shares at once. Beyond it bins crowd into the same rows, and each would wait for the store of the
+        // one before.
+        while (first + PlacingInterleave < count && row[first] - row[first + PlacingInterleave] >= PlacedRows)
+            first += PlacingInterleave;
+        PlaceApart(power, below, above, row, first, target);
+    }
     const auto place = [&](int bin) {
         float* const at = target + row[bin];
         at[0] = std::max(at[0], below[bin]);
@@ -131,9 +161,10 @@ template <int Lanes>
     };
     // Neighbouring bins share rows, and each would wait for the one before it: the bins are taken from four stretches
     // in turn instead, which seldom meet.
-    const int stretch = count / 4;
-    for (k = 0; k < stretch; ++k) place(k), place(k + stretch), place(k + 2 * stretch), place(k + 3 * stretch);
-    for (k = 4 * stretch; k < count; ++k) place(k);
+    const int stretch = (count - first) / 4;
+    for (k = first; k < first + stretch; ++k)
+        place(k), place(k + stretch), place(k + 2 * stretch), place(k + 3 * stretch);
+    for (k = first + 4 * stretch; k < count; ++k) place(k);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void SpreadPeaksWithAvx2(const float* power, float* positions, int count,
