@@ -17,7 +17,6 @@ namespace kestrin {
 namespace {
 
 constexpr float PiF = std::numbers::pi_v<float>;
-constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 /// The bins of a packed spectrum between the two real ones.
 const TComplex32* InnerBins(const float* spectrum) {
@@ -125,10 +124,10 @@ struct TBinPass {
 
 /// The power of bins and their frequency, in bins, from `k` counted from the first inner one: the later bin times the
 /// conjugate of the earlier one is their phase advance during the hop, which the bin's own turn takes back to what
-/// the tone lies away from it. (Vectors go by reference, so that code built for any processor may call it.)
+/// the tone lies away from it. (Vectors go by reference, so that code built for any processor may call these.)
 template <class T>
-[[gnu::always_inline]] inline T PowerOf(const TBinPass& pass, const T& re, const T& im) {
-    return (re * re + im * im) * pass.Scale;
+[[gnu::always_inline]] inline void PowerOf(const TBinPass& pass, const T& re, const T& im, T& power) {
+    power = (re * re + im * im) * pass.Scale;
 }
 
 /// The phase advance of bins from `k` during the hop, turned back by each bin's own.
@@ -147,10 +146,11 @@ template <class T>
 
 /// Their frequency, in bins, from what their advance lies away from their own.
 template <class T>
-[[gnu::always_inline]] inline T FrequencyOf(const TBinPass& pass, std::ptrdiff_t k, const T& awayRe, const T& awayIm) {
+[[gnu::always_inline]] inline void FrequencyOf(const TBinPass& pass, std::ptrdiff_t k, const T& awayRe, const T& awayIm,
+                                               T& frequency) {
     T numbers;
     std::memcpy(&numbers, pass.Numbers + k, sizeof numbers);
-    return Angle(awayIm, awayRe) * pass.BinsPerRadian + numbers;
+    frequency = Angle(awayIm, awayRe) * pass.BinsPerRadian + numbers;
 }
 
 /// Whether every lane of a comparison holds.
@@ -170,7 +170,7 @@ template <class T>
     im = __builtin_shufflevector(low, high, 1, 3, 9, 11, 5, 7, 13, 15);
 }
 
-[[gnu::always_inline]] inline TFloats8 InOrder(const TFloats8& values) {
+[[gnu::target("avx2"), gnu::always_inline]] inline TFloats8 InOrder(const TFloats8& values) {
     return __builtin_shufflevector(values, values, 0, 1, 4, 5, 2, 3, 6, 7);
 }
 
@@ -185,7 +185,9 @@ std::ptrdiff_t TablePlace(std::ptrdiff_t k, std::ptrdiff_t count) {
                                                            std::ptrdiff_t count) {
     for (; k < count; ++k) {
         const float re = pass.Spectrum[2 * k + 1], im = pass.Spectrum[2 * k + 2];
-        const float power = pass.Power[k + 1] = PowerOf(pass, re, im);
+        float power;
+        PowerOf(pass, re, im, power);
+        pass.Power[k + 1] = power;
         if (pass.Floors && power < pass.Floors[k]) {
             pass.Frequencies[k + 1] = pass.OwnNumbers[k];
             continue;
@@ -193,7 +195,7 @@ std::ptrdiff_t TablePlace(std::ptrdiff_t k, std::ptrdiff_t count) {
         const std::ptrdiff_t place = TablePlace(k, count);
         float awayRe, awayIm;
         AwayOf(pass, place, re, im, pass.LaterSpectrum[2 * k + 1], pass.LaterSpectrum[2 * k + 2], awayRe, awayIm);
-        pass.Frequencies[k + 1] = FrequencyOf(pass, place, awayRe, awayIm);
+        FrequencyOf(pass, place, awayRe, awayIm, pass.Frequencies[k + 1]);
     }
 }
 
@@ -209,7 +211,9 @@ std::ptrdiff_t TablePlace(std::ptrdiff_t k, std::ptrdiff_t count) {
         TFloats8 re, im, laterRe, laterIm, awayRe, awayIm;
         Deinterleave(pass.Spectrum + 2 * k + 1, re, im);
         Deinterleave(pass.LaterSpectrum + 2 * k + 1, laterRe, laterIm);
-        const TFloats8 power = InOrder(PowerOf(pass, re, im));
+        TFloats8 power;
+        PowerOf(pass, re, im, power);
+        power = InOrder(power);
         std::memcpy(pass.Power + k + 1, &power, sizeof power);
         AwayOf(pass, k, re, im, laterRe, laterIm, awayRe, awayIm);
         std::memcpy(pass.Scratch + k, &awayRe, sizeof awayRe);
@@ -230,7 +234,9 @@ std::ptrdiff_t TablePlace(std::ptrdiff_t k, std::ptrdiff_t count) {
         }
         std::memcpy(&awayRe, pass.Scratch + at, sizeof awayRe);
         std::memcpy(&awayIm, pass.Frequencies + at + 1, sizeof awayIm);
-        const TFloats8 frequency = Select(weak, own, InOrder(FrequencyOf(pass, at, awayRe, awayIm)));
+        TFloats8 frequency;
+        FrequencyOf(pass, at, awayRe, awayIm, frequency);
+        frequency = weak ? own : InOrder(frequency);
         std::memcpy(pass.Frequencies + at + 1, &frequency, sizeof frequency);
     }
     PowerAndFrequenciesFrom(pass, k, count);

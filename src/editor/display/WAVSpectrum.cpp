@@ -99,7 +99,7 @@ int KeepSeen(float* power, float* frequencies, int count, const float* weights, 
 }
 
 /// Bins this far apart in the order are placed one after the other where they lie apart, so that none of them waits
-/// for the rows of another to reach memory; a bin's neighbour then comes a pass later, when its rows are long there.
+/// for the rows of another to reach memory; a bin's neighbour comes a pass later, long after its rows have.
 constexpr int PlacingInterleave = 32;
 /// The rows that one bin's shares reach at once: its own, the two after it, and one that keeps what it has.
 constexpr int PlacedRows = 4;
