@@ -71,35 +71,53 @@ template <class T>
     return Select(Bits(sign) < 0, ifNegative, otherwise);
 }
 
+/// The arctangent of `t`, from 0 to the tangent of an eighth of a turn, within 7e-10, well under the rounding of the
+/// result: the polynomial in t^2 of least greatest error there, its terms in pairs side by side, so that they do not
+/// wait for each other.
+template <class T>
+[[gnu::always_inline]] inline T OctantArctangent(T t) {
+    const T t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
+    return t * ((Splat<T>(1) + -0.33333315f * t2) + (0.19998491f + -0.14242812f * t2) * t4 +
+                (0.10581739f + -0.060352927f * t2) * t8);
+}
+
+constexpr float TanOfEighthPi = 0.41421356f;
+/// A denominator of at least the smallest normal number keeps 0 / 0 out.
+constexpr float LeastDenominator = std::numeric_limits<float>::min();
+
 /// The angle of (x, y), within a unit or two in the last place: a polynomial in the tangent of the distance to the
 /// nearest axis or diagonal, without branches, so that the pass over the bins vectorises. Where both are 0 the angle
 /// is 0; where both are infinite, or one is a NaN, it is of no use.
 template <class T>
 [[gnu::always_inline]] inline T Angle(T y, T x) {
-    constexpr float TanOfEighthPi = 0.41421356f;
     const T across = Abs(x), up = Abs(y);
     const T small = Select(up < across, up, across), large = Select(up > across, up, across);
     // Above an eighth of a turn the polynomial runs from the diagonal: (small - large) / (small + large) is the
-    // tangent of the distance to it, in one division. A denominator of at least the smallest normal number keeps
-    // 0 / 0 out.
+    // tangent of the distance to it, in one division.
     const auto upperHalf = small > TanOfEighthPi * large;
     const T numerator = Select(upperHalf, small - large, small);
     T denominator = Select(upperHalf, small + large, large);
-    constexpr float Least = std::numeric_limits<float>::min();
-    denominator = Select(denominator > Least, denominator, Splat<T>(Least));
-    const T t = numerator / denominator;
-    // The arctangent within 7e-10 up to the tangent of an eighth of a turn, well under the rounding of the result: the
-    // polynomial in t^2 of least greatest error there, its terms in pairs side by side, so that they do not wait for
-    // each other.
-    const T t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
-    const T series = t * ((Splat<T>(1) + -0.33333315f * t2) + (0.19998491f + -0.14242812f * t2) * t4 +
-                          (0.10581739f + -0.060352927f * t2) * t8);
-    // Adding 0 leaves the polynomial as it is: it is never -0, since t is not.
-    const T inOctant = Select(upperHalf, Splat<T>(PiF / 4), Splat<T>(0)) + series;
+    denominator = Select(denominator > LeastDenominator, denominator, Splat<T>(LeastDenominator));
+    // Adding 0 leaves the polynomial as it is: it is never -0, since its tangent is not.
+    const T inOctant = Select(upperHalf, Splat<T>(PiF / 4), Splat<T>(0)) + OctantArctangent(numerator / denominator);
     const T inQuadrant = WhereNegative(across - up, PiF / 2 - inOctant, inOctant);
     // Both are at least 0, so the sign of y is all that is left to give.
     const T inHalf = WhereNegative(x, PiF - inQuadrant, inQuadrant);
     return std::bit_cast<T>(Bits(inHalf) | (Bits(y) & int32_t(0x80000000u)));
+}
+
+/// Whether (x, y) lies within an eighth of a turn of the positive x axis, where `Angle` needs only its polynomial:
+/// `AngleNearTheAxis` then gives the same to the last bit.
+template <class T>
+[[gnu::always_inline]] inline TIntsOf<T> IsNearTheAxis(T y, T x) {
+    return (Bits(x) >= 0) & ~(Abs(y) > TanOfEighthPi * Abs(x));
+}
+
+template <class T>
+[[gnu::always_inline]] inline T AngleNearTheAxis(T y, T x) {
+    const T across = Abs(x);
+    const T denominator = Select(across > LeastDenominator, across, Splat<T>(LeastDenominator));
+    return std::bit_cast<T>(Bits(OctantArctangent(Abs(y) / denominator)) | (Bits(y) & int32_t(0x80000000u)));
 }
 
 /// What the pass over the bins reads and writes.
@@ -151,6 +169,15 @@ template <class T>
     T numbers;
     std::memcpy(&numbers, pass.Numbers + k, sizeof numbers);
     frequency = Angle(awayIm, awayRe) * pass.BinsPerRadian + numbers;
+}
+
+/// The same where every bin's advance lies within an eighth of a turn of its own.
+template <class T>
+[[gnu::always_inline]] inline void FrequencyNearOwnOf(const TBinPass& pass, std::ptrdiff_t k, const T& awayRe,
+                                                      const T& awayIm, T& frequency) {
+    T numbers;
+    std::memcpy(&numbers, pass.Numbers + k, sizeof numbers);
+    frequency = AngleNearTheAxis(awayIm, awayRe) * pass.BinsPerRadian + numbers;
 }
 
 /// Whether every lane of a comparison holds.
@@ -235,7 +262,11 @@ std::ptrdiff_t TablePlace(std::ptrdiff_t k, std::ptrdiff_t count) {
         std::memcpy(&awayRe, pass.Scratch + at, sizeof awayRe);
         std::memcpy(&awayIm, pass.Frequencies + at + 1, sizeof awayIm);
         TFloats8 frequency;
-        FrequencyOf(pass, at, awayRe, awayIm, frequency);
+        // A strong partial's advance lies near its bin's own, and so does most of what a window holds.
+        if (IsAll(IsNearTheAxis(awayIm, awayRe)))
+            FrequencyNearOwnOf(pass, at, awayRe, awayIm, frequency);
+        else
+            FrequencyOf(pass, at, awayRe, awayIm, frequency);
         frequency = weak ? own : InOrder(frequency);
         std::memcpy(pass.Frequencies + at + 1, &frequency, sizeof frequency);
     }
