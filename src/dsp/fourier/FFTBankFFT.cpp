@@ -107,10 +107,11 @@ template <class T>
 }
 
 /// Whether (x, y) lies within an eighth of a turn of the positive x axis, where `Angle` needs only its polynomial:
-/// `AngleNearTheAxis` then gives the same to the last bit.
+/// `AngleNearTheAxis` then gives the same to the last bit. (Vectors go by reference, so that code built for any
+/// processor may call it.)
 template <class T>
-[[gnu::always_inline]] inline TIntsOf<T> IsNearTheAxis(T y, T x) {
-    return (Bits(x) >= 0) & ~(Abs(y) > TanOfEighthPi * Abs(x));
+[[gnu::always_inline]] inline void NearTheAxis(const T& y, const T& x, TIntsOf<T>& near) {
+    near = (Bits(x) >= 0) & ~(Abs(y) > TanOfEighthPi * Abs(x));
 }
 
 template <class T>
@@ -263,7 +264,9 @@ std::ptrdiff_t TablePlace(std::ptrdiff_t k, std::ptrdiff_t count) {
         std::memcpy(&awayIm, pass.Frequencies + at + 1, sizeof awayIm);
         TFloats8 frequency;
         // A strong partial's advance lies near its bin's own, and so does most of what a window holds.
-        if (IsAll(IsNearTheAxis(awayIm, awayRe)))
+        TInts8 near;
+        NearTheAxis(awayIm, awayRe, near);
+        if (IsAll(near))
             FrequencyNearOwnOf(pass, at, awayRe, awayIm, frequency);
         else
             FrequencyOf(pass, at, awayRe, awayIm, frequency);
