@@ -8,6 +8,7 @@ namespace kestrin {
 
 namespace {
 
+/// A band's edges in Hz, and how much its level counts when the bands are compared.
 struct TBandEdges {
     double Lower, Upper;
     float Weight;
@@ -20,13 +21,14 @@ constexpr std::array<TBandEdges, TSpectralPrint::BandCount> BandTable = {{
     {2000, 14000, 2.0f},
 }};
 
-/// Indexed by band.
+/// What a hit is called after its loudest band, in the order of the bands.
 constexpr std::array<const char*, TSpectralPrint::BandCount> ClassNames = {"Kick", "Snare", "Perc", "HiHat"};
 
-/// The two sections of each pair differ in Q, which together give a fourth-order Butterworth response.
+/// alpha / sin(omega) of the first and second section of each pair of filters: 1 / (2 Q), Q about 1.40 and 0.53.
 constexpr double EvenSectionAlpha = 0.356510361215121, OddSectionAlpha = 0.943792598854838;
-/// The lowest band counts only from this level up.
+/// The kick's band must reach this level to win, so that a faint rumble under another drum does not name it.
 constexpr float KickThreshold = 0.05f;
+/// How much of a region's start is heard, and the fade-in that keeps the click of the cut out of the bands.
 constexpr double AnalysisMs = 200, FadeInMs = 5;
 
 } // namespace

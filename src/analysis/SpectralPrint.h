@@ -10,15 +10,15 @@
 
 namespace kestrin {
 
-/// Tells which drum a hit sounds like from how loud it is in four weighted bands, from the low thump of a kick to the
-/// hiss of a hi-hat; the names are those a region takes.
+/// Names a drum hit after the band that carries most of its weighted level: a kick's thump at 30-120 Hz, a snare's
+/// body at 160 Hz-1 kHz, other percussion at 1-2 kHz, a hi-hat's hiss at 2-14 kHz.
 class TSpectralPrint {
 public:
     TSpectralPrint();
 
-    /// Measures the frames `a` .. `b` of the sample.
+    /// Filters frames `a` .. `b`, mixed to mono at 44.1 kHz, through each band and keeps each band's weighted RMS.
     void Analyze(const TWAVSample& sample, int a, int b);
-    /// The name of the drum the last range sounded like; with nothing in any band, the kick's.
+    /// "Kick", "Snare", "Perc" or "HiHat", after the loudest band of the frames last filtered; silence reads as a kick.
     std::string GetClassName() const;
 
     float BandValue(int band) const { return FValues[band]; }
@@ -36,7 +36,7 @@ private:
     std::array<float, BandCount> FValues{};
 };
 
-/// Gives each region the name of the drum heard at its start, as the editor's renaming of all regions does.
+/// Renames every region of `sample` after the drum that its first 200 ms sound like.
 void RenameRegionsByDrum(TWAVSample& sample);
 
 } // namespace kestrin
