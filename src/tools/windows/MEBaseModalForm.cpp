@@ -297,12 +297,16 @@ TQuickBtn* TMEBaseModalForm::AddToggle(TWinControl* parent, const TString& name,
     // A pad shows its colour when lit, and its extra colour when not.
     button->SetColor(AccentColor);
     button->SetExtraColor(ColorAddValue(BoxColor, 16));
-    button->NeedQuickFont().SetName(u"P_Normal");
-    button->QuickFont()->SetColor(TextColor);
-    button->SetCaption(caption);
-    button->SetCursor(crHandPoint);
-    button->SetHint(hint);
+    LabelButton(*button, caption, hint);
     return button;
+}
+
+void TMEBaseModalForm::LabelButton(TCustomQuickBtn& button, const TString& caption, const TString& hint) {
+    button.NeedQuickFont().SetName(u"P_Normal");
+    button.QuickFont()->SetColor(TextColor);
+    button.SetCaption(caption);
+    button.SetCursor(crHandPoint);
+    button.SetHint(hint);
 }
 
 TVectorWheel* TMEBaseModalForm::AddKnob(TWinControl* parent, const TString& name, TPlacement place, int min, int max,

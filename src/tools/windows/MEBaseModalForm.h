@@ -94,6 +94,8 @@ protected:
     TQuickLabel* AddLabel(TWinControl* parent, const TString& name, const TString& caption, TPlacement place);
     TVectorSlider* AddSlider(TWinControl* parent, const TString& name, TPlacement place, int min, int max,
                              int defaultValue, const TString& hint);
+    /// Gives a button or check box the tools' normal text, its caption and hint, and the hand pointer over it.
+    static void LabelButton(TCustomQuickBtn& button, const TString& caption, const TString& hint);
     /// A button that stays down after a click, and up after the next.
     TQuickBtn* AddToggle(TWinControl* parent, const TString& name, const TString& caption, TPlacement place,
                          const TString& hint);

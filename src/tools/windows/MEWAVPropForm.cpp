@@ -32,6 +32,8 @@ constexpr int FieldLeft = Margin + Label;
 constexpr int SmallButton = 64;
 constexpr int KeyboardHeight = 52;
 constexpr TColor FieldColor{0x2E2A25};
+/// The mark of a ticked box.
+constexpr TColor CheckOnColor{0x5CB8FF};
 constexpr TColor TextColor{0xDDD8CF};
 constexpr TColor ButtonColor{0x6B645A};
 constexpr TColor PanelColor{0x4A443C};
@@ -88,25 +90,17 @@ TQuickBtn* TMEWAVPropForm::AddButton(TWinControl* parent, const TString& name, c
     button->SetAllCorners(BC_Rounded_Light);
     button->SetFXType(FX_Blend);
     button->SetColor(ButtonColor);
-    button->NeedQuickFont().SetName(u"P_Normal");
-    button->QuickFont()->SetColor(TextColor);
-    button->SetCaption(caption);
-    button->SetCursor(crHandPoint);
-    button->SetHint(hint);
+    LabelButton(*button, caption, hint);
     return button;
 }
 
 TVectorCheckBox* TMEWAVPropForm::AddCheck(TWinControl* parent, const TString& name, const TString& caption,
                                           TPlacement place, const TString& hint) {
     auto* box = Add<TVectorCheckBox>(parent, name, place);
-    box->SetCaption(caption);
     box->SetOptions({tbTransparent});
-    box->NeedQuickFont().SetName(u"P_Normal");
-    box->QuickFont()->SetColor(TextColor);
-    box->SetCheckOnColor(TColor{0x5CB8FF});
-    box->SetCheckOffColor(TColor{0x2E2A25});
-    box->SetCursor(crHandPoint);
-    box->SetHint(hint);
+    box->SetCheckOnColor(CheckOnColor);
+    box->SetCheckOffColor(FieldColor);
+    LabelButton(*box, caption, hint);
     return box;
 }
 
