@@ -8,90 +8,101 @@ namespace kestrin {
 
 namespace {
 
-/// A band's edges in Hz, and how much its level counts when the bands are compared.
-struct TBandEdges {
-    double Lower, Upper;
+/// A drum's band: its edges in Hz, and how much its level counts against the other bands'.
+struct TDrumBand {
+    const char* Name;
+    double LowHz, HighHz;
     float Weight;
 };
 
-constexpr std::array<TBandEdges, TSpectralPrint::BandCount> BandTable = {{
-    {30, 120, 1.0f},
-    {160, 1000, 1.25f},
-    {1000, 2000, 1.0f},
-    {2000, 14000, 2.0f},
+constexpr std::array<TDrumBand, TSpectralPrint::BandCount> DrumBands = {{
+    {"Kick", 30, 120, 1.0f},
+    {"Snare", 160, 1000, 1.25f},
+    {"Perc", 1000, 2000, 1.0f},
+    {"HiHat", 2000, 14000, 2.0f},
 }};
 
-/// What a hit is called after its loudest band, in the order of the bands.
-constexpr std::array<const char*, TSpectralPrint::BandCount> ClassNames = {"Kick", "Snare", "Perc", "HiHat"};
+/// Each edge is cut by two sections in a row, a peaked one and a gentle one: 1 / (2 Q) of each, Q about 1.40 and 0.53.
+constexpr std::array<double, 2> SectionDamping = {0.356510361215121, 0.943792598854838};
+/// What the kick's band must hear to count, so that a faint rumble under another drum does not make it a kick.
+constexpr float KickFloor = 0.05f;
+/// How much of a region's opening is heard, and the fade-in that keeps the click of the cut out of the bands.
+constexpr double HeardMs = 200, FadeInMs = 5;
 
-/// alpha / sin(omega) of the first and second section of each pair of filters: 1 / (2 Q), Q about 1.40 and 0.53.
-constexpr double EvenSectionAlpha = 0.356510361215121, OddSectionAlpha = 0.943792598854838;
-/// The kick's band must reach this level to win, so that a faint rumble under another drum does not name it.
-constexpr float KickThreshold = 0.05f;
-/// How much of a region's start is heard, and the fade-in that keeps the click of the cut out of the bands.
-constexpr double AnalysisMs = 200, FadeInMs = 5;
+TBiquad Section(TBiquadType type, double hz, double damping, double radiansPerHz) {
+    TBiquad section;
+    section.FilterType = type;
+    section.Frequency = hz;
+    const double omega = hz * radiansPerHz;
+    DesignBiquad(section, 0, std::sin(omega) * damping, std::sin(omega), std::cos(omega));
+    return section;
+}
+
+double RootMeanSquare(std::span<const float> values) {
+    double sum = 0;
+    for (float value : values) sum += double(value) * value;
+    return std::sqrt(sum / double(std::max<size_t>(values.size(), 1)));
+}
 
 } // namespace
 
 TSpectralPrint::TSpectralPrint() : FRenderer(std::make_unique<TAudioRenderer>()) {
     FRenderer->SetSampleRate(44100);
-    const double twoPiByRate = 2 * Pi / FRenderer->SampleRate();
-    for (int b = 0; b < BandCount; ++b) {
-        FBands[size_t(b)].Weight = BandTable[size_t(b)].Weight;
-        for (int j = 0; j < 4; ++j) {
-            TBiquad& filter = FBands[size_t(b)].Filters[size_t(j)];
-            const bool highPass = j < 2;
-            filter.FilterType = highPass ? TBiquadType::HighPass : TBiquadType::LowPass;
-            filter.Frequency = highPass ? BandTable[size_t(b)].Lower : BandTable[size_t(b)].Upper;
-            const double omega = filter.Frequency * twoPiByRate;
-            const double alpha = std::sin(omega) * (j % 2 == 0 ? EvenSectionAlpha : OddSectionAlpha);
-            DesignBiquad(filter, 0, alpha, std::sin(omega), std::cos(omega));
-        }
+    const double radiansPerHz = 2 * Pi / FRenderer->SampleRate();
+    for (size_t b = 0; b < FBands.size(); ++b) {
+        const TDrumBand& band = DrumBands[b];
+        const auto [sharp, gentle] = SectionDamping;
+        FBands[b] = {{Section(TBiquadType::HighPass, band.LowHz, sharp, radiansPerHz),
+                      Section(TBiquadType::HighPass, band.LowHz, gentle, radiansPerHz),
+                      Section(TBiquadType::LowPass, band.HighHz, sharp, radiansPerHz),
+                      Section(TBiquadType::LowPass, band.HighHz, gentle, radiansPerHz)},
+                     band.Weight};
     }
 }
 
-void TSpectralPrint::Analyze(const TWAVSample& sample, int a, int b) {
+void TSpectralPrint::Analyze(const TWAVSample& sample, int first, int last) {
     FValues = {};
-    sample.ClampRange(a, b);
-    if (sample.IsEmpty() || b < a) return;
+    sample.ClampRange(first, last);
+    if (sample.IsEmpty() || last < first) return;
 
-    TWAVSample work(sample.Channels(), TSampleFormat::Float32, b - a + 1);
-    work.SetSampleRate(sample.SampleRate());
-    sample.ExtractRange(work.GetFramePtr(0), a, b, sample.Channels(), TSampleFormat::Float32);
-    work.DataChanged();
-    work.ConvertFormat(1, TSampleFormat::Float32);
-    work.SetSampleRate(FRenderer->SampleRate(), 6);
-    work.Fade(0, Round(work.MsToFrames(FadeInMs)) - 1, 0, 1, TFadeShape(TFadeKind::RaisedCosine), 0);
+    TWAVSample heard(sample.Channels(), TSampleFormat::Float32, last - first + 1);
+    heard.SetSampleRate(sample.SampleRate());
+    sample.ExtractRange(heard.GetFramePtr(0), first, last, sample.Channels(), TSampleFormat::Float32);
+    heard.DataChanged();
+    heard.ConvertFormat(1, TSampleFormat::Float32);
+    heard.SetSampleRate(FRenderer->SampleRate(), 6);
+    heard.Fade(0, Round(heard.MsToFrames(FadeInMs)) - 1, 0, 1, TFadeShape(TFadeKind::RaisedCosine), 0);
 
-    const std::span<const float> source = work.Values<float>();
-    std::vector<float> out(source.size());
-    for (int band = 0; band < BandCount; ++band) {
-        TBand& filters = FBands[size_t(band)];
-        for (size_t j = 0; j < filters.Filters.size(); ++j) {
-            TBiquad& filter = filters.Filters[j];
-            filter.State = {};
-            BiquadBlock(filter, filter.State, j == 0 ? source : std::span<const float>(out), out);
+    const std::span<const float> source = heard.Values<float>();
+    std::vector<float> filtered(source.size());
+    for (size_t b = 0; b < FBands.size(); ++b) {
+        TBand& band = FBands[b];
+        std::span<const float> input = source;
+        for (TBiquad& section : band.Filters) {
+            section.State = {};
+            BiquadBlock(section, section.State, input, filtered);
+            input = filtered;
         }
-        double sum = 0;
-        for (float value : out) sum += double(value) * value;
-        FValues[size_t(band)] = float(std::sqrt(sum / double(std::max<size_t>(out.size(), 1)))) * filters.Weight;
+        FValues[b] = float(RootMeanSquare(filtered)) * band.Weight;
     }
 }
 
 std::string TSpectralPrint::GetClassName() const {
-    int chosen = 0;
-    float best = 0;
-    for (int i = 0; i < BandCount; ++i)
-        if (FValues[size_t(i)] > best && (FValues[size_t(i)] >= KickThreshold || i > 0)) {
-            chosen = i;
-            best = FValues[size_t(i)];
+    size_t loudest = 0;
+    float most = 0;
+    for (size_t b = 0; b < FValues.size(); ++b) {
+        const bool counts = b > 0 || FValues[b] >= KickFloor;
+        if (counts && FValues[b] > most) {
+            loudest = b;
+            most = FValues[b];
         }
-    return ClassNames[size_t(chosen)];
+    }
+    return DrumBands[loudest].Name;
 }
 
 void RenameRegionsByDrum(TWAVSample& sample) {
     TSpectralPrint print;
-    const int reach = Round(sample.MsToFrames(AnalysisMs));
+    const int reach = Round(sample.MsToFrames(HeardMs));
     for (int i = 0; i < sample.RegionCount(); ++i) {
         const int start = sample.Regions()[size_t(i)].Start;
         print.Analyze(sample, start, std::min(start + reach - 1, sample.GetRegionEnd(i)));

@@ -10,15 +10,17 @@
 
 namespace kestrin {
 
-/// Names a drum hit after the band that carries most of its weighted level: a kick's thump at 30-120 Hz, a snare's
-/// body at 160 Hz-1 kHz, other percussion at 1-2 kHz, a hi-hat's hiss at 2-14 kHz.
+/// Tells drum hits apart by where their weight lies in frequency. Four bands, from a kick's thump up to a hi-hat's
+/// hiss, each hear the hit through a band-pass of their own; the band that hears the most names it.
 class TSpectralPrint {
 public:
     TSpectralPrint();
 
-    /// Filters frames `a` .. `b`, mixed to mono at 44.1 kHz, through each band and keeps each band's weighted RMS.
-    void Analyze(const TWAVSample& sample, int a, int b);
-    /// "Kick", "Snare", "Perc" or "HiHat", after the loudest band of the frames last filtered; silence reads as a kick.
+    /// Hears frames `first` .. `last` of `sample` through every band, in mono at the bands' own rate, and keeps how
+    /// loud each band found them.
+    void Analyze(const TWAVSample& sample, int first, int last);
+    /// "Kick", "Snare", "Perc" or "HiHat": the band that found the last frames loudest. A kick must be firm to
+    /// count, and where no band counts the hit is a kick.
     std::string GetClassName() const;
 
     float BandValue(int band) const { return FValues[band]; }
@@ -27,6 +29,7 @@ public:
 
 private:
     struct TBand {
+        /// Two high-pass sections at the band's lower edge, then two low-pass ones at its upper edge.
         std::array<TBiquad, 4> Filters;
         float Weight;
     };
@@ -36,7 +39,7 @@ private:
     std::array<float, BandCount> FValues{};
 };
 
-/// Renames every region of `sample` after the drum that its first 200 ms sound like.
+/// Names every region of `sample` after the drum its opening sounds like.
 void RenameRegionsByDrum(TWAVSample& sample);
 
 } // namespace kestrin
