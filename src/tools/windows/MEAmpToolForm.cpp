@@ -39,7 +39,7 @@ void TMEAmpToolForm::Build() {
     TMEBaseModalForm::Build();
     SetName(TString(TAmpSettings::FormName));
     SetCaption(u"Amp");
-    SetToolClientSize(FormWidth, CaptionHeight + Margin + BoxHeight(Rows) + Margin + ButtonHeight + Margin);
+    SetToolClientSize(FormWidth, BelowFirstBox(Rows) + ButtonHeight + Margin);
 
     PatternBox = AddBox(u"PatternBox", u"Level and stereo", {Margin, CaptionHeight, BoxWidth, BoxHeight(Rows)});
     AddLabel(PatternBox, u"VolLabel", u"Left / Right", LabelPlace(0));

@@ -286,6 +286,13 @@ TVectorSlider* TMEBaseModalForm::AddSlider(TWinControl* parent, const TString& n
     return slider;
 }
 
+TVectorSlider* TMEBaseModalForm::AddSliderRow(TWinControl* box, int row, const TString& stem, const TString& caption,
+                                              int min, int max, int defaultValue, const TString& hint, int width) {
+    AddLabel(box, stem + u"Label", caption, ToolGrid::LabelPlace(row));
+    return AddSlider(box, stem + u"Wheel", ToolGrid::RowPlace(row, ToolGrid::SliderLeft, width), min, max, defaultValue,
+                     hint);
+}
+
 TQuickBtn* TMEBaseModalForm::AddToggle(TWinControl* parent, const TString& name, const TString& caption,
                                        TPlacement place, const TString& hint) {
     auto* button = Add<TQuickBtn>(parent, name, place);

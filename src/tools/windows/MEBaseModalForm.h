@@ -94,6 +94,10 @@ protected:
     TQuickLabel* AddLabel(TWinControl* parent, const TString& name, const TString& caption, TPlacement place);
     TVectorSlider* AddSlider(TWinControl* parent, const TString& name, TPlacement place, int min, int max,
                              int defaultValue, const TString& hint);
+    /// Row `row` of a box: a label with `caption`, and right of it a slider `width` wide; they are named `stem`
+    /// followed by "Label" and "Wheel".
+    TVectorSlider* AddSliderRow(TWinControl* box, int row, const TString& stem, const TString& caption, int min,
+                                int max, int defaultValue, const TString& hint, int width);
     /// Gives a button or check box the tools' normal text, its caption and hint, and the hand pointer over it.
     static void LabelButton(TCustomQuickBtn& button, const TString& caption, const TString& hint);
     /// A button that stays down after a click, and up after the next.
@@ -144,6 +148,8 @@ constexpr int RowTop(int row) {
 inline constexpr int NarrowFormWidth = 310;
 /// Where a row's control begins, right of its label.
 inline constexpr int SliderLeft = Margin + LabelWidth;
+/// A row's slider in a narrow tool, whose boxes span the form.
+inline constexpr int NarrowSliderWidth = NarrowFormWidth - SliderLeft - Margin;
 /// A row's slider where a column of knobs stands beside it.
 inline constexpr int ShortSliderWidth = 136;
 /// A place in row `row` of a box.
@@ -165,6 +171,10 @@ constexpr TPlacement LabelPlace(int row) {
 /// The height of a box of `rows` rows.
 constexpr int BoxHeight(int rows) {
     return RowTop(rows) + 4;
+}
+/// The top of what stands under a tool's first box, of `rows` rows.
+constexpr int BelowFirstBox(int rows) {
+    return CaptionHeight + Margin + BoxHeight(rows) + Margin;
 }
 } // namespace ToolGrid
 

@@ -14,7 +14,6 @@ using namespace ToolGrid;
 
 constexpr int FormWidth = NarrowFormWidth;
 constexpr int BoxWidth = FormWidth;
-constexpr int SliderWidth = BoxWidth - SliderLeft - Margin;
 constexpr int Rows = 4;
 constexpr int ImpulseHeight = 150;
 
@@ -26,24 +25,19 @@ void TMEBlurToolForm::Build() {
     SetCaption(u"Blur");
 
     OptionsBox = AddBox(u"OptionsBox", u"Options", {Margin, CaptionHeight, BoxWidth, BoxHeight(Rows)});
-    AddLabel(OptionsBox, u"AmountLabel", u"Amount", LabelPlace(0));
-    AddLabel(OptionsBox, u"DelayLabel", u"Offset", LabelPlace(1));
-    AddLabel(OptionsBox, u"MixLabel", u"Mix", LabelPlace(2));
-    AmountWheel =
-        AddSlider(OptionsBox, u"AmountWheel", RowPlace(0, SliderLeft, SliderWidth), 0, 10000, 5000, u"|Blur amount");
-    DelayWheel =
-        AddSlider(OptionsBox, u"DelayWheel", RowPlace(1, SliderLeft, SliderWidth), -2000, 2000, 0, u"|Time offset");
-    MixWheel = AddSlider(OptionsBox, u"MixWheel", RowPlace(2, SliderLeft, SliderWidth), 0, 256, 256, u"|Mix");
+    AmountWheel = AddSliderRow(OptionsBox, 0, u"Amount", u"Amount", 0, 10000, 5000, u"|Blur amount", NarrowSliderWidth);
+    DelayWheel = AddSliderRow(OptionsBox, 1, u"Delay", u"Offset", -2000, 2000, 0, u"|Time offset", NarrowSliderWidth);
+    MixWheel = AddSliderRow(OptionsBox, 2, u"Mix", u"Mix", 0, 256, 256, u"|Mix", NarrowSliderWidth);
     AmountWheel->SetOptions({wwSmoothing});
     MixWheel->SetOptions({wwSmoothing});
-    UseOutsideBox =
-        AddCheckBox(OptionsBox, u"UseOutsideBox", u"Use data outside selection", RowPlace(3, SliderLeft, SliderWidth));
+    UseOutsideBox = AddCheckBox(OptionsBox, u"UseOutsideBox", u"Use data outside selection",
+                                RowPlace(3, SliderLeft, NarrowSliderWidth));
     Bind(&TBlurSettings::AmountWheel, AmountWheel, 0);
     Bind(&TBlurSettings::DelayWheel, DelayWheel, 1);
     Bind(&TBlurSettings::MixWheel, MixWheel, 2);
     Bind(&TBlurSettings::UseOutsideBox, UseOutsideBox);
 
-    const int impulseTop = CaptionHeight + Margin + BoxHeight(Rows) + Margin;
+    const int impulseTop = BelowFirstBox(Rows);
     EnvEditor =
         AddEditorBox(EnvPanel, u"EnvPanel", u"Impulse", u"EnvEditor", {Margin, impulseTop, BoxWidth, 0}, ImpulseHeight);
     EnvEditor->SetSlidePoints(false);

@@ -18,7 +18,7 @@ void TMEDecimateToolForm::Build() {
     TMEBaseModalForm::Build();
     SetName(u"MEDecimateToolForm");
     SetCaption(u"Decimate");
-    SetToolClientSize(FormWidth, CaptionHeight + Margin + BoxHeight(1) + Margin + ButtonHeight + Margin);
+    SetToolClientSize(FormWidth, BelowFirstBox(1) + ButtonHeight + Margin);
 
     OptionsBox = AddBox(u"OptionsBox", u"Options", {Margin, CaptionHeight, FormWidth - 2 * Margin, BoxHeight(1)});
     QuickLabel1 = AddLabel(OptionsBox, u"QuickLabel1", u"Threshold", LabelPlace(0));

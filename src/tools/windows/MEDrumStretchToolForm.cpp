@@ -72,7 +72,7 @@ void TMEDrumStretchToolForm::Build() {
     TempoLabel = AddLabel(TimePanel, u"TempoLabel", u"tempo", RowPlace(6, Margin, labelWidth));
     TempoEdit = AddEdit(TimePanel, u"TempoEdit", FieldPlace(6, BoxWidth), u"|Target tempo");
 
-    const int fillingTop = CaptionHeight + Margin + BoxHeight(TimeRows) + Margin;
+    const int fillingTop = BelowFirstBox(TimeRows);
     FillingPanel = AddBox(u"FillingPanel", u"Filling", {Margin, fillingTop, BoxWidth, BoxHeight(FillingRows)});
     AddLabel(FillingPanel, u"FillLabel", u"Method", LabelPlace(0));
     FillModeSelect = AddCombo(FillingPanel, u"FillModeSelect", ListPlace(0), ListItems(TDrumStretchSettings::FillItems),

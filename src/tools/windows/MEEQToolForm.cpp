@@ -51,7 +51,7 @@ void TMEEQToolForm::Build() {
     ScaleWheel->SetAnchors({akLeft, akTop, akRight});
     OptionsBtn->SetAnchors({akTop, akRight});
 
-    const int curveTop = CaptionHeight + Margin + BoxHeight(2) + Margin;
+    const int curveTop = BelowFirstBox(2);
     TVectorPanel* curveBox = nullptr;
     EnvEditor =
         AddEditorBox(curveBox, u"CurvePanel", u"Curve", u"EnvEditor", {Margin, curveTop, BoxWidth, 0}, CurveHeight);

@@ -14,7 +14,6 @@ using namespace ToolGrid;
 constexpr int FormWidth = NarrowFormWidth;
 /// The form's border is its padding, so the boxes span the client.
 constexpr int BoxWidth = FormWidth;
-constexpr int SliderWidth = BoxWidth - SliderLeft - Margin;
 constexpr int ImpulseHeight = 150;
 constexpr TPlacement EditorPlace{Margin / 2, BoxCaption + Margin / 2, BoxWidth - Margin, ImpulseHeight};
 constexpr int ImpulseBoxHeight = BoxCaption + ImpulseHeight + Margin;
@@ -35,16 +34,16 @@ void TMEEnvFilterToolForm::Build() {
     WidthLabel = AddLabel(OptionsBox, u"WidthLabel", u"Width", LabelPlace(0));
     OfsLabel = AddLabel(OptionsBox, u"OfsLabel", u"Offset", LabelPlace(1));
     DecimateLabel = AddLabel(OptionsBox, u"DecimateLabel", u"Decimation", LabelPlace(2));
-    WidthWheel =
-        AddSlider(OptionsBox, u"WidthWheel", RowPlace(0, SliderLeft, SliderWidth), 0, 1000, 500, u"|Envelope width");
+    WidthWheel = AddSlider(OptionsBox, u"WidthWheel", RowPlace(0, SliderLeft, NarrowSliderWidth), 0, 1000, 500,
+                           u"|Envelope width");
     OfsWheel =
-        AddSlider(OptionsBox, u"OfsWheel", RowPlace(1, SliderLeft, SliderWidth), -1000, 1000, 0, u"|Time offset");
-    DecimateWheel = AddSlider(OptionsBox, u"DecimateWheel", RowPlace(2, SliderLeft, SliderWidth), 0, 1000, 500,
+        AddSlider(OptionsBox, u"OfsWheel", RowPlace(1, SliderLeft, NarrowSliderWidth), -1000, 1000, 0, u"|Time offset");
+    DecimateWheel = AddSlider(OptionsBox, u"DecimateWheel", RowPlace(2, SliderLeft, NarrowSliderWidth), 0, 1000, 500,
                               u"|Decimation threshold");
     for (TCustomSelector* control : std::initializer_list<TCustomSelector*>{WidthWheel, OfsWheel, DecimateWheel})
         control->OnChange = Method<&TMEEnvFilterToolForm::AttWheelChange>(this);
 
-    const int impulseTop = CaptionHeight + Margin + BoxHeight(3) + Margin;
+    const int impulseTop = BelowFirstBox(3);
     ImpulseBox = AddBox(u"ImpulseBox", u"Impulse", {Margin, impulseTop, BoxWidth, ImpulseBoxHeight});
     ImpulseBox->SetMargins({0, 0, 0, Margin});
     ImpulseBox->SetScrollOptions({sbCollapsible});

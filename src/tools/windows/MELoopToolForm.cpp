@@ -12,7 +12,6 @@ using namespace ToolGrid;
 
 constexpr int FormWidth = NarrowFormWidth;
 constexpr int BoxWidth = FormWidth;
-constexpr int SliderWidth = BoxWidth - SliderLeft - Margin;
 
 /// The note symbol of the caption font.
 constexpr char16_t NoteGlyph = u'\xE409';
@@ -36,22 +35,24 @@ void TMELoopToolForm::Build() {
     AddLabel(CFPanel, u"CFLabel", u"Length", LabelPlace(0));
     AddLabel(CFPanel, u"TensionLabel", u"tension", LabelPlace(1));
     AddLabel(CFPanel, u"SnapLabel", u"snap", LabelPlace(2));
-    CFWheel = AddSlider(CFPanel, u"CFWheel", RowPlace(0, SliderLeft, SliderWidth), 0, 5000, 2500, u"|Crossfade length");
-    TensionWheel =
-        AddSlider(CFPanel, u"TensionWheel", RowPlace(1, SliderLeft, SliderWidth), 0, 1000, 250, u"|Crossfade tension");
-    SnapWheel = AddSlider(CFPanel, u"SnapWheel", RowPlace(2, SliderLeft, SliderWidth), 1, 7, 5,
+    CFWheel =
+        AddSlider(CFPanel, u"CFWheel", RowPlace(0, SliderLeft, NarrowSliderWidth), 0, 5000, 2500, u"|Crossfade length");
+    TensionWheel = AddSlider(CFPanel, u"TensionWheel", RowPlace(1, SliderLeft, NarrowSliderWidth), 0, 1000, 250,
+                             u"|Crossfade tension");
+    SnapWheel = AddSlider(CFPanel, u"SnapWheel", RowPlace(2, SliderLeft, NarrowSliderWidth), 1, 7, 5,
                           u"|^^See middle note^Period snap");
 
-    const int blurTop = CaptionHeight + Margin + BoxHeight(3) + Margin;
+    const int blurTop = BelowFirstBox(3);
     BlurPanel = AddBox(u"BlurPanel", u"Blur", {Margin, blurTop, BoxWidth, BoxHeight(3)});
     AddLabel(BlurPanel, u"OrderLabel", u"Order", LabelPlace(0));
     AddLabel(BlurPanel, u"ScaleLabel", u"scale", LabelPlace(1));
     AddLabel(BlurPanel, u"AmpLabel", u"amp", LabelPlace(2));
     BlurOrderWheel =
-        AddSlider(BlurPanel, u"BlurOrderWheel", RowPlace(0, SliderLeft, SliderWidth), 1, 25, 5, u"|Blur order");
+        AddSlider(BlurPanel, u"BlurOrderWheel", RowPlace(0, SliderLeft, NarrowSliderWidth), 1, 25, 5, u"|Blur order");
     BlurWheel =
-        AddSlider(BlurPanel, u"BlurWheel", RowPlace(1, SliderLeft, SliderWidth), -1000, 1000, 0, u"|Blur scale");
-    AmpWheel = AddSlider(BlurPanel, u"AmpWheel", RowPlace(2, SliderLeft, SliderWidth), 64, 192, 128, u"|Blur gain");
+        AddSlider(BlurPanel, u"BlurWheel", RowPlace(1, SliderLeft, NarrowSliderWidth), -1000, 1000, 0, u"|Blur scale");
+    AmpWheel =
+        AddSlider(BlurPanel, u"AmpWheel", RowPlace(2, SliderLeft, NarrowSliderWidth), 64, 192, 128, u"|Blur gain");
     for (TVectorSlider* slider : {CFWheel, TensionWheel, SnapWheel, BlurOrderWheel}) slider->SetOptions({wwSmoothing});
     for (TVectorPanel* box : {CFPanel, BlurPanel}) KeepFolding(box);
 

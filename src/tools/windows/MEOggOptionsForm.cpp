@@ -27,7 +27,7 @@ constexpr TColor LossyFill{0x0000FF}, LossyFillPressed{0x4080FF};
 constexpr TColor LosslessFill{0xFFCC4E}, LosslessFillPressed{0xDEA840};
 
 int FormHeight(int rows) {
-    return CaptionHeight + Margin + BoxHeight(rows) + Margin + ButtonHeight + Margin;
+    return BelowFirstBox(rows) + ButtonHeight + Margin;
 }
 
 TQuickLabel* RightAligned(TQuickLabel* label) {

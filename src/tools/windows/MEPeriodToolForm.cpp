@@ -38,7 +38,7 @@ void TMEPeriodToolForm::Build() {
                            u"|Block to cut");
     SnapBox = AddCheckBox(TimePanel, u"SnapBox", u"Snap to markers", RowPlace(2, SliderLeft, ControlWidth));
 
-    const int stretchTop = CaptionHeight + Margin + BoxHeight(3) + Margin;
+    const int stretchTop = BelowFirstBox(3);
     StretchPanel = AddBox(u"StretchPanel", u"Compensation stretching", {Margin, stretchTop, BoxWidth, BoxHeight(2)});
     AddLabel(StretchPanel, u"MethodLabel", u"Method", LabelPlace(0));
     AddLabel(StretchPanel, u"AmountLabel", u"Amount", LabelPlace(1));

@@ -14,7 +14,6 @@ using namespace ToolGrid;
 
 constexpr int FormWidth = NarrowFormWidth;
 constexpr int BoxWidth = FormWidth;
-constexpr int SliderWidth = BoxWidth - SliderLeft - Margin;
 constexpr int Rows = 5;
 constexpr int ImpulseHeight = 150;
 
@@ -36,24 +35,20 @@ void TMEReverbToolForm::Build() {
     SetCaption(u"Convolution reverb");
 
     OptionsBox = AddBox(u"OptionsBox", u"Options", {Margin, CaptionHeight, BoxWidth, BoxHeight(Rows)});
-    AddLabel(OptionsBox, u"DelayLabel", u"Offset", LabelPlace(0));
-    AddLabel(OptionsBox, u"DryLabel", u"Dry", LabelPlace(1));
-    AddLabel(OptionsBox, u"WetLabel", u"Wet", LabelPlace(2));
-    DelayWheel =
-        AddSlider(OptionsBox, u"DelayWheel", RowPlace(0, SliderLeft, SliderWidth), -1000, 1000, 0, u"|Time offset");
-    DryWheel = AddSlider(OptionsBox, u"DryWheel", RowPlace(1, SliderLeft, SliderWidth), 0, 256, 256, u"|Mix");
-    WetWheel = AddSlider(OptionsBox, u"WetWheel", RowPlace(2, SliderLeft, SliderWidth), 0, 256, 64, u"|Mix");
+    DelayWheel = AddSliderRow(OptionsBox, 0, u"Delay", u"Offset", -1000, 1000, 0, u"|Time offset", NarrowSliderWidth);
+    DryWheel = AddSliderRow(OptionsBox, 1, u"Dry", u"Dry", 0, 256, 256, u"|Mix", NarrowSliderWidth);
+    WetWheel = AddSliderRow(OptionsBox, 2, u"Wet", u"Wet", 0, 256, 64, u"|Mix", NarrowSliderWidth);
     for (TVectorSlider* slider : {DryWheel, WetWheel}) slider->SetOptions({wwSmoothing});
-    UseOutsideBox =
-        AddCheckBox(OptionsBox, u"UseOutsideBox", u"Use data outside selection", RowPlace(3, SliderLeft, SliderWidth));
-    AddTailBox = AddCheckBox(OptionsBox, u"AddTailBox", u"Add tail", RowPlace(4, SliderLeft, SliderWidth));
+    UseOutsideBox = AddCheckBox(OptionsBox, u"UseOutsideBox", u"Use data outside selection",
+                                RowPlace(3, SliderLeft, NarrowSliderWidth));
+    AddTailBox = AddCheckBox(OptionsBox, u"AddTailBox", u"Add tail", RowPlace(4, SliderLeft, NarrowSliderWidth));
     Bind(&TReverbSettings::DelayWheel, DelayWheel, 0);
     Bind(&TReverbSettings::DryWheel, DryWheel, 1);
     Bind(&TReverbSettings::WetWheel, WetWheel, 2);
     Bind(&TReverbSettings::UseOutsideBox, UseOutsideBox);
     Bind(&TReverbSettings::AddTailBox, AddTailBox);
 
-    const int impulseTop = CaptionHeight + Margin + BoxHeight(Rows) + Margin;
+    const int impulseTop = BelowFirstBox(Rows);
     WAVEditor = AddEditorBox(ImpulsePanel, u"ImpulsePanel", u"Impulse", u"WAVEditor", {Margin, impulseTop, BoxWidth, 0},
                              ImpulseHeight);
     WAVEditor->SetSlidePoints(false);

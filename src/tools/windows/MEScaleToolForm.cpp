@@ -29,7 +29,7 @@ void TMEScaleToolForm::Build() {
     TMEBaseModalForm::Build();
     SetName(u"MEScaleToolForm");
     SetCaption(u"Level scaling");
-    SetToolClientSize(FormWidth, CaptionHeight + Margin + BoxHeight(3) + Margin + ButtonHeight + Margin);
+    SetToolClientSize(FormWidth, BelowFirstBox(3) + ButtonHeight + Margin);
 
     PatternBox = AddBox(u"PatternBox", u"Levels", {Margin, CaptionHeight, FormWidth - 2 * Margin, BoxHeight(3)});
     OctLabel = AddLabel(PatternBox, u"OctLabel", u"Center", LabelPlace(0));

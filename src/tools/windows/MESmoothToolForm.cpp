@@ -22,7 +22,7 @@ void TMESmoothToolForm::Build() {
     TMEBaseModalForm::Build();
     SetName(u"MESmoothToolForm");
     SetCaption(u"Smooth up");
-    SetToolClientSize(FormWidth, CaptionHeight + Margin + BoxHeight(4) + Margin + ButtonHeight + Margin);
+    SetToolClientSize(FormWidth, BelowFirstBox(4) + ButtonHeight + Margin);
 
     UpdateTimer = AddUpdateTimer();
 

@@ -67,7 +67,7 @@ void TMEStretchToolForm::Build() {
                          RowPlace(5, ControlLeft, timeField.Left - ControlLeft - Margin / 2));
     TimeEdit = AddEdit(TimePanel, u"TimeEdit", timeField, u"|Time stretch absolute length");
 
-    const int formantTop = CaptionHeight + Margin + BoxHeight(TimeRows) + Margin;
+    const int formantTop = BelowFirstBox(TimeRows);
     FormantPanel =
         AddBox(u"FormantPanel", u"Formant preservation", {Margin, formantTop, BoxWidth, BoxHeight(FormantRows)});
     AddLabel(FormantPanel, u"FPCoarseLabel", u"Factor coarse", LabelAt(0));
