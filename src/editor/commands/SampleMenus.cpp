@@ -10,6 +10,8 @@
 #include "forms/menus/Menu.h"
 #include "forms/menus/ShortCut.h"
 
+#include <utility>
+
 namespace kestrin {
 
 namespace {
@@ -398,23 +400,23 @@ void TSampleMenus::UpdateSampleMenu() {
     FCommands.Update();
     FAmpMenus.Update();
     if (!FEditor.SampleEditor()) return;
-    const auto enableEdit = [&](TStringView name, TSampleEdit tag) {
-        Enable(Item(name), CanRunSampleEdit(FEditor, tag));
+    static constexpr std::pair<TStringView, TSampleEdit> EditItems[] = {
+        {u"WCutMenu", seCut},
+        {u"WCopyMenu", seCopy},
+        {u"WPasteMenu", sePasteInsert},
+        {u"WRPasteMenu", sePasteReplace},
+        {u"WMPasteMenu", sePasteMix},
+        {u"WEMPasteMenu", sePasteMixEnvelope},
+        {u"WSMPasteMenu", sePasteMixSpectral},
+        // The stretching pastes take what a plain paste would.
+        {u"WSPasteMenu", sePasteInsert},
+        {u"WDPasteMenu", sePasteInsert},
+        {u"WDelMenu", seDelete},
+        {u"WClearMenu", seClear},
+        {u"WTrimMenu", seTrim},
+        {u"DelAfterLoopMenu", seDeleteAfterLoop},
     };
-    enableEdit(u"WCutMenu", seCut);
-    enableEdit(u"WCopyMenu", seCopy);
-    enableEdit(u"WPasteMenu", sePasteInsert);
-    enableEdit(u"WRPasteMenu", sePasteReplace);
-    enableEdit(u"WMPasteMenu", sePasteMix);
-    enableEdit(u"WEMPasteMenu", sePasteMixEnvelope);
-    enableEdit(u"WSMPasteMenu", sePasteMixSpectral);
-    // The stretching pastes take what a plain paste would.
-    enableEdit(u"WSPasteMenu", sePasteInsert);
-    enableEdit(u"WDPasteMenu", sePasteInsert);
-    enableEdit(u"WDelMenu", seDelete);
-    enableEdit(u"WClearMenu", seClear);
-    enableEdit(u"WTrimMenu", seTrim);
-    enableEdit(u"DelAfterLoopMenu", seDeleteAfterLoop);
+    for (const auto& [name, edit] : EditItems) Enable(Item(name), CanRunSampleEdit(FEditor, edit));
     const TWAVSample& sample = FEditor.SampleEditor()->Sample();
     Check(Item(u"WAV16IMenu"), sample.Format() == TSampleFormat::Int16);
     Check(Item(u"WAV32FMenu"), sample.Format() != TSampleFormat::Int16);
