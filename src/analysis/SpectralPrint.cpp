@@ -47,7 +47,7 @@ double RootMeanSquare(std::span<const float> values) {
 } // namespace
 
 TSpectralPrint::TSpectralPrint() : FRenderer(std::make_unique<TAudioRenderer>()) {
-    FRenderer->SetSampleRate(44100);
+    FRenderer->SetSampleRate(Rate);
     const double radiansPerHz = 2 * Pi / FRenderer->SampleRate();
     for (size_t b = 0; b < FBands.size(); ++b) {
         const TDrumBand& band = DrumBands[b];
@@ -70,7 +70,7 @@ void TSpectralPrint::Analyze(const TWAVSample& sample, int first, int last) {
     sample.ExtractRange(heard.GetFramePtr(0), first, last, sample.Channels(), TSampleFormat::Float32);
     heard.DataChanged();
     heard.ConvertFormat(1, TSampleFormat::Float32);
-    heard.SetSampleRate(FRenderer->SampleRate(), 6);
+    heard.SetSampleRate(FRenderer->SampleRate(), ResampleQuality);
     heard.Fade(0, Round(heard.MsToFrames(FadeInMs)) - 1, 0, 1, TFadeShape(TFadeKind::RaisedCosine), 0);
 
     const std::span<const float> source = heard.Values<float>();

@@ -26,6 +26,9 @@ public:
     float BandValue(int band) const { return FValues[band]; }
 
     static constexpr int BandCount = 4;
+    /// The rate the bands hear at, and the quality of the resampling that brings a sample to it.
+    static constexpr int Rate = 44100;
+    static constexpr int ResampleQuality = 6;
 
 private:
     struct TBand {

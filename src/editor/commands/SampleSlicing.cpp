@@ -22,8 +22,6 @@ const std::array<TSliceSensitivityItem, 3> SliceSensitivities = {{
 namespace {
 
 constexpr TUndoFlags RegionUndo{ufSampleProps};
-constexpr double NamingRate = 44100;
-constexpr int NamingQuality = 6;
 
 TSampleEditor* ModeWithFrames(const TEditorCore& editor) {
     TSampleEditor* mode = editor.SampleEditor();
@@ -95,7 +93,7 @@ void AutoRenameRegionsCommand(TEditorCore& editor) {
     // The drums are told apart in mono at one rate, whatever the sample's.
     TWAVSample heard(sample, true);
     heard.ConvertFormat(1, TSampleFormat::Float32);
-    heard.SetSampleRate(NamingRate, NamingQuality);
+    heard.SetSampleRate(TSpectralPrint::Rate, TSpectralPrint::ResampleQuality);
     RenameRegionsByDrum(heard);
     if (!editor.Undo.SaveUndo(u"Auto rename", RegionUndo)) return;
     const TEditScope edit(editor.Document, TMEUpdate(MEUpdate_Regions), true);
