@@ -2,6 +2,7 @@
 #include "base/Errors.h"
 #include "base/Files.h"
 #include "base/Stream.h"
+#include "bridge/DeferredProxy.h"
 #include "hosting/bridge/BridgedEditor.h"
 #include "hosting/bridge/LoaderEnd.h"
 #include "hosting/bridge/ShellEntries.h"
@@ -194,10 +195,7 @@ struct TBridgedScale {
     TInProcessLoader Loader;
 
     explicit TBridgedScale(TPluginMaker maker = MakeScale) {
-        TAudioPluginInfo info;
-        info.Kind = pkVST3;
-        Plugin = Make<TBridgedPlugin>(Host.get(), &info, TAudioPluginSetup{}, TBridgedPlugin::TNotify{},
-                                      TBridgedPlugin::TNotify{}, true);
+        Plugin = MakeDeferredProxy(Host.get());
         Plugin->LoadPluginWith([this, maker] {
             Loader.Start(Plugin->Bridge().Name(), maker);
             return true;
