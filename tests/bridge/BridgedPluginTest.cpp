@@ -2,6 +2,7 @@
 #include "base/Errors.h"
 #include "base/Files.h"
 #include "base/Stream.h"
+#include "bridge/DeferredProxy.h"
 #include "hosting/bridge/BridgedEditor.h"
 #include "hosting/bridge/LoaderEnd.h"
 #include "hosting/bridge/ShellEntries.h"
@@ -39,24 +40,33 @@ public:
     void* GetWindowHandle() override { return FOpen ? this : nullptr; }
 };
 
+/// A loaded plug-in with its name, its number of parameters, and one audio bus of `channels` in and one out.
+class TOneBusPlugin : public TBaseAudioPlugin {
+protected:
+    TOneBusPlugin(TAudioPluginHostIf* host, const TAudioPluginInfo* info, const TAudioPluginSetup& setup,
+                  TStringView name, int32_t params, int32_t channels)
+        : TBaseAudioPlugin(host, info, setup) {
+        FLoaded = true;
+        FName = name;
+        FParamCount = params;
+        TAudioBusInfo bus;
+        bus.ChannelCount = channels;
+        FAudioInputBuses = {bus};
+        FAudioOutputBuses = {bus};
+        FAudioInputBusStates.resize(1);
+        FAudioOutputBusStates.resize(1);
+    }
+};
+
 /// A plug-in of two channels that scales them by its one parameter, echoes each note as MIDI, reports a change of its
 /// parameter back to the host, keeps its parameter as its state and can be made to hang.
-class TScalePlugin final : public TBaseAudioPlugin {
+class TScalePlugin final : public TOneBusPlugin {
 public:
     static inline std::atomic<bool> Hang = false, HangOnClose = false, Throw = false;
     static inline TBytes LastLoaded;
 
     TScalePlugin(TAudioPluginHostIf* host, const TAudioPluginInfo* info, const TAudioPluginSetup& setup)
-        : TBaseAudioPlugin(host, info, setup) {
-        FLoaded = true;
-        FName = u"Scale";
-        FParamCount = 1;
-        TAudioBusInfo bus;
-        bus.ChannelCount = 2;
-        FAudioInputBuses = {bus};
-        FAudioOutputBuses = {bus};
-        FAudioInputBusStates.resize(1);
-        FAudioOutputBusStates.resize(1);
+        : TOneBusPlugin(host, info, setup, u"Scale", 1, 2) {
         FHasEditor = true;
         AddEditor(Make<TScaleEditor>(*this));
     }
@@ -120,20 +130,10 @@ public:
 
 /// Takes a value set by the host only in its next block, as a plug-in with a separate processor does, and reports the
 /// block's peak through an output parameter.
-class TLatchPlugin final : public TBaseAudioPlugin {
+class TLatchPlugin final : public TOneBusPlugin {
 public:
     TLatchPlugin(TAudioPluginHostIf* host, const TAudioPluginInfo* info, const TAudioPluginSetup& setup)
-        : TBaseAudioPlugin(host, info, setup) {
-        FLoaded = true;
-        FName = u"Latch";
-        FParamCount = 2;
-        TAudioBusInfo bus;
-        bus.ChannelCount = 1;
-        FAudioInputBuses = {bus};
-        FAudioOutputBuses = {bus};
-        FAudioInputBusStates.resize(1);
-        FAudioOutputBusStates.resize(1);
-    }
+        : TOneBusPlugin(host, info, setup, u"Latch", 2, 1) {}
     void Process(const float* const* inputs, float* const* outputs, int32_t frames) override {
         FGain = FPending;
         float peak = 0;
@@ -195,10 +195,7 @@ struct TBridgedScale {
     TInProcessLoader Loader;
 
     explicit TBridgedScale(TPluginMaker maker = MakeScale) {
-        TAudioPluginInfo info;
-        info.Kind = pkVST3;
-        Plugin = Make<TBridgedPlugin>(Host.get(), &info, TAudioPluginSetup{}, TBridgedPlugin::TNotify{},
-                                      TBridgedPlugin::TNotify{}, true);
+        Plugin = MakeDeferredProxy(Host.get());
         Plugin->LoadPluginWith([this, maker] {
             Loader.Start(Plugin->Bridge().Name(), maker);
             return true;

@@ -2,6 +2,7 @@
 // every call returns within its deadline, and what the caller gave stays as it was.
 
 #include "base/Stream.h"
+#include "bridge/DeferredProxy.h"
 #include "hosting/bridge/BridgedPlugin.h"
 #include "support/Test.h"
 
@@ -184,10 +185,7 @@ struct TRogueBridged {
 
     /// `timeout` bounds each call and block.
     explicit TRogueBridged(int timeout = CallTimeout) {
-        TAudioPluginInfo info;
-        info.Kind = pkVST3;
-        Plugin = Make<TBridgedPlugin>(Host.get(), &info, TAudioPluginSetup{}, TBridgedPlugin::TNotify{},
-                                      TBridgedPlugin::TNotify{}, true);
+        Plugin = MakeDeferredProxy(Host.get());
         Plugin->Bridge().SetCallTimeout(timeout);
         Plugin->SetProcessTimeout(timeout);
         Plugin->LoadPluginWith([this] {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <initializer_list>
 
 #if defined(_WIN32)
 #define TEST_EXPORT extern "C" __declspec(dllexport)
@@ -57,7 +58,18 @@ bool Is(const uint8_t* iid, const TUID& id) {
     return SameId(iid, id);
 }
 
-/// Reference counting shared by every object here.
+tresult Refuse(void** obj) {
+    *obj = nullptr;
+    return kNoInterface;
+}
+
+/// One interface that an object offers: the object seen as that interface, and the ids a query finds it by.
+struct TOffer {
+    void* Self;
+    std::initializer_list<TUID> Ids;
+};
+
+/// Reference counting shared by every object here, and the answer to a query from what an object offers.
 template <class TBase>
 class TCounted : public TBase {
 public:
@@ -75,6 +87,13 @@ protected:
         *obj = self;
         return kResultOk;
     }
+    /// Gives the first offer that answers to `iid`, counted, or refuses.
+    tresult Answer(const uint8_t* iid, void** obj, std::initializer_list<TOffer> offers) {
+        for (const TOffer& offer : offers)
+            for (const TUID& id : offer.Ids)
+                if (Is(iid, id)) return Give(offer.Self, obj);
+        return Refuse(obj);
+    }
 
 private:
     std::atomic<uint32_t> FRefs{1};
@@ -86,20 +105,14 @@ void* Nowhere() {
     return nowhere;
 }
 
-tresult Refuse(void** obj) {
-    *obj = nullptr;
-    return kNoInterface;
-}
-
 // ---- The view ----
 
 class TView final : public TCounted<IPlugView>, public IPlugViewContentScaleSupport {
 public:
     tresult queryInterface(const uint8_t* iid, void** obj) override {
-        if (Is(iid, FUnknown_iid) || Is(iid, IPlugView_iid)) return Give(static_cast<IPlugView*>(this), obj);
-        if (Is(iid, IPlugViewContentScaleSupport_iid))
-            return Give(static_cast<IPlugViewContentScaleSupport*>(this), obj);
-        return Refuse(obj);
+        return Answer(iid, obj,
+                      {{static_cast<IPlugView*>(this), {FUnknown_iid, IPlugView_iid}},
+                       {static_cast<IPlugViewContentScaleSupport*>(this), {IPlugViewContentScaleSupport_iid}}});
     }
     uint32_t addRef() override { return TCounted::addRef(); }
     uint32_t release() override { return TCounted::release(); }
@@ -167,12 +180,11 @@ class TController final : public TCounted<IEditController>,
                           public IConnectionPoint {
 public:
     tresult queryInterface(const uint8_t* iid, void** obj) override {
-        if (Is(iid, FUnknown_iid) || Is(iid, IPluginBase_iid) || Is(iid, IEditController_iid))
-            return Give(static_cast<IEditController*>(this), obj);
-        if (Is(iid, IUnitInfo_iid)) return Give(static_cast<IUnitInfo*>(this), obj);
-        if (Is(iid, IMidiMapping_iid)) return Give(static_cast<IMidiMapping*>(this), obj);
-        if (Is(iid, IConnectionPoint_iid)) return Give(static_cast<IConnectionPoint*>(this), obj);
-        return Refuse(obj);
+        return Answer(iid, obj,
+                      {{static_cast<IEditController*>(this), {FUnknown_iid, IPluginBase_iid, IEditController_iid}},
+                       {static_cast<IUnitInfo*>(this), {IUnitInfo_iid}},
+                       {static_cast<IMidiMapping*>(this), {IMidiMapping_iid}},
+                       {static_cast<IConnectionPoint*>(this), {IConnectionPoint_iid}}});
     }
     uint32_t addRef() override { return TCounted::addRef(); }
     uint32_t release() override { return TCounted::release(); }
@@ -320,13 +332,12 @@ class TComponent final : public TCounted<IComponent>,
                          public IAudioPresentationLatency {
 public:
     tresult queryInterface(const uint8_t* iid, void** obj) override {
-        if (Is(iid, FUnknown_iid) || Is(iid, IPluginBase_iid) || Is(iid, IComponent_iid))
-            return Give(static_cast<IComponent*>(this), obj);
-        if (Is(iid, IAudioProcessor_iid)) return Give(static_cast<IAudioProcessor*>(this), obj);
-        if (Is(iid, IConnectionPoint_iid)) return Give(static_cast<IConnectionPoint*>(this), obj);
-        if (Is(iid, IProgramListData_iid)) return Give(static_cast<IProgramListData*>(this), obj);
-        if (Is(iid, IAudioPresentationLatency_iid)) return Give(static_cast<IAudioPresentationLatency*>(this), obj);
-        return Refuse(obj);
+        return Answer(iid, obj,
+                      {{static_cast<IComponent*>(this), {FUnknown_iid, IPluginBase_iid, IComponent_iid}},
+                       {static_cast<IAudioProcessor*>(this), {IAudioProcessor_iid}},
+                       {static_cast<IConnectionPoint*>(this), {IConnectionPoint_iid}},
+                       {static_cast<IProgramListData*>(this), {IProgramListData_iid}},
+                       {static_cast<IAudioPresentationLatency*>(this), {IAudioPresentationLatency_iid}}});
     }
     uint32_t addRef() override { return TCounted::addRef(); }
     uint32_t release() override { return TCounted::release(); }
@@ -519,9 +530,8 @@ private:
 class TFactory final : public TCounted<IPluginFactory2> {
 public:
     tresult queryInterface(const uint8_t* iid, void** obj) override {
-        if (Is(iid, FUnknown_iid) || Is(iid, IPluginFactory_iid) || Is(iid, IPluginFactory2_iid))
-            return Give(static_cast<IPluginFactory2*>(this), obj);
-        return Refuse(obj);
+        return Answer(iid, obj,
+                      {{static_cast<IPluginFactory2*>(this), {FUnknown_iid, IPluginFactory_iid, IPluginFactory2_iid}}});
     }
     tresult getFactoryInfo(PFactoryInfo* info) override {
         *info = {};
