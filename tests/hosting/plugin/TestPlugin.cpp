@@ -69,9 +69,10 @@ struct TOffer {
     std::initializer_list<TUID> Ids;
 };
 
-/// Reference counting shared by every object here, and the answer to a query from what an object offers.
-template <class TBase>
-class TCounted : public TBase {
+/// Reference counting shared by every object here, for all the interfaces it has, and the answer to a query from what
+/// an object offers.
+template <class... TInterfaces>
+class TCounted : public TInterfaces... {
 public:
     uint32_t addRef() override { return ++FRefs; }
     uint32_t release() override {
@@ -107,15 +108,13 @@ void* Nowhere() {
 
 // ---- The view ----
 
-class TView final : public TCounted<IPlugView>, public IPlugViewContentScaleSupport {
+class TView final : public TCounted<IPlugView, IPlugViewContentScaleSupport> {
 public:
     tresult queryInterface(const uint8_t* iid, void** obj) override {
         return Answer(iid, obj,
                       {{static_cast<IPlugView*>(this), {FUnknown_iid, IPlugView_iid}},
                        {static_cast<IPlugViewContentScaleSupport*>(this), {IPlugViewContentScaleSupport_iid}}});
     }
-    uint32_t addRef() override { return TCounted::addRef(); }
-    uint32_t release() override { return TCounted::release(); }
 
     tresult setContentScaleFactor(float factor) override {
         Probe.ContentScale = factor;
@@ -174,10 +173,7 @@ private:
 
 // ---- The controller ----
 
-class TController final : public TCounted<IEditController>,
-                          public IUnitInfo,
-                          public IMidiMapping,
-                          public IConnectionPoint {
+class TController final : public TCounted<IEditController, IUnitInfo, IMidiMapping, IConnectionPoint> {
 public:
     tresult queryInterface(const uint8_t* iid, void** obj) override {
         return Answer(iid, obj,
@@ -186,8 +182,6 @@ public:
                        {static_cast<IMidiMapping*>(this), {IMidiMapping_iid}},
                        {static_cast<IConnectionPoint*>(this), {IConnectionPoint_iid}}});
     }
-    uint32_t addRef() override { return TCounted::addRef(); }
-    uint32_t release() override { return TCounted::release(); }
 
     tresult initialize(FUnknown*) override { return kResultOk; }
     tresult terminate() override {
@@ -325,11 +319,8 @@ private:
 
 // ---- The component ----
 
-class TComponent final : public TCounted<IComponent>,
-                         public IAudioProcessor,
-                         public IConnectionPoint,
-                         public IProgramListData,
-                         public IAudioPresentationLatency {
+class TComponent final
+    : public TCounted<IComponent, IAudioProcessor, IConnectionPoint, IProgramListData, IAudioPresentationLatency> {
 public:
     tresult queryInterface(const uint8_t* iid, void** obj) override {
         return Answer(iid, obj,
@@ -339,8 +330,6 @@ public:
                        {static_cast<IProgramListData*>(this), {IProgramListData_iid}},
                        {static_cast<IAudioPresentationLatency*>(this), {IAudioPresentationLatency_iid}}});
     }
-    uint32_t addRef() override { return TCounted::addRef(); }
-    uint32_t release() override { return TCounted::release(); }
 
     tresult initialize(FUnknown* context) override {
 #if TEST_VARIANT == VARIANT_CRASH
